@@ -1,0 +1,36 @@
+# The few commands people type. Everything else is CMake + Ninja.
+JOBS      ?= $(shell nproc)
+BUILD     ?= build
+SANITIZE  ?= build-sanitize
+FUZZBUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+
+.PHONY: deps build run test test-sanitize bench clean
+
+deps:
+	@scripts/deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/app/window/tirlan
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# ASan + UBSan over the widget-free code, then short libFuzzer runs.
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRLAN_GUI=OFF -DTIRLAN_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE) -j $(JOBS)
+	cd $(SANITIZE) && ctest --output-on-failure -j $(JOBS)
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIRLAN_GUI=OFF -DTIRLAN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS)
+	@scripts/run-fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
+bench: build
+	@scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE) $(FUZZBUILD)

@@ -1,0 +1,43 @@
+#pragma once
+// The system's exception classes. Every failure carries a message text in
+// code page 1251; the tree mirrors the one the rest of the system relies on
+// (for instance the modelling run matches failures by these kinds).
+
+#include <exception>
+#include <string>
+
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message) : FMessage(std::move(message)) {}
+    const std::string& Message() const noexcept { return FMessage; }
+    const char* what() const noexcept override { return FMessage.c_str(); }
+
+private:
+    std::string FMessage;
+};
+
+#define TIRLAN_EXCEPTION(Name, Base)                    \
+    class Name : public Base {                          \
+    public:                                             \
+        using Base::Base;                               \
+    }
+
+// The silent abort kind; the compiler's four failures derive from it.
+TIRLAN_EXCEPTION(EAbort, Exception);
+
+TIRLAN_EXCEPTION(EMathError, Exception);
+TIRLAN_EXCEPTION(EInvalidOp, EMathError);
+TIRLAN_EXCEPTION(EZeroDivide, EMathError);
+TIRLAN_EXCEPTION(EOverflow, EMathError);
+
+TIRLAN_EXCEPTION(EOutOfMemory, Exception);
+TIRLAN_EXCEPTION(EAccessViolation, Exception);
+TIRLAN_EXCEPTION(EConvertError, Exception);
+TIRLAN_EXCEPTION(EListError, Exception);
+TIRLAN_EXCEPTION(EInOutError, Exception);
+
+TIRLAN_EXCEPTION(EStreamError, Exception);
+TIRLAN_EXCEPTION(EReadError, EStreamError);
+TIRLAN_EXCEPTION(EWriteError, EStreamError);
+
+#undef TIRLAN_EXCEPTION

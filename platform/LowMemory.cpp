@@ -1,0 +1,81 @@
+#include "platform/LowMemory.h"
+
+#include <sys/mman.h>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Size classes of 16 bytes up to 1 KiB, carved from 1 MiB chunks; larger
+// blocks get a mapping of their own. A header of 16 bytes keeps the size.
+constexpr std::size_t kGranule = 16;
+constexpr std::size_t kLargestSmall = 1024;
+constexpr std::size_t kChunk = 1 << 20;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Arena {
+    std::array<FreeBlock*, kLargestSmall / kGranule + 1> freeLists{};
+    char* chunkCursor = nullptr;
+    char* chunkEnd = nullptr;
+    std::size_t live = 0;
+};
+
+Arena& TheArena() {
+    static Arena arena;
+    return arena;
+}
+
+void* MapLow(std::size_t bytes) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
+    if (p == MAP_FAILED || reinterpret_cast<std::uintptr_t>(p) + bytes > (std::uintptr_t{1} << 31))
+        throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* LowAllocate(std::size_t size) {
+    Arena& arena = TheArena();
+    const std::size_t total = (size + kGranule - 1) / kGranule * kGranule + kGranule;
+    char* block;
+    if (total <= kLargestSmall) {
+        FreeBlock*& head = arena.freeLists[total / kGranule];
+        if (head) {
+            block = reinterpret_cast<char*>(head);
+            head = head->next;
+        } else {
+            if (arena.chunkCursor == nullptr || arena.chunkEnd - arena.chunkCursor < static_cast<std::ptrdiff_t>(total)) {
+                arena.chunkCursor = static_cast<char*>(MapLow(kChunk));
+                arena.chunkEnd = arena.chunkCursor + kChunk;
+            }
+            block = arena.chunkCursor;
+            arena.chunkCursor += total;
+        }
+    } else {
+        block = static_cast<char*>(MapLow(total));
+    }
+    *reinterpret_cast<std::size_t*>(block) = total;
+    ++arena.live;
+    return block + kGranule;
+}
+
+void LowFree(void* p) noexcept {
+    if (!p) return;
+    Arena& arena = TheArena();
+    char* block = static_cast<char*>(p) - kGranule;
+    const std::size_t total = *reinterpret_cast<std::size_t*>(block);
+    --arena.live;
+    if (total <= kLargestSmall) {
+        auto* freed = reinterpret_cast<FreeBlock*>(block);
+        freed->next = arena.freeLists[total / kGranule];
+        arena.freeLists[total / kGranule] = freed;
+    } else {
+        munmap(block, total);
+    }
+}
+
+std::size_t LowLiveBlocks() noexcept { return TheArena().live; }

@@ -1,0 +1,72 @@
+#include "platform/FloatingPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+volatile double gZero = 0.0;
+volatile double gOne = 1.0;
+volatile double gHuge = 1e308;
+volatile double gInfinity = HUGE_VAL;
+
+double DivideByZero() { return gOne / gZero; }
+double Invalid() { return gInfinity * gZero; }
+double Overflow() { return gHuge * gHuge; }
+double ZeroByZero() { return gZero / gZero; }
+
+volatile double gSink;
+void Keep(double x) { gSink = x; }
+
+long double X87DivideByZero() {
+    long double r = gOne;
+    asm volatile("fldz\n\tfdivrp %%st, %%st(1)" : "+t"(r));
+    return r;
+}
+
+}  // namespace
+
+TEST(FloatingPointTraps, SseFaultsThrowTheirKind) {
+    FloatingPointTraps traps;
+    EXPECT_THROW(Keep(DivideByZero()), EZeroDivide);
+    EXPECT_THROW(Keep(Invalid()), EInvalidOp);
+    EXPECT_THROW(Keep(Overflow()), EOverflow);
+    EXPECT_THROW(Keep(ZeroByZero()), EInvalidOp);
+    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, kTrapMxcsr);
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord));
+}
+
+TEST(FloatingPointTraps, X87FaultSurfacesAtTheNextInstruction) {
+    FloatingPointTraps traps;
+    EXPECT_THROW(
+        {
+            volatile double stored = static_cast<double>(X87DivideByZero());
+            asm volatile("fwait");
+            (void)stored;
+        },
+        EZeroDivide);
+    EXPECT_EQ(X87StackDepth(), 0);
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord));
+}
+
+TEST(FloatingPointTraps, QuietOutsideTheScope) {
+    const uint16_t cw = ReadControlWord();
+    const uint32_t mxcsr = ReadMxcsr();
+    {
+        FloatingPointTraps traps;
+        FloatingPointTraps nested;
+    }
+    EXPECT_TRUE(std::isinf(DivideByZero()));
+    EXPECT_TRUE(std::isnan(Invalid()));
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), cw));
+    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, mxcsr & ~0x3Fu);
+}
+
+TEST(FloatingPointTraps, UnderflowIsNotAFault) {
+    FloatingPointTraps traps;
+    volatile double tiny = 1e-300;
+    EXPECT_NO_THROW({ volatile double r = tiny * tiny; (void)r; });
+}
