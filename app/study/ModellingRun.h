@@ -1,0 +1,55 @@
+#pragma once
+// The modelling run without any widget: compile the seven formulas, simulate
+// the system, run the five filters and build the data of the two accuracy
+// plots. The window and tirlan-batch both call RunModelling; the window then
+// hands the plot data to its plots and refreshes its views itself.
+
+#include <optional>
+#include <string>
+
+#include "app/study/Study.h"
+#include "core/Matrix.h"
+#include "core/Objects.h"
+#include "engine/FilterResult.h"
+
+// The results of a run: complete or absent.
+struct TModellingResults {
+    TMatrix* FStates = nullptr;        // N x R simulated states
+    TMatrix* FMeasurements = nullptr;  // N x R simulated measurements
+    TVector* FStateMean = nullptr;     // M[x](k)
+    TVector* FStateVariance = nullptr; // D[x](k)
+    FilterResult FResultAOF{}, FResultMAOF{}, FResultDUOF{}, FResultFOS{}, FResultMFOS{};
+    TMatrix* DispersionData = nullptr; // 2 x N: row 0 the steps k, row 1 D[x](k); named "Дисперсия состояния D[x]"
+    TMatrix* CriteriaData = nullptr;   // 6 x N: row 0 the steps k, rows 1..5 I[e](k) of AOF, MAOF, DUOF, FOS, MFOS;
+                                       // named "Критерии эффективности I[e]"
+
+    TModellingResults() = default;
+    TModellingResults(const TModellingResults&) = delete;
+    TModellingResults& operator=(const TModellingResults&) = delete;
+    ~TModellingResults();
+
+    bool Complete() const;
+    // 0..4 = AOF, MAOF, DUOF, FOS, MFOS.
+    const FilterResult& Filter(int index) const;
+    // Frees the state matrices and statistics, then the five filter results
+    // (AOF to MFOS), then the two plot matrices, and empties every field. A plot
+    // that shows DispersionData or CriteriaData must drop it first.
+    void Clear();
+};
+
+// The number of filters and their short names in run order (CP1251): "АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС".
+inline constexpr int FilterCount = 5;
+const std::string& FilterName(int index);
+
+struct TRunFailure {
+    std::string Stage;    // the stage's name, e.g. "синтеза АОФ" (CP1251)
+    std::string Message;  // the complete warning text the window shows (CP1251)
+};
+
+// The whole run. Clears results first; on success results is complete and the
+// result is empty; on a reported failure results is empty and the failure says
+// what and where. Failures outside the run's table (none are expected) leave
+// results empty and propagate. Constants are the TScalar items of the list,
+// bound after the formula's own two cells, in list order (the last one wins).
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
+                                        TModellingResults& results);

@@ -1,0 +1,23 @@
+#pragma once
+// One filter's output: its estimates of every state and the statistics of its
+// error e = x - estimate per time step. A record whose references are all empty
+// means "no result"; the record frees nothing by itself.
+
+#include "core/Matrix.h"
+
+struct FilterResult {
+    TVector* MeanError;      // M[e](k), N elements
+    TVector* ErrorVariance;  // D[e](k), N elements
+    TMatrix* Estimates;      // N x R: the estimate of x(k) in realization i at (k, i)
+};
+
+// Creates Estimates (N x R, zeros), then MeanError and ErrorVariance (N each),
+// all with empty names. The record must be empty beforehand.
+void CreateFilterResult(FilterResult& result, int steps, int realizations);
+
+// Frees MeanError, ErrorVariance and Estimates in this order, those present, and
+// empties the record. Harmless on an empty record.
+void ReleaseFilterResult(FilterResult& result);
+
+// Fills MeanError and ErrorVariance from the filled Estimates and the states.
+void ComputeErrorStatistics(FilterResult& result, const TMatrix& states);

@@ -1,0 +1,21 @@
+#pragma once
+// The generator of a modelling run: a linear congruential generator modulo
+// 2^32 whose whole state is RandomState, and a central-limit Gaussian source
+// made of 100 uniforms per draw. Identical states give identical doubles.
+
+#include <cstdint>
+
+// The whole state of the generator; process-wide, kept between runs.
+extern uint32_t RandomState;
+
+// RandomState := RandomState * 134775813 + 1 (mod 2^32); returns it * 2^-32, in [0, 1).
+double UniformRandom();
+
+// RandomState := the low 32 bits of a high-resolution clock.
+void RandomizeFromClock();
+
+// ((sum of the next 100 uniforms) - 50) / sqrt(100 / 12) * sigma + mean.
+double GaussRandom(double mean, double sigma);
+
+// GaussRandom(0, 1), shaped like a compiled formula so that it can stand where one is expected.
+long double StdGaussRandom();

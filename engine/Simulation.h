@@ -1,0 +1,12 @@
+#pragma once
+// Monte Carlo simulation of the scalar system
+//   x(0) = InitialState(),  x(k+1) = a(x(k), V(k)),  y(k) = b(x(k), W(k)).
+
+#include "compiler/CompiledFunction.h"
+#include "core/Matrix.h"
+
+// N and R come from states (rows, columns); measurements has the same size.
+// Realization after realization: its whole trajectory, then its measurements;
+// the draws come in the order x(0), V(0) ... V(N-2), W(0) ... W(N-1).
+void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompiledFunction noiseV,
+                    TCompiledFunction b, TCompiledFunction noiseW, TMatrix& states, TMatrix& measurements);

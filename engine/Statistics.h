@@ -1,0 +1,18 @@
+#pragma once
+// Sample statistics across the realizations of one time step, that is along one
+// row of a matrix. Sums run over the columns in increasing order in a double
+// that starts at 0; means divide by the column count n, variances and
+// covariances by n - 1. No row index is checked.
+
+#include "core/Matrix.h"
+
+double RowMean(const TMatrix& m, int row);
+// Two passes: the mean first, then the squared deviations.
+double RowVariance(const TMatrix& m, int row);
+// The column count comes from a; b has at least as many columns.
+double RowCovariance(const TMatrix& a, int rowA, const TMatrix& b, int rowB);
+
+// vec(i) := RowMean(m, i) for every element of vec.
+void FillRowMeans(const TMatrix& m, TVector& vec);
+// vec(i) := RowVariance(m, i) for every element of vec.
+void FillRowVariances(const TMatrix& m, TVector& vec);
