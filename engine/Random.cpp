@@ -1,79 +1,18 @@
 #include "engine/Random.h"
 
-#include <immintrin.h>
-
-#include <array>
 #include <chrono>
 #include <cmath>
+
+#include "engine/GaussianSum.h"
+#include "engine/Generator.h"
 
 uint32_t RandomState = 0;
 
 namespace {
 
-constexpr uint32_t kMultiplier = 134775813;
-constexpr uint32_t kIncrement = 1;
-constexpr int kUniformsPerDraw = 100;
-constexpr double kTwoToMinus32 = 0x1p-32;
 // sqrt(100 / 12): the standard deviation of a sum of 100 uniforms.
 const double kSpread = std::sqrt(100.0 / 12.0);
-
-// The states after j steps from s are A[j-1] * s + C[j-1] (mod 2^32), so the
-// 100 states of one draw can be computed side by side. Padded to 13 vectors of
-// 8 with A = C = 0, which adds nothing to the sum.
-constexpr int kLanes = 104;
-struct alignas(32) JumpTable {
-    std::array<uint32_t, kLanes> A{}, C{};
-};
-constexpr JumpTable MakeJumpTable() {
-    JumpTable table;
-    uint32_t a = 1, c = 0;
-    for (int j = 0; j < kUniformsPerDraw; ++j) {
-        a = a * kMultiplier;
-        c = c * kMultiplier + kIncrement;
-        table.A[j] = a;
-        table.C[j] = c;
-    }
-    return table;
-}
-constexpr JumpTable kJump = MakeJumpTable();
-
-// Every partial sum of the uniforms is a multiple of 2^-32 below 100 and so
-// exact in a double: the sum of the draw equals the integer sum of the states
-// times 2^-32, whatever the order of summation.
-uint64_t SumOfStatesPortable(uint32_t s) {
-    uint64_t sum = 0;
-    for (int j = 0; j < kUniformsPerDraw; ++j) sum += static_cast<uint32_t>(kJump.A[j] * s + kJump.C[j]);
-    return sum;
-}
-
-__attribute__((target("avx2"))) uint64_t SumOfStatesAvx2(uint32_t s) {
-    const __m256i seed = _mm256_set1_epi32(static_cast<int>(s));
-    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
-    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
-    for (int v = 0; v < kLanes; v += 8) {
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(&kJump.A[v]));
-        const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(&kJump.C[v]));
-        const __m256i state = _mm256_add_epi32(_mm256_mullo_epi32(a, seed), c);
-        // Halves of 16 bits: 13 of them per lane cannot carry out of 32 bits.
-        lo = _mm256_add_epi32(lo, _mm256_and_si256(state, low16));
-        hi = _mm256_add_epi32(hi, _mm256_srli_epi32(state, 16));
-    }
-    alignas(32) uint32_t los[8], his[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(los), lo);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(his), hi);
-    uint64_t sumLo = 0, sumHi = 0;
-    for (int i = 0; i < 8; ++i) {
-        sumLo += los[i];
-        sumHi += his[i];
-    }
-    return (sumHi << 16) + sumLo;
-}
-
-bool HasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-const bool gHasAvx2 = HasAvx2();
+const bool gHasAvx2 = ProcessorHasAvx2();
 
 }  // namespace
 
@@ -88,9 +27,12 @@ void RandomizeFromClock() {
 }
 
 double GaussRandom(double mean, double sigma) {
+    // Every partial sum of the 100 uniforms is a multiple of 2^-32 below 100 and
+    // so exact in a double: their sum is the integer sum of the states times
+    // 2^-32, the same double as adding the uniforms one by one.
     const uint32_t s = RandomState;
     const uint64_t states = gHasAvx2 ? SumOfStatesAvx2(s) : SumOfStatesPortable(s);
-    RandomState = kJump.A[kUniformsPerDraw - 1] * s + kJump.C[kUniformsPerDraw - 1];
+    RandomState = StateAfterDraw(s);
     const double sum = static_cast<double>(states) * kTwoToMinus32;
     const double z = (sum - 50.0) / kSpread;
     return z * sigma + mean;

@@ -1,0 +1,67 @@
+#include "engine/GaussianSum.h"
+
+#include <immintrin.h>
+
+#include <array>
+
+#include "engine/Generator.h"
+
+namespace {
+
+// The states after j steps from s are A[j-1] * s + C[j-1] (mod 2^32), so the
+// 100 states of one draw can be computed side by side. Padded to 13 vectors of
+// 8 with A = C = 0, which adds nothing to the sum.
+constexpr int kLanes = 104;
+struct alignas(32) JumpTable {
+    std::array<uint32_t, kLanes> A{}, C{};
+};
+constexpr JumpTable MakeJumpTable() {
+    JumpTable table;
+    uint32_t a = 1, c = 0;
+    for (int j = 0; j < kUniformsPerDraw; ++j) {
+        a = a * kMultiplier;
+        c = c * kMultiplier + kIncrement;
+        table.A[j] = a;
+        table.C[j] = c;
+    }
+    return table;
+}
+constexpr JumpTable kJump = MakeJumpTable();
+
+}  // namespace
+
+uint64_t SumOfStatesPortable(uint32_t s) {
+    uint64_t sum = 0;
+    for (int j = 0; j < kUniformsPerDraw; ++j) sum += static_cast<uint32_t>(kJump.A[j] * s + kJump.C[j]);
+    return sum;
+}
+
+__attribute__((target("avx2"))) uint64_t SumOfStatesAvx2(uint32_t s) {
+    const __m256i seed = _mm256_set1_epi32(static_cast<int>(s));
+    const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+    __m256i lo = _mm256_setzero_si256(), hi = _mm256_setzero_si256();
+    for (int v = 0; v < kLanes; v += 8) {
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(&kJump.A[v]));
+        const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(&kJump.C[v]));
+        const __m256i state = _mm256_add_epi32(_mm256_mullo_epi32(a, seed), c);
+        // Halves of 16 bits: 13 of them per lane cannot carry out of 32 bits.
+        lo = _mm256_add_epi32(lo, _mm256_and_si256(state, low16));
+        hi = _mm256_add_epi32(hi, _mm256_srli_epi32(state, 16));
+    }
+    alignas(32) uint32_t los[8], his[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(los), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(his), hi);
+    uint64_t sumLo = 0, sumHi = 0;
+    for (int i = 0; i < 8; ++i) {
+        sumLo += los[i];
+        sumHi += his[i];
+    }
+    return (sumHi << 16) + sumLo;
+}
+
+uint32_t StateAfterDraw(uint32_t s) { return kJump.A[kUniformsPerDraw - 1] * s + kJump.C[kUniformsPerDraw - 1]; }
+
+bool ProcessorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}

@@ -1,0 +1,106 @@
+#include "engine/Random.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/GaussianSum.h"
+
+namespace {
+
+// The defining form of a draw: 100 uniforms added one by one.
+double GaussByUniforms(double mean, double sigma) {
+    double sum = 0.0;
+    for (int j = 0; j < 100; ++j) sum += UniformRandom();
+    return (sum - 50.0) / std::sqrt(100.0 / 12.0) * sigma + mean;
+}
+
+TEST(UniformRandom, FirstValuesFromStateZero) {
+    RandomState = 0;
+    EXPECT_EQ(UniformRandom(), 0x1p-32);
+    EXPECT_EQ(RandomState, 1u);
+    EXPECT_EQ(UniformRandom(), (134775813.0 + 1.0) * 0x1p-32);
+    EXPECT_EQ(RandomState, 134775814u);
+}
+
+TEST(UniformRandom, WrapsModulo2To32AndStaysBelowOne) {
+    RandomState = 0xFFFFFFFFu;
+    const double u = UniformRandom();
+    EXPECT_EQ(RandomState, static_cast<uint32_t>(0xFFFFFFFFull * 134775813ull + 1));
+    EXPECT_LT(u, 1.0);
+    EXPECT_GE(u, 0.0);
+}
+
+class GaussRandomSeeds : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(GaussRandomSeeds, SameDoublesAndStatesAsTheUniformLoop) {
+    for (const auto& [mean, sigma] : {std::pair{0.0, 1.0}, std::pair{-3.5, 0.125}, std::pair{1e6, 7.0}}) {
+        uint32_t reference = GetParam();
+        uint32_t fast = GetParam();
+        for (int draw = 0; draw < 1000; ++draw) {
+            RandomState = reference;
+            const double expected = GaussByUniforms(mean, sigma);
+            reference = RandomState;
+            RandomState = fast;
+            const double got = GaussRandom(mean, sigma);
+            fast = RandomState;
+            ASSERT_EQ(got, expected) << "draw " << draw;
+            ASSERT_EQ(fast, reference) << "draw " << draw;
+        }
+    }
+}
+
+TEST_P(GaussRandomSeeds, BothSumsAgreeWithEachOther) {
+    uint32_t s = GetParam();
+    for (int draw = 0; draw < 1000; ++draw) {
+        uint64_t byOne = 0;
+        uint32_t t = s;
+        for (int j = 0; j < kUniformsPerDraw; ++j) {
+            t = t * 134775813u + 1u;
+            byOne += t;
+        }
+        ASSERT_EQ(SumOfStatesPortable(s), byOne);
+        if (ProcessorHasAvx2()) {
+            ASSERT_EQ(SumOfStatesAvx2(s), byOne);
+        }
+        ASSERT_EQ(StateAfterDraw(s), t);
+        s = t;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GaussRandomSeeds, testing::Values(0u, 1u, 12345u, 0x80000000u, 0xFFFFFFFFu));
+
+TEST(StdGaussRandom, IsTheStandardDrawAndStaysWithinItsBound) {
+    RandomState = 0;
+    double sum = 0.0;
+    for (int j = 0; j < 100; ++j) sum += UniformRandom();
+    const double first = (sum - 50.0) / std::sqrt(100.0 / 12.0);
+    RandomState = 0;
+    EXPECT_EQ(static_cast<double>(StdGaussRandom()), first);
+    for (int draw = 0; draw < 10000; ++draw) ASSERT_LE(std::fabs(static_cast<double>(StdGaussRandom())), std::sqrt(300.0));
+}
+
+TEST(StdGaussRandom, HasUnitMoments) {
+    RandomState = 0;
+    const int n = 100000;
+    double sum = 0.0, squares = 0.0;
+    for (int draw = 0; draw < n; ++draw) {
+        const double z = static_cast<double>(StdGaussRandom());
+        sum += z;
+        squares += z * z;
+    }
+    EXPECT_NEAR(sum / n, 0.0, 0.02);
+    EXPECT_NEAR(squares / n, 1.0, 0.02);
+}
+
+TEST(RandomizeFromClock, GivesVaryingStates) {
+    RandomizeFromClock();
+    const uint32_t first = RandomState;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    RandomizeFromClock();
+    EXPECT_NE(RandomState, first);
+}
+
+}  // namespace
