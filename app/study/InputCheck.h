@@ -1,0 +1,26 @@
+#pragma once
+// The widget-free part of the window's field checks: whether a field's text
+// passes, and if not, the warning the window shows (code page 1251). The window's
+// CheckEditField shows the text; tirlan-batch prints it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/NumberText.h"
+
+enum CheckKind : int { ckIdentifier = 0, ckInteger = 1, ckReal = 2, ckText = 3 };
+
+// Each returns the warning when the text fails, nothing when it passes.
+// Number texts are cut to 255 characters first.
+std::optional<std::string> CheckIdentifierField(const std::string& text, const std::string& fieldName);
+std::optional<std::string> CheckIntegerField(const std::string& text, const std::string& fieldName, int32_t low,
+                                             int32_t high, SetBounds bounds);
+std::optional<std::string> CheckRealField(const std::string& text, const std::string& fieldName, double low,
+                                          double high, SetBounds bounds);
+std::optional<std::string> CheckTextField(const std::string& text, const std::string& fieldName);
+
+// By kind; the integer kind takes the bounds as 32-bit integers, the two other
+// kinds ignore them, and an unknown kind passes every text.
+std::optional<std::string> CheckFieldText(const std::string& text, const std::string& fieldName, int kind,
+                                          double low, double high, SetBounds bounds);

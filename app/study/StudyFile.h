@@ -1,0 +1,35 @@
+#pragma once
+// Study files (".sfd"): the whole input of a study as an INI text in code page
+// 1251 with the sections "System", "Structure" and "Modeling". Results are
+// never stored. The window's load and save dialogs and tirlan-batch use these.
+
+#include <filesystem>
+
+#include "app/study/Study.h"
+#include "core/Objects.h"
+
+// Writes the study over the file, updating it in place: keys present keep their
+// lines, entries not written again (constants left from a longer list, foreign
+// sections) stay. Constants are the TScalar items of the list. A file that
+// cannot be written throws EWriteError; the old file then stays as it was.
+void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, const TSSList& constants);
+
+// Reads the study. Missing keys take their defaults (Steps 9, Iterations 1000,
+// Fixing on, NameI the key's own name, ValueI "0"); Steps and Iterations come
+// as written, see KeepCountsInRange. A missing or unreadable file throws
+// EInOutError before anything changes. Otherwise the fields are filled in the
+// file's order, and constants is emptied before the constants are appended, so
+// a failure later on (a value beyond the double range, an absurd constants
+// count) leaves what was read up to that point.
+void LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants);
+
+// The ranges of the steps and realizations spinners; lab mode lowers the maxima.
+struct TCountLimits {
+    int StepsMin, StepsMax, IterationsMin, IterationsMax;
+};
+inline constexpr TCountLimits NormalLimits{2, 100, 10, 30000};
+inline constexpr TCountLimits LabLimits{2, 8, 10, 1000};
+
+// Puts Steps and Iterations into the spinners' ranges, as the spinners do with
+// a loaded study; the window and tirlan-batch both call it after LoadStudy.
+void KeepCountsInRange(TStudyInput& study, const TCountLimits& limits);

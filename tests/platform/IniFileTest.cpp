@@ -1,0 +1,210 @@
+#include "platform/IniFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder with a Cyrillic name for every test.
+class IniFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tirlan-ini-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        folder_ = root_ / "Папка с данными";
+        fs::create_directory(folder_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        const fs::path file = folder_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path root_, folder_;
+};
+
+TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {
+    const fs::path file = Write("исследование.sfd",
+                                "; comment=1\r\n"
+                                "[System]\r\n"
+                                "Object=0.2 * X\r\n"
+                                "  steps  =  12  \r\n"
+                                "Quoted=\"  a b  \"\r\n"
+                                "Single='x'\r\n"
+                                "Half=\"x\r\n"
+                                "Empty=\r\n"
+                                "Object=second one is ignored\r\n"
+                                "NoEquals\r\n"
+                                "[ Structure ]\r\n"
+                                "tau=z\r\n"
+                                "[system]\r\n"
+                                "Later=ignored, the first section of a name counts\r\n");
+    const TIniFile ini(file);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"System", "Object", "0.2 * X"},
+        {"SYSTEM", "OBJECT", "0.2 * X"},
+        {"System", "Steps", "12"},
+        {"System", "Quoted", "  a b  "},
+        {"System", "Single", "x"},
+        {"System", "Half", "\"x"},
+        {"System", "Empty", ""},
+        {"System", "NoEquals", "<default>"},
+        {"System", "Later", "<default>"},
+        {"System", "tau", "<default>"},
+        {"structure", "TAU", "z"},
+        {"Modeling", "Object", "<default>"},
+        {"System", "; comment", "<default>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected) << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, CyrillicNamesMatchWithoutRegardToCase) {
+    const fs::path file = Write("a.ini", Cp1251("[Раздел]\nКлюч=значение\n"));
+    const TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(Cp1251("РАЗДЕЛ"), Cp1251("ключ"), ""), Cp1251("значение"));
+}
+
+TEST_F(IniFileTest, ValueIsCutTo2047Characters) {
+    const std::string longValue(5000, 'q');
+    const fs::path file = folder_ / "long.ini";
+    TIniFile writer(file);
+    writer.WriteString("S", "Long", longValue);
+    writer.UpdateFile();
+    EXPECT_NE(Read(file).find(longValue), std::string::npos) << "the whole value is written";
+    EXPECT_EQ(TIniFile(file).ReadString("S", "Long", ""), std::string(TIniFile::MaxValueLength, 'q'));
+}
+
+// Writes keep every line they do not touch, in the file's own line ends.
+TEST_F(IniFileTest, WritesUpdateTheFileInPlace) {
+    struct Case {
+        const char* name;
+        std::string before, after;
+    } cases[] = {
+        {"CRLF",
+         "; kept\r\n[System]\r\nObject=old\r\nName7=left\r\n\r\n[Foreign]\r\nkey=stays\r\n",
+         "; kept\r\n[System]\r\nObject=new\r\nName7=left\r\nSteps=5\r\n\r\n[Foreign]\r\nkey=stays\r\n"
+         "\r\n[Modeling]\r\nFixing=1\r\n"},
+        {"LF", "[system]\nOBJECT = old\n", "[system]\nOBJECT=new\nSteps=5\n\n[Modeling]\nFixing=1\n"},
+        {"no final line end", "[System]\nObject=old", "[System]\nObject=new\nSteps=5\n\n[Modeling]\nFixing=1\n"},
+        {"empty", "", "[System]\r\nObject=new\r\nSteps=5\r\n\r\n[Modeling]\r\nFixing=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = Write("study.sfd", c.before);
+        TIniFile ini(file);
+        ini.WriteString("System", "Object", "new");
+        ini.WriteString("System", "Steps", "5");
+        ini.WriteString("Modeling", "Fixing", "1");
+        ini.UpdateFile();
+        EXPECT_EQ(Read(file), c.after) << c.name;
+    }
+}
+
+TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnUpdate) {
+    const fs::path file = folder_ / "новый.sfd";
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString("System", "Steps", "9"), "9");
+    EXPECT_FALSE(fs::exists(file)) << "nothing is written before UpdateFile";
+    ini.WriteString("System", "Steps", "8");
+    ini.UpdateFile();
+    EXPECT_EQ(Read(file), "[System]\r\nSteps=8\r\n");
+    EXPECT_EQ(fs::directory_iterator(folder_)->path(), file) << "no temporary file is left beside it";
+}
+
+TEST_F(IniFileTest, ReplacementKeepsThePermissions) {
+    const fs::path file = Write("mode.ini", "[S]\nk=1\n");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    TIniFile ini(file);
+    ini.WriteString("S", "k", "2");
+    ini.UpdateFile();
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(IniFileTest, BinaryAndHugeFilesDoNotBreakReadingOrWriting) {
+    std::mt19937 random(7);
+    std::string binary(100000, '\0');
+    for (char& c : binary) c = static_cast<char>(random());
+    std::string huge;
+    while (huge.size() < 10 * 1024 * 1024) huge += "Filler" + std::to_string(huge.size()) + "=some value of a line\n";
+    huge = "[Big]\n" + huge + "Last=end\n";
+
+    for (const std::string* content : {&binary, &huge}) {
+        const fs::path file = Write("data.ini", *content);
+        TIniFile ini(file);
+        ini.ReadString("System", "Steps", "9");
+        ini.WriteString("System", "Steps", "8");
+        ini.UpdateFile();
+        EXPECT_EQ(TIniFile(file).ReadString("System", "Steps", ""), "8");
+    }
+    EXPECT_EQ(TIniFile(folder_ / "data.ini").ReadString("big", "last", ""), "end");
+    EXPECT_GE(fs::file_size(folder_ / "data.ini"), huge.size());
+}
+
+TEST_F(IniFileTest, EntriesThatWouldBreakTheLinesAreRefused) {
+    const std::string before = "[S]\nk=1\n";
+    const fs::path file = Write("s.ini", before);
+    TIniFile ini(file);
+    struct Case {
+        const char *section, *key, *value;
+    } cases[] = {
+        {"S", "k", "1\n[Other]"}, {"S", "k", "a\rb"}, {"S", "k=", "v"}, {"S", "[k", "v"},
+        {"S]", "k", "v"},         {"", "k", "v"},     {"S", "", "v"},   {"S", " k", "v"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EWriteError) << c.section << "/" << c.key;
+    }
+    ini.UpdateFile();
+    EXPECT_EQ(Read(file), before);
+}
+
+TEST_F(IniFileTest, UnreadableTargetsGiveAClearError) {
+    fs::create_directory(folder_ / "folder.ini");
+    const fs::path cases[] = {folder_ / "folder.ini", "/dev/null"};
+    for (const fs::path& file : cases) {
+        try {
+            TIniFile ini(file);
+            ADD_FAILURE() << file << " was read";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(e.Message().find(Cp1251("Не удалось прочитать файл «") + Utf8ToCp1251(file.string()) + Cp1251("»: ")),
+                      std::string::npos)
+                << Cp1251ToUtf8(e.Message());
+        }
+    }
+}
+
+TEST_F(IniFileTest, FailedUpdateNamesTheFileAndTheReason) {
+    const fs::path file = folder_ / "нет такой папки" / "s.sfd";
+    TIniFile ini(file);
+    ini.WriteString("S", "k", "v");
+    try {
+        ini.UpdateFile();
+        FAIL() << "written into a missing folder";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
+                  "Не удалось сохранить файл «" + file.string() + "»: нет такого файла или папки.");
+    }
+}
+
+}  // namespace
