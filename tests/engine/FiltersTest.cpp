@@ -1,0 +1,224 @@
+#include "engine/Filters.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "EngineFormulas.h"
+#include "engine/Random.h"
+#include "engine/Simulation.h"
+#include "engine/Statistics.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatingPoint.h"
+
+namespace {
+
+using namespace formulas;
+
+struct Simulated {
+    std::unique_ptr<TMatrix> States, Measurements;
+};
+
+Simulated Simulate(int n, int r, TCompiledFunction a, TCompiledFunction b) {
+    Simulated sim{std::make_unique<TMatrix>(n, r, ""), std::make_unique<TMatrix>(n, r, "")};
+    RandomState = 0;
+    SimulateSystem(StdGaussRandom, a, StdGaussRandom, b, StdGaussRandom, *sim.States, *sim.Measurements);
+    return sim;
+}
+
+// The structural functions: tau, theta, h, F, G.
+struct Structure {
+    TCompiledFunction Tau, Theta, H, F, G;
+};
+const Structure kInitial{InitialTau, InitialTheta, InitialH, InitialF, One};
+
+using StructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
+                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&);
+
+std::unique_ptr<TMatrix> RunFilter(StructuralFilter filter, const Simulated& sim, const Structure& f) {
+    auto estimates = std::make_unique<TMatrix>(sim.States->Rows(), sim.States->Cols(), "");
+    filter(*sim.States, *sim.Measurements, f.Tau, f.Theta, f.H, f.F, f.G, *estimates);
+    return estimates;
+}
+
+std::unique_ptr<TMatrix> RunDuof(const Simulated& sim, TCompiledFunction a, TCompiledFunction b) {
+    auto estimates = std::make_unique<TMatrix>(sim.States->Rows(), sim.States->Cols(), "");
+    RunDUOF(*sim.States, *sim.Measurements, a, b, *estimates);
+    return estimates;
+}
+
+// --- The order of the formula calls -------------------------------------------------
+
+std::string gCalls;
+long double LogTau() { gCalls += 't'; return InitialTau(); }
+long double LogTheta() { gCalls += 'T'; return InitialTheta(); }
+long double LogH() { gCalls += 'h'; return InitialH(); }
+long double LogF() { gCalls += 'F'; return InitialF(); }
+long double LogG() { gCalls += 'G'; return One(); }
+long double LogA() { gCalls += 'a'; return InitialA(); }
+long double LogB() { gCalls += 'b'; return InitialB(); }
+const Structure kLogged{LogTau, LogTheta, LogH, LogF, LogG};
+
+std::string Times(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+struct CallOrderCase {
+    const char* Name;
+    std::function<void(const Simulated&)> Run;
+    std::string Expected;  // for N = 2, R = 3
+};
+
+class FilterCallOrder : public testing::TestWithParam<CallOrderCase> {};
+
+TEST_P(FilterCallOrder, MatchesTheAlgorithm) {
+    const Simulated sim = Simulate(2, 3, InitialA, InitialB);
+    gCalls.clear();
+    GetParam().Run(sim);
+    EXPECT_EQ(gCalls, GetParam().Expected);
+}
+
+const std::string kStepCorrection = Times(3, "hGF");
+INSTANTIATE_TEST_SUITE_P(
+    Filters, FilterCallOrder,
+    testing::Values(
+        // Realization after realization; tau and theta after the last step too.
+        CallOrderCase{"AOF", [](const Simulated& s) { RunFilter(RunAOF, s, kLogged); }, Times(6, "GFhGtT")},
+        // In step; the prediction is fitted (theta called) only before the last step.
+        CallOrderCase{"MAOF", [](const Simulated& s) { RunFilter(RunMAOF, s, kLogged); },
+                      kStepCorrection + Times(3, "GFt") + "TTT" + kStepCorrection + Times(3, "GFt")},
+        CallOrderCase{"DUOF", [](const Simulated& s) { RunDuof(s, LogA, LogB); }, "bbbaaabbbaaa"},
+        CallOrderCase{"FOS", [](const Simulated& s) { RunFilter(RunFOS, s, kLogged); },
+                      kStepCorrection + Times(3, "tT") + kStepCorrection + Times(3, "tT")},
+        CallOrderCase{"MFOS", [](const Simulated& s) { RunFilter(RunMFOS, s, kLogged); },
+                      kStepCorrection + "ttt" + "TTT" + kStepCorrection + "ttt"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// --- Values --------------------------------------------------------------------------
+
+TEST(RunAOF, WithoutGainNeverCorrects) {
+    const Simulated sim = Simulate(3, 50, InitialA, InitialB);
+    const auto est = RunFilter(RunAOF, sim, {InitialTau, InitialTheta, InitialH, InitialF, Zero});
+    const double m = RowMean(*sim.States, 0), v = RowVariance(*sim.States, 0);
+    const double s1 = static_cast<double>(0.2L * ((long double)m * m + v));
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(est->GetElement(0, i), m);
+        EXPECT_EQ(est->GetElement(1, i), s1);
+    }
+}
+
+TEST(Filters, FirstStepOfTheStructureFiltersEqualsTheAbsolutelyOptimalOnes) {
+    const Simulated sim = Simulate(5, 200, InitialA, InitialB);
+    const auto aof = RunFilter(RunAOF, sim, kInitial), fos = RunFilter(RunFOS, sim, kInitial);
+    const auto maof = RunFilter(RunMAOF, sim, kInitial), mfos = RunFilter(RunMFOS, sim, kInitial);
+    bool partFromStepOne = false;
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_DOUBLE_EQ(fos->GetElement(0, i), aof->GetElement(0, i));
+        EXPECT_DOUBLE_EQ(mfos->GetElement(0, i), maof->GetElement(0, i));
+        partFromStepOne |= fos->GetElement(1, i) != aof->GetElement(1, i);
+    }
+    EXPECT_TRUE(partFromStepOne);
+}
+
+TEST(Filters, EqualMeasurementsGiveEqualEstimates) {
+    Simulated sim = Simulate(6, 40, InitialA, InitialB);
+    for (int k = 0; k < 6; ++k) {
+        sim.Measurements->SetElement(k, 7, sim.Measurements->GetElement(k, 3));
+        sim.States->SetElement(k, 7, sim.States->GetElement(k, 3) + 0.5);
+    }
+    for (StructuralFilter filter : {RunAOF, RunMAOF}) {
+        const auto est = RunFilter(filter, sim, kInitial);
+        for (int k = 0; k < 6; ++k) EXPECT_EQ(est->GetElement(k, 7), est->GetElement(k, 3)) << k;
+    }
+}
+
+// With matching structural functions the AOF of a linear Gaussian system is the
+// Kalman filter: D[e](k) follows the Riccati recursion. The fitted filters come
+// to the same there.
+TEST(Filters, LinearGaussianSystemFollowsTheRiccatiRecursion) {
+    const int n = 20, r = 30000;
+    const Simulated sim = Simulate(n, r, LinearA, LinearB);
+    const Structure linear{LinearTau, LinearTheta, LinearH, LinearF, One};
+    std::vector<double> riccati(n);
+    double q = RowVariance(*sim.States, 0);
+    for (int k = 0; k < n; ++k) {
+        riccati[k] = q - q * q / (q + 0.25);
+        q = 0.81 * riccati[k] + 0.25;
+    }
+    const std::pair<const char*, std::unique_ptr<TMatrix>> runs[] = {
+        {"AOF", RunFilter(RunAOF, sim, linear)}, {"MAOF", RunFilter(RunMAOF, sim, linear)}, {"DUOF", RunDuof(sim, LinearA, LinearB)},
+        {"FOS", RunFilter(RunFOS, sim, linear)}, {"MFOS", RunFilter(RunMFOS, sim, linear)}};
+    for (const auto& [name, est] : runs) {
+        TMatrix error(n, r, "");
+        for (int k = 0; k < n; ++k)
+            for (int i = 0; i < r; ++i) error.SetElement(k, i, sim.States->GetElement(k, i) - est->GetElement(k, i));
+        for (int k = 0; k < n; ++k) {
+            EXPECT_NEAR(RowVariance(error, k) / riccati[k], 1.0, 0.04) << name << " step " << k;
+            EXPECT_NEAR(RowMean(error, k), 0.0, 0.02) << name << " step " << k;
+        }
+    }
+}
+
+// --- Faults --------------------------------------------------------------------------
+
+template <class Fault>
+void ExpectFault(const char* what, const std::function<void()>& run) {
+    FloatingPointTraps traps;
+    EXPECT_THROW(run(), Fault) << what;
+}
+
+TEST(Filters, ZeroVarianceOfAFitIsAFault) {
+    const Simulated sim = Simulate(4, 30, InitialA, InitialB);
+    const Structure noGain{InitialTau, InitialTheta, InitialH, InitialF, Zero};
+    const Structure zeroF{InitialTau, InitialTheta, InitialH, Zero, One};
+    // Without gain the AOF runs on, while the fitted corrections have nothing to fit.
+    {
+        FloatingPointTraps traps;
+        EXPECT_NO_THROW(RunFilter(RunAOF, sim, noGain));
+    }
+    ExpectFault<EInvalidOp>("RunMAOF noGain", [&] { RunFilter(RunMAOF, sim, noGain); });
+    ExpectFault<EInvalidOp>("RunMFOS noGain", [&] { RunFilter(RunMFOS, sim, noGain); });
+    ExpectFault<EZeroDivide>("RunAOF zeroF", [&] { RunFilter(RunAOF, sim, zeroF); });
+    ExpectFault<EZeroDivide>("RunMAOF zeroF", [&] { RunFilter(RunMAOF, sim, zeroF); });
+    ExpectFault<EZeroDivide>("RunFOS zeroF", [&] { RunFilter(RunFOS, sim, zeroF); });
+    ExpectFault<EZeroDivide>("RunMFOS zeroF", [&] { RunFilter(RunMFOS, sim, zeroF); });
+}
+
+long double NoiseOnlyA() { return 0.8L * C().V; }
+
+TEST(RunDUOF, ConstantPredictionStopsInTheFirstPredictionFit) {
+    const Simulated sim = Simulate(4, 30, NoiseOnlyA, InitialB);
+    TMatrix est(4, 30, "");
+    {
+        FloatingPointTraps traps;
+        EXPECT_THROW(RunDUOF(*sim.States, *sim.Measurements, NoiseOnlyA, InitialB, est), EInvalidOp);
+    }
+    // Step 0 is written: the least-squares line of x(0) on y(0).
+    TMatrix e0(1, 30, "");
+    for (int i = 0; i < 30; ++i) e0.SetElement(0, i, est.GetElement(0, i));
+    EXPECT_NEAR(RowCovariance(*sim.States, 0, e0, 0), RowVariance(e0, 0), 1e-12);
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(est.GetElement(1, i), 0.0);
+}
+
+TEST(RunDUOF, ConstantMeasurementsStopAtStepZero) {
+    const Simulated sim = Simulate(4, 30, InitialA, One);
+    TMatrix est(4, 30, "");
+    FloatingPointTraps traps;
+    EXPECT_THROW(RunDUOF(*sim.States, *sim.Measurements, InitialA, One, est), EInvalidOp);
+}
+
+TEST(RunDUOF, DoesNotDependOnTheStructuralFunctions) {
+    // Nothing but a and b goes in; the estimates of step 0 are the fit of x(0) on y(0).
+    const Simulated sim = Simulate(5, 100, InitialA, InitialB);
+    const auto est = RunDuof(sim, InitialA, InitialB);
+    TMatrix e0(1, 100, "");
+    for (int i = 0; i < 100; ++i) e0.SetElement(0, i, est->GetElement(0, i));
+    EXPECT_NEAR(RowMean(e0, 0), RowMean(*sim.States, 0), 1e-12);
+    EXPECT_NEAR(RowCovariance(*sim.States, 0, e0, 0), RowVariance(e0, 0), 1e-12);
+}
+
+}  // namespace
