@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "platform/Cp1251.h"
+
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
@@ -40,4 +42,18 @@ TIRLAN_EXCEPTION(EStreamError, Exception);
 TIRLAN_EXCEPTION(EReadError, EStreamError);
 TIRLAN_EXCEPTION(EWriteError, EStreamError);
 
+// The registry of stream classes reports its failures as read errors.
+TIRLAN_EXCEPTION(ERegisterError, EReadError);
+
 #undef TIRLAN_EXCEPTION
+
+// The platform's own failure texts. The floating-point ones are the same
+// whether the FPU traps or the code finds the fault by checking.
+inline std::string ZeroDivideText() { return Cp1251("Деление на ноль."); }
+inline std::string InvalidOpText() { return Cp1251("Недопустимая операция с плавающей точкой."); }
+inline std::string OverflowText() { return Cp1251("Вещественное переполнение."); }
+inline std::string StreamReadText() { return Cp1251("Ошибка чтения потока."); }
+inline std::string StreamWriteText() { return Cp1251("Ошибка записи в поток."); }
+inline std::string ConvertIntegerText(const std::string& text) {
+    return "'" + text + Cp1251("' не является целым числом.");
+}
