@@ -1,0 +1,78 @@
+#include "adornments/HintModifier.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QScreen>
+#include <QToolTip>
+#include <QWidget>
+
+#include "adornments/HintWindow.h"
+
+namespace {
+
+// The toolkit's hide pause of a tooltip and the offset below the mouse cursor.
+constexpr int HidePauseMs = 10000;
+const QPoint BelowCursor(0, 20);
+
+QPoint KeptOnScreen(QPoint topLeft, const QSize& size) {
+    const QScreen* screen = QGuiApplication::screenAt(topLeft);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return topLeft;
+    const QRect area = screen->availableGeometry();
+    topLeft.setX(qMax(area.left(), qMin(topLeft.x(), area.right() + 1 - size.width())));
+    topLeft.setY(qMax(area.top(), qMin(topLeft.y(), area.bottom() + 1 - size.height())));
+    return topLeft;
+}
+
+}  // namespace
+
+TCustomModifyHint::TCustomModifyHint(QObject* parent) : QObject(parent), FWindow(new TVelaHintWindow) {
+    FHidePause.setSingleShot(true);
+    FHidePause.setInterval(HidePauseMs);
+    connect(&FHidePause, &QTimer::timeout, this, &TCustomModifyHint::HideHint);
+    QToolTip::hideText();
+    qApp->installEventFilter(this);
+}
+
+TCustomModifyHint::~TCustomModifyHint() {
+    qApp->removeEventFilter(this);
+    delete FWindow;
+}
+
+void TCustomModifyHint::HideHint() {
+    FHidePause.stop();
+    FWindow->hide();
+    FHintedWidget = nullptr;
+}
+
+bool TCustomModifyHint::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ToolTip: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget) break;
+            const QString text = widget->toolTip();
+            if (text.isEmpty()) {
+                HideHint();
+                return false;  // the event travels on to the parent, which may have a hint of its own
+            }
+            const QPoint cursor = static_cast<QHelpEvent*>(event)->globalPos();
+            const QRect rect = FWindow->CalcHintRect(text);
+            FWindow->ActivateHint(KeptOnScreen(cursor + BelowCursor, rect.size()), text);
+            FHintedWidget = widget;
+            FHidePause.start();
+            return true;
+        }
+        case QEvent::Leave:
+            if (watched == FHintedWidget) HideHint();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::WindowDeactivate:
+            if (FWindow->isVisible()) HideHint();
+            break;
+        default:
+            break;
+    }
+    return false;
+}

@@ -1,0 +1,50 @@
+#include "app/study/Report.h"
+
+#include "app/study/ReportFile.h"
+#include "app/study/ReportJpeg.h"
+#include "app/study/ReportScript.h"
+
+namespace {
+
+std::string FolderOf(const std::string& stem) {
+    const auto slash = stem.rfind('/');
+    return slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
+}
+
+void WriteJpeg(const std::string& path, const TRgbImage& image) {
+    const auto bytes = EncodeJpeg(image);
+    WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace
+
+TReportFiles ReportFiles(const std::string& stem) {
+    return {stem + ".htm", stem + "_disp.jpg", stem + "_crit.jpg", FolderOf(stem) + "data.js"};
+}
+
+std::string ReportScript(const TStudyInput& input, const TModellingResults& results) {
+    const auto& f = input.Formulas;
+    std::string script = ScriptTextLine("object", f[fiObject]) + ScriptTextLine("measure", f[fiMeasure]) +
+                         ScriptNumberLine("steps", input.Steps) + ScriptTextLine("tau", f[fiTau]) +
+                         ScriptTextLine("theta", f[fiTheta]) + ScriptTextLine("h", f[fiH]) +
+                         ScriptTextLine("F", f[fiF]) + ScriptTextLine("G", f[fiG]) +
+                         ScriptNumberLine("iterations", input.Iterations) +
+                         ScriptArrayLine("xmean", results.FStateMean) +
+                         ScriptArrayLine("xdisp", results.FStateVariance);
+    static const char* const names[FilterCount][2] = {
+        {"meaof", "deaof"}, {"memaof", "demaof"}, {"meduof", "deduof"}, {"mefos", "defos"}, {"memfos", "demfos"}};
+    for (int i = 0; i < FilterCount; ++i) {
+        const FilterResult& filter = results.Filter(i);
+        script += ScriptArrayLine(names[i][0], filter.MeanError) + ScriptArrayLine(names[i][1], filter.ErrorVariance);
+    }
+    return script;
+}
+
+void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
+                 const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria) {
+    const TReportFiles files = ReportFiles(stem);
+    WriteFileReplacing(files.Page, templatePage);
+    WriteJpeg(files.Dispersion, dispersion);
+    WriteJpeg(files.Criteria, criteria);
+    WriteFileReplacing(files.Data, ReportScript(input, results));
+}

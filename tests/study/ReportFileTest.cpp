@@ -1,0 +1,86 @@
+// Files of a report appear complete or not at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/study/ReportFile.h"
+#include "platform/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class ReportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tirlan-report-file-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder);
+    }
+    int FilesIn(const fs::path& dir) const { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }
+    fs::path folder;
+};
+
+TEST_F(ReportFileTest, WritesBytesAndReplacesEarlierFile) {
+    const std::string path = (folder / "data.js").string();
+    WriteFileReplacing(path, std::string("first\r\n\0x", 9));
+    EXPECT_EQ(ReadAll(path), std::string("first\r\n\0x", 9));
+    WriteFileReplacing(path, "second");
+    EXPECT_EQ(ReadAll(path), "second");
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+}
+
+TEST_F(ReportFileTest, NewFileIsReadableByOthersAsAnyNewFile) {
+    const mode_t mask = ::umask(022);
+    const std::string path = (folder / "r.htm").string();
+    WriteFileReplacing(path, "x");
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(ReportFileTest, MissingFolderIsAnErrorNamingTheFile) {
+    const std::string path = (folder / "absent" / "report.htm").string();
+    try {
+        WriteFileReplacing(path, "x");
+        FAIL() << "no error";
+    } catch (const EWriteError& e) {
+        EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
+    }
+}
+
+TEST_F(ReportFileTest, UnwritableFolderKeepsEarlierFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const std::string path = (folder / "data.js").string();
+    WriteFileReplacing(path, "old");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(WriteFileReplacing(path, "new"), EWriteError);
+    EXPECT_EQ(ReadAll(path), "old");
+}
+
+// A folder standing where the file should be: the rename fails after the
+// temporary file was written, which must then go away again.
+TEST_F(ReportFileTest, FailedRenameRemovesTemporaryFile) {
+    fs::create_directories(folder / "data.js" / "inside");
+    EXPECT_THROW(WriteFileReplacing((folder / "data.js").string(), "new"), EWriteError);
+    EXPECT_EQ(FilesIn(folder), 1);
+    EXPECT_TRUE(fs::is_directory(folder / "data.js" / "inside"));
+}
+
+}  // namespace
