@@ -1,0 +1,282 @@
+#include "app/study/StudyFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/Matrix.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+#include "tests/support/CommaLocale.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TStudyInput SampleStudy() {
+    TStudyInput study;
+    study.Formulas = {"A * X + B * V", "X + 0.5 * W", "A * z", "A * A * P + B * B",
+                      "s", "Q + 0.25", "1"};
+    study.Steps = 17;
+    study.Iterations = 2500;
+    study.Fixing = false;
+    return study;
+}
+
+class StudyFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tirlan-sfd-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        folder_ = root_ / "Исследования";
+        fs::create_directory(folder_);
+        file_ = folder_ / "система.sfd";
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all);
+        fs::remove_all(root_);
+    }
+
+    void WriteFile(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
+    std::string ReadFile() const {
+        std::ifstream in(file_, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static void AddConstant(TSSList& list, const std::string& name, double value) { list.Add(new TScalar(name, value)); }
+    static const TScalar& Constant(const TSSList& list, int i) { return *dynamic_cast<const TScalar*>(list.Items(i)); }
+
+    fs::path root_, folder_, file_;
+};
+
+TEST_F(StudyFileTest, FreshSaveWritesTheKeysInOrder) {
+    TSSList constants;
+    AddConstant(constants, "A", 0.25);
+    AddConstant(constants, Cp1251("Бета"), -2);
+    {
+        CommaLocale comma;
+        ASSERT_TRUE(comma.Active());
+        SaveStudy(file_, SampleStudy(), constants);
+    }
+    EXPECT_EQ(Cp1251ToUtf8(ReadFile()),
+              "[System]\r\n"
+              "Object=A * X + B * V\r\n"
+              "Measure=X + 0.5 * W\r\n"
+              "Steps=17\r\n"
+              "Consts=2\r\n"
+              "Name0=A\r\n"
+              "Value0=0.250000000000000\r\n"
+              "Name1=Бета\r\n"
+              "Value1=-2.000000000000000\r\n"
+              "\r\n"
+              "[Structure]\r\n"
+              "Tau=A * z\r\n"
+              "Theta=A * A * P + B * B\r\n"
+              "H=s\r\n"
+              "F=Q + 0.25\r\n"
+              "G=1\r\n"
+              "\r\n"
+              "[Modeling]\r\n"
+              "Iterations=2500\r\n"
+              "Fixing=0\r\n");
+}
+
+TEST_F(StudyFileTest, SavedStudyLoadsBackWhole) {
+    TStudyInput saved = SampleStudy();
+    saved.Formulas[fiTheta] = Cp1251("0.04 * (4 *z * z * P + 2 * P * P) + 0.64 + Альфа");
+    TSSList constants;
+    AddConstant(constants, "A", 0.9);
+    AddConstant(constants, Cp1251("Альфа"), 1e-20);
+    AddConstant(constants, "A", -123456.5);  // duplicates are kept as they are
+    SaveStudy(file_, saved, constants);
+
+    TStudyInput loaded = InitialStudy();
+    TSSList back;
+    AddConstant(back, "old", 1);
+    LoadStudy(file_, loaded, back);
+    EXPECT_EQ(loaded.Formulas, saved.Formulas);
+    EXPECT_EQ(loaded.Steps, saved.Steps);
+    EXPECT_EQ(loaded.Iterations, saved.Iterations);
+    EXPECT_EQ(loaded.Fixing, saved.Fixing);
+    ASSERT_EQ(back.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Constant(back, i).Name(), Constant(constants, i).Name());
+        EXPECT_DOUBLE_EQ(Constant(back, i).Value, Constant(constants, i).Value);
+    }
+}
+
+TEST_F(StudyFileTest, ShorterConstantListLeavesLeftoversThatLoadingIgnores) {
+    TSSList five, two;
+    for (int i = 0; i < 5; ++i) AddConstant(five, "C" + std::to_string(i), i);
+    AddConstant(two, "P", 1.5);
+    AddConstant(two, "Q", 2.5);
+    SaveStudy(file_, SampleStudy(), five);
+    SaveStudy(file_, SampleStudy(), two);
+
+    const std::string text = ReadFile();
+    for (const char* leftover : {"Name2=C2", "Value2=2.0", "Name4=C4", "Value4=4.0"})
+        EXPECT_NE(text.find(leftover), std::string::npos) << leftover;
+    EXPECT_NE(text.find("Name0=P\r\nValue0=1.500000000000000\r\nName1=Q"), std::string::npos) << "kept their lines";
+
+    TStudyInput study;
+    TSSList loaded;
+    LoadStudy(file_, study, loaded);
+    ASSERT_EQ(loaded.Count(), 2);
+    EXPECT_EQ(Constant(loaded, 1).Name(), "Q");
+}
+
+TEST_F(StudyFileTest, MissingKeysTakeTheDefaults) {
+    WriteFile("[system]\nconsts=3\nname0=K\nvalue0=0.5\n[Foreign]\nSteps=50\n");
+    TStudyInput study = SampleStudy();
+    TSSList constants;
+    LoadStudy(file_, study, constants);
+    EXPECT_EQ(study.Formulas, (std::array<std::string, FormulaCount>{}));
+    EXPECT_EQ(study.Steps, 9);
+    EXPECT_EQ(study.Iterations, 1000);
+    EXPECT_TRUE(study.Fixing);
+    ASSERT_EQ(constants.Count(), 3);
+    const std::pair<const char*, double> expected[] = {{"K", 0.5}, {"Name1", 0}, {"Name2", 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Constant(constants, i).Name(), expected[i].first);
+        EXPECT_EQ(Constant(constants, i).Value, expected[i].second);
+    }
+}
+
+TEST_F(StudyFileTest, IntegerAndValueForms) {
+    struct Case {
+        const char* steps;
+        int expectedSteps;
+        const char* fixing;
+        bool expectedFixing;
+        const char* value;
+        double expectedValue;
+    } cases[] = {
+        {"0x10", 16, "0", false, "1.5e2", 150},
+        {"$1F", 31, "2", true, "0,25", 0},     // the separator is "."
+        {"12abc", 9, "x", true, "1.2.3", 12},  // not an integer: the default
+        {" -3", -3, "0x0", false, "-0.125", -0.125},
+        {"", 9, "", true, "", 0},
+        {"500", 500, "-1", true, "abc", 0},
+    };
+    for (const Case& c : cases) {
+        WriteFile(std::string("[System]\r\nSteps=") + c.steps + "\r\nConsts=1\r\nValue0=" + c.value +
+                  "\r\n[Modeling]\r\nFixing=" + c.fixing + "\r\n");
+        TStudyInput study;
+        TSSList constants;
+        LoadStudy(file_, study, constants);
+        EXPECT_EQ(study.Steps, c.expectedSteps) << c.steps;
+        EXPECT_EQ(study.Fixing, c.expectedFixing) << c.fixing;
+        EXPECT_EQ(Constant(constants, 0).Value, c.expectedValue) << c.value;
+    }
+}
+
+TEST_F(StudyFileTest, LongTextsAreCut) {
+    WriteFile("[System]\nObject=" + std::string(5000, 'X') + "\nConsts=1\nName0=" + std::string(300, 'n') + "\n");
+    TStudyInput study;
+    TSSList constants;
+    LoadStudy(file_, study, constants);
+    EXPECT_EQ(study.Formulas[fiObject].size(), 2047u);
+    EXPECT_EQ(Constant(constants, 0).Name().size(), 255u);
+}
+
+TEST_F(StudyFileTest, CountsAreKeptWithinTheSpinnersRanges) {
+    struct Case {
+        int steps, iterations;
+        TCountLimits limits;
+        int expectedSteps, expectedIterations;
+    } cases[] = {
+        {500, 40000, NormalLimits, 100, 30000}, {500, 40000, LabLimits, 8, 1000}, {1, 5, NormalLimits, 2, 10},
+        {-3, -7, LabLimits, 2, 10},             {9, 1000, NormalLimits, 9, 1000}, {9, 1000, LabLimits, 8, 1000},
+    };
+    for (const Case& c : cases) {
+        TStudyInput study;
+        study.Steps = c.steps;
+        study.Iterations = c.iterations;
+        KeepCountsInRange(study, c.limits);
+        EXPECT_EQ(study.Steps, c.expectedSteps) << c.steps;
+        EXPECT_EQ(study.Iterations, c.expectedIterations) << c.iterations;
+    }
+}
+
+TEST_F(StudyFileTest, MissingFileChangesNothing) {
+    TStudyInput study = SampleStudy();
+    TSSList constants;
+    AddConstant(constants, "keep", 1);
+    EXPECT_THROW(LoadStudy(folder_ / "нет.sfd", study, constants), EInOutError);
+    EXPECT_EQ(study.Formulas, SampleStudy().Formulas);
+    EXPECT_EQ(constants.Count(), 1);
+}
+
+TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
+    WriteFile("[System]\nObject=read\nSteps=5\nConsts=3\nName0=first\nValue0=1\nValue1=1e999\n[Structure]\nTau=unread\n");
+    TStudyInput study = SampleStudy();
+    TSSList constants;
+    AddConstant(constants, "old", 1);
+    EXPECT_THROW(LoadStudy(file_, study, constants), EOverflow);
+    EXPECT_EQ(study.Formulas[fiObject], "read");
+    EXPECT_EQ(study.Steps, 5);
+    ASSERT_EQ(constants.Count(), 1);
+    EXPECT_EQ(Constant(constants, 0).Name(), "first");
+    EXPECT_EQ(study.Formulas[fiTau], SampleStudy().Formulas[fiTau]);
+}
+
+TEST_F(StudyFileTest, AbsurdConstantsCountIsAnError) {
+    WriteFile("[System]\nConsts=2000000000\n");
+    TStudyInput study;
+    TSSList constants;
+    try {
+        LoadStudy(file_, study, constants);
+        FAIL() << "loaded";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Число констант 2000000000 в файле больше допустимого (100000).");
+    }
+    EXPECT_EQ(constants.Count(), 0);
+}
+
+// Root ignores folder permissions, so the save then runs in a child without them.
+int SaveAsUnprivileged(const fs::path& file, std::string& message) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        int result = 0;
+        try {
+            TSSList none;
+            SaveStudy(file, InitialStudy(), none);
+        } catch (const EWriteError& e) {
+            const std::string text = Cp1251ToUtf8(e.Message());
+            result = write(pipeFds[1], text.data(), text.size()) < 0 ? 4 : 1;
+        }
+        _exit(result);
+    }
+    close(pipeFds[1]);
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) message.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
+    const std::string old = "[System]\r\nObject=old\r\n";
+    WriteFile(old);
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                 fs::perms::others_exec);
+    std::string message;
+    ASSERT_EQ(SaveAsUnprivileged(file_, message), 1) << "the save must fail with EWriteError";
+    EXPECT_EQ(message, "Не удалось сохранить файл «" + file_.string() + "»: нет доступа.");
+    EXPECT_EQ(ReadFile(), old);
+}
+
+}  // namespace
