@@ -1,0 +1,132 @@
+#include "app/study/LabFile.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/Cp1251.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LabFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tirlan-lab-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        file_ = root_ / "лабораторная.txt";
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    TLabFile Read(const std::string& bytes) {
+        std::ofstream(file_, std::ios::binary) << bytes;
+        TLabFile lab;
+        ReadLabFile(file_, lab);
+        return lab;
+    }
+    // Reads a malformed file: the error's line and message, and what was read before it.
+    std::string ReadFailing(const std::string& bytes, int expectedLine, TLabFile& lab) {
+        std::ofstream(file_, std::ios::binary) << bytes;
+        try {
+            ReadLabFile(file_, lab);
+        } catch (const ELabFileError& e) {
+            EXPECT_EQ(e.Line(), expectedLine);
+            return Cp1251ToUtf8(e.Message());
+        }
+        ADD_FAILURE() << "read without error";
+        return {};
+    }
+    std::string Prefix(int line) const {
+        return "Ошибка в файле лабораторной работы «" + file_.string() + "», строка " + std::to_string(line) + ": ";
+    }
+
+    fs::path root_, file_;
+};
+
+TEST_F(LabFileTest, ReadsSevenFormulaBlocksAndTheConstants) {
+    const std::string text =
+        "2\n0.2 * X * X + 0.8 * V\nA * X + V\n"
+        "1 formula\nX + 0.25 * W\n"
+        "\n   \n  1\t\n0.2 * (z * z + P)\n"
+        "0\n"
+        "-4\n"
+        "3\ns\n\n  Q  \n"
+        "1\nQ + 0.0625\n"
+        "2\n" +
+        Cp1251("Альфа") + "\nB\n";
+    for (const std::string& bytes : {text, [&] {
+             std::string crlf;
+             for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+             return crlf;
+         }()}) {
+        const TLabFile lab = Read(bytes);
+        EXPECT_EQ(lab.Formulas[fiObject], (std::vector<std::string>{"0.2 * X * X + 0.8 * V", "A * X + V"}));
+        EXPECT_EQ(lab.Formulas[fiMeasure], (std::vector<std::string>{"X + 0.25 * W"}));
+        EXPECT_EQ(lab.Formulas[fiTau], (std::vector<std::string>{"0.2 * (z * z + P)"}));
+        EXPECT_TRUE(lab.Formulas[fiTheta].empty());
+        EXPECT_TRUE(lab.Formulas[fiH].empty()) << "a negative count is an empty block";
+        EXPECT_EQ(lab.Formulas[fiF], (std::vector<std::string>{"s", "", "  Q  "})) << "lines are taken whole";
+        EXPECT_EQ(lab.Formulas[fiG], (std::vector<std::string>{"Q + 0.0625"}));
+        EXPECT_EQ(lab.ConstantNames, (std::vector<std::string>{Cp1251("Альфа"), "B"}));
+    }
+}
+
+TEST_F(LabFileTest, LastLineWithoutLineEndCounts) {
+    const TLabFile lab = Read("0\n0\n0\n0\n0\n0\n0\n1\nK");
+    EXPECT_EQ(lab.ConstantNames, (std::vector<std::string>{"K"}));
+}
+
+TEST_F(LabFileTest, MalformedFilesSayWhatAndWhereAndKeepWhatWasRead) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;
+        std::string message;
+        std::size_t objectItems;
+    } cases[] = {
+        {"count is no number", "1\na\nabc\n", 3, "ожидалось число строк блока b(X, W), а стоит «abc».", 1},
+        {"digits glued to text", "1\na\n2x\n", 3, "ожидалось число строк блока b(X, W), а стоит «2x».", 1},
+        {"count beyond 32 bits", "99999999999\n", 1,
+         "ожидалось число строк блока a(X, V), а стоит «99999999999».", 0},
+        {"ends inside a block", "3\na\nb\n", 4, "файл кончился, а блоку a(X, V) не хватает строк: прочитано 2 из 3.", 2},
+        {"ends before the constants", "0\n0\n0\n0\n0\n0\n1\nG\n\n", 10,
+         "файл кончился, а ожидалось число строк блока констант.", 0},
+        {"empty file", "", 1, "файл кончился, а ожидалось число строк блока a(X, V).", 0},
+        {"binary", std::string("\x01\x02\0\xff=garbage", 12), 1,
+         "ожидалось число строк блока a(X, V), а стоит «??\?\xd1\x8f=garbage».", 0},
+    };
+    for (const Case& c : cases) {
+        TLabFile lab;
+        EXPECT_EQ(ReadFailing(c.bytes, c.line, lab), Prefix(c.line) + c.message) << c.name;
+        EXPECT_EQ(lab.Formulas[fiObject].size(), c.objectItems) << c.name;
+    }
+}
+
+TEST_F(LabFileTest, PartialBlockIsKeptForTheCaller) {
+    TLabFile lab;
+    ReadFailing("0\n0\n0\n0\n0\n0\n2\nQ\n", 9, lab);
+    EXPECT_EQ(lab.Formulas[fiG], (std::vector<std::string>{"Q"}));
+}
+
+TEST_F(LabFileTest, MissingFileIsAnInputError) {
+    TLabFile lab;
+    try {
+        ReadLabFile(root_ / "нет.txt", lab);
+        FAIL() << "read";
+    } catch (const ELabFileError&) {
+        FAIL() << "not a malformed file";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
+                  "Не удалось прочитать файл «" + (root_ / "нет.txt").string() + "»: нет такого файла или папки.");
+    }
+}
+
+TEST_F(LabFileTest, HugeCountDoesNotReserveMemory) {
+    TLabFile lab;
+    ReadFailing("2000000000\nonly one\n", 3, lab);
+    EXPECT_EQ(lab.Formulas[fiObject].size(), 1u);
+}
+
+}  // namespace
