@@ -31,6 +31,7 @@ struct TModellingResults {
     bool Complete() const;
     // 0..4 = AOF, MAOF, DUOF, FOS, MFOS.
     const FilterResult& Filter(int index) const;
+    FilterResult& Filter(int index);
     // Frees the state matrices and statistics, then the five filter results
     // (AOF to MFOS), then the two plot matrices, and empties every field. A plot
     // that shows DispersionData or CriteriaData must drop it first.

@@ -1,0 +1,46 @@
+#include "app/study/ModellingRun.h"
+#include "app/study/RunTexts.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+FilterResult TModellingResults::* const kFilterRecords[FilterCount] = {
+    &TModellingResults::FResultAOF, &TModellingResults::FResultMAOF, &TModellingResults::FResultDUOF,
+    &TModellingResults::FResultFOS, &TModellingResults::FResultMFOS};
+
+bool Filled(const FilterResult& result) { return result.MeanError && result.ErrorVariance && result.Estimates; }
+
+}  // namespace
+
+TModellingResults::~TModellingResults() { Clear(); }
+
+bool TModellingResults::Complete() const {
+    if (!FStates || !FMeasurements || !FStateMean || !FStateVariance || !DispersionData || !CriteriaData) return false;
+    for (int i = 0; i < FilterCount; ++i)
+        if (!Filled(Filter(i))) return false;
+    return true;
+}
+
+const FilterResult& TModellingResults::Filter(int index) const {
+    if (index < 0 || index >= FilterCount) throw EListError(RunTexts().NoSuchFilter);
+    return this->*kFilterRecords[index];
+}
+
+FilterResult& TModellingResults::Filter(int index) {
+    return const_cast<FilterResult&>(static_cast<const TModellingResults&>(*this).Filter(index));
+}
+
+void TModellingResults::Clear() {
+    ReleaseObject(FStateMean);
+    ReleaseObject(FStateVariance);
+    ReleaseObject(FStates);
+    ReleaseObject(FMeasurements);
+    for (int i = 0; i < FilterCount; ++i) ReleaseFilterResult(Filter(i));
+    ReleaseObject(DispersionData);
+    ReleaseObject(CriteriaData);
+}
+
+const std::string& FilterName(int index) {
+    if (index < 0 || index >= FilterCount) throw EListError(RunTexts().NoSuchFilter);
+    return RunTexts().FilterNames[index];
+}

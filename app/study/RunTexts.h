@@ -1,0 +1,33 @@
+#pragma once
+// The modelling run's own texts, in code page 1251.
+
+#include <array>
+#include <string>
+
+#include "app/study/Study.h"
+
+struct TRunTexts {
+    // Stage names, appended to a message after AtStage.
+    std::string Initialization;                        // "инициализации"
+    std::array<std::string, FormulaCount> Compiling;   // "компилирования a(X, V)" ... in compiling order
+    std::string Simulation;                            // "моделирования работы системы"
+    std::array<std::string, 5> Filters;                // "синтеза АОФ" ... "синтеза МФОС"
+    std::string DispersionPlot;                        // "формирования графика дисперсии"
+    std::string CriteriaPlot;                          // "формирования графиков критериев"
+
+    std::array<std::string, 5> FilterNames;            // "АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС"
+    std::string AtStage;                               // " на этапе "
+    std::string OutOfMemory, ZeroDivide, Overflow, FloatingPoint;  // message heads before AtStage
+    std::string MarkOpen, MarkClose;                   // " { ", " } " around a syntax error's character
+
+    std::string DispersionTitle;                       // "Дисперсия состояния D[x]"
+    std::string CriteriaTitle;                         // "Критерии эффективности I[e]"
+
+    std::string StepsField, IterationsField;           // "число шагов", "число итераций"
+    std::string NoSuchFilter;
+};
+
+const TRunTexts& RunTexts();
+
+// "Целочисленное поле [name]\nдолжно принадлежать множеству [low,high]."
+std::string IntegerFieldText(const std::string& name, int low, int high);
