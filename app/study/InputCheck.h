@@ -12,7 +12,7 @@
 enum CheckKind : int { ckIdentifier = 0, ckInteger = 1, ckReal = 2, ckText = 3 };
 
 // Each returns the warning when the text fails, nothing when it passes.
-// Number texts are cut to 255 characters first.
+// Number texts are read as their first 255 characters.
 std::optional<std::string> CheckIdentifierField(const std::string& text, const std::string& fieldName);
 std::optional<std::string> CheckIntegerField(const std::string& text, const std::string& fieldName, int32_t low,
                                              int32_t high, SetBounds bounds);

@@ -1,0 +1,52 @@
+#include "app/study/InputCheck.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Cp1251.h"
+
+namespace {
+
+// The field checks of the window, by kind: passing texts give nothing, failing
+// ones the window's warning.
+TEST(InputCheckTest, FieldChecksAndTheirWarnings) {
+    const std::string steps = Cp1251("число шагов");
+    struct Case {
+        const char* text;
+        int kind;
+        double low, high;
+        SetBounds bounds;
+        const char* warning;  // nullptr: passes
+    } cases[] = {
+        {"2", ckInteger, 2, 100, 15, nullptr},
+        {"100", ckInteger, 2, 100, 15, nullptr},
+        {"$10", ckInteger, 2, 100, 15, nullptr},
+        {"1", ckInteger, 2, 100, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
+        {"101", ckInteger, 2, 100, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
+        {"", ckInteger, 2, 8, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,8]."},
+        {"2.0", ckInteger, 2, 100, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
+        {"-3e9", ckReal, 0, 0, 0, nullptr},
+        {"1,5", ckReal, 0, 0, 0, "Вещественное поле [число шагов]\n должно принадлежать множеству (..,..)."},
+        {"1e999", ckReal, 0, 0, 0, "Вещественное поле [число шагов]\n должно принадлежать множеству (..,..)."},
+        {"0.7", ckReal, 0.5, 2, 15, nullptr},
+        {"3", ckReal, 0.5, 2, 15, "Вещественное поле [число шагов]\n должно принадлежать множеству [0.50,2]."},
+        {"Альфа_1", ckIdentifier, 0, 0, 0, nullptr},
+        {"1abc", ckIdentifier, 0, 0, 0, "Ошибочное имя идентификатора [число шагов]."},
+        {"x", ckText, 0, 0, 0, nullptr},
+        {"", ckText, 0, 0, 0, "Строковое поле [число шагов] пусто."},
+        {"", 7, 0, 0, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        const auto warning = CheckFieldText(Cp1251(c.text), steps, c.kind, c.low, c.high, c.bounds);
+        if (c.warning)
+            EXPECT_EQ(Cp1251ToUtf8(warning.value_or("<passed>")), c.warning) << c.text;
+        else
+            EXPECT_FALSE(warning.has_value()) << c.text << ": " << Cp1251ToUtf8(*warning);
+    }
+}
+
+TEST(InputCheckTest, NumberTextsAreCutTo255Characters) {
+    // 254 blanks, then "50": the "0" is the 256th character and is not read.
+    EXPECT_FALSE(CheckIntegerField(std::string(254, ' ') + "50", "n", 2, 10, 15).has_value());
+}
+
+}  // namespace
