@@ -1,55 +1,98 @@
 #include "core/Matrix.h"
 
-#include <cmath>
-#include <cstdio>
+#include <bit>
+#include <charconv>
+#include <clocale>
+#include <new>
 
+#include "core/ShortText.h"
+#include "core/StreamRegistry.h"
+#include "core/Texts.h"
 #include "platform/Cp1251.h"
-#include "platform/Exceptions.h"
 
 namespace {
 
-// Trunc(log2 n) + 1, evaluated through the logarithm on purpose: a dimension of
-// 0 or less faults (division by zero, invalid operation) as the check promises.
+// Trunc(log2 n) + 1. The logarithm of 0 or of a negative number is the
+// floating-point fault it would be.
 int BitCount(int n) {
-    const long double bits = std::log2(static_cast<long double>(n));
-    if (std::isinf(bits)) throw EZeroDivide(Cp1251("Деление на ноль."));
-    if (std::isnan(bits)) throw EInvalidOp(Cp1251("Недопустимая операция с плавающей точкой."));
-    return static_cast<int>(bits) + 1;
+    if (n == 0) throw EZeroDivide(ZeroDivideText());
+    if (n < 0) throw EInvalidOp(InvalidOpText());
+    return std::bit_width(static_cast<unsigned>(n));
 }
 
-std::string Format(const char* format, auto... args) {
-    const int size = std::snprintf(nullptr, 0, format, args...);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, args...);
-    return CutTo255(std::move(text));
+std::unique_ptr<double[]> AllocateElements(int rows, int cols) {
+    try {
+        return std::make_unique<double[]>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(OutOfMemoryText());
+    }
+}
+
+// %1.15f: fixed notation, 15 decimals, the separator of the user's locale.
+std::string LocaleFixed(double x) {
+    char buffer[400];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed, 15).ptr;
+    std::string text(buffer, end);
+    const std::size_t point = text.find('.');
+    if (point != std::string::npos) text.replace(point, 1, Utf8ToCp1251(std::localeconv()->decimal_point));
+    return text;
 }
 
 }  // namespace
 
+TMathClass::TMathClass(TStream& stream) : TNameClass(stream) {
+    if (StreamVersion >= 1) ReadShortString(stream, Comment);
+    if (StreamVersion >= 2) Flags = stream.ReadValue<uint32_t>();
+}
+
+void TMathClass::SaveToStream(TStream& stream) {
+    TNameClass::SaveToStream(stream);
+    if (StreamVersion >= 1) WriteShortString(stream, Comment);
+    if (StreamVersion >= 2) stream.WriteValue(Flags);
+}
+
 TScalar::TScalar(std::string name, double value) : TMathClass(std::move(name)) { SetValue(value); }
 
-std::string TScalar::Describe() const {
-    return Format(Cp1251("Переменная %s (значение %1.15f), %s").c_str(), Name().c_str(), Value, Comment.c_str());
+TScalar::TScalar(TStream& stream) : TMathClass(stream), Value(stream.ReadValue<double>()) {}
+
+TCustomClass* TScalar::LoadFromStream(TStream& stream) { return new TScalar(stream); }
+
+void TScalar::SaveToStream(TStream& stream) {
+    TMathClass::SaveToStream(stream);
+    stream.WriteValue(Value);
 }
+
+std::string TScalar::Describe() const { return CutTo255(ScalarDescription(Name(), LocaleFixed(Value), Comment)); }
 
 TMatrix::TMatrix(int rows, int cols, std::string name) : TMathClass(std::move(name)), FRows(rows), FCols(cols) {
-    if (BitCount(rows) + BitCount(cols) + BitCount(8) > BitCount(2147483647))
-        throw EOutOfMemory(Cp1251("Недостаточно памяти для создания матрицы."));
-    FData = new double[static_cast<std::size_t>(rows) * cols]();
+    if (BitCount(rows) + BitCount(cols) + BitCount(8) > BitCount(2147483647)) throw EOutOfMemory(MatrixMemoryText());
+    FData = AllocateElements(rows, cols);
 }
 
-TMatrix::TMatrix(int rows, int cols, std::string name, NoSizeCheck)
-    : TMathClass(std::move(name)), FData(new double[static_cast<std::size_t>(rows) * cols]()), FRows(rows), FCols(cols) {}
-
-TMatrix::~TMatrix() { delete[] FData; }
-
-std::string TMatrix::Describe() const {
-    return Format(Cp1251("%s %s [%dx%d], %s").c_str(), Cp1251(IsVector() ? "Вектор" : "Матрица").c_str(), Name().c_str(),
-                  FRows, FCols, Comment.c_str());
+TMatrix::TMatrix(TStream& stream) : TMathClass(stream) {
+    // The sparse storage scheme is not kept: such a body cannot be read.
+    if (Flags & mfSparse) throw EReadError(StreamReadText());
+    FRows = stream.ReadValue<int32_t>();
+    FCols = stream.ReadValue<int32_t>();
+    // Dimensions come from outside: refuse what the stream cannot hold before allocating.
+    if (FRows < 1 || FCols < 1) throw EReadError(StreamReadText());
+    const std::size_t count = static_cast<std::size_t>(FRows) * static_cast<std::size_t>(FCols);
+    if (count > stream.Remaining() / sizeof(double)) throw EReadError(StreamReadText());
+    FData = AllocateElements(FRows, FCols);
+    stream.ReadBuffer(FData.get(), count * sizeof(double));
 }
+
+TCustomClass* TMatrix::LoadFromStream(TStream& stream) { return new TMatrix(stream); }
+
+void TMatrix::SaveToStream(TStream& stream) {
+    TMathClass::SaveToStream(stream);
+    stream.WriteValue(static_cast<int32_t>(FRows));
+    stream.WriteValue(static_cast<int32_t>(FCols));
+    stream.WriteBuffer(FData.get(), static_cast<std::size_t>(FRows) * FCols * sizeof(double));
+}
+
+std::string TMatrix::Describe() const { return CutTo255(MatrixDescription(IsVector(), Name(), FRows, FCols, Comment)); }
 
 TVector::TVector(int rows, std::string name) : TMatrix(rows, 1, std::move(name)) {}
 
-std::string TVector::Describe() const {
-    return Format(Cp1251("Вектор %s [%dx1], %s").c_str(), Name().c_str(), Rows(), Comment.c_str());
-}
+std::string TVector::Describe() const { return CutTo255(VectorDescription(Name(), Rows(), Comment)); }

@@ -2,21 +2,32 @@
 // Named numeric objects: scalars, dense matrices and vectors.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Objects.h"
+#include "platform/Exceptions.h"
 #include "platform/LowMemory.h"
 
 enum : uint32_t { mfComputed = 1, mfSparse = 2 };
 enum : int { mkScalar = 0, mkMatrix = 1, mkTriMatrix = 2 };
 
+// The error of matrix operations; counted among the access violations.
+class EMatrix : public EAccessViolation {
+public:
+    using EAccessViolation::EAccessViolation;
+};
+
 class TMathClass : public TNameClass {
 public:
     using TNameClass::TNameClass;
+    explicit TMathClass(TStream& stream);
 
     uint32_t Flags = 0;
     std::string Comment;
 
+    void SaveToStream(TStream& stream) override;
+    // One line of at most 255 characters.
     virtual std::string Describe() const = 0;
     virtual int ObjectKind() const = 0;
 };
@@ -29,6 +40,8 @@ public:
     using TLowMemoryObject::operator delete;
 
     TScalar(std::string name, double value);
+    explicit TScalar(TStream& stream);
+    static TCustomClass* LoadFromStream(TStream& stream);
 
     double Value = 0.0;
     void SetValue(double x) {
@@ -36,6 +49,7 @@ public:
         Modified = true;
     }
 
+    void SaveToStream(TStream& stream) override;
     std::string Describe() const override;
     int ObjectKind() const override { return mkScalar; }
 };
@@ -44,15 +58,17 @@ public:
 // nothing: it is the innermost operation of the engine.
 class TMatrix : public TMathClass {
 public:
+    // EOutOfMemory "Недостаточно памяти для создания матрицы." when the block
+    // would reach 2^31 bytes; EZeroDivide / EInvalidOp for a dimension of 0 / below 0.
     TMatrix(int rows, int cols, std::string name);
-    ~TMatrix() override;
-    TMatrix(const TMatrix&) = delete;
-    TMatrix& operator=(const TMatrix&) = delete;
+    // Reads a body: no size check, but the stream must hold every element.
+    explicit TMatrix(TStream& stream);
+    static TCustomClass* LoadFromStream(TStream& stream);
 
     int Rows() const { return FRows; }
     int Cols() const { return FCols; }
-    double* Data() { return FData; }
-    const double* Data() const { return FData; }
+    double* Data() { return FData.get(); }
+    const double* Data() const { return FData.get(); }
     bool IsVector() const { return FCols == 1; }
 
     double GetElement(int row, int col) const { return FData[static_cast<std::size_t>(row) * FCols + col]; }
@@ -61,20 +77,17 @@ public:
         Modified = true;
     }
 
+    void SaveToStream(TStream& stream) override;
     std::string Describe() const override;
     int ObjectKind() const override { return mkMatrix; }
 
-protected:
-    // For loading from a stream: no size check, elements filled by the reader.
-    struct NoSizeCheck {};
-    TMatrix(int rows, int cols, std::string name, NoSizeCheck);
-
 private:
-    double* FData = nullptr;
+    std::unique_ptr<double[]> FData;
     int FRows = 0;
     int FCols = 0;
 };
 
+// A matrix of one column; it is written as a vector and read back as a matrix.
 class TVector : public TMatrix {
 public:
     TVector(int rows, std::string name);

@@ -1,18 +1,36 @@
 #include "core/Objects.h"
 
-#include "platform/Cp1251.h"
+#include "core/ShortText.h"
+#include "core/StreamRegistry.h"
+#include "core/Texts.h"
 #include "platform/Exceptions.h"
 
+TCustomClass::TCustomClass(TStream& stream) : Tag(stream.ReadValue<int32_t>()) {}
+
+void TCustomClass::SaveToStream(TStream& stream) { stream.WriteValue(Tag); }
+
+void TModifiedClass::SaveToStream(TStream& stream) {
+    Modified = false;
+    TCustomClass::SaveToStream(stream);
+}
+
 TNameClass::TNameClass(std::string name) : FName(CutTo255(std::move(name))) {}
+
+TNameClass::TNameClass(TStream& stream) : TModifiedClass(stream) { ReadShortString(stream, FName); }
 
 void TNameClass::SetName(std::string name) {
     FName = CutTo255(std::move(name));
     Modified = true;
 }
 
+void TNameClass::SaveToStream(TStream& stream) {
+    TModifiedClass::SaveToStream(stream);
+    WriteShortString(stream, FName);
+}
+
 void TList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
-        throw EListError(Cp1251("Индекс списка вне допустимого диапазона (") + std::to_string(index) + ").");
+        throw EListError(ListIndexText(index));
 }
 
 TSSList::~TSSList() { Clear(); }
@@ -56,4 +74,10 @@ bool TSSList::IsModified() const {
     for (const TModifiedClass* item : FItems)
         if (item->IsModified()) return true;
     return false;
+}
+
+void TSSList::SaveToStream(TStream& stream) {
+    stream.WriteValue(static_cast<int32_t>(Count()));
+    for (TModifiedClass* item : FItems) WriteObject(stream, *item);
+    FModified = false;
 }

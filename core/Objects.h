@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TStream;
+
 // Stand-in for the toolkit's persistent base: nothing of it is used but the
 // virtual destructor.
 class TPersistent {
@@ -12,29 +14,43 @@ public:
     virtual ~TPersistent() = default;
 };
 
+// Each class below reads its fields from a stream in its constructor (the
+// derived classes' LoadFromStream build on it) and writes them in SaveToStream,
+// base fields first.
 class TCustomClass : public TPersistent {
 public:
+    TCustomClass() = default;
+    explicit TCustomClass(TStream& stream);
+
     int32_t Tag = 0;
 
+    virtual void SaveToStream(TStream& stream);
 };
 
 class TModifiedClass : public TCustomClass {
 public:
+    TModifiedClass() = default;
+    explicit TModifiedClass(TStream& stream) : TCustomClass(stream) {}
+
+    // The object changed since it was created, loaded or saved.
     bool Modified = false;
 
+    void SaveToStream(TStream& stream) override;
     virtual bool IsModified() const { return Modified; }
 };
 
 class TNameClass : public TModifiedClass {
 public:
     explicit TNameClass(std::string name = {});
+    explicit TNameClass(TStream& stream);
 
     const std::string& Name() const { return FName; }
     // Replaces the name (cut to 255 characters) and marks the object modified.
     void SetName(std::string name);
 
+    void SaveToStream(TStream& stream) override;
 
-protected:
+private:
     std::string FName;
 };
 
@@ -44,7 +60,7 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
 
 protected:
-    void CheckIndex(int index) const;
+    void CheckIndex(int index) const;  // EListError outside 0 .. Count - 1
     std::vector<TModifiedClass*> FItems;
 };
 
@@ -59,10 +75,13 @@ public:
     TModifiedClass* Items(int index) const;
     void Add(TModifiedClass* item);
     void Delete(int index);
+    // Frees the item and returns its former index; -1 (nothing freed) when it is not in the list.
     int Remove(TModifiedClass* item);
     void Clear();
 
     virtual bool IsModified() const;
+    // Count, then every item with its class id; clears the list's mark.
+    virtual void SaveToStream(TStream& stream);
 
 private:
     bool FModified = false;

@@ -52,6 +52,7 @@ TIRLAN_EXCEPTION(ERegisterError, EReadError);
 inline std::string ZeroDivideText() { return Cp1251("Деление на ноль."); }
 inline std::string InvalidOpText() { return Cp1251("Недопустимая операция с плавающей точкой."); }
 inline std::string OverflowText() { return Cp1251("Вещественное переполнение."); }
+inline std::string OutOfMemoryText() { return Cp1251("Недостаточно памяти."); }
 inline std::string StreamReadText() { return Cp1251("Ошибка чтения потока."); }
 inline std::string StreamWriteText() { return Cp1251("Ошибка записи в поток."); }
 inline std::string ConvertIntegerText(const std::string& text) {

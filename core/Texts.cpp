@@ -1,0 +1,73 @@
+#include "core/Texts.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "core/Matrix.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+// Puts the arguments, already in text form, in place of the format's
+// conversions (%s, %d, %1.15f, ...) in order. Texts may hold any byte, NUL included.
+std::string FormatText(std::string_view format, std::initializer_list<std::string> args) {
+    std::string text;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || arg == args.end()) {
+            text += format[i];
+            continue;
+        }
+        while (i < format.size() && !((format[i] >= 'a' && format[i] <= 'z') || (format[i] >= 'A' && format[i] <= 'Z'))) ++i;
+        text += *arg++;
+    }
+    return text;
+}
+
+std::string Number(int n) { return std::to_string(n); }
+
+}  // namespace
+
+std::string ListIndexText(int index) {
+    return FormatText(Cp1251("Индекс списка вне допустимого диапазона (%d)."), {Number(index)});
+}
+
+std::string MatrixMemoryText() { return Cp1251("Недостаточно памяти для создания матрицы."); }
+
+std::string MatricesMismatchText(const std::string& nameA, const std::string& nameB) {
+    return FormatText(Cp1251("Матрицы %s, %s не согласованы."), {nameA, nameB});
+}
+
+std::string ClassRegisteredTwiceText(int id) { return FormatText(Cp1251("Класс [%d] уже зарегистрирован."), {Number(id)}); }
+std::string ClassNotRegisteredText() { return Cp1251("Класс не зарегистрирован."); }
+std::string UnregisteredObjectText() { return Cp1251("Незарегистрированный объект в потоке."); }
+
+std::string ScalarDescription(const std::string& name, const std::string& valueText, const std::string& comment) {
+    return FormatText(Cp1251("Переменная %s (значение %1.15f), %s"), {name, valueText, comment});
+}
+
+std::string MatrixDescription(bool vector, const std::string& name, int rows, int cols, const std::string& comment) {
+    return FormatText(Cp1251("%s %s [%dx%d], %s"),
+                      {Cp1251(vector ? "Вектор" : "Матрица"), name, Number(rows), Number(cols), comment});
+}
+
+std::string VectorDescription(const std::string& name, int rows, const std::string& comment) {
+    return FormatText(Cp1251("Вектор %s [%dx1], %s"), {name, Number(rows), comment});
+}
+
+std::string ObjectKindName(int kind) {
+    switch (kind) {
+    case mkScalar: return Cp1251("Число");
+    case mkMatrix: return Cp1251("Матрица");
+    case mkTriMatrix: return Cp1251("Трехмерная матрица");
+    default: return {};
+    }
+}
+
+std::string MathFlagText(uint32_t flag) {
+    switch (flag) {
+    case mfComputed: return Cp1251("Объект является результатом вычислений");
+    case mfSparse: return Cp1251("Используется разреженная схема хранения");
+    default: return {};
+    }
+}
