@@ -7,7 +7,7 @@
 namespace {
 
 // No antialiasing: blended edges would not match the key colour and would show
-// as pink fringes.
+// as pink fringes. The bottom-left pixel stays free: it names the key colour.
 QImage Blank() {
     QImage picture(16, 16, QImage::Format_RGB888);
     picture.fill(QColor::fromRgb(MenuPictureKeyColour));
@@ -50,9 +50,9 @@ QImage LoadPicture() {
     // The folder: back panel, then the open front flap leaning forward.
     p.setPen(Outline);
     p.setBrush(QColor(192, 160, 64));
-    p.drawPolygon(QPolygon({QPoint(0, 6), QPoint(4, 6), QPoint(5, 7), QPoint(5, 15), QPoint(0, 15)}));
+    p.drawPolygon(QPolygon({QPoint(1, 6), QPoint(4, 6), QPoint(5, 7), QPoint(5, 14), QPoint(1, 14)}));
     p.setBrush(QColor(255, 216, 96));
-    p.drawPolygon(QPolygon({QPoint(3, 10), QPoint(15, 10), QPoint(12, 15), QPoint(0, 15)}));
+    p.drawPolygon(QPolygon({QPoint(4, 9), QPoint(15, 9), QPoint(12, 14), QPoint(1, 14)}));
     return picture;
 }
 

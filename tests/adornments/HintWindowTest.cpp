@@ -1,0 +1,137 @@
+// The hint window's rectangle for a text, its painting, and the modifier that
+// routes every hint of the application to it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPainter>
+#include <QToolTip>
+#include <QtTest/QTest>
+
+#include "adornments/HintModifier.h"
+#include "adornments/HintWindow.h"
+
+namespace {
+
+class HintRect : public ::testing::Test {
+protected:
+    HintRect() { window.setFont(QFont("DejaVu Sans", 8)); }
+    int Width(const char* text) const { return QFontMetrics(window.font()).horizontalAdvance(QString::fromUtf8(text)); }
+    int LineHeight() const { return QFontMetrics(window.font()).height(); }
+    QRect Calc(const char* text) { return window.CalcHintRect(QString::fromUtf8(text)); }
+    TVelaHintWindow window;
+};
+
+TEST_F(HintRect, EmptyHint) { EXPECT_EQ(Calc(""), QRect(0, 0, 10, LineHeight() + 8)); }
+
+TEST_F(HintRect, OneLineIsTheWholeTextWide) {
+    const char* text = "Отчет в формате HTML";
+    ASSERT_LE(Width(text), HintWrapWidth);
+    EXPECT_EQ(Calc(text), QRect(0, 0, Width(text) + 10, LineHeight() + 8));
+    EXPECT_EQ(window.size(), QSize(Width(text) + 10, LineHeight() + 8)) << "the window takes the size";
+}
+
+TEST_F(HintRect, SeveralLinesWrapAtBlanksAsWideAsTheWidestLine) {
+    const char* first = "Константы - параметры объекта и";
+    const char* text = "Константы - параметры объекта и измерителя";
+    ASSERT_LE(Width(first), HintWrapWidth);
+    ASSERT_GT(Width(text), HintWrapWidth);
+    EXPECT_EQ(Calc(text), QRect(0, 0, Width(first) + 10, 2 * LineHeight() + 8));
+}
+
+TEST_F(HintRect, ManyLines) {
+    std::string text;
+    for (int i = 0; i < 12; ++i) text += "слово слово ";
+    text += "конец";
+    const QRect rect = Calc(text.c_str());
+    EXPECT_LE(rect.width(), HintWrapWidth + 10);
+    EXPECT_GE(rect.height(), 4 * LineHeight() + 8);
+    EXPECT_EQ((rect.height() - 8) % LineHeight(), 0);
+}
+
+// A word wider than the wrap width keeps a line of its own and widens the
+// window, rather than giving a window too narrow for any of its text.
+TEST_F(HintRect, WordWiderThanTheWrapWidth) {
+    const std::string word(60, 'W');
+    ASSERT_GT(Width(word.c_str()), HintWrapWidth);
+    EXPECT_EQ(Calc(word.c_str()), QRect(0, 0, Width(word.c_str()) + 10, LineHeight() + 8));
+    const std::string text = "ab " + word + " cd";
+    EXPECT_EQ(Calc(text.c_str()), QRect(0, 0, Width(word.c_str()) + 10, 3 * LineHeight() + 8));
+}
+
+// The last line begun by a wrap is measured too: here it is the widest.
+TEST_F(HintRect, WrappedLastLineIsMeasured) {
+    std::string last = "W";
+    while (Width(("ab " + last).c_str()) <= HintWrapWidth) last += 'W';
+    const std::string text = "ab " + last;
+    ASSERT_LE(Width(last.c_str()), HintWrapWidth);
+    EXPECT_EQ(Calc(text.c_str()), QRect(0, 0, Width(last.c_str()) + 10, 2 * LineHeight() + 8));
+}
+
+QImage Render(TVelaHintWindow& window, const QString& text) {
+    window.ActivateHint(QPoint(10, 10), text);
+    return window.grab().toImage();
+}
+
+int Ink(const QImage& image, QRgb background) {
+    int n = 0;
+    for (int y = 2; y < image.height() - 7; ++y)
+        for (int x = 2; x < image.width() - 3; ++x) n += image.pixel(x, y) != background;
+    return n;
+}
+
+TEST_F(HintRect, AmpersandIsShownAsItself) {
+    const QImage image = Render(window, "&");
+    const QRgb background = window.palette().color(QPalette::ToolTipBase).rgb();
+    EXPECT_GT(Ink(image, background), 5);
+    window.hide();
+}
+
+TEST_F(HintRect, TooltipColouredWithRoundedShape) {
+    const QImage image = Render(window, QString::fromUtf8("Уравнение объекта"));
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() - 3), window.palette().color(QPalette::ToolTipBase).rgb());
+    EXPECT_EQ(image.pixel(image.width() / 2, 0), window.palette().color(QPalette::ToolTipText).rgb()) << "outline";
+    EXPECT_FALSE(window.mask().contains(QPoint(0, 0))) << "a rounded corner";
+    EXPECT_TRUE(window.mask().contains(QPoint(image.width() / 2, 0)));
+    window.hide();
+}
+
+TEST(HintPicture, WrappedHintToPng) {
+    TVelaHintWindow window;
+    window.setFont(QFont("DejaVu Sans", 8));
+    const QImage image = Render(window, QString::fromUtf8(
+        "Значения критериев I[e] для всех фильтров: АОФ, МАОФ, ДУОФ, ФОС и МФОС & их сравнение"));
+    ASSERT_TRUE(image.save("hint_wrapped.png"));
+    EXPECT_GT(image.height(), 2 * QFontMetrics(window.font()).height());
+    window.hide();
+}
+
+void SendToolTip(QWidget* widget) {
+    QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &help);
+}
+
+TEST(HintModifier, EveryHintGoesToTheHintWindowWhileItExists) {
+    QMainWindow main;
+    auto* label = new QLabel("label", &main);
+    label->setToolTip(QString::fromUtf8("Отчет в формате HTML"));
+    main.setCentralWidget(label);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    {
+        TVelaModifyHint modifier;
+        SendToolTip(label);
+        ASSERT_TRUE(modifier.HintWindow()->isVisible());
+        EXPECT_EQ(modifier.HintWindow()->Text(), QString::fromUtf8("Отчет в формате HTML"));
+        EXPECT_FALSE(QToolTip::isVisible());
+        QTest::mouseClick(label, Qt::LeftButton);
+        EXPECT_FALSE(modifier.HintWindow()->isVisible()) << "a click hides the hint";
+    }
+    SendToolTip(label);
+    EXPECT_TRUE(QToolTip::isVisible()) << "the toolkit's own tooltip again";
+    QToolTip::hideText();
+}
+
+}  // namespace
