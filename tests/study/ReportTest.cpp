@@ -1,0 +1,146 @@
+// The whole report: the four file names, the 21 lines of data.js, and writing
+// the files in order with earlier files kept when one fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/study/Report.h"
+#include "platform/Exceptions.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+TVector* Vector(std::initializer_list<double> values) {
+    auto* v = new TVector(static_cast<int>(values.size()), "");
+    int i = 0;
+    for (double x : values) v->SetElement(i++, x);
+    return v;
+}
+
+// Two steps with distinct numbers in every array: filter f, step k has
+// mean error f + k / 10 and error variance f + k / 100 + 0.5.
+void FillResults(TModellingResults& results) {
+    results.FStateMean = Vector({0.25, -1.5});
+    results.FStateVariance = Vector({1, 2.125});
+    for (int f = 0; f < FilterCount; ++f) {
+        FilterResult& filter = results.Filter(f);
+        filter.MeanError = Vector({f + 0.0, f + 0.1});
+        filter.ErrorVariance = Vector({f + 0.5, f + 0.51});
+    }
+}
+
+TStudyInput Input() {
+    TStudyInput input = InitialStudy();
+    input.Steps = 2;
+    input.Iterations = 500;
+    input.Formulas[fiG] = "\"1\\2\"";
+    return input;
+}
+
+TEST(ReportFiles, StemTakenAsTyped) {
+    const TReportFiles typed = ReportFiles("/tmp/out/report.htm");
+    EXPECT_EQ(typed.Page, "/tmp/out/report.htm.htm");
+    EXPECT_EQ(typed.Dispersion, "/tmp/out/report.htm_disp.jpg");
+    EXPECT_EQ(typed.Criteria, "/tmp/out/report.htm_crit.jpg");
+    EXPECT_EQ(typed.Data, "/tmp/out/data.js");
+    const TReportFiles bare = ReportFiles("report");
+    EXPECT_EQ(bare.Page, "report.htm");
+    EXPECT_EQ(bare.Data, "data.js");
+}
+
+TEST(ReportScript, TwentyOneLinesInOrder) {
+    TModellingResults results;
+    FillResults(results);
+    const std::string expected =
+        "object = \"0.2 * X * X + 0.8 * V\";\r\n"
+        "measure = \"X + 0.25 * W\";\r\n"
+        "steps = 2;\r\n"
+        "tau = \"0.2 * (z * z + P)\";\r\n"
+        "theta = \"0.04 * (4 *z * z * P + 2 * P * P) + 0.64\";\r\n"
+        "h = \"s\";\r\n"
+        "F = \"Q + 0.0625\";\r\n"
+        "G = \"\\\"1\\\\2\\\"\";\r\n"
+        "iterations = 500;\r\n"
+        "xmean = new Array(0.250000, -1.500000);\r\n"
+        "xdisp = new Array(1.000000, 2.125000);\r\n"
+        "meaof = new Array(0.000000, 0.100000);\r\n"
+        "deaof = new Array(0.500000, 0.510000);\r\n"
+        "memaof = new Array(1.000000, 1.100000);\r\n"
+        "demaof = new Array(1.500000, 1.510000);\r\n"
+        "meduof = new Array(2.000000, 2.100000);\r\n"
+        "deduof = new Array(2.500000, 2.510000);\r\n"
+        "mefos = new Array(3.000000, 3.100000);\r\n"
+        "defos = new Array(3.500000, 3.510000);\r\n"
+        "memfos = new Array(4.000000, 4.100000);\r\n"
+        "demfos = new Array(4.500000, 4.510000);\r\n";
+    EXPECT_EQ(ReportScript(Input(), results), expected);
+}
+
+TEST(ReportScript, MissingVectorsGiveNoLines) {
+    TModellingResults results;
+    const std::string script = ReportScript(Input(), results);
+    EXPECT_EQ(script.find("Array"), std::string::npos);
+    EXPECT_NE(script.find("iterations = 500;\r\n"), std::string::npos);
+}
+
+class ReportWriting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("tirlan-report-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        FillResults(results);
+        picture = TRgbImage{304, 166, std::vector<uint8_t>(304 * 166 * 3, 200)};
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void Write(const std::string& stem) { WriteReport(stem, page, Input(), results, picture, picture); }
+
+    fs::path folder;
+    TModellingResults results;
+    TRgbImage picture;
+    const std::string page = "<html>\xCE\xF2\xF7\xE5\xF2</html>\r\n";
+};
+
+TEST_F(ReportWriting, FourFilesBesideTheStem) {
+    Write((folder / "report").string());
+    EXPECT_EQ(ReadAll(folder / "report.htm"), page);
+    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_EQ(ReadAll(folder / jpeg).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(ReadAll(folder / "data.js"), ReportScript(Input(), results));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4);
+}
+
+TEST_F(ReportWriting, StemWithExtensionKeepsIt) {
+    Write((folder / "report.htm").string());
+    for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+}
+
+TEST_F(ReportWriting, MissingFolderWritesNothing) {
+    EXPECT_THROW(Write((folder / "absent" / "report").string()), EWriteError);
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+// The criteria picture cannot be written: the page and the first picture stay,
+// the data of an earlier report stays as it was.
+TEST_F(ReportWriting, FailureStopsAtThatFileAndKeepsEarlierOnes) {
+    std::ofstream(folder / "data.js", std::ios::binary) << "old";
+    fs::create_directories(folder / "report_crit.jpg" / "x");
+    EXPECT_THROW(Write((folder / "report").string()), EWriteError);
+    EXPECT_EQ(ReadAll(folder / "report.htm"), page);
+    EXPECT_TRUE(fs::is_regular_file(folder / "report_disp.jpg"));
+    EXPECT_EQ(ReadAll(folder / "data.js"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "no temporary file left";
+}
+
+}  // namespace
