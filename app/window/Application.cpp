@@ -1,0 +1,29 @@
+#include "app/window/Application.h"
+
+#include <QFont>
+
+#include <exception>
+
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { SetUpApplicationLook(); }
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& error) {
+        ShowAppMessage(error.Message(), TMessageStyle::Error);
+    } catch (const std::exception& error) {
+        ShowAppMessage(Utf8ToCp1251(error.what()), TMessageStyle::Error);
+    }
+    return false;
+}
+
+void SetUpApplicationLook() {
+    QApplication::setApplicationDisplayName(QString::fromUtf8(WindowText::AppTitle));
+    // The design font does not exist here; a Cyrillic sans of the same size stands in.
+    QApplication::setFont(QFont("DejaVu Sans", 8));
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The application object: its title, its font, and the standard error message
+// for a failure that no command handles itself (the program goes on).
+
+#include <QApplication>
+
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The title "Тирлан" (every message box's caption) and the window font; the
+// widget tests call this too.
+void SetUpApplicationLook();

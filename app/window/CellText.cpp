@@ -1,0 +1,17 @@
+#include "app/window/CellText.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/Cp1251.h"
+
+void DrawCentredCellText(QPainter& painter, const std::string& text, const QRect& rect, int maxChars, int boxWidth,
+                         int boxHeight) {
+    const QString shown = QString::fromStdString(Cp1251ToUtf8(text.substr(0, maxChars)));
+    const QFontMetrics metrics(painter.font());
+    const int textWidth = metrics.horizontalAdvance(shown);
+    const int textHeight = metrics.height();
+    const int x = rect.left() + (boxWidth - textWidth) / 2;
+    const int y = rect.top() + (boxHeight - textHeight) / 2;
+    painter.drawText(QRect(x, y, textWidth, textHeight), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+}

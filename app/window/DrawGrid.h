@@ -1,0 +1,46 @@
+#pragma once
+// A grid that keeps no cell texts: its owner draws every cell, and its in-place
+// editor reports the editor's text on every change. Row 0 (and as many first
+// columns as asked) are fixed: drawn as headings, never selected or edited.
+// The editor starts empty whenever a cell is edited.
+
+#include <QTableView>
+
+#include <functional>
+#include <string>
+
+class QPainter;
+
+class TDrawGrid : public QTableView {
+    Q_OBJECT
+public:
+    TDrawGrid(QWidget* parent, int colCount, int rowCount, int fixedCols, int defaultColWidth, int defaultRowHeight,
+              bool editable);
+
+    int RowCount() const;
+    // Adds or removes rows at the end; an open editor stays open.
+    void SetRowCount(int rowCount);
+    int ColCount() const;
+    int FixedCols() const { return FFixedCols; }
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    bool IsFixed(int col, int row) const { return row == 0 || col < FFixedCols; }
+
+    // Repaints every cell.
+    void Invalidate();
+
+    // Draws one cell after the grid has painted its background; the painter's pen
+    // and font are the grid's.
+    std::function<void(int col, int row, const QRect& rect, QPainter& painter)> OnDrawCell;
+    // The editor's text (code page 1251) after every change the user makes.
+    std::function<void(int col, int row, const std::string& text)> OnSetEditText;
+
+private:
+    class TModel;
+    class TDelegate;
+
+    TModel* FModel;
+    int FFixedCols;
+    int FDefaultColWidth;
+    int FDefaultRowHeight;
+};

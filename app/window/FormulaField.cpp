@@ -1,0 +1,66 @@
+#include "app/window/FormulaField.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include "platform/Cp1251.h"
+
+namespace {
+
+// Draws an item of the open list: the selection colours the toolkit chose, the
+// numbered text 2 pixels right of the left edge, at the top.
+class TFormulaItemDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        painter->save();
+        painter->fillRect(option.rect, palette.color(selected ? QPalette::Highlight : QPalette::Base));
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(option.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                          FormulaListItemText(index.row(), index.data().toString()));
+        painter->restore();
+    }
+};
+
+// A simple combo box has no drop-down button.
+constexpr const char* SimpleFieldStyle = "QComboBox::drop-down { width: 0px; border: none; }";
+
+}  // namespace
+
+QString FormulaListItemText(int index, const QString& item) {
+    return QString::number(index + 1) + QStringLiteral(": ") + item;
+}
+
+TFormulaField::TFormulaField(QWidget* parent, QRect place, const char* hint)
+    : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setStyleSheet(SimpleFieldStyle);
+    lineEdit()->setMaxLength(32767);
+    setGeometry(place);
+    setToolTip(QString::fromUtf8(hint));
+    setStatusTip(QString::fromUtf8(hint));
+}
+
+std::string TFormulaField::Text() const { return Utf8ToCp1251(currentText().toStdString()); }
+
+void TFormulaField::SetText(const std::string& text) {
+    const QString shown = QString::fromStdString(Cp1251ToUtf8(text));
+    if (IsPickList()) {
+        const int index = findText(shown);
+        setCurrentIndex(index);
+    } else {
+        setEditText(shown);
+    }
+}
+
+void TFormulaField::MakePickList() {
+    setStyleSheet(QString());
+    setEditable(false);
+    setItemDelegate(new TFormulaItemDelegate(this));
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A formula field: a free-text field until it becomes a pick list of prepared
+// formulas. Texts cross this edge in code page 1251; a character that the code
+// page cannot hold comes out as '?'.
+
+#include <QComboBox>
+
+#include <string>
+
+class TFormulaField : public QComboBox {
+    Q_OBJECT
+public:
+    TFormulaField(QWidget* parent, QRect place, const char* hint);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+
+    // Turns the field into a fixed-height drop-down list without free typing,
+    // whose open list shows "%d: %s" for each item.
+    void MakePickList();
+    bool IsPickList() const { return !isEditable(); }
+};
+
+// The text of item `index` (0-based) in the open pick list: "%d: %s" with the
+// 1-based number. The closed field shows the item alone.
+QString FormulaListItemText(int index, const QString& item);

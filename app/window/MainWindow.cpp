@@ -1,0 +1,163 @@
+#include "app/window/MainWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include "app/window/ColorShape.h"
+#include "app/window/DrawGrid.h"
+#include "app/window/FormulaField.h"
+#include "app/window/HomeDir.h"
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+#include "plot/VelaGraphic.h"
+
+namespace {
+
+constexpr int DesignWidth = 640;
+constexpr int DesignHeight = 480;
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+TfmMain::TfmMain() {
+    setObjectName("fmMain");
+    setWindowTitle(Text(WindowText::AppTitle));
+
+    CreateMenu();
+    pgMain = new QTabWidget(this);
+    pgMain->setTabPosition(QTabWidget::South);
+    setCentralWidget(pgMain);
+    sbMain = new QStatusBar(this);
+    setStatusBar(sbMain);
+    CreateSystemPage();
+    CreateStructurePage();
+    CreateModelingPage();
+    CreateTractionPage();
+    CreateReportPage();
+
+    // FormCreate.
+    PaintColorMarks();
+    SetUpPlots();
+    FConstants = new TSSList;
+    FHomeDir = Utf8ToCp1251(QCoreApplication::applicationFilePath().toStdString());
+    FHomeDir = HomeDirOf(FHomeDir);
+    pgMain->setCurrentWidget(tsSystem);
+
+    const TStudyInput initial = InitialStudy();
+    const auto fields = FormulaFields();
+    for (int formula = 0; formula < FormulaCount; ++formula) fields[formula]->SetText(initial.Formulas[formula]);
+    udSteps->SetPosition(initial.Steps);
+    udIteration->SetPosition(initial.Iterations);
+    cbFixing->setChecked(initial.Fixing);
+
+    resize(DesignWidth, DesignHeight);
+    if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+}
+
+TfmMain::~TfmMain() {
+    FormClose();
+    ReleaseObject(FConstants);
+}
+
+void TfmMain::CreateMenu() {
+    miFile = menuBar()->addMenu(Text(WindowText::MenuFile));
+    miClear = miFile->addAction(Text(WindowText::MenuClear));
+    miLoad = miFile->addAction(Text(WindowText::MenuLoad));
+    miLoad->setShortcut(QKeySequence(Qt::Key_F3));
+    miSave = miFile->addAction(Text(WindowText::MenuSave));
+    miSave->setShortcut(QKeySequence(Qt::Key_F2));
+    miFile->addSeparator();
+    miExit = miFile->addAction(Text(WindowText::MenuExit));
+    miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    // The study commands come with the study files; until then they stay visible but off.
+    for (QAction* command : {miClear, miLoad, miSave}) command->setEnabled(false);
+    connect(miExit, &QAction::triggered, this, &TfmMain::miExitClick);
+
+    miHelp = menuBar()->addMenu(Text(WindowText::MenuHelp));
+    miAbout = miHelp->addAction(Text(WindowText::MenuAbout));
+    connect(miAbout, &QAction::triggered, this, &TfmMain::miAboutClick);
+}
+
+void TfmMain::PaintColorMarks() {
+    const TColorTable& colors = DefaultCurveColors();
+    for (int filter = 0; filter < FilterCount; ++filter) FResultShapes[filter]->SetColor(colors[filter]);
+    shGObject->SetColor(colors[0]);
+    shGEstimate->SetColor(colors[1]);
+    shGPipe->SetColor(colors[3]);
+    shGMeasure->SetColor(colors[0]);
+}
+
+void TfmMain::SetUpPlots() {
+    for (TVelaGraphic* plot : {grDispersion, grCriteria}) {
+        plot->AutoGrid = false;
+        plot->SetGrid(4, 5);
+        plot->SetDrawMode(1);
+    }
+    grObject->SetDrawMode(1);
+    // Both band lines of the trajectory view share the olive of slot 3.
+    grObject->SetColors(2, grObject->GetColors(3));
+    grMeasure->SetDrawMode(1);
+}
+
+void TfmMain::SetLabLimits() {
+    udSteps->SetMaximum(8);
+    udIteration->SetMaximum(1000);
+    for (QAction* command : {miClear, miLoad, miSave}) command->setEnabled(false);
+}
+
+QWebEngineView* TfmMain::ReportView() {
+    if (!wbReport) {
+        wbReport = new QWebEngineView(pnReport);
+        wbReport->setObjectName("wbReport");
+        wbReport->setToolTip(Text(WindowText::ReportHint));
+        wbReport->setStatusTip(Text(WindowText::ReportHint));
+        pnReport->layout()->addWidget(wbReport);
+    }
+    return wbReport;
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TfmMain::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && btModeling->isVisible() && btModeling->isEnabled()) {
+        btModeling->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TfmMain::FormClose() {
+    ClearResults();
+    // The list itself goes with the window; its constants go now.
+    if (FConstants) FConstants->Clear();
+    dgConst->Invalidate();
+}
+
+void TfmMain::miExitClick() { close(); }
+
+void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), TMessageStyle::Information); }
+
+std::array<TFormulaField*, FormulaCount> TfmMain::FormulaFields() const {
+    return {edObject, edMeasure, edTau, edTheta, edH, edF, edG};
+}

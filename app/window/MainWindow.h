@@ -1,0 +1,203 @@
+#pragma once
+// The system's one window: the study's input on the pages "Система" and
+// "Структурные функции", the run and the accuracy plots on "Моделирование",
+// one realization on "Траектории" and the report on "Отчет". The window owns
+// the constants, the results of the last run and the data of its four plots.
+//
+// Controls are public so that the commands built on the window (study files,
+// lab mode, the report) reach them by their names.
+
+#include <QMainWindow>
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/Study.h"
+#include "app/window/UpDown.h"
+#include "core/Objects.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QSplitter;
+class QStatusBar;
+class QTabWidget;
+class QWebEngineView;
+class TBlockDiagram;
+class TColorShape;
+class TDrawGrid;
+class TFormulaField;
+class TLetterPicture;
+class TVelaGraphic;
+
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window at its design size, centred, first page shown, no results.
+    TfmMain();
+    ~TfmMain() override;
+
+    // The study and its results.
+    TSSList* FConstants = nullptr;       // TScalar items, in table order
+    TModellingResults FResults;          // complete or empty
+    std::string FHomeDir;                // the program's folder with a trailing "/", or empty (CP1251)
+
+    // The input as the fields hold it (counts as typed when they are integers).
+    TStudyInput StudyInput() const;
+    // The seven formula fields in run order (TFormulaIndex).
+    std::array<TFormulaField*, FormulaCount> FormulaFields() const;
+    // Lab limits: at most 8 steps and 1000 realizations; the study commands off.
+    void SetLabLimits();
+    // The report viewer, created on first use inside pnReport.
+    QWebEngineView* ReportView();
+    bool HasReportView() const { return wbReport != nullptr; }
+
+    // Commands and handlers.
+    void btModelingClick();
+    void btClearClick();
+    void RunModelling();
+    void ClearResults();
+    void udStepsClick();
+    void udIterationChangingEx(bool& allowChange, int newValue, TUpDownDirection direction);
+    void dgConstDrawCell(int col, int row, const QRect& rect, QPainter& painter);
+    void dgConstSetEditText(int col, int row, const std::string& text);
+    void dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter);
+    // The full texts the two tables draw in a cell (before the cut), none for an empty cell.
+    std::optional<std::string> ConstantsCellText(int col, int row) const;
+    std::optional<std::string> ResultsCellText(int col, int row) const;
+    void trTrackNumberChange();
+    void FormResize();
+    void FormClose();
+    void miAboutClick();
+    void miExitClick();
+
+    // The record of the results radio button that is on (0..4 = AOF..MFOS).
+    int SelectedFilter() const;
+    // The record of the trajectory radio button that is on.
+    int SelectedTrackFilter() const;
+    TVector* SelectedMeanError() const;
+    TVector* SelectedErrorVariance() const;
+
+    // Menu.
+    QMenu* miFile;
+    QAction* miClear;
+    QAction* miLoad;
+    QAction* miSave;
+    QAction* miExit;
+    QMenu* miHelp;
+    QAction* miAbout;
+
+    QTabWidget* pgMain;
+    QStatusBar* sbMain;
+    QWidget* tsSystem;
+    QWidget* tsStructure;
+    QWidget* tsModeling;
+    QWidget* tsTraction;
+    QWidget* tsReport;
+
+    // Page "Система".
+    QGroupBox* gbSystem;
+    QLabel* lbObjectTitle;
+    QLabel* lbObject;
+    TFormulaField* edObject;
+    QLabel* lbMeasureTitle;
+    QLabel* lbMeasure;
+    TFormulaField* edMeasure;
+    QLabel* lbSteps;
+    QLineEdit* edSteps;
+    TUpDown* udSteps;
+    QGroupBox* gbSystemOptions;
+    TDrawGrid* dgConst;
+    QGroupBox* gbSheme;
+    TBlockDiagram* imSheme;
+
+    // Page "Структурные функции".
+    QGroupBox* gbPredictor;
+    TLetterPicture* imTau;
+    QLabel* lbTau;
+    TFormulaField* edTau;
+    TLetterPicture* imTheta;
+    QLabel* lbTheta;
+    TFormulaField* edTheta;
+    QGroupBox* gbCorrector;
+    QLabel* lbH;
+    TFormulaField* edH;
+    QLabel* lbF;
+    TFormulaField* edF;
+    QLabel* lbG;
+    TFormulaField* edG;
+
+    // Page "Моделирование".
+    QGroupBox* gbFilterOptions;
+    QLabel* lbIteration;
+    QLineEdit* edIteration;
+    TUpDown* udIteration;
+    QCheckBox* cbFixing;
+    QPushButton* btModeling;
+    QPushButton* btClear;
+    QGroupBox* gbResults;
+    std::array<QRadioButton*, FilterCount> FResultButtons;  // rbAOF ... rbMFOS
+    std::array<TColorShape*, FilterCount> FResultShapes;    // shAOF ... shMFOS
+    TDrawGrid* dgResults;
+    QGroupBox* gbGraphics;
+    QWidget* pnGraphics;
+    QSplitter* spGraphics;
+    TVelaGraphic* grDispersion;
+    TVelaGraphic* grCriteria;
+
+    // Page "Траектории".
+    QGroupBox* gbTraction;
+    QSlider* trTrackNumber;
+    QLabel* lbGObject;
+    TColorShape* shGObject;
+    QLabel* lbGEstimate;
+    TColorShape* shGEstimate;
+    std::array<QRadioButton*, FilterCount> FTrackButtons;  // rbGAOF ... rbGMFOS
+    QLabel* lbGPipe;
+    TColorShape* shGPipe;
+    QLabel* lbGMeasure;
+    TColorShape* shGMeasure;
+    QLabel* stLegend;
+    QWidget* pnTracks;
+    QSplitter* spTracks;
+    TVelaGraphic* grObject;
+    TVelaGraphic* grMeasure;
+
+    // Page "Отчет".
+    QGroupBox* gbReport;
+    QFrame* pnReport;
+    QPushButton* btReport;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Enter that no control took presses the default button while it shows.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateMenu();
+    void CreateSystemPage();
+    void CreateStructurePage();
+    void CreateModelingPage();
+    void CreateTractionPage();
+    void CreateReportPage();
+    void PaintColorMarks();
+    void SetUpPlots();
+    // Shows the failure's message for a failure that the run does not report itself.
+    void ReportUnexpectedFailure(const std::string& message);
+
+    QWebEngineView* wbReport = nullptr;
+    // The data of the trajectory view, owned here and shown by grObject and grMeasure.
+    TMatrix* FTrajectoryData = nullptr;
+    TMatrix* FMeasureTrackData = nullptr;
+};

@@ -1,0 +1,114 @@
+// The modelling run from the window: the two count checks, the run itself over
+// the widget-free engine, and the views it fills and clears.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QWebEngineView>
+
+#include "app/window/DrawGrid.h"
+#include "app/window/FormulaField.h"
+#include "app/window/InputChecks.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+#include "plot/VelaGraphic.h"
+
+namespace {
+
+// A closed interval [low, high].
+constexpr SetBounds ClosedInterval = bfLowerGiven | bfLowerClosed | bfUpperGiven | bfUpperClosed;
+
+// The hourglass for as long as the scope lasts, whatever ends it.
+class THourglass {
+public:
+    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~THourglass() { QApplication::restoreOverrideCursor(); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
+int CountOf(const QLineEdit* edit) {
+    int32_t value = 0;
+    return TextToInteger(Utf8ToCp1251(edit->text().toStdString()), value) ? value : 0;
+}
+
+}  // namespace
+
+TStudyInput TfmMain::StudyInput() const {
+    TStudyInput input;
+    const auto fields = FormulaFields();
+    for (int formula = 0; formula < FormulaCount; ++formula) input.Formulas[formula] = fields[formula]->Text();
+    input.Steps = CountOf(edSteps);
+    input.Iterations = CountOf(edIteration);
+    input.Fixing = cbFixing->isChecked();
+    return input;
+}
+
+void TfmMain::btModelingClick() {
+    if (!CheckEditField(edSteps, Cp1251(WindowText::StepsFieldName), ckInteger, 2, udSteps->Maximum(),
+                        ClosedInterval)) {
+        pgMain->setCurrentWidget(tsSystem);
+        edSteps->setFocus();
+        return;
+    }
+    if (!CheckEditField(edIteration, Cp1251(WindowText::IterationFieldName), ckInteger, 10, udIteration->Maximum(),
+                        ClosedInterval))
+        return;
+    dgResults->SetRowCount(udSteps->Position() + 1);
+    THourglass hourglass;
+    RunModelling();
+}
+
+void TfmMain::btClearClick() { ClearResults(); }
+
+void TfmMain::RunModelling() {
+    ClearResults();
+    const TStudyInput input = StudyInput();
+    std::optional<TRunFailure> failure;
+    try {
+        failure = ::RunModelling(input, *FConstants, FResults);
+    } catch (const Exception& error) {
+        // Outside the run's own list: the results go as after a reported failure.
+        ClearResults();
+        ReportUnexpectedFailure(error.Message());
+        return;
+    } catch (const std::exception& error) {
+        ClearResults();
+        ReportUnexpectedFailure(error.what());
+        return;
+    }
+    if (failure) {
+        ShowAppMessage(failure->Message, TMessageStyle::Warning);
+        ClearResults();
+        return;
+    }
+    grDispersion->SetDataMatrix(FResults.DispersionData);
+    grCriteria->SetDataMatrix(FResults.CriteriaData);
+    dgResults->Invalidate();
+    const int realizations = FResults.FStates->Cols();
+    trTrackNumber->setMaximum(realizations - 1);
+    trTrackNumber->setTickInterval((realizations - 1) / 15);
+    trTrackNumber->setValue(0);
+    trTrackNumberChange();
+}
+
+void TfmMain::ReportUnexpectedFailure(const std::string& message) { ShowAppMessage(message, TMessageStyle::Error); }
+
+void TfmMain::ClearResults() {
+    // The plots let go of their matrices before the matrices are freed.
+    grDispersion->SetDataMatrix(nullptr);
+    grCriteria->SetDataMatrix(nullptr);
+    FResults.Clear();
+    dgResults->Invalidate();
+    grObject->SetDataMatrix(nullptr);
+    ReleaseObject(FTrajectoryData);
+    grMeasure->SetDataMatrix(nullptr);
+    ReleaseObject(FMeasureTrackData);
+    trTrackNumber->setMaximum(0);
+    trTrackNumber->setValue(0);
+    if (wbReport) wbReport->setUrl(QUrl(QStringLiteral("about:blank")));
+}

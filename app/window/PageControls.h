@@ -1,0 +1,17 @@
+#pragma once
+// Small constructors for controls placed at fixed pixel positions on a page.
+
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+QString Utf8Text(const char* utf8);
+QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, int width, int height);
+// A label that sizes itself to its caption.
+QLabel* NewLabel(QWidget* parent, const char* caption, int left, int top);
+QLineEdit* NewEdit(QWidget* parent, const char* text, const char* hint, int left, int top, int width, int height);
+// Sets both the tooltip and the status bar hint.
+void SetHint(QWidget* control, const char* hint);

@@ -1,0 +1,167 @@
+// The pages that show results: "Моделирование", "Траектории" and "Отчет".
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/window/ColorShape.h"
+#include "app/window/DrawGrid.h"
+#include "app/window/MainWindow.h"
+#include "app/window/PageControls.h"
+#include "app/window/Texts.h"
+#include "plot/VelaGraphic.h"
+
+using namespace WindowText;
+
+namespace {
+
+constexpr int SplitterWidth = 3;
+constexpr int LeastPlotHeight = 100;
+constexpr int PlotHeight = 170;
+
+// A panel without bevel holding two plots one above the other with a splitter between them.
+QSplitter* NewPlotPanel(QWidget* panel, TVelaGraphic*& upper, TVelaGraphic*& lower) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, panel);
+    splitter->setHandleWidth(SplitterWidth);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+    upper = new TVelaGraphic(splitter);
+    lower = new TVelaGraphic(splitter);
+    for (TVelaGraphic* plot : {upper, lower}) {
+        plot->setMinimumHeight(LeastPlotHeight);
+        splitter->addWidget(plot);
+    }
+    return splitter;
+}
+
+QRadioButton* NewRadioButton(QWidget* parent, const char* caption, QRect place) {
+    auto* button = new QRadioButton(Utf8Text(caption), parent);
+    button->setGeometry(place);
+    return button;
+}
+
+}  // namespace
+
+void TfmMain::CreateModelingPage() {
+    tsModeling = new QWidget;
+    pgMain->addTab(tsModeling, Utf8Text(PageModeling));
+
+    gbFilterOptions = NewGroupBox(tsModeling, GroupFilterOptions, 4, 0, 282, 54);
+    lbIteration = NewLabel(gbFilterOptions, IterationLabel, 8, 24);
+    edIteration = NewEdit(gbFilterOptions, "", IterationHint, 76, 20, 38, 21);
+    udIteration = new TUpDown(gbFilterOptions, edIteration, 10, 30000, 1000);
+    udIteration->setGeometry(114, 20, 16, 21);
+    udIteration->OnChangingEx = [this](bool& allowChange, int newValue, TUpDownDirection direction) {
+        udIterationChangingEx(allowChange, newValue, direction);
+    };
+    cbFixing = new QCheckBox(Utf8Text(FixingCaption), gbFilterOptions);
+    cbFixing->setGeometry(138, 22, 137, 19);
+
+    btModeling = new QPushButton(Utf8Text(ModelingCaption), tsModeling);
+    btModeling->setGeometry(4, 60, 230, 25);
+    btModeling->setDefault(true);
+    connect(btModeling, &QPushButton::clicked, this, &TfmMain::btModelingClick);
+    btClear = new QPushButton(Utf8Text(ClearCaption), tsModeling);
+    btClear->setGeometry(240, 60, 45, 25);
+    connect(btClear, &QPushButton::clicked, this, &TfmMain::btClearClick);
+
+    gbResults = NewGroupBox(tsModeling, GroupResults, 4, 88, 282, 284);
+    for (int filter = 0; filter < FilterCount; ++filter) {
+        const int top = 18 + 18 * filter;
+        FResultButtons[filter] = NewRadioButton(gbResults, FilterCaptions[filter], {10, top, 245, 17});
+        FResultShapes[filter] = new TColorShape(gbResults, {260, top, 14, 15});
+    }
+    FResultButtons[0]->setChecked(true);
+    dgResults = new TDrawGrid(gbResults, 6, 9, 1, 39, 16, false);
+    dgResults->setGeometry(10, 117, 260, 156);
+    SetHint(dgResults, ResultsHint);
+    dgResults->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
+        dgResultsDrawCell(col, row, rect, painter);
+    };
+    for (QRadioButton* button : FResultButtons)
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) dgResults->Invalidate();
+        });
+
+    gbGraphics = NewGroupBox(tsModeling, GroupGraphics, 292, 0, 328, 372);
+    pnGraphics = new QWidget(gbGraphics);
+    pnGraphics->setGeometry(10, 18, 308, 343);
+    spGraphics = NewPlotPanel(pnGraphics, grDispersion, grCriteria);
+    SetHint(grDispersion, DispersionHint);
+    SetHint(grCriteria, CriteriaHint);
+    spGraphics->setSizes({PlotHeight, 343 - PlotHeight - SplitterWidth});
+}
+
+void TfmMain::CreateTractionPage() {
+    tsTraction = new QWidget;
+    pgMain->addTab(tsTraction, Utf8Text(PageTraction));
+
+    gbTraction = NewGroupBox(tsTraction, GroupTraction, 4, 0, 616, 372);
+    trTrackNumber = new QSlider(Qt::Vertical, gbTraction);
+    trTrackNumber->setGeometry(6, 14, 31, 347);
+    trTrackNumber->setRange(0, 0);
+    trTrackNumber->setPageStep(1);
+    trTrackNumber->setTickInterval(10);
+    trTrackNumber->setTickPosition(QSlider::TicksBothSides);
+    // Realization 0 at the top.
+    trTrackNumber->setInvertedAppearance(true);
+    trTrackNumber->setInvertedControls(true);
+    connect(trTrackNumber, &QSlider::valueChanged, this, &TfmMain::trTrackNumberChange);
+
+    lbGObject = NewLabel(gbTraction, TrajectoryLabel, 40, 24);
+    shGObject = new TColorShape(gbTraction, {112, 24, 14, 15});
+    lbGEstimate = NewLabel(gbTraction, EstimateLabel, 40, 42);
+    shGEstimate = new TColorShape(gbTraction, {112, 42, 14, 15});
+    const int tops[FilterCount] = {60, 78, 96, 116, 134};
+    for (int filter = 0; filter < FilterCount; ++filter) {
+        FTrackButtons[filter] = NewRadioButton(gbTraction, ShortFilterCaptions[filter], {44, tops[filter], 66, 17});
+    }
+    FTrackButtons[0]->setChecked(true);
+    for (QRadioButton* button : FTrackButtons)
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) trTrackNumberChange();
+        });
+    lbGPipe = NewLabel(gbTraction, PipeLabel, 40, 156);
+    shGPipe = new TColorShape(gbTraction, {112, 156, 14, 15});
+    lbGMeasure = NewLabel(gbTraction, MeasurementsLabel, 40, 174);
+    shGMeasure = new TColorShape(gbTraction, {112, 174, 14, 15});
+    stLegend = new QLabel(Utf8Text(LegendNote), gbTraction);
+    stLegend->setTextFormat(Qt::PlainText);
+    stLegend->setWordWrap(true);
+    stLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    stLegend->setGeometry(40, 200, 89, 57);
+
+    pnTracks = new QWidget(gbTraction);
+    pnTracks->setGeometry(136, 18, 470, 343);
+    spTracks = NewPlotPanel(pnTracks, grObject, grMeasure);
+    // The measurement plot keeps its height; the trajectory plot takes the rest.
+    spTracks->setStretchFactor(0, 1);
+    spTracks->setStretchFactor(1, 0);
+    spTracks->setSizes({343 - PlotHeight - SplitterWidth, PlotHeight});
+}
+
+void TfmMain::CreateReportPage() {
+    tsReport = new QWidget;
+    pgMain->addTab(tsReport, Utf8Text(PageReport));
+
+    gbReport = NewGroupBox(tsReport, GroupReport, 4, 0, 616, 372);
+    pnReport = new QFrame(gbReport);
+    pnReport->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    pnReport->setGeometry(10, 18, 596, 311);
+    auto* viewerLayout = new QVBoxLayout(pnReport);
+    viewerLayout->setContentsMargins(1, 1, 1, 1);
+    SetHint(pnReport, ReportHint);
+    btReport = new QPushButton(Utf8Text(ReportCaption), gbReport);
+    btReport->setGeometry(10, 338, 120, 25);
+    // The report command comes with the report; until then the button stays visible but off.
+    btReport->setEnabled(false);
+}

@@ -1,0 +1,62 @@
+// The results table: the step number, M[x] and D[x] of the state, and M[e],
+// D[e] and I[e] of the filter whose radio button is on.
+#include <QPainter>
+#include <QRadioButton>
+
+#include "app/window/CellText.h"
+#include "app/window/DrawGrid.h"
+#include "app/window/MainWindow.h"
+#include "app/window/Texts.h"
+#include "core/NumberText.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+constexpr int CellChars = 6;
+
+int CheckedButton(const std::array<QRadioButton*, FilterCount>& buttons) {
+    for (int filter = 0; filter < FilterCount; ++filter)
+        if (buttons[filter]->isChecked()) return filter;
+    return 0;
+}
+
+// Element k of the vector, when the vector exists and holds it.
+std::optional<double> ElementOf(const TVector* vector, int k) {
+    if (!vector || k >= vector->Rows()) return std::nullopt;
+    return vector->GetElement(k);
+}
+
+}  // namespace
+
+int TfmMain::SelectedFilter() const { return CheckedButton(FResultButtons); }
+int TfmMain::SelectedTrackFilter() const { return CheckedButton(FTrackButtons); }
+
+TVector* TfmMain::SelectedMeanError() const { return FResults.Filter(SelectedFilter()).MeanError; }
+TVector* TfmMain::SelectedErrorVariance() const { return FResults.Filter(SelectedFilter()).ErrorVariance; }
+
+std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
+    if (row == 0) return Cp1251(WindowText::ResultsHeaders[col]);
+    const int k = row - 1;
+    std::optional<double> value;
+    switch (col) {
+    case 0: return std::to_string(k);
+    case 1: value = ElementOf(FResults.FStateMean, k); break;
+    case 2: value = ElementOf(FResults.FStateVariance, k); break;
+    case 3: value = ElementOf(SelectedMeanError(), k); break;
+    case 4: value = ElementOf(SelectedErrorVariance(), k); break;
+    case 5: {
+        const std::optional<double> mean = ElementOf(SelectedMeanError(), k);
+        const std::optional<double> variance = ElementOf(SelectedErrorVariance(), k);
+        if (mean && variance) value = *mean * *mean + *variance;
+        break;
+    }
+    }
+    if (!value) return std::nullopt;
+    return RealToText(*value);
+}
+
+void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
+    if (const std::optional<std::string> text = ResultsCellText(col, row))
+        DrawCentredCellText(painter, *text, rect, CellChars, dgResults->DefaultColWidth(),
+                            dgResults->DefaultRowHeight());
+}

@@ -1,0 +1,31 @@
+// The two spinners' own rules: a click on the steps spinner discards the
+// results and resizes the results table; the realizations spinner steps by decades.
+#include "app/window/DrawGrid.h"
+#include "app/window/MainWindow.h"
+
+namespace {
+
+bool IsPowerOfTen(int p) {
+    if (p <= 0) return false;
+    while (p % 10 == 0) p /= 10;
+    return p == 1;
+}
+
+}  // namespace
+
+void TfmMain::udStepsClick() {
+    ClearResults();
+    dgResults->SetRowCount(udSteps->Position() + 1);
+}
+
+void TfmMain::udIterationChangingEx(bool& allowChange, int, TUpDownDirection direction) {
+    const int p = udIteration->Position();
+    if (!IsPowerOfTen(p)) return;
+    if (direction == TUpDownDirection::Up) {
+        allowChange = p == udIteration->Increment();
+        udIteration->SetIncrement(p);
+    } else {
+        allowChange = p / 10 == udIteration->Increment();
+        udIteration->SetIncrement(p / 10);
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The window's small system helpers: its one message box, the current
+// directory, file deletion and the screen's colour depth.
+
+#include <string>
+
+// Error is the application's standard message for a failure no command handles itself.
+enum class TMessageStyle { Warning, Information, Question, Error };
+
+// Button codes returned by ShowAppMessage.
+enum : int { idOk = 1, idYes = 6, idNo = 7 };
+
+// Shows a modal message box captioned with the application title; the text is
+// code page 1251. Warning and information boxes have OK, questions Yes and No.
+int ShowAppMessage(const std::string& text, TMessageStyle style);
+
+// The process's current directory (code page 1251), as the platform reports it:
+// no trailing separator except for the root.
+std::string CurrentDirectory();
+
+// Erases the file if it exists; a failure to erase raises EInOutError. True otherwise.
+bool DeleteFileIfExists(const std::string& fileName);
+
+// Colour bits of one screen pixel.
+int ScreenColorDepth();

@@ -1,0 +1,106 @@
+#pragma once
+// The window's own texts, in UTF-8 as written here. Captions go to the widgets
+// as they are; texts that enter the system (messages, titles of data) are
+// converted to code page 1251 with Cp1251().
+
+namespace WindowText {
+
+inline constexpr const char* AppTitle = "Тирлан";
+inline constexpr const char* AboutText = "Тирлан 1.6";
+
+// Pages.
+inline constexpr const char* PageSystem = "Система";
+inline constexpr const char* PageStructure = "Структурные функции";
+inline constexpr const char* PageModeling = "Моделирование";
+inline constexpr const char* PageTraction = "Траектории";
+inline constexpr const char* PageReport = "Отчет";
+
+// Menu.
+inline constexpr const char* MenuFile = "&Файл";
+inline constexpr const char* MenuClear = "&Очистить";
+inline constexpr const char* MenuLoad = "&Загрузить";
+inline constexpr const char* MenuSave = "&Сохранить";
+inline constexpr const char* MenuExit = "&Выход";
+inline constexpr const char* MenuHelp = "&Справка";
+inline constexpr const char* MenuAbout = "&О программе";
+
+// Page "Система".
+inline constexpr const char* GroupSystem = "Уравнения системы";
+inline constexpr const char* ObjectTitle = "Объект:";
+inline constexpr const char* ObjectLabel = "a(X, V) =";
+inline constexpr const char* ObjectHint = "Уравнение объекта";
+inline constexpr const char* MeasureTitle = "Измеритель:";
+inline constexpr const char* MeasureLabel = "b(X, W) =";
+inline constexpr const char* MeasureHint = "Уравнение измерителя";
+inline constexpr const char* StepsLabel = "Число шагов дискретного времени:";
+inline constexpr const char* StepsHint = "Число шагов дискретного времени";
+inline constexpr const char* GroupSystemOptions = "Параметры системы";
+inline constexpr const char* ConstantsHint = "Константы - параметры объекта и измерителя";
+inline constexpr const char* GroupSheme = "Структурная схема";
+inline constexpr const char* ConstantsHeaders[2] = {"Имя", "Значение"};
+
+// The block diagram.
+inline constexpr const char* SchemeObject = "Объект";
+inline constexpr const char* SchemeMeasure = "Измеритель";
+inline constexpr const char* SchemeFilter = "Фильтр";
+
+// Page "Структурные функции".
+inline constexpr const char* GroupPredictor = "Прогноз";
+inline constexpr const char* TauLabel = " (z, P) =";
+inline constexpr const char* TauHint = "Структурная функция tau(z, P)";
+inline constexpr const char* ThetaLabel = " (z, P) =";
+inline constexpr const char* ThetaHint = "Структурная функция theta(z, P)";
+inline constexpr const char* GroupCorrector = "Коррекция";
+inline constexpr const char* HLabel = "h (s, Q) =";
+inline constexpr const char* HHint = "Структурная функция h(s, Q)";
+inline constexpr const char* FLabel = "F (s, Q) =";
+inline constexpr const char* FHint = "Структурная функция F(s, Q)";
+inline constexpr const char* GLabel = "G (s, Q) =";
+inline constexpr const char* GHint = "Структурная функция G(s, Q)";
+
+// Page "Моделирование".
+inline constexpr const char* GroupFilterOptions = "Параметры";
+inline constexpr const char* IterationLabel = "Реализации";
+inline constexpr const char* IterationHint = "Число итераций";
+inline constexpr const char* FixingCaption = "Фиксация параметров";
+inline constexpr const char* ModelingCaption = "Получить результаты работы фильтров";
+inline constexpr const char* ClearCaption = "Сброс";
+inline constexpr const char* GroupResults = "Результаты";
+inline constexpr const char* FilterCaptions[5] = {
+    "Абсолютно оптимальный фильтр",
+    "Модифицированный абсолютно опт. фильтр",
+    "Двухшаговый условно оптимальный фильтр ",
+    "Фильтр оптимальной структуры",
+    "Модифицированный фильтр опт. структуры",
+};
+inline constexpr const char* ResultsHint = "Результаты моделирования системы и фильтров";
+inline constexpr const char* ResultsHeaders[6] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
+inline constexpr const char* GroupGraphics = "Сравнение точности";
+inline constexpr const char* DispersionHint = "Дисперсия состояния";
+inline constexpr const char* CriteriaHint = "Значения критериев I[e] для всех фильтров";
+
+// Page "Траектории".
+inline constexpr const char* GroupTraction = "Траектории процесса и оценок";
+inline constexpr const char* TrajectoryLabel = "Траектория";
+inline constexpr const char* EstimateLabel = "Оценка";
+inline constexpr const char* ShortFilterCaptions[5] = {"АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС"};
+inline constexpr const char* PipeLabel = "Границы (*)";
+inline constexpr const char* MeasurementsLabel = "Измерения";
+inline constexpr const char* LegendNote =
+    "* отклонение от      траектории           процесса на         2 * Sqrt(D[e])";
+inline constexpr const char* TrackHint = "Траектории, полученные на итерации № %d";
+inline constexpr const char* TrajectoryTitle = "Траектория x(k) и ее оценка";
+inline constexpr const char* MeasureTrackTitle = "Траектория y(k)";
+
+// Page "Отчет".
+inline constexpr const char* GroupReport = "Отчет";
+inline constexpr const char* ReportHint = "Отчет в формате HTML";
+inline constexpr const char* ReportCaption = "Сформировать...";
+
+// Field names of the count checks.
+inline constexpr const char* StepsFieldName = "число шагов";
+inline constexpr const char* IterationFieldName = "число итераций";
+
+// The input/output error of a file that cannot be erased (the file name follows).
+inline constexpr const char* CannotDeleteFile = "Не удается удалить файл ";
+}  // namespace WindowText

@@ -1,0 +1,30 @@
+#pragma once
+// Answers the application's modal message boxes while it lives, and keeps what
+// they showed: caption, text (UTF-8) and icon.
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+
+#include <vector>
+
+struct TShownMessage {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon;
+};
+
+class TMessageCatcher {
+public:
+    // `answer` is the button pressed: OK for warnings, Yes or No for questions.
+    explicit TMessageCatcher(QMessageBox::StandardButton answer = QMessageBox::Ok);
+
+    const std::vector<TShownMessage>& Messages() const { return FMessages; }
+
+private:
+    void Poll();
+
+    QTimer FTimer;
+    QMessageBox::StandardButton FAnswer;
+    std::vector<TShownMessage> FMessages;
+};
