@@ -1,0 +1,165 @@
+#pragma once
+// All plotting behaviour of the plot control: up to eight styled curves of a
+// data matrix over one abscissa, a silver grid with value labels, a title, and
+// the coordinate read-out while the left button is held.
+//
+// Data matrix layout: row 0 holds the abscissae in ascending order, every
+// further row r one curve drawn in slot (r - 1) mod 8. The matrix's name is
+// the title. The control never owns the matrix and reads it without checks:
+// it must have at least one column and outlive its use here.
+//
+// Pixels are client coordinates (see TCompleteControl).
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include "plot/CompleteControl.h"
+
+class TMatrix;
+
+struct TRealRect {
+    double XMin = 0.0;
+    double YMin = 0.0;
+    double XMax = 1.0;
+    double YMax = 1.0;
+};
+
+struct TRealPoint {
+    double X = 0.0;
+    double Y = 0.0;
+};
+
+enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+
+inline constexpr int kCurveSlots = 8;
+using TColorTable = std::array<QColor, kCurveSlots>;
+using TWidthTable = std::array<uint8_t, kCurveSlots>;
+using TStyleTable = std::array<TPenStyle, kCurveSlots>;
+
+// Blue, red, lime, olive, orange, navy, teal, black.
+const TColorTable& DefaultCurveColors();
+
+class TCustomGraphic : public TCompleteControl {
+    Q_OBJECT
+
+public:
+    explicit TCustomGraphic(QWidget* parent = nullptr);
+
+    // Plain settings: changing them repaints or recomputes nothing by itself.
+    bool AutoReal = true;    // UpdateReal takes the range from the data
+    bool AutoGrid = true;    // UpdateGrid takes the grid counts from the size
+    bool ShowValues = true;  // the coordinate read-out is allowed
+    double LabelOffsetX = 0.0;
+    double LabelOffsetY = 0.0;
+    double LabelScaleX = 1.0;
+    double LabelScaleY = 1.0;
+    bool LogX = false;
+    bool LogY = false;
+
+    TMatrix* DataMatrix() const { return FDataMatrix; }
+    // A different matrix (or none) is stored and the range refitted
+    // (UpdateReal); the matrix already set changes nothing.
+    void SetDataMatrix(TMatrix* matrix);
+    // Refits the range to the data when AutoReal is on, recomputes the grid,
+    // repaints once; with AutoReal off only repaints.
+    void UpdateReal();
+
+    const TRealRect& RealRect() const { return FRealRect; }
+    // Stores the range, raises onRealChange, repaints.
+    void SetReal(const TRealRect& range);
+
+    int GridX() const { return FGridX; }
+    int GridY() const { return FGridY; }
+    // Stores the numbers of grid intervals, raises onGridChange, repaints.
+    void SetGrid(int gridX, int gridY);
+    // With AutoGrid on, sets the grid counts that suit the size.
+    void UpdateGrid();
+
+    uint8_t DrawMode() const { return FDrawMode; }
+    // 0 lines, 1 lines with markers, anything else no curves; repaints on a change.
+    void SetDrawMode(uint8_t mode);
+
+    // Slot 0 ... 7; another index fails with EAccessViolation and changes nothing.
+    void SetColors(int index, const QColor& color);
+    QColor GetColors(int index) const;
+    const TColorTable& Colors() const { return FColors; }
+    const TWidthTable& PenWidths() const { return FPenWidths; }
+    const TStyleTable& PenStyles() const { return FPenStyles; }
+    // Copy a whole table over the current one and repaint.
+    void AssignColors(const TColorTable& colors);
+    void AssignWidths(const TWidthTable& widths);
+    void AssignStyles(const TStyleTable& styles);
+
+    // The control's current picture without its client edge (24-bit RGB).
+    QImage CreateBitmap();
+
+    // Left 60, top 24, right Width - 20, bottom Height - 30; edges included.
+    QRect PlotRect() const;
+    QPoint RealToScreen(double x, double y) const;
+    TRealPoint ScreenToReal(const QPoint& pixel) const;
+    bool InPlotRect(const QPoint& pixel) const;
+    // The data matrix's name (code page 1251), empty without data.
+    std::string GetTitle() const;
+
+    bool Tracking() const { return FTracking; }
+    bool DoubleClicked() const { return FDoubleClicked; }
+    // Whether the coordinate read-out is on the screen.
+    bool ReadoutShown() const { return FReadoutShown; }
+
+    void Repaint() override;
+
+signals:
+    void onRealChange();
+    void onGridChange();
+    void onClick();
+    void onDblClick();
+
+protected:
+    void Paint(QPainter& canvas) override;
+
+    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pixel);
+    virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pixel);
+    virtual void MouseMove(Qt::KeyboardModifiers shift, const QPoint& pixel);
+    virtual void DblClick();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // Pixel of (x, y) for a given range; painting maps on the transformed range.
+    QPoint MapToScreen(const TRealRect& range, double x, double y) const;
+    void PaintTitle(QPainter& canvas, const QColor& textColor);
+    void PaintGrid(QPainter& canvas, const TRealRect& range, const QColor& textColor);
+    void PaintCurves(QPainter& canvas, const TRealRect& range);
+    void ShowReadout(const QString& text);
+    void HideReadout();
+    // Client rectangle that the read-out text covers.
+    QRect ReadoutRect() const;
+    // A matrix without a row 0 or without columns is shown as no data.
+    bool HasAbscissae() const;
+    double AxisX(double value) const;
+    double AxisY(double value) const;
+
+    TMatrix* FDataMatrix = nullptr;
+    TRealRect FRealRect;
+    int FGridX = 10;
+    int FGridY = 10;
+    uint8_t FDrawMode = 0;
+    TColorTable FColors;
+    TWidthTable FPenWidths;
+    TStyleTable FPenStyles;
+    bool FTracking = false;
+    bool FDoubleClicked = false;
+    bool FPressed = false;
+    bool FReadoutShown = false;
+    QString FReadoutText;
+};

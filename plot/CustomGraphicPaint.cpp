@@ -1,0 +1,142 @@
+// Painting of the plot control, in drawing order: title, grid with labels,
+// curves; the coordinate read-out goes over the finished picture.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPolygon>
+
+#include "compiler/TextHelpers.h"
+#include "core/Matrix.h"
+#include "core/MathFunctions.h"
+#include "platform/Cp1251.h"
+#include "plot/CustomGraphic.h"
+#include "plot/Markers.h"
+#include "plot/NearestPixel.h"
+#include "plot/NumberLabels.h"
+#include "plot/Texts.h"
+
+namespace {
+
+const QColor kGridColor(192, 192, 192);
+// Narrower plots have no room for a title.
+constexpr int kTitleMinWidth = 60;
+constexpr int kTitleTop = 4;
+constexpr int kTitleRightMargin = 20;
+
+// Writes text with its top-left corner at the point, on an opaque background.
+void WriteText(QPainter& canvas, const QPoint& topLeft, const QString& text, const QColor& textColor,
+               const QColor& background) {
+    const QFontMetrics metrics = canvas.fontMetrics();
+    canvas.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())), background);
+    canvas.setPen(textColor);
+    canvas.drawText(topLeft.x(), topLeft.y() + metrics.ascent(), text);
+}
+
+QColor Complement(const QColor& color) {
+    return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
+}
+
+Qt::PenStyle QtPenStyle(TPenStyle style) {
+    switch (style) {
+        case psDash: return Qt::DashLine;
+        case psDot: return Qt::DotLine;
+        case psDashDot: return Qt::DashDotLine;
+        case psDashDotDot: return Qt::DashDotDotLine;
+        case psClear: return Qt::NoPen;
+        default: return Qt::SolidLine;
+    }
+}
+
+}  // namespace
+
+void TCustomGraphic::Paint(QPainter& canvas) {
+    if (UpdateCount() != 0) return;
+    // Everything below maps on the range as the axes show it.
+    const TRealRect range{AxisX(FRealRect.XMin), AxisY(FRealRect.YMin), AxisX(FRealRect.XMax),
+                          AxisY(FRealRect.YMax)};
+    const QColor textColor = Complement(Color());
+    canvas.setFont(font());
+    PaintTitle(canvas, textColor);
+    PaintGrid(canvas, range, textColor);
+    if (HasAbscissae()) PaintCurves(canvas, range);
+}
+
+void TCustomGraphic::PaintTitle(QPainter& canvas, const QColor& textColor) {
+    if (width() < kTitleMinWidth) return;
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const int maxLength = (width() - kTitleRightMargin) / IntMax(metrics.horizontalAdvance(QLatin1Char('0')), 8);
+    const QString title = QString::fromStdString(Cp1251ToUtf8(ShortenText(GetTitle(), kShortSuffix, maxLength)));
+    const int right = width() - kTitleRightMargin;
+    WriteText(canvas, QPoint(right - metrics.horizontalAdvance(title), kTitleTop), title, textColor, Color());
+}
+
+void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const QColor& textColor) {
+    const QRect area = PlotRect();
+    const int left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
+    const QPen gridPen(kGridColor, 1, Qt::SolidLine);
+    // Counts below 1 would divide by zero: the edges alone are drawn then.
+    const int gridX = IntMax(FGridX, 1);
+    const int gridY = IntMax(FGridY, 1);
+
+    for (int i = 0; i <= gridX; ++i) {
+        const double value = range.XMin + (range.XMax - range.XMin) * i / gridX;
+        const int px = left + NearestPixel(static_cast<double>((right - left) * i) / gridX);
+        canvas.setPen(gridPen);
+        canvas.drawLine(px, top, px, bottom);
+        WriteText(canvas, QPoint(px - 10, bottom + 4), GridLabelX(LabelScaleX * value + LabelOffsetX), textColor,
+                  Color());
+    }
+    for (int j = 0; j <= gridY; ++j) {
+        const double value = range.YMin + (range.YMax - range.YMin) * j / gridY;
+        const int py = bottom + NearestPixel(static_cast<double>((top - bottom) * j) / gridY);
+        canvas.setPen(gridPen);
+        canvas.drawLine(left, py, right, py);
+        WriteText(canvas, QPoint(left - 50, py - 8), GridLabelY(LabelScaleY * value + LabelOffsetY), textColor,
+                  Color());
+    }
+}
+
+void TCustomGraphic::PaintCurves(QPainter& canvas, const TRealRect& range) {
+    if (FDrawMode > 1) return;
+    const TMatrix& data = *FDataMatrix;
+    const int columns = data.Cols();
+    // Only the columns inside the x range are drawn.
+    int first = 0;
+    while (first < columns && AxisX(data.GetElement(0, first)) < range.XMin) ++first;
+    if (first == columns) return;
+    int last = columns - 1;
+    while (last >= 0 && AxisX(data.GetElement(0, last)) > range.XMax) --last;
+    if (last < 0) last = columns - 1;
+
+    const QRect area = PlotRect();
+    QPolygon line;
+    QPolygon points;
+    for (int r = 1; r < data.Rows(); ++r) {
+        const int slot = (r - 1) % kCurveSlots;
+        line.clear();
+        points.clear();
+        for (int j = first; j <= last; ++j) {
+            const QPoint point = MapToScreen(range, AxisX(data.GetElement(0, j)), AxisY(data.GetElement(r, j)));
+            points << point;
+            // Values beyond the range run along the edge.
+            line << QPoint(point.x(), qBound(area.top(), point.y(), area.bottom()));
+        }
+        canvas.setPen(QPen(FColors[slot], FPenWidths[slot], QtPenStyle(FPenStyles[slot])));
+        canvas.setBrush(Qt::NoBrush);
+        canvas.drawPolyline(line);
+        if (FDrawMode != 1) continue;
+        // Markers have the line's colour, so drawing them after the whole
+        // polyline gives the same picture as alternating segment and marker.
+        canvas.setBrush(FColors[slot]);
+        for (const QPoint& point : points)
+            if (InPlotRect(point)) DrawMarker(canvas, slot, point);
+    }
+}
+
+void TCustomGraphic::paintEvent(QPaintEvent* event) {
+    TCompleteControl::paintEvent(event);
+    if (!FReadoutShown) return;
+    QPainter canvas(this);
+    canvas.translate(EdgeWidth(), EdgeWidth());
+    canvas.setFont(font());
+    WriteText(canvas, ReadoutRect().topLeft(), FReadoutText, Complement(Color()), Color());
+}

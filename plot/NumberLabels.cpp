@@ -1,0 +1,39 @@
+#include "plot/NumberLabels.h"
+
+#include <charconv>
+#include <string>
+
+#include <QLocale>
+
+#include "compiler/TextHelpers.h"
+#include "plot/Texts.h"
+
+namespace {
+
+// Stands for the decimal separator until the text meets the locale, so that
+// shortening counts characters without confusing it with the suffix dots.
+constexpr char kSeparatorMark = '\x01';
+
+std::string FixedText(double value, int decimals) {
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (const auto point = text.find('.'); point != std::string::npos) text[point] = kSeparatorMark;
+    return text;
+}
+
+QString WithLocaleSeparator(const std::string& text) {
+    return QString::fromLatin1(text).replace(QChar(kSeparatorMark), QLocale().decimalPoint());
+}
+
+}  // namespace
+
+QString GridLabelX(double value) { return WithLocaleSeparator(FixedText(value, 2) + kShortSuffix); }
+
+QString GridLabelY(double value) {
+    return WithLocaleSeparator(ShortenText(FixedText(value, 4) + kShortSuffix, kShortSuffix, kYLabelLength));
+}
+
+QString ReadoutText(double x, double y) {
+    return WithLocaleSeparator("(" + FixedText(x, 6) + "; " + FixedText(y, 6) + ")  ").left(kReadoutLength);
+}

@@ -1,0 +1,3 @@
+#include "plot/VelaGraphic.h"
+
+TVelaGraphic::TVelaGraphic(QWidget* parent) : TCustomGraphic(parent) {}

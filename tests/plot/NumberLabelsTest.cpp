@@ -1,0 +1,49 @@
+// Number texts of the plot: the user's decimal separator, nothing else of the locale.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "plot/NumberLabels.h"
+#include "tests/support/CommaLocale.h"
+
+namespace {
+
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+};
+
+struct LabelCase {
+    double value;
+    const char* text;
+};
+
+}  // namespace
+
+TEST(NumberLabels, UseTheCommaOfARussianUser) {
+    LocaleScope russian(QLocale(QLocale::Russian, QLocale::Russia));
+    for (const LabelCase& c : {LabelCase{0.5, "0,50.."}, {-3.256, "-3,26.."}, {1234567.891, "1234567,89.."},
+                               {0, "0,00.."}})
+        EXPECT_EQ(GridLabelX(c.value).toStdString(), c.text) << c.value;
+    for (const LabelCase& c : {LabelCase{0.25, "0,2500..."}, {12.5, "12,5000.."}, {0.5, "0,5000..."},
+                               {-0.25, "-0,2500.."}, {1234.5, "1234,50.."}, {12345678, "1234567.."},
+                               {-1e300, "-100000.."}})
+        EXPECT_EQ(GridLabelY(c.value).toStdString(), c.text) << c.value;
+    EXPECT_EQ(ReadoutText(0.5, -1).toStdString(), "(0,500000; -1,000000)  ");
+}
+
+TEST(NumberLabels, UseThePointOfAnEnglishUserWhateverTheCLocale) {
+    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    EXPECT_EQ(GridLabelX(1234.5).toStdString(), "1234.50..");
+    EXPECT_EQ(GridLabelY(0.25).toStdString(), "0.2500...");
+    EXPECT_EQ(ReadoutText(2.5, 1e-7).toStdString(), "(2.500000; 0.000000)  ");
+}
+
+TEST(NumberLabels, ReadoutIsCutTo255Characters) {
+    const QString text = ReadoutText(1.7e308, -1.7e308);
+    EXPECT_EQ(text.size(), 255);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("(16999")));
+}

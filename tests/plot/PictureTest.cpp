@@ -1,0 +1,245 @@
+// What the plot paints, checked pixel by pixel; every picture is also saved
+// under pictures/ in the build tree for looking at.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QPixmap>
+
+#include "platform/Cp1251.h"
+#include "tests/plot/PlotFixture.h"
+
+namespace {
+
+struct Offset {
+    int dx, dy;
+};
+
+// Pixels around the marker centre that its shape covers and that it leaves
+// free; the curve's own line runs through dy = 0, so no case uses that row.
+struct MarkerShape {
+    const char* name;
+    std::vector<Offset> covered;
+    std::vector<Offset> free;
+};
+
+const MarkerShape kShapes[] = {
+    {"square", {{-3, -3}, {3, -3}, {-3, 3}, {3, 3}, {0, -3}, {0, 3}}, {{-4, -4}, {4, 4}, {0, -4}, {0, 4}}},
+    {"diamond", {{0, -5}, {0, 5}, {-2, -2}, {2, 2}, {0, -4}}, {{-3, -3}, {3, 3}, {-3, 3}, {0, -6}, {0, 6}}},
+    {"triangle up", {{0, -5}, {0, -3}, {-4, 2}, {4, 2}, {0, 2}}, {{0, 3}, {-3, -3}, {3, -3}, {0, -6}}},
+    {"triangle down", {{0, 5}, {0, 3}, {-4, -2}, {4, -2}, {0, -2}}, {{0, -3}, {-3, 3}, {3, 3}, {0, 6}}},
+    {"circle", {{0, -4}, {0, 4}, {0, -2}, {2, 2}, {-2, -2}}, {{-4, -4}, {4, 4}, {-4, 4}, {4, -4}, {0, -5}}},
+};
+
+// Five flat curves at heights 1 ... 5 over the abscissae 0, 1, 2, range fixed to 0 ... 6.
+struct FiveCurves {
+    std::unique_ptr<TMatrix> data =
+        MakeMatrix({{0, 1, 2}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}, "Пять кривых");
+    std::unique_ptr<TVelaGraphic> plot = MakePlot(400, 300);
+
+    explicit FiveCurves(uint8_t drawMode) {
+        plot->AutoReal = false;
+        plot->SetReal({0, 0, 2, 6});
+        plot->SetGrid(1, 1);
+        plot->SetDrawMode(drawMode);
+        plot->SetDataMatrix(data.get());
+    }
+    ~FiveCurves() { plot->SetDataMatrix(nullptr); }
+};
+
+bool SamePictures(const QImage& a, const QImage& b) {
+    return a.convertToFormat(QImage::Format_RGB888) == b.convertToFormat(QImage::Format_RGB888);
+}
+
+}  // namespace
+
+TEST(Picture, MarkersHaveTheirSlotsShapeAndColour) {
+    FiveCurves five(1);
+    const QImage picture = five.plot->CreateBitmap();
+    SavePicture(picture, "five_curves_markers");
+    for (int slot = 0; slot < 5; ++slot) {
+        const QColor colour = five.plot->GetColors(slot);
+        const QPoint centre = five.plot->RealToScreen(1, slot + 1);
+        for (const Offset& o : kShapes[slot].covered)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), colour)
+                << kShapes[slot].name << " covers " << o.dx << ", " << o.dy;
+        for (const Offset& o : kShapes[slot].free)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite)
+                << kShapes[slot].name << " leaves " << o.dx << ", " << o.dy;
+        // The line between the points is the same colour.
+        EXPECT_EQ(PixelAt(picture, centre.x() + 40, centre.y()), colour) << kShapes[slot].name;
+    }
+}
+
+TEST(Picture, LinesOnlyInDrawModeZeroAndNoCurvesInOtherModes) {
+    FiveCurves lines(0);
+    const QImage picture = lines.plot->CreateBitmap();
+    SavePicture(picture, "five_curves_lines");
+    FiveCurves none(2);
+    const QImage empty = none.plot->CreateBitmap();
+    for (int slot = 0; slot < 5; ++slot) {
+        const QPoint centre = lines.plot->RealToScreen(1, slot + 1);
+        EXPECT_EQ(PixelAt(picture, centre.x(), centre.y()), lines.plot->GetColors(slot));
+        EXPECT_EQ(PixelAt(picture, centre.x(), centre.y() - 3), kWhite) << "no marker in slot " << slot;
+        EXPECT_EQ(PixelAt(empty, centre.x(), centre.y()), kWhite) << "no curve in slot " << slot;
+    }
+}
+
+TEST(Picture, ValueFarOutsideRunsAlongTheEdgeWithoutMarker) {
+    struct Case {
+        double value;
+        bool top;
+    };
+    for (const Case& c : {Case{1e6, true}, {-1e300, false}}) {
+        const auto data = MakeMatrix({{0, 1, 2}, {c.value, c.value, c.value}});
+        const auto plot = MakePlot(308, 170);
+        plot->AutoReal = false;
+        plot->SetDrawMode(1);
+        plot->SetDataMatrix(data.get());
+        const QImage picture = plot->CreateBitmap();
+        SavePicture(picture, c.top ? "far_above" : "far_below");
+        const QRect area = plot->PlotRect();
+        const int edge = c.top ? area.top() : area.bottom();
+        const int inward = c.top ? 3 : -3;
+        for (int x = area.left(); x <= area.right(); ++x)
+            ASSERT_EQ(PixelAt(picture, x, edge), QColor(0, 0, 255)) << "x " << x;
+        const int middle = (area.left() + area.right()) / 2;
+        for (int dx : {-3, 0, 3}) EXPECT_NE(PixelAt(picture, middle + dx, edge + inward), QColor(0, 0, 255));
+        plot->SetDataMatrix(nullptr);
+    }
+}
+
+TEST(Picture, EmptyPlotShowsTheSilverGridAtItsPixelsAndNoTitle) {
+    // 308 x 170 gives 10 by 5 intervals over 60 ... 288 and 24 ... 140.
+    const auto plot = MakePlot(308, 170);
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "empty");
+    for (int px : {60, 83, 106, 128, 151, 174, 197, 220, 242, 265, 288}) {
+        EXPECT_EQ(PixelAt(picture, px, 130), kSilver) << "vertical line at " << px;
+        if (px < 288) {
+            EXPECT_EQ(PixelAt(picture, px + 2, 130), kWhite) << "beside " << px;
+        }
+    }
+    for (int py : {140, 117, 94, 70, 47, 24}) {
+        EXPECT_EQ(PixelAt(picture, 70, py), kSilver) << "horizontal line at " << py;
+        if (py > 24) {
+            EXPECT_EQ(PixelAt(picture, 70, py - 2), kWhite) << "above " << py;
+        }
+    }
+    for (int y = 0; y < 24; ++y)
+        for (int x = 60; x < picture.width(); ++x) ASSERT_EQ(PixelAt(picture, x, y), kWhite) << x << ", " << y;
+}
+
+TEST(Picture, OnlyColumnsInsideAFixedXRangeAreDrawn) {
+    const auto data = MakeMatrix({{0, 1, 2, 3, 4}, {0.5, 0.5, 0.5, 0.5, 0.5}});
+    const auto plot = MakePlot(308, 170);
+    plot->AutoReal = false;
+    plot->SetReal({1, 0, 3, 1});
+    plot->SetGrid(1, 1);
+    plot->SetDataMatrix(data.get());
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "fixed_x_range");
+    const QRect area = plot->PlotRect();
+    const int py = plot->RealToScreen(1, 0.5).y();
+    EXPECT_EQ(PixelAt(picture, area.left() + 1, py), QColor(0, 0, 255));
+    EXPECT_EQ(PixelAt(picture, area.right() - 1, py), QColor(0, 0, 255));
+    EXPECT_EQ(PixelAt(picture, area.left() - 5, py), kWhite);
+    EXPECT_EQ(PixelAt(picture, area.right() + 5, py), kWhite);
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(Picture, LogarithmicAxisDrawsDecadesEvenly) {
+    // 10^v over a log axis paints exactly what v paints over a linear one;
+    // values of 0 and below sit at 0.
+    const auto powers = MakeMatrix({{1, 10, 100, 1000}, {1, 1000, 10, 100}, {0, -5, 1, 1}});
+    const auto exponents = MakeMatrix({{0, 1, 2, 3}, {0, 3, 1, 2}, {0, 0, 0, 0}});
+    const auto logPlot = MakePlot(308, 170);
+    logPlot->LogX = true;
+    logPlot->LogY = true;
+    logPlot->SetDrawMode(1);
+    logPlot->SetDataMatrix(powers.get());
+    const auto linearPlot = MakePlot(308, 170);
+    linearPlot->SetDrawMode(1);
+    linearPlot->SetDataMatrix(exponents.get());
+    const QImage picture = logPlot->CreateBitmap();
+    SavePicture(picture, "log_axes");
+    EXPECT_TRUE(SamePictures(picture, linearPlot->CreateBitmap()));
+    logPlot->SetDataMatrix(nullptr);
+    linearPlot->SetDataMatrix(nullptr);
+}
+
+TEST(Picture, TitleNeedsSixtyPixelsAndIsShortenedWithDots) {
+    const auto named = MakeMatrix({{0, 1}, {0, 1}}, "Заголовок");
+    const auto unnamed = MakeMatrix({{0, 1}, {0, 1}});
+    const auto plotNamed = MakePlot(59, 100);
+    const auto plotUnnamed = MakePlot(59, 100);
+    plotNamed->SetDataMatrix(named.get());
+    plotUnnamed->SetDataMatrix(unnamed.get());
+    EXPECT_TRUE(SamePictures(plotNamed->CreateBitmap(), plotUnnamed->CreateBitmap())) << "title at 59 pixels";
+    plotNamed->resize(60, 100);
+    plotUnnamed->resize(60, 100);
+    EXPECT_FALSE(SamePictures(plotNamed->CreateBitmap(), plotUnnamed->CreateBitmap())) << "no title at 60 pixels";
+    plotNamed->SetDataMatrix(nullptr);
+    plotUnnamed->SetDataMatrix(nullptr);
+
+    // A long title keeps as many characters as digits would fill the width, then "..".
+    const std::string longName = "Траектория x(k) и ее оценка по фильтру оптимальной структуры";
+    const auto longTitled = MakeMatrix({{0, 1}, {0, 1}}, longName);
+    const auto plot = MakePlot(200, 100);
+    const int keep = (200 - 20) / std::max(QFontMetrics(plot->font()).horizontalAdvance(QLatin1Char('0')), 8);
+    ASSERT_LT(keep, static_cast<int>(QString::fromStdString(longName).size()));
+    const std::string kept = Cp1251ToUtf8(Cp1251(longName).substr(0, keep));
+    const auto shortTitled = MakeMatrix({{0, 1}, {0, 1}}, kept + "..");
+    const auto withoutDots = MakeMatrix({{0, 1}, {0, 1}}, kept);
+    plot->SetDataMatrix(longTitled.get());
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "long_title");
+    plot->SetDataMatrix(shortTitled.get());
+    EXPECT_TRUE(SamePictures(picture, plot->CreateBitmap()));
+    plot->SetDataMatrix(withoutDots.get());
+    EXPECT_FALSE(SamePictures(picture, plot->CreateBitmap()));
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(Picture, TitleIsTheComplementOfTheBackground) {
+    const auto data = MakeMatrix({{0, 1}, {0, 1}}, "ШШШШ");
+    const auto plot = MakePlot(308, 170);
+    plot->SetColor(QColor(20, 40, 60));
+    plot->SetDataMatrix(data.get());
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "dark_background");
+    bool complement = false;
+    for (int y = 4; y < 20; ++y)
+        for (int x = 200; x < 288; ++x) complement |= PixelAt(picture, x, y) == QColor(235, 215, 195);
+    EXPECT_TRUE(complement);
+    EXPECT_EQ(PixelAt(picture, 295, 10), QColor(20, 40, 60));
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(CreateBitmap, LeavesTheClientEdgeOutside) {
+    struct Case {
+        TBorderStyle border;
+        QSize size;
+    };
+    for (const Case& c : {Case{bsSingle, {304, 166}}, {bsNone, {308, 170}}}) {
+        const auto data = MakeMatrix({{0, 1, 2}, {1, 3, 2}});
+        const auto plot = MakePlot(308, 170);
+        plot->SetBorderStyle(c.border);
+        plot->SetDrawMode(1);
+        plot->SetDataMatrix(data.get());
+        const QImage bitmap = plot->CreateBitmap();
+        EXPECT_EQ(bitmap.size(), c.size);
+        EXPECT_EQ(bitmap.format(), QImage::Format_RGB888);
+        // The same picture as on the screen, inside the edge.
+        const int edge = c.border == bsSingle ? 2 : 0;
+        const QImage screen = plot->grab().toImage();
+        EXPECT_TRUE(SamePictures(screen.copy(edge, edge, c.size.width(), c.size.height()), bitmap));
+        if (c.border == bsSingle) {
+            SavePicture(screen, "with_client_edge");
+            EXPECT_NE(PixelAt(screen, 0, 0), kWhite);
+            EXPECT_NE(PixelAt(screen, 1, 1), kWhite);
+        }
+        plot->SetDataMatrix(nullptr);
+    }
+}

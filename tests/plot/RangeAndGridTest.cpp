@@ -1,0 +1,117 @@
+// How the plot fits its range to the data and its grid to its size.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "tests/plot/PlotFixture.h"
+
+namespace {
+
+void ExpectRange(const TRealRect& range, double xMin, double yMin, double xMax, double yMax) {
+    EXPECT_DOUBLE_EQ(range.XMin, xMin);
+    EXPECT_DOUBLE_EQ(range.YMin, yMin);
+    EXPECT_DOUBLE_EQ(range.XMax, xMax);
+    EXPECT_DOUBLE_EQ(range.YMax, yMax);
+}
+
+}  // namespace
+
+TEST(UpdateReal, FitsTheRangeToAllCurves) {
+    const auto plot = MakePlot(200, 100);
+    const auto data = MakeMatrix({{1, 2, 4}, {0.5, -2, 3}, {7, 0, 1}});
+    QSignalSpy changes(plot.get(), &TCustomGraphic::onRealChange);
+    plot->SetDataMatrix(data.get());
+    ExpectRange(plot->RealRect(), 1, -2, 4, 7);
+    EXPECT_EQ(changes.count(), 1);
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(UpdateReal, WidensARangeWithoutHeight) {
+    struct Case {
+        std::vector<double> abscissae, values;
+        TRealRect range;
+    };
+    for (const Case& c : {
+             // A constant curve gets half a unit on either side.
+             Case{{0, 1, 2}, {3, 3, 3}, {0, 2.5, 2, 3.5}},
+             // Equal abscissae keep XMin = XMax (the mapping then divides by 0.001).
+             Case{{5, 5}, {1, 2}, {5, 1, 5, 2}},
+         }) {
+        const auto plot = MakePlot(200, 100);
+        const auto data = MakeMatrix({c.abscissae, c.values});
+        plot->SetDataMatrix(data.get());
+        ExpectRange(plot->RealRect(), c.range.XMin, c.range.YMin, c.range.XMax, c.range.YMax);
+        plot->SetDataMatrix(nullptr);
+    }
+}
+
+TEST(UpdateReal, SameMatrixAgainDoesNotRescaleButUpdateRealDoes) {
+    const auto plot = MakePlot(200, 100);
+    const auto data = MakeMatrix({{0, 1}, {1, 2}});
+    plot->SetDataMatrix(data.get());
+    data->SetElement(1, 1, 10);
+    plot->SetDataMatrix(data.get());
+    EXPECT_DOUBLE_EQ(plot->RealRect().YMax, 2);
+    plot->UpdateReal();
+    EXPECT_DOUBLE_EQ(plot->RealRect().YMax, 10);
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(UpdateReal, FixedRangeStaysWithAutoRealOff) {
+    const auto plot = MakePlot(200, 100);
+    const auto data = MakeMatrix({{0, 1}, {1, 2}});
+    plot->AutoReal = false;
+    plot->SetReal({-5, -6, 5, 6});
+    plot->SetDataMatrix(data.get());
+    plot->UpdateReal();
+    ExpectRange(plot->RealRect(), -5, -6, 5, 6);
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(UpdateReal, WithoutDataTheRangeIsTheUnitSquareWithoutEvent) {
+    const auto plot = MakePlot(200, 100);
+    const auto data = MakeMatrix({{2, 3}, {4, 5}});
+    plot->SetDataMatrix(data.get());
+    QSignalSpy changes(plot.get(), &TCustomGraphic::onRealChange);
+    plot->SetDataMatrix(nullptr);
+    ExpectRange(plot->RealRect(), 0, 0, 1, 1);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(plot->GetTitle(), "");
+}
+
+TEST(UpdateReal, AbscissaeWithoutCurvesGiveTheUnitHeight) {
+    const auto plot = MakePlot(200, 100);
+    const auto data = MakeMatrix({{2, 3, 7}});
+    plot->SetDataMatrix(data.get());
+    ExpectRange(plot->RealRect(), 2, 0, 7, 1);
+    plot->SetDataMatrix(nullptr);
+}
+
+TEST(UpdateGrid, GridCountsFollowTheSize) {
+    struct Case {
+        int size, intervals;
+    };
+    for (const Case& c : {Case{59, 1}, {60, 2}, {200, 4}, {239, 4}, {240, 5}, {299, 5}, {300, 10}, {308, 10},
+                          {600, 15}})
+        EXPECT_EQ(MakePlot(c.size, 100)->GridX(), c.intervals) << "width " << c.size;
+    for (const Case& c : {Case{39, 1}, {100, 3}, {159, 4}, {170, 5}, {343, 10}, {400, 15}})
+        EXPECT_EQ(MakePlot(200, c.size)->GridY(), c.intervals) << "height " << c.size;
+}
+
+TEST(UpdateGrid, ResizingChangesTheGridOnlyWithAutoGrid) {
+    const auto plot = MakePlot(308, 170);
+    plot->show();
+    plot->resize(600, 343);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plot->GridX(), 15);
+    EXPECT_EQ(plot->GridY(), 10);
+
+    plot->AutoGrid = false;
+    QSignalSpy changes(plot.get(), &TCustomGraphic::onGridChange);
+    plot->SetGrid(4, 5);
+    plot->resize(308, 170);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(plot->GridX(), 4);
+    EXPECT_EQ(plot->GridY(), 5);
+    EXPECT_EQ(changes.count(), 1);
+}
