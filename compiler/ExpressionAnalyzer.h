@@ -1,0 +1,41 @@
+#pragma once
+// One formula: its text, its folded term tree and its compiled code.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "compiler/CompiledFunction.h"
+#include "compiler/TermTree.h"
+
+class TCompiledBlock;
+
+class TExpressionAnalyzer {
+public:
+    // Parses and folds; raises ESyntaxError, EFunctionUnknown and the math
+    // exceptions of folding, leaving nothing behind.
+    explicit TExpressionAnalyzer(const std::string& text);
+    ~TExpressionAnalyzer();
+    TExpressionAnalyzer(const TExpressionAnalyzer&) = delete;
+    TExpressionAnalyzer& operator=(const TExpressionAnalyzer&) = delete;
+
+    // Binds every variable of that name (Latin letters in any case) to the
+    // cell; the last binding of a name wins. Takes effect at the next Compile.
+    void BindVariable(const std::string& name, double* cell);
+
+    // Checks the tree, releases the previous block, generates the IA-32 code
+    // and makes it runnable. The entry stays valid until the next Compile or the
+    // analyzer's end, and only while the bound cells stay in place.
+    TCompiledFunction Compile();
+
+    const std::string& Text() const { return FText; }
+    const TTermItem* Root() const { return FRoot.Node; }
+    // The IA-32 bytes of the last compilation (none before the first).
+    const uint8_t* Code() const;
+    int CodeSize() const;
+
+private:
+    std::string FText;
+    TTermHolder FRoot;
+    std::unique_ptr<TCompiledBlock> FBlock;
+};

@@ -1,0 +1,67 @@
+#include "compiler/TermServices.h"
+
+#include <unordered_set>
+
+#include "compiler/CompilerErrors.h"
+#include "compiler/CompilerTexts.h"
+#include "compiler/TermWalk.h"
+#include "platform/FloatingPoint.h"
+
+namespace {
+
+char UpperLatin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (UpperLatin(a[i]) != UpperLatin(b[i])) return false;
+    return true;
+}
+
+// Operators and functions whose subtrees hold no variable and no empty slot.
+std::unordered_set<const TTermItem*> FoldableNodes(TTermItem*& root) {
+    std::unordered_set<const TTermItem*> foldable;
+    std::vector<bool> constant;  // per finished subtree, innermost last
+    WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        bool all = node && !dynamic_cast<const TVariable*>(node);
+        const int count = node ? node->OperandCount() : 0;
+        for (int i = 0; i < count; ++i) {
+            all = all && constant.back();
+            constant.pop_back();
+        }
+        constant.push_back(all);
+        if (all && count > 0) foldable.insert(node);
+    });
+    return foldable;
+}
+
+}  // namespace
+
+void FoldConstants(TTermItem*& root) {
+    const std::unordered_set<const TTermItem*> foldable = FoldableNodes(root);
+    if (foldable.empty()) return;
+    FloatingPointTraps traps;
+    WalkTerm(
+        root,
+        [&](TTermItem*& slot) {
+            if (!slot || !foldable.count(slot)) return;
+            auto* constant = new TConstant(slot->Evaluate());
+            ReleaseTerm(slot);
+            slot = constant;
+        },
+        kNoVisit, kNoVisit);
+}
+
+void BindVariable(TTermItem* root, const std::string& name, double* cell) {
+    if (!root) return;
+    WalkTerm(*root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        if (auto* variable = dynamic_cast<TVariable*>(node); variable && SameName(variable->Name, name))
+            variable->Cell = cell;
+    });
+}
+
+void CheckTree(TTermItem* root) {
+    if (!root) throw ETreeNotBuild(IncompleteTreeText());
+    WalkTerm(*root, [](TTermItem* node) { if (!node) throw ETreeNotBuild(IncompleteTreeText()); },
+             kNoVisit, kNoVisit);
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Whole-tree services of the analyzer: folding, binding, the completeness check.
+
+#include <string>
+
+#include "compiler/TermTree.h"
+
+// Replaces every maximal subtree without variables and without empty slots by
+// one constant of its value, top-down and left to right; faults of those
+// evaluations leave as the math exceptions.
+void FoldConstants(TTermItem*& root);
+// Sets the cell of every variable whose name equals `name`, Latin letters
+// compared without regard to case.
+void BindVariable(TTermItem* root, const std::string& name, double* cell);
+// ETreeNotBuild when there is no root or an operand is missing.
+void CheckTree(TTermItem* root);

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "compiler/CompilerErrors.h"
+#include "compiler/ExpressionAnalyzer.h"
+#include "platform/Cp1251.h"
+#include "tests/compiler/LowCells.h"
+
+namespace {
+
+std::string Hex(const uint8_t* bytes, int size) {
+    std::string text;
+    char buffer[4];
+    for (int i = 0; i < size; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%02X", bytes[i]);
+        if (!text.empty()) text += ' ';
+        text += buffer;
+    }
+    return text;
+}
+
+std::string Address(const void* p) {
+    const auto value = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(p));
+    const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    return Hex(bytes, 4);
+}
+
+std::string Load(const void* p) { return "DD 05 " + Address(p); }
+
+const double* ConstantCell(const TTermItem* node) { return &dynamic_cast<const TConstant&>(*node).Value; }
+
+const char* const kPower =
+    "D9 EE D8 D9 9B DF E0 9E 74 41 D9 C9 D9 EE D8 D9 9B DF E0 9E 74 2D D9 C9 D9 C0 D9 C0 D9 FC DE E9 "
+    "D9 EE DE D9 9B 9B DF E0 9E 74 28 D9 C9 D9 F1 D9 C0 D9 FC DC E9 D9 C9 D9 F0 D9 E8 DE C1 D9 FD DD D9 "
+    "EB 46 DD D8 DD D8 D9 EE EB 3E DD D8 DD D8 D9 E8 EB 36 DB 1D ";
+
+std::string PowerBytes() {
+    return kPower + Address(PowerScratch()) + " 8B 0D " + Address(PowerScratch()) +
+           " 31 D2 83 F9 00 7F 07 BA 01 00 00 00 F7 D9 83 F9 01 74 0E D9 C0 D9 C1 DE C9 49 83 F9 01 75 F6 DD D9 "
+           "83 FA 00 74 04 D9 E8 DE F1";
+}
+
+class CodeGeneration : public ::testing::Test {
+protected:
+    std::string Compiled(TExpressionAnalyzer& analyzer) {
+        cells.BindAll(analyzer);
+        analyzer.Compile();
+        return Hex(analyzer.Code(), analyzer.CodeSize());
+    }
+    std::string X() { return Load(cells["X"]); }
+    LowCells cells;
+};
+
+TEST_F(CodeGeneration, DefaultObjectEquationIs39Bytes) {
+    cells["V"];
+    TExpressionAnalyzer analyzer("0.2 * X * X + 0.8 * V");
+    const auto* sum = dynamic_cast<const TBinaryOperator*>(analyzer.Root());
+    const double* c1 = ConstantCell(dynamic_cast<const TBinaryOperator*>(
+                                        dynamic_cast<const TBinaryOperator*>(sum->Left)->Left)->Left);
+    const double* c2 = ConstantCell(dynamic_cast<const TBinaryOperator*>(sum->Right)->Left);
+    EXPECT_EQ(Compiled(analyzer), Load(c1) + " " + X() + " DE C9 " + X() + " DE C9 " + Load(c2) + " " +
+                                      Load(cells["V"]) + " DE C9 DE C1 C3");
+    EXPECT_EQ(analyzer.CodeSize(), 39);
+}
+
+TEST_F(CodeGeneration, EveryNodeGivesItsBytes) {
+    const struct {
+        const char* text;
+        const char* tail;  // after the code of X
+    } cases[] = {
+        {"sin(X)", "D9 FE"},
+        {"cos(X)", "D9 FF"},
+        {"arctg(X)", "D9 E8 D9 F3"},
+        {"abs(X)", "D9 E1"},
+        {"exp(X)", "D9 EA DE C9 D9 C0 D9 FC DC E9 D9 C9 D9 F0 D9 E8 DE C1 D9 FD DD D9"},
+        {"ln(X)", "D9 E8 D9 C9 D9 F1 D9 EA DE F9"},
+        {"sqrt(X)", "D9 FA"},
+        {"-X", "D9 E0"},
+    };
+    for (const auto& c : cases) {
+        TExpressionAnalyzer analyzer(c.text);
+        EXPECT_EQ(Compiled(analyzer), X() + " " + c.tail + " C3") << c.text;
+    }
+    const struct {
+        const char* text;
+        const char* bytes;
+    } operators[] = {{"X+X", "DE C1"}, {"X-X", "DE E9"}, {"X*X", "DE C9"}, {"X/X", "DE F9"}, {"X#X", "DE C9"}};
+    for (const auto& c : operators) {
+        TExpressionAnalyzer analyzer(c.text);
+        EXPECT_EQ(Compiled(analyzer), X() + " " + X() + " " + c.bytes + " C3") << c.text;
+    }
+}
+
+TEST_F(CodeGeneration, PowerIsThe137ByteSequence) {
+    TExpressionAnalyzer analyzer("X^X");
+    EXPECT_EQ(Compiled(analyzer), X() + " " + X() + " " + PowerBytes() + " C3");
+    EXPECT_EQ(analyzer.CodeSize(), 6 + 6 + 137 + 1);
+}
+
+TEST_F(CodeGeneration, AFoldedFormulaIsOneLoad) {
+    TExpressionAnalyzer analyzer("2+3");
+    EXPECT_EQ(Compiled(analyzer), Load(ConstantCell(analyzer.Root())) + " C3");
+    EXPECT_EQ(analyzer.CodeSize(), 7);
+}
+
+TEST_F(CodeGeneration, TheRightOperandsUnboundNameIsReported) {
+    const struct {
+        const char* text;
+        const char* reported;
+    } cases[] = {{"A+B", "B"}, {"sin(A)*(B-C)", "C"}, {"Y", "Y"}, {"A^2+X", "A"}};
+    cells["X"];
+    for (const auto& c : cases) {
+        TExpressionAnalyzer analyzer(c.text);
+        cells.BindAll(analyzer);
+        try {
+            analyzer.Compile();
+            ADD_FAILURE() << c.text;
+        } catch (const EVariableUnassigned& error) {
+            EXPECT_EQ(Cp1251ToUtf8(error.Message()), std::string("Переменная ") + c.reported + " не определена.");
+        }
+        EXPECT_EQ(analyzer.CodeSize(), 0);
+        EXPECT_EQ(analyzer.Code(), nullptr);
+    }
+}
+
+TEST_F(CodeGeneration, CompilingAgainReplacesTheBlock) {
+    TExpressionAnalyzer analyzer("X*2");
+    cells["X"];
+    cells.BindAll(analyzer);
+    const TCompiledFunction first = analyzer.Compile();
+    const std::string firstBytes = Hex(analyzer.Code(), analyzer.CodeSize());
+    cells["Other"];
+    analyzer.BindVariable("X", cells["Other"]);
+    const TCompiledFunction second = analyzer.Compile();
+    EXPECT_NE(Hex(analyzer.Code(), analyzer.CodeSize()), firstBytes);
+    EXPECT_NE(reinterpret_cast<void*>(first), nullptr);
+    EXPECT_NE(reinterpret_cast<void*>(second), nullptr);
+
+    // A failed compilation has already released the old block.
+    TExpressionAnalyzer unbound("X+Q");
+    cells.BindAll(unbound);
+    EXPECT_THROW(unbound.Compile(), EVariableUnassigned);
+    EXPECT_EQ(unbound.CodeSize(), 0);
+}
+
+TEST_F(CodeGeneration, ACellOutOfReachOfThe32BitAddressIsRefused) {
+    static double highCell = 1;  // the program image of a PIE build lies far above 2^31
+    if (reinterpret_cast<std::uintptr_t>(&highCell) < (std::uintptr_t{1} << 31)) GTEST_SKIP();
+    TExpressionAnalyzer analyzer("X");
+    analyzer.BindVariable("X", &highCell);
+    EXPECT_THROW(analyzer.Compile(), EAccessViolation);
+    EXPECT_EQ(analyzer.CodeSize(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "compiler/CompiledFunction.h"
+#include "compiler/CompilerErrors.h"
+#include "compiler/ExpressionAnalyzer.h"
+#include "platform/FloatingPoint.h"
+#include "tests/compiler/LowCells.h"
+
+namespace {
+
+enum class Outcome { Value, InvalidOp, ZeroDivide, Overflow };
+
+struct RunCase {
+    const char* text;
+    double x, y;
+    Outcome outcome;
+    double expected;
+};
+
+class CompiledRun : public ::testing::Test {
+protected:
+    // Runs the formula at X = x, Y = y inside the trap settings.
+    Outcome Run(const std::string& text, double x, double y, double& value) {
+        cells.Set("X", x);
+        cells.Set("Y", y);
+        TExpressionAnalyzer analyzer(text);
+        cells.BindAll(analyzer);
+        const TCompiledFunction function = analyzer.Compile();
+        FloatingPointTraps traps;
+        try {
+            value = CallCompiled(function);
+            return Outcome::Value;
+        } catch (const EInvalidOp&) {
+            return Outcome::InvalidOp;
+        } catch (const EZeroDivide&) {
+            return Outcome::ZeroDivide;
+        } catch (const EOverflow&) {
+            return Outcome::Overflow;
+        }
+    }
+
+    void ExpectSettingsRestored(const char* text) {
+        FloatingPointTraps traps;
+        EXPECT_EQ(X87StackDepth(), 0) << text;
+        EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord)) << text;
+        EXPECT_EQ(ReadMxcsr() & ~0x3Fu, kTrapMxcsr) << text;
+    }
+
+    LowCells cells;
+};
+
+const double kHuge = std::ldexp(1.0, 63);
+constexpr Outcome V = Outcome::Value;
+
+TEST_F(CompiledRun, ValuesAndFaultsAreThoseOfTheCode) {
+    const RunCase cases[] = {
+        {"0.2 * X * X + 0.8 * V", 3, 0, V, 1.8},
+        {"-X+1", 1, 0, V, -2},
+        {"2^3^2", 0, 0, V, 64},
+        {"X^2", -2, 0, V, 4},              // a whole exponent multiplies: a negative base is fine
+        {"X^3", -2, 0, V, -8},
+        {"X^-2", 2, 0, V, 0.25},
+        {"X^-1", 0, 0, V, 0},              // a zero base gives 0 for any exponent
+        {"X^0", 0, 0, V, 1},
+        {"X^Y", 2, 0.5, V, std::sqrt(2.0)},
+        {"X^Y", 2, 1, V, 2},
+        {"X^0.5", -4, 0, Outcome::InvalidOp, 0},
+        {"X^Y", 2, 3e9, Outcome::InvalidOp, 0},  // beyond the 32-bit range of the exponent
+        {"X^Y", 2, 100000, Outcome::Overflow, 0},
+        {"sin(X)", kHuge, 0, V, kHuge},  // the unit leaves such an argument unchanged
+        {"cos(X)", -kHuge * 2, 0, V, -kHuge * 2},
+        {"sin(X)", 0.5, 0, V, std::sin(0.5)},
+        {"arctg(X)", 1, 0, V, std::atan(1.0)},
+        {"exp(X)", 1, 0, V, std::exp(1.0)},
+        {"exp(X)", -1000, 0, V, 0},
+        {"ln(X)", 10, 0, V, std::log(10.0)},
+        {"abs(X)", -3, 0, V, 3},
+        {"sqrt(X)", 2, 0, V, std::sqrt(2.0)},
+        {"1/X", 0, 0, Outcome::ZeroDivide, 0},
+        {"X/Y", 0, 0, Outcome::InvalidOp, 0},
+        {"ln(X)", 0, 0, Outcome::ZeroDivide, 0},
+        {"ln(X)", -1, 0, Outcome::InvalidOp, 0},
+        {"sqrt(X)", -1, 0, Outcome::InvalidOp, 0},
+        {"exp(X)", 1000, 0, Outcome::Overflow, 0},  // beyond the double range only on the store
+        {"X*X*X", 1e200, 0, Outcome::Overflow, 0},
+        {"X*X/X", 1e200, 0, V, 1e200},              // extended range inside the code
+        {"X*Y", 1e-200, 1e-200, V, 0},              // underflow is quiet
+        {"X+(X+(X+(X+(X+(X+(X+(X+X)))))))", 1, 0, Outcome::InvalidOp, 0},  // needs 9 registers
+        {"X+X+X+X+X+X+X+X+X", 1, 0, V, 9},
+        {"X+(X+(X+(X+(X+(X+(X+X))))))", 1, 0, V, 8},  // exactly 8 registers
+        // One call faulting twice reports the first fault.
+        {"sqrt(X)+1/Y", -1, 0, Outcome::InvalidOp, 0},
+        {"1/Y+sqrt(X)", -1, 0, Outcome::ZeroDivide, 0},
+        {"ln(Y)*exp(X)", 1000, 0, Outcome::ZeroDivide, 0},
+    };
+    cells["V"];
+    for (const RunCase& c : cases) {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        EXPECT_EQ(Run(c.text, c.x, c.y, value), c.outcome) << c.text << " at " << c.x << ", " << c.y;
+        if (c.outcome == V) EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+        ExpectSettingsRestored(c.text);
+    }
+}
+
+TEST_F(CompiledRun, ExtendedPrecisionHoldsInsideTheCode) {
+    double value = 0;
+    // 1 + 2^-60 is exact in the 64-bit mantissa and lost in a double.
+    ASSERT_EQ(Run("(X+Y)-X", 1, std::ldexp(1.0, -60), value), V);
+    EXPECT_EQ(value, std::ldexp(1.0, -60));
+}
+
+TEST_F(CompiledRun, TheNextCallAndTheNextRunWorkAfterAFault) {
+    cells.Set("X", 0);
+    TExpressionAnalyzer analyzer("1/X");
+    cells.BindAll(analyzer);
+    const TCompiledFunction function = analyzer.Compile();
+    for (int run = 0; run < 3; ++run) {
+        FloatingPointTraps traps;
+        cells.Set("X", 0);
+        EXPECT_THROW(CallCompiled(function), EZeroDivide);
+        cells.Set("X", 4);
+        EXPECT_EQ(CallCompiled(function), 0.25);
+        EXPECT_EQ(X87StackDepth(), 0);
+    }
+}
+
+TEST_F(CompiledRun, AFaultEndsTheEnginesLoopWithItsKind) {
+    // The way the engine calls: C++ arithmetic on the results, all in one try.
+    cells.Set("X", 1);
+    TExpressionAnalyzer analyzer("X*X");
+    cells.BindAll(analyzer);
+    const TCompiledFunction square = analyzer.Compile();
+    FloatingPointTraps traps;
+    volatile double sum = 0;
+    auto loop = [&] {
+        for (double x = 1; x < 1e300; x *= 1e10) {
+            *cells["X"] = x;
+            sum = sum + CallCompiled(square) * 1e10;  // the engine's own multiplication overflows first
+        }
+    };
+    EXPECT_THROW(loop(), EOverflow);
+    ExpectSettingsRestored("loop");
+}
+
+long double OrdinaryFunction() { return 2.5L; }
+
+TEST_F(CompiledRun, OrdinaryFunctionsHaveTheSameShape) {
+    FloatingPointTraps traps;
+    EXPECT_EQ(CallCompiled(OrdinaryFunction), 2.5);
+    EXPECT_EQ(X87StackDepth(), 0);
+}
+
+TEST_F(CompiledRun, ReleasingTheAnalyzersFreesEverything) {
+    cells.Set("X", 2);
+    {
+        TExpressionAnalyzer warm("X^2");  // the power code's scratch cell lives for good
+        cells.BindAll(warm);
+        warm.Compile();
+    }
+    const std::size_t before = LowLiveBlocks();
+    for (int i = 0; i < 200; ++i) {
+        TExpressionAnalyzer analyzer("X^3+sin(X)*2");
+        cells.BindAll(analyzer);
+        analyzer.Compile();
+        analyzer.Compile();
+    }
+    EXPECT_EQ(LowLiveBlocks(), before);
+}
+
+}  // namespace
