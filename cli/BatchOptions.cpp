@@ -1,0 +1,73 @@
+#include "cli/BatchOptions.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<TBatchOption>& Registry() {
+    static std::vector<TBatchOption> options;
+    return options;
+}
+
+const TBatchOption* FindOption(const std::string& name) {
+    for (const TBatchOption& option : Registry())
+        if (option.Name == name) return &option;
+    return nullptr;
+}
+
+bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+}  // namespace
+
+bool RegisterBatchOption(TBatchOption option) {
+    Registry().push_back(std::move(option));
+    return true;
+}
+
+std::vector<const TBatchOption*> BatchOptionsInHelpOrder() {
+    std::vector<const TBatchOption*> options;
+    for (const TBatchOption& option : Registry()) options.push_back(&option);
+    std::stable_sort(options.begin(), options.end(),
+                     [](const TBatchOption* a, const TBatchOption* b) { return a->Order < b->Order; });
+    return options;
+}
+
+TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
+    TBatchRequest request;
+    std::vector<const TBatchOption*> used;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!LooksLikeOption(arg)) {
+            if (request.StudyFile) throw TUsageError("лишний аргумент «" + arg + "»: файл исследования уже задан");
+            request.StudyFile = arg;
+            continue;
+        }
+        // "--name value" or "--name=value".
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const TBatchOption* option = FindOption(name);
+        if (!option) throw TUsageError("неизвестный параметр «" + name + "» (список: tirlan-batch --help)");
+        std::string value;
+        if (option->Argument.empty()) {
+            if (equals != std::string::npos) throw TUsageError("параметр " + name + " не принимает значения");
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            throw TUsageError("параметру " + name + " нужно значение " + option->Argument);
+        }
+        option->Apply(request, value);
+        used.push_back(option);
+    }
+
+    if (request.Mode == TBatchMode::Help || request.Mode == TBatchMode::Version) return request;
+    for (const TBatchOption* option : used)
+        if (option->Mode != request.Mode)
+            throw TUsageError(request.Mode == TBatchMode::Formula
+                                  ? "параметр " + option->Name + " не сочетается с --formula"
+                                  : "параметр " + option->Name + " действует только вместе с --formula");
+    if (request.Mode == TBatchMode::Formula && request.StudyFile)
+        throw TUsageError("файл исследования не сочетается с --formula");
+    return request;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The command line of tirlan-batch. Every option lives in a file of its own and
+// registers itself (RegisterBatchOption) with what it takes, its help line and
+// what it does to the request; main parses against the registered set, so an
+// option is added by adding its file.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/RunOutput.h"
+
+enum class TBatchMode { Run, Formula, Help, Version };
+
+// What the command line asks for. Texts as typed (UTF-8).
+struct TBatchRequest {
+    TBatchMode Mode = TBatchMode::Run;
+    std::optional<std::filesystem::path> StudyFile;
+    std::optional<int> Steps, Iterations;  // overrides, already checked like the window's fields
+    std::optional<bool> Fixing;
+    std::string FormulaText;
+    std::vector<std::pair<std::string, std::string>> Settings;  // --set NAME=VALUE, in order
+    // Where a finished run goes besides the table; the table is printed unless
+    // an output takes standard output.
+    std::vector<std::unique_ptr<TRunOutput>> Outputs;
+    int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full
+};
+
+// Bad usage: the message (UTF-8) goes to standard error, the exit status is 2.
+class TUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TBatchOption {
+    std::string Name;      // "--steps"
+    std::string Argument;  // shown in the help, e.g. "N"; empty for an option without a value
+    std::string Help;      // one line, UTF-8
+    TBatchMode Mode;       // the command it belongs to; Help and Version options stand alone
+    int Order;             // position in the help
+    std::function<void(TBatchRequest&, const std::string& value)> Apply;  // throws TUsageError
+};
+
+// For a static initialiser in the option's own file: returns true.
+bool RegisterBatchOption(TBatchOption option);
+std::vector<const TBatchOption*> BatchOptionsInHelpOrder();
+
+// Reads argv[1..]: options with their values and at most one study file.
+// Throws TUsageError for unknown options, missing values, options of another
+// command and a second study file.
+TBatchRequest ParseCommandLine(int argc, const char* const* argv);

@@ -1,0 +1,14 @@
+#pragma once
+// The commands of tirlan-batch. Each returns the exit status: 0 done, 1 the
+// run or the formula failed, 2 bad usage or unreadable input.
+
+#include <ostream>
+
+#include "cli/BatchOptions.h"
+
+enum : int { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
+
+int RunStudyCommand(TBatchRequest& request);
+int RunFormulaCommand(const TBatchRequest& request);
+void PrintHelp(std::ostream& out);
+void PrintVersion(std::ostream& out);

@@ -1,0 +1,37 @@
+// --help and --version.
+
+#include "cli/Commands.h"
+
+namespace {
+
+const bool help = RegisterBatchOption({"--help", "", "эта справка", TBatchMode::Help, 90,
+                                       [](TBatchRequest& request, const std::string&) {
+                                           request.Mode = TBatchMode::Help;
+                                       }});
+
+const bool version = RegisterBatchOption({"--version", "", "версия программы", TBatchMode::Version, 100,
+                                          [](TBatchRequest& request, const std::string&) {
+                                              if (request.Mode != TBatchMode::Help) request.Mode = TBatchMode::Version;
+                                          }});
+
+}  // namespace
+
+void PrintHelp(std::ostream& out) {
+    out << "Тирлан, пакетный запуск исследований.\n"
+           "\n"
+           "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1]\n"
+           "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS]\n"
+           "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
+           "  tirlan-batch --help | --version\n"
+           "\n"
+           "Без файла исследования считается начальное исследование окна.\n"
+           "\n";
+    for (const TBatchOption* option : BatchOptionsInHelpOrder()) {
+        std::string head = option->Name + (option->Argument.empty() ? "" : " " + option->Argument);
+        out << "  " << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ') << option->Help << '\n';
+    }
+    out << "\n"
+           "Код завершения: 0 готово, 1 расчёт не удался, 2 ошибка в параметрах или входном файле.\n";
+}
+
+void PrintVersion(std::ostream& out) { out << "tirlan-batch " << TIRLAN_VERSION << '\n'; }

@@ -1,0 +1,21 @@
+#pragma once
+// The run as JSON (UTF-8), to a file or to standard output ("-"):
+// {"steps": N, "iterations": R, "state_mean": [...], "state_variance": [...],
+//  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...}}
+// or, for a failed run, {"steps": N, "iterations": R, "error": {"stage": ..., "message": ...}}.
+
+#include <string>
+
+#include "cli/RunOutput.h"
+
+std::string RunToJson(const TBatchRun& run);
+
+class TJsonOutput : public TRunOutput {
+public:
+    explicit TJsonOutput(std::string target) : FTarget(std::move(target)) {}
+    bool TakesStandardOutput() const override { return FTarget == "-"; }
+    void Write(const TBatchRun& run) override;
+
+private:
+    std::string FTarget;
+};

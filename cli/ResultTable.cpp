@@ -1,0 +1,73 @@
+#include "cli/ResultTable.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/FilterNames.h"
+#include "core/NumberText.h"
+
+namespace {
+
+// ---- Texts of the table ------------------------------------------------------
+
+const char* const kFilterCaptions[FilterCount] = {
+    "Абсолютно оптимальный фильтр",         "Модифицированный абсолютно опт. фильтр",
+    "Двухшаговый условно оптимальный фильтр", "Фильтр оптимальной структуры",
+    "Модифицированный фильтр опт. структуры",
+};
+const char* const kCriteriaTitle = "Критерии эффективности I[e]";
+
+// ---- Layout ------------------------------------------------------------------------
+
+using TRow = std::vector<std::string>;
+
+double Criterion(const FilterResult& filter, int k) {
+    const double mean = filter.MeanError->GetElement(k);
+    return mean * mean + filter.ErrorVariance->GetElement(k);
+}
+
+// UTF-8 text width in characters.
+std::size_t Width(const std::string& text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+}
+
+void PrintRows(std::ostream& out, const std::vector<TRow>& rows) {
+    std::vector<std::size_t> widths(rows.front().size(), 0);
+    for (const TRow& row : rows)
+        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], Width(row[c]));
+    for (const TRow& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c)
+            out << (c ? "  " : "") << std::string(widths[c] - Width(row[c]), ' ') << row[c];
+        out << '\n';
+    }
+}
+
+}  // namespace
+
+void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter) {
+    std::vector<TRow> rows;
+    if (filter < 0) {
+        out << kCriteriaTitle << '\n';
+        TRow heading{"k", "M[x]", "D[x]"};
+        for (std::string_view key : FilterKeys) heading.push_back("I[e] " + std::string(key));
+        rows.push_back(heading);
+    } else {
+        out << kFilterCaptions[filter] << " (" << FilterKeys[filter] << ")\n";
+        rows.push_back({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"});
+    }
+    for (int k = 0; k < results.FStateMean->Rows(); ++k) {
+        TRow row{std::to_string(k), RealToText(results.FStateMean->GetElement(k)),
+                 RealToText(results.FStateVariance->GetElement(k))};
+        if (filter < 0) {
+            for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(results.Filter(i), k)));
+        } else {
+            const FilterResult& chosen = results.Filter(filter);
+            row.push_back(RealToText(chosen.MeanError->GetElement(k)));
+            row.push_back(RealToText(chosen.ErrorVariance->GetElement(k)));
+            row.push_back(RealToText(Criterion(chosen, k)));
+        }
+        rows.push_back(row);
+    }
+    PrintRows(out, rows);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The readable table of a finished run: one row per step with k, M[x], D[x]
+// and I[e] of the five filters, or for one filter k, M[x], D[x], M[e], D[e],
+// I[e], as the window's results table shows it. Numbers in the system's text form.
+
+#include <ostream>
+
+#include "app/study/ModellingRun.h"
+
+// filter: -1 for the criteria of all five, 0..4 for one filter in full.
+void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter);

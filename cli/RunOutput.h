@@ -1,0 +1,31 @@
+#pragma once
+// A destination of a finished run (the table, a JSON file, ...). Each gets the
+// study as run and either complete results or the failure.
+
+#include <optional>
+#include <stdexcept>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/Study.h"
+
+struct TBatchRun {
+    const TStudyInput& Study;
+    const TSSList& Constants;
+    const TModellingResults& Results;      // complete when Failure is empty
+    const std::optional<TRunFailure>& Failure;
+};
+
+class TRunOutput {
+public:
+    virtual ~TRunOutput() = default;
+    // True when this output writes to standard output (the table then stays away).
+    virtual bool TakesStandardOutput() const = 0;
+    // Throws TOutputError when the destination cannot be written.
+    virtual void Write(const TBatchRun& run) = 0;
+};
+
+// The destination could not be written: the message (UTF-8) goes to standard error, exit status 2.
+class TOutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};

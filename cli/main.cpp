@@ -1,0 +1,26 @@
+// tirlan-batch: studies from the command line, sharing the run with the window.
+
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+
+int main(int argc, char** argv) {
+    try {
+        TBatchRequest request = ParseCommandLine(argc, argv);
+        switch (request.Mode) {
+            case TBatchMode::Help: PrintHelp(std::cout); return ExitDone;
+            case TBatchMode::Version: PrintVersion(std::cout); return ExitDone;
+            case TBatchMode::Formula: return RunFormulaCommand(request);
+            case TBatchMode::Run: return RunStudyCommand(request);
+        }
+    } catch (const TUsageError& e) {
+        std::cerr << "tirlan-batch: " << e.what() << '\n';
+        return ExitUsage;
+    } catch (const Exception& e) {
+        std::cerr << "tirlan-batch: " << Cp1251ToUtf8(e.Message()) << '\n';
+        return ExitFailed;
+    }
+    return ExitFailed;
+}
