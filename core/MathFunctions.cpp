@@ -13,11 +13,11 @@ constexpr long double kLargestExponent = 710.0L;
 // Below this the result is 0 even in extended precision.
 constexpr long double kSmallestExponent = -11500.0L;
 
-// A difference that came out non-finite from finite operands: the fault the
-// FPU would have trapped.
-[[noreturn]] void DifferenceFault(double difference) {
-    if (std::isnan(difference)) throw EInvalidOp(InvalidOpText());
-    throw EOverflow(OverflowText());
+// A non-finite difference is a fault where the FPU would have trapped it:
+// infinity minus infinity, or finite operands beyond the double range.
+void CheckDifference(double a, double b, double difference) {
+    if (std::isnan(difference) && !std::isnan(a) && !std::isnan(b)) throw EInvalidOp(InvalidOpText());
+    if (std::isinf(difference) && std::isfinite(a) && std::isfinite(b)) throw EOverflow(OverflowText());
 }
 
 // The natural logarithm, with the faults of the logarithm of 0 and of a
@@ -46,7 +46,7 @@ TMatrix* MatrixSubtract(const TMatrix& A, const TMatrix& B, const std::string& n
             const double a = A.GetElement(i, j);
             const double b = B.GetElement(i, j);
             const double difference = a - b;
-            if (!std::isfinite(difference) && std::isfinite(a) && std::isfinite(b)) DifferenceFault(difference);
+            if (!std::isfinite(difference)) CheckDifference(a, b, difference);
             result->SetElement(i, j, difference);
         }
     }

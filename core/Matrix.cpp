@@ -40,6 +40,10 @@ std::string LocaleFixed(double x) {
 
 }  // namespace
 
+bool PassesMatrixSizeCheck(int rows, int cols) {
+    return BitCount(rows) + BitCount(cols) + BitCount(8) <= BitCount(2147483647);
+}
+
 TMathClass::TMathClass(TStream& stream) : TNameClass(stream) {
     if (StreamVersion >= 1) ReadShortString(stream, Comment);
     if (StreamVersion >= 2) Flags = stream.ReadValue<uint32_t>();
@@ -65,7 +69,7 @@ void TScalar::SaveToStream(TStream& stream) {
 std::string TScalar::Describe() const { return CutTo255(ScalarDescription(Name(), LocaleFixed(Value), Comment)); }
 
 TMatrix::TMatrix(int rows, int cols, std::string name) : TMathClass(std::move(name)), FRows(rows), FCols(cols) {
-    if (BitCount(rows) + BitCount(cols) + BitCount(8) > BitCount(2147483647)) throw EOutOfMemory(MatrixMemoryText());
+    if (!PassesMatrixSizeCheck(rows, cols)) throw EOutOfMemory(MatrixMemoryText());
     FData = AllocateElements(rows, cols);
 }
 

@@ -54,6 +54,12 @@ public:
     int ObjectKind() const override { return mkScalar; }
 };
 
+// The size check of matrix creation: BitCount(rows) + BitCount(cols) +
+// BitCount(8) may not exceed BitCount(2^31 - 1), with BitCount(n) = Trunc(log2 n) + 1,
+// so the element block stays below 2^31 bytes. A dimension of 0 is EZeroDivide,
+// a negative one EInvalidOp: the faults of the logarithm.
+bool PassesMatrixSizeCheck(int rows, int cols);
+
 // A dense Rows x Cols block of doubles in row order. Element access checks
 // nothing: it is the innermost operation of the engine.
 class TMatrix : public TMathClass {
