@@ -41,6 +41,10 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
         cp = (cp << 6) | (next & 0x3F);
     }
     pos += extra + 1;
+    // Overlong forms, surrogates and values beyond Unicode are malformed too:
+    // an overlong form must not smuggle in an ASCII character.
+    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kSmallest[extra] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return 0xFFFD;
     return cp;
 }
 
