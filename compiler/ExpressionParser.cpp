@@ -23,6 +23,9 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
+// The number reader reads at most this many characters; a longer number would
+// silently lose its tail, so it is refused at the first character it cannot read.
+constexpr int kMaxNumberLength = 255;
 
 bool IsNumberStart(char c) { return c == '.' || (c >= '0' && c <= '9'); }
 bool IsNumberCharacter(char c) { return IsNumberStart(c) || c == ','; }
@@ -156,6 +159,7 @@ private:
     double Number() {
         const int start = FPosition;
         while (IsNumberCharacter(Current())) ++FPosition;
+        if (FPosition - start > kMaxNumberLength) throw ESyntaxError(SyntaxErrorText(start + kMaxNumberLength));
         const double value = TextToReal(FText.substr(start - 1, FPosition - start));
         SkipBlanks();
         return value;

@@ -100,7 +100,9 @@ TEST_F(CompiledRun, ValuesAndFaultsAreThoseOfTheCode) {
     for (const RunCase& c : cases) {
         double value = std::numeric_limits<double>::quiet_NaN();
         EXPECT_EQ(Run(c.text, c.x, c.y, value), c.outcome) << c.text << " at " << c.x << ", " << c.y;
-        if (c.outcome == V) EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+        if (c.outcome == V) {
+            EXPECT_DOUBLE_EQ(value, c.expected) << c.text;
+        }
         ExpectSettingsRestored(c.text);
     }
 }
@@ -168,6 +170,22 @@ TEST_F(CompiledRun, ReleasingTheAnalyzersFreesEverything) {
         analyzer.Compile();
     }
     EXPECT_EQ(LowLiveBlocks(), before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompiledRun, AMegabyteOfSumCompilesAndRuns) {
+    std::string sum = "X";
+    while (sum.size() < 1000000) sum += "+X";
+    cells.Set("X", 1);
+    TExpressionAnalyzer analyzer(sum);
+    cells.BindAll(analyzer);
+    const TCompiledFunction function = analyzer.Compile();
+    FloatingPointTraps traps;
+    EXPECT_EQ(CallCompiled(function), static_cast<double>((sum.size() + 1) / 2));
+    EXPECT_EQ(analyzer.Root()->GetText().size(), sum.size() + 2 * (sum.size() / 2));
 }
 
 }  // namespace

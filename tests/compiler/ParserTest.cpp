@@ -186,3 +186,27 @@ TEST(Parser, FailedCreationLeavesNothingBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Parser, NumbersLongerThanTheReaderTakesAreRefused) {
+    const std::string digits255(255, '9');
+    FloatingPointTraps traps;
+    EXPECT_DOUBLE_EQ(TExpressionAnalyzer(digits255).Root()->Evaluate(), 1e255);
+    EXPECT_EQ(SyntaxErrorAt(std::string(400, '1')), 256);
+    EXPECT_EQ(SyntaxErrorAt("X+" + std::string(300, '0') + "1"), 258);
+}
+
+TEST(Parser, AnyBytesGetAnAnswer) {
+    std::string every;
+    for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+    for (const std::string& text : {every, Cp1251("Икс+1"), std::string("\0", 1), std::string(1000, '\t')}) {
+        try {
+            TExpressionAnalyzer analyzer(text);
+        } catch (const EAbort&) {
+        }
+    }
+    EXPECT_EQ(SyntaxErrorAt(Cp1251("Икс+1")), 1);
+}
+
+}  // namespace
