@@ -137,14 +137,17 @@ void TCustomGraphic::AssignStyles(const TStyleTable& styles) {
 
 QImage TCustomGraphic::CreateBitmap() {
     const int edge = EdgeWidth();
-    QImage bitmap(width() - 2 * edge, height() - 2 * edge, QImage::Format_RGB888);
+    // Painted in the painter's native format, handed out as 24-bit RGB.
+    QImage bitmap(width() - 2 * edge, height() - 2 * edge, QImage::Format_RGB32);
     // Text must come out as on the screen.
     bitmap.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
     bitmap.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-    QPainter canvas(&bitmap);
-    canvas.setFont(font());
-    PaintClient(canvas);
-    return bitmap;
+    {
+        QPainter canvas(&bitmap);
+        canvas.setFont(font());
+        PaintClient(canvas);
+    }
+    return bitmap.convertToFormat(QImage::Format_RGB888);
 }
 
 QRect TCustomGraphic::PlotRect() const {

@@ -21,6 +21,8 @@ const QColor kGridColor(192, 192, 192);
 constexpr int kTitleMinWidth = 60;
 constexpr int kTitleTop = 4;
 constexpr int kTitleRightMargin = 20;
+// Least room between a y label and the plotting area.
+constexpr int kLabelGap = 3;
 
 // Writes text with its top-left corner at the point, on an opaque background.
 void WriteText(QPainter& canvas, const QPoint& topLeft, const QString& text, const QColor& textColor,
@@ -73,6 +75,10 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
     const QRect area = PlotRect();
     const int left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
     const QPen gridPen(kGridColor, 1, Qt::SolidLine);
+    // The labels are wider in this font than the margins were laid out for:
+    // an x label is kept inside the control, a y label out of the plotting area.
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const int clientWidth = width() - 2 * EdgeWidth();
     // Counts below 1 would divide by zero: the edges alone are drawn then.
     const int gridX = IntMax(FGridX, 1);
     const int gridY = IntMax(FGridY, 1);
@@ -82,16 +88,18 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
         const int px = left + NearestPixel(static_cast<double>((right - left) * i) / gridX);
         canvas.setPen(gridPen);
         canvas.drawLine(px, top, px, bottom);
-        WriteText(canvas, QPoint(px - 10, bottom + 4), GridLabelX(LabelScaleX * value + LabelOffsetX), textColor,
-                  Color());
+        const QString label = GridLabelX(LabelScaleX * value + LabelOffsetX);
+        const int labelLeft = IntMin(px - 10, clientWidth - metrics.horizontalAdvance(label));
+        WriteText(canvas, QPoint(labelLeft, bottom + 4), label, textColor, Color());
     }
     for (int j = 0; j <= gridY; ++j) {
         const double value = range.YMin + (range.YMax - range.YMin) * j / gridY;
         const int py = bottom + NearestPixel(static_cast<double>((top - bottom) * j) / gridY);
         canvas.setPen(gridPen);
         canvas.drawLine(left, py, right, py);
-        WriteText(canvas, QPoint(left - 50, py - 8), GridLabelY(LabelScaleY * value + LabelOffsetY), textColor,
-                  Color());
+        const QString label = GridLabelY(LabelScaleY * value + LabelOffsetY);
+        const int labelLeft = IntMin(left - 50, left - kLabelGap - metrics.horizontalAdvance(label));
+        WriteText(canvas, QPoint(labelLeft, py - 8), label, textColor, Color());
     }
 }
 
