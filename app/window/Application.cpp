@@ -24,6 +24,9 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void SetUpApplicationLook() {
     QApplication::setApplicationDisplayName(QString::fromUtf8(WindowText::AppTitle));
-    // The design font does not exist here; a Cyrillic sans of the same size stands in.
-    QApplication::setFont(QFont("DejaVu Sans", 8));
+    // The design font does not exist here; a Cyrillic sans of the same size stands
+    // in, in its condensed cut, whose widths come close to the design font's.
+    QFont font("DejaVu Sans", 8);
+    font.setStretch(QFont::SemiCondensed);
+    QApplication::setFont(font);
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 
 #include "platform/Cp1251.h"
@@ -27,9 +28,6 @@ public:
     }
 };
 
-// A simple combo box has no drop-down button.
-constexpr const char* SimpleFieldStyle = "QComboBox::drop-down { width: 0px; border: none; }";
-
 }  // namespace
 
 QString FormulaListItemText(int index, const QString& item) {
@@ -40,7 +38,6 @@ TFormulaField::TFormulaField(QWidget* parent, QRect place, const char* hint)
     : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    setStyleSheet(SimpleFieldStyle);
     lineEdit()->setMaxLength(32767);
     setGeometry(place);
     setToolTip(QString::fromUtf8(hint));
@@ -60,7 +57,28 @@ void TFormulaField::SetText(const std::string& text) {
 }
 
 void TFormulaField::MakePickList() {
-    setStyleSheet(QString());
     setEditable(false);
     setItemDelegate(new TFormulaItemDelegate(this));
+}
+
+void TFormulaField::paintEvent(QPaintEvent* event) {
+    if (IsPickList()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.state |= QStyle::State_Sunken;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+}
+
+void TFormulaField::resizeEvent(QResizeEvent* event) {
+    QComboBox::resizeEvent(event);
+    if (!IsPickList()) {
+        const int margin = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        lineEdit()->setGeometry(rect().adjusted(margin + 1, margin, -margin - 1, -margin));
+    }
 }

@@ -19,6 +19,11 @@ public:
     // whose open list shows "%d: %s" for each item.
     void MakePickList();
     bool IsPickList() const { return !isEditable(); }
+
+protected:
+    // As a free-text field it looks like an edit: a frame and the text, no button.
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 // The text of item `index` (0-based) in the open pick list: "%d: %s" with the

@@ -81,6 +81,10 @@ void TfmMain::CreateModelingPage() {
         FResultShapes[filter] = new TColorShape(gbResults, {260, top, 14, 15});
     }
     FResultButtons[0]->setChecked(true);
+    // The longest captions fit the design width only set a little tighter.
+    QFont tight = font();
+    tight.setLetterSpacing(QFont::PercentageSpacing, 95);
+    for (QRadioButton* button : FResultButtons) button->setFont(tight);
     dgResults = new TDrawGrid(gbResults, 6, 9, 1, 39, 16, false);
     dgResults->setGeometry(10, 117, 260, 156);
     SetHint(dgResults, ResultsHint);

@@ -66,7 +66,7 @@ void TBlockDiagram::paintEvent(QPaintEvent*) {
 
     const TBox boxes[3] = {{60, 100, WindowText::SchemeObject},
                            {215, 115, WindowText::SchemeMeasure},
-                           {385, 90, WindowText::SchemeFilter}};
+                           {380, 80, WindowText::SchemeFilter}};
     QFont boxFont = baseFont;
     boxFont.setPointSize(9);
     for (const TBox& box : boxes) {

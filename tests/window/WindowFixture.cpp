@@ -1,0 +1,32 @@
+#include "tests/window/WindowFixture.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/window/Application.h"
+#include "platform/Cp1251.h"
+
+void WindowTest::SetUp() {
+    SetUpApplicationLook();
+    window = std::make_unique<TfmMain>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void WindowTest::TearDown() { window.reset(); }
+
+void WindowTest::Run() {
+    window->btModeling->click();
+    QApplication::processEvents();
+}
+
+QString WindowTest::ResultsText(int col, int row) const {
+    const std::optional<std::string> text = window->ResultsCellText(col, row);
+    return text ? QString::fromStdString(Cp1251ToUtf8(*text)) : QString();
+}
+
+QString WindowTest::ConstantsText(int col, int row) const {
+    const std::optional<std::string> text = window->ConstantsCellText(col, row);
+    return text ? QString::fromStdString(Cp1251ToUtf8(*text)) : QString();
+}
