@@ -1,0 +1,208 @@
+// A report written by the report writer, opened in the browser engine: the
+// five tables show the run's numbers, the formulas appear as typed, and the
+// numbers of data.js keep "." under a comma locale. The rendered page is saved
+// as report_page.png in the build tree for looking at.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWebEngineView>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+#include "app/study/Report.h"
+#include "platform/Cp1251.h"
+#include "resources/ReportTemplate.h"
+#include "tests/support/CommaLocale.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The browser engine wants shared GL contexts before the application exists,
+// and no sandbox when it runs as root.
+const bool EngineSettings = [] {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    return true;
+}();
+
+constexpr int Steps = 3;
+const char* const Formula = "1 + \"\\\" <b>x</b> & y";
+
+TVector* Vector(const std::vector<double>& values) {
+    auto* v = new TVector(static_cast<int>(values.size()), "");
+    for (std::size_t i = 0; i < values.size(); ++i) v->SetElement(static_cast<int>(i), values[i]);
+    return v;
+}
+
+// Filter f, step k: mean error (f + 1) * 0.125 - k, error variance 0.5 * f + k * 0.25.
+double MeanError(int f, int k) { return (f + 1) * 0.125 - k; }
+double ErrorVariance(int f, int k) { return 0.5 * f + k * 0.25; }
+
+void FillResults(TModellingResults& results) {
+    results.FStateMean = Vector({0.5, -1.25, 2});
+    results.FStateVariance = Vector({1, 1.5, 2.75});
+    for (int f = 0; f < FilterCount; ++f) {
+        std::vector<double> me, de;
+        for (int k = 0; k < Steps; ++k) {
+            me.push_back(MeanError(f, k));
+            de.push_back(ErrorVariance(f, k));
+        }
+        results.Filter(f).MeanError = Vector(me);
+        results.Filter(f).ErrorVariance = Vector(de);
+    }
+}
+
+TRgbImage Picture(uint8_t red, uint8_t green, uint8_t blue) {
+    TRgbImage image{304, 166, std::vector<uint8_t>(304 * 166 * 3)};
+    for (std::size_t i = 0; i < image.Bytes.size(); i += 3) {
+        image.Bytes[i] = red;
+        image.Bytes[i + 1] = green;
+        image.Bytes[i + 2] = blue;
+    }
+    return image;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// The engine answers scripts asynchronously; a generous guard keeps a broken
+// engine from hanging the test.
+QVariant RunScript(QWebEngineView& view, const QString& script) {
+    QVariant answer;
+    bool done = false;
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    view.page()->runJavaScript(script, [&](const QVariant& value) {
+        answer = value;
+        done = true;
+        loop.quit();
+    });
+    guard.start(60000);
+    if (!done) loop.exec();
+    EXPECT_TRUE(done) << "script answered";
+    return answer;
+}
+
+class ReportPage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(EngineSettings);
+        folder = fs::temp_directory_path() / ("tirlan-report-page-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        input = InitialStudy();
+        input.Steps = Steps;
+        input.Iterations = 700;
+        input.Formulas[fiG] = Formula;
+        results = new TModellingResults;
+        FillResults(*results);
+        {
+            CommaLocale comma;
+            ASSERT_TRUE(comma.Active()) << "no comma locale on this machine";
+            WriteReport((folder / "report").string(), ReportTemplatePage(), input, *results, Picture(255, 0, 0), Picture(0, 0, 255));
+        }
+        view = new QWebEngineView;
+        view->resize(760, 1900);
+        view->show();
+        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+        view->load(QUrl::fromLocalFile(QString::fromStdString((folder / "report.htm").string())));
+        ASSERT_TRUE(loaded.wait(60000)) << "page loaded";
+        ASSERT_TRUE(loaded.front().front().toBool());
+    }
+    static void TearDownTestSuite() {
+        delete view;
+        view = nullptr;
+        delete results;
+        results = nullptr;
+        fs::remove_all(folder);
+    }
+
+    static inline fs::path folder;
+    static inline TStudyInput input;
+    static inline TModellingResults* results = nullptr;
+    static inline QWebEngineView* view = nullptr;
+};
+
+TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
+    const QVariantList tables = RunScript(*view, R"(
+        Array.from(document.querySelectorAll('table')).map(t =>
+            Array.from(t.rows).map(r => Array.from(r.cells).map(c => c.innerText)))
+    )").toList();
+    ASSERT_EQ(tables.size(), FilterCount);
+    for (int f = 0; f < FilterCount; ++f) {
+        const QVariantList rows = tables[f].toList();
+        ASSERT_EQ(rows.size(), Steps + 1);
+        EXPECT_EQ(rows[0].toStringList(), QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
+        for (int k = 0; k < Steps; ++k) {
+            const QStringList cells = rows[k + 1].toStringList();
+            ASSERT_EQ(cells.size(), 6);
+            const double me = MeanError(f, k), de = ErrorVariance(f, k);
+            const double expected[6] = {double(k), results->FStateMean->GetElement(k),
+                                        results->FStateVariance->GetElement(k), me, de, me * me + de};
+            for (int c = 0; c < 6; ++c) EXPECT_DOUBLE_EQ(cells[c].toDouble(), expected[c]) << f << "/" << k << "/" << c;
+        }
+    }
+}
+
+TEST_F(ReportPage, TitlesHeadingsAndLegendInCodePage1251) {
+    const QString text = RunScript(*view, "document.body.innerText").toString();
+    for (const char* part : {"Отчет", "Исходные данные:", "Вычисленные структурные функции:",
+                             "Результаты моделирования: (700 итераций)", "Абсолютно оптимальный фильтр (г)",
+                             "Модифицированный абсолютно оптимальный фильтр (г)", "Двухшаговый условно оптимальный фильтр",
+                             "Фильтр оптимальной структуры (г)", "Модифицированный фильтр оптимальной структуры (г)",
+                             "Объект a(X, V) = 0.2 * X * X + 0.8 * V", "Измеритель b(X, W) = X + 0.25 * W",
+                             "Время k = 0..2", "τ(z, P) = 0.2 * (z * z + P)",
+                             "θ(z, P) = 0.04 * (4 *z * z * P + 2 * P * P) + 0.64", "h(s, Q) = s", "F(s, Q) = Q + 0.0625",
+                             "АОФ, МАОФ, ДУОФ, ФОС, МФОС."})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+}
+
+TEST_F(ReportPage, FormulaShownAsTyped) {
+    const QString text = RunScript(*view, "document.body.innerText").toString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("G(s, Q) = ") + QString::fromUtf8(Formula))) << text.toStdString();
+    EXPECT_EQ(RunScript(*view, "Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(), 0);
+}
+
+TEST_F(ReportPage, PicturesOfTheDefaultStemAreShown) {
+    const QVariantList widths = RunScript(*view, "Array.from(document.images).map(i => i.naturalWidth)").toList();
+    ASSERT_EQ(widths.size(), 2);
+    for (const QVariant& w : widths) EXPECT_EQ(w.toInt(), 304);
+}
+
+TEST_F(ReportPage, NumbersInDataKeepThePoint) {
+    const std::string data = ReadAll(folder / "data.js");
+    const std::regex arrayLine(R"(^\w+ = new Array\(-?\d+\.\d{6}(, -?\d+\.\d{6})*\);\r$)");
+    int arrays = 0;
+    std::istringstream lines(data);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("new Array") != std::string::npos) {
+            ++arrays;
+            EXPECT_TRUE(std::regex_match(line, arrayLine)) << line;
+        }
+    EXPECT_EQ(arrays, 12);
+}
+
+TEST_F(ReportPage, Screenshot) {
+    QTest::qWait(200);  // let the pictures paint before the grab
+    const QImage shot = view->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save("report_page.png"));
+}
+
+}  // namespace
