@@ -118,6 +118,11 @@ TEST(TextToReal, IgnoresACommaLocale) {
     for (const ReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.text), c.value) << c.text;
 }
 
+TEST(TextToReal, SameInsideTheTrapScope) {
+    FloatingPointTraps traps;
+    for (const ReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.text), c.value) << c.text;
+}
+
 TEST(TextToReal, NulBreaksTheSyntax) {
     const std::string text("12\0" "5", 4);
     EXPECT_EQ(TextToReal(text), 12);
