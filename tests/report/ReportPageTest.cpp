@@ -4,11 +4,6 @@
 // as report_page.png in the build tree for looking at.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QSignalSpy>
-#include <QTimer>
-#include <QWebEngineView>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -21,19 +16,12 @@
 #include "app/study/Report.h"
 #include "platform/Cp1251.h"
 #include "resources/ReportTemplate.h"
+#include "tests/report/LoadedPage.h"
 #include "tests/support/CommaLocale.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The browser engine wants shared GL contexts before the application exists,
-// and no sandbox when it runs as root.
-const bool EngineSettings = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (::geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    return true;
-}();
 
 constexpr int Steps = 3;
 const char* const Formula = "1 + \"\\\" <b>x</b> & y";
@@ -79,30 +67,9 @@ std::string ReadAll(const fs::path& path) {
     return out.str();
 }
 
-// The engine answers scripts asynchronously; a generous guard keeps a broken
-// engine from hanging the test.
-QVariant RunScript(QWebEngineView& view, const QString& script) {
-    QVariant answer;
-    bool done = false;
-    QEventLoop loop;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    view.page()->runJavaScript(script, [&](const QVariant& value) {
-        answer = value;
-        done = true;
-        loop.quit();
-    });
-    guard.start(60000);
-    if (!done) loop.exec();
-    EXPECT_TRUE(done) << "script answered";
-    return answer;
-}
-
 class ReportPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(EngineSettings);
         folder = fs::temp_directory_path() / ("tirlan-report-page-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -117,17 +84,12 @@ protected:
             ASSERT_TRUE(comma.Active()) << "no comma locale on this machine";
             WriteReport((folder / "report").string(), ReportTemplatePage(), input, *results, Picture(255, 0, 0), Picture(0, 0, 255));
         }
-        view = new QWebEngineView;
-        view->resize(760, 1900);
-        view->show();
-        QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-        view->load(QUrl::fromLocalFile(QString::fromStdString((folder / "report.htm").string())));
-        ASSERT_TRUE(loaded.wait(60000)) << "page loaded";
-        ASSERT_TRUE(loaded.front().front().toBool());
+        page = new LoadedPage;
+        ASSERT_TRUE(page->Load((folder / "report.htm").string()));
     }
     static void TearDownTestSuite() {
-        delete view;
-        view = nullptr;
+        delete page;
+        page = nullptr;
         delete results;
         results = nullptr;
         fs::remove_all(folder);
@@ -136,14 +98,11 @@ protected:
     static inline fs::path folder;
     static inline TStudyInput input;
     static inline TModellingResults* results = nullptr;
-    static inline QWebEngineView* view = nullptr;
+    static inline LoadedPage* page = nullptr;
 };
 
 TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
-    const QVariantList tables = RunScript(*view, R"(
-        Array.from(document.querySelectorAll('table')).map(t =>
-            Array.from(t.rows).map(r => Array.from(r.cells).map(c => c.innerText)))
-    )").toList();
+    const QVariantList tables = page->Tables();
     ASSERT_EQ(tables.size(), FilterCount);
     for (int f = 0; f < FilterCount; ++f) {
         const QVariantList rows = tables[f].toList();
@@ -161,7 +120,7 @@ TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
 }
 
 TEST_F(ReportPage, TitlesHeadingsAndLegendInCodePage1251) {
-    const QString text = RunScript(*view, "document.body.innerText").toString();
+    const QString text = page->Run("document.body.innerText").toString();
     for (const char* part : {"Отчет", "Исходные данные:", "Вычисленные структурные функции:",
                              "Результаты моделирования: (700 итераций)", "Абсолютно оптимальный фильтр (г)",
                              "Модифицированный абсолютно оптимальный фильтр (г)", "Двухшаговый условно оптимальный фильтр",
@@ -174,13 +133,13 @@ TEST_F(ReportPage, TitlesHeadingsAndLegendInCodePage1251) {
 }
 
 TEST_F(ReportPage, FormulaShownAsTyped) {
-    const QString text = RunScript(*view, "document.body.innerText").toString();
+    const QString text = page->Run("document.body.innerText").toString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("G(s, Q) = ") + QString::fromUtf8(Formula))) << text.toStdString();
-    EXPECT_EQ(RunScript(*view, "Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(), 0);
+    EXPECT_EQ(page->Run("Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(), 0);
 }
 
 TEST_F(ReportPage, PicturesOfTheDefaultStemAreShown) {
-    const QVariantList widths = RunScript(*view, "Array.from(document.images).map(i => i.naturalWidth)").toList();
+    const QVariantList widths = page->Run("Array.from(document.images).map(i => i.naturalWidth)").toList();
     ASSERT_EQ(widths.size(), 2);
     for (const QVariant& w : widths) EXPECT_EQ(w.toInt(), 304);
 }
@@ -200,7 +159,7 @@ TEST_F(ReportPage, NumbersInDataKeepThePoint) {
 
 TEST_F(ReportPage, Screenshot) {
     QTest::qWait(200);  // let the pictures paint before the grab
-    const QImage shot = view->grab().toImage();
+    const QImage shot = page->View().grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save("report_page.png"));
 }
