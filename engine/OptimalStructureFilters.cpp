@@ -10,9 +10,8 @@ namespace {
 // Both filters hand the prediction the least-squares line of the true state on
 // the estimate, and its residual variance as P (one value for the whole step).
 TLineFit FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k) {
-    const TLineFit fit = FitLine(states, k, estimates, k);
-    const double stateVariance = RowVariance(states, k);
-    ModelVariables().P = stateVariance - fit.Slope * fit.Covariance;
+    const TLineFit fit = FitLine(states, k, estimates, k, true);
+    ModelVariables().P = fit.DependentVariance - fit.Slope * fit.Covariance;
     return fit;
 }
 
