@@ -75,10 +75,19 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
     const QRect area = PlotRect();
     const int left = area.left(), right = area.right(), top = area.top(), bottom = area.bottom();
     const QPen gridPen(kGridColor, 1, Qt::SolidLine);
-    // The labels are wider in this font than the margins were laid out for:
-    // an x label is kept inside the control, a y label out of the plotting area.
+    // The labels are wider in this font than the margins and the grid counts
+    // were laid out for: an x label is kept inside the control, a y label out
+    // of the plotting area, and a label that would cover the one before it is
+    // left out.
     const QFontMetrics metrics = canvas.fontMetrics();
     const int clientWidth = width() - 2 * EdgeWidth();
+    QRect previous;
+    const auto writeLabel = [&](const QPoint& topLeft, const QString& label) {
+        const QRect place(topLeft, QSize(metrics.horizontalAdvance(label), metrics.height()));
+        if (place.intersects(previous)) return;
+        WriteText(canvas, topLeft, label, textColor, Color());
+        previous = place;
+    };
     // Counts below 1 would divide by zero: the edges alone are drawn then.
     const int gridX = IntMax(FGridX, 1);
     const int gridY = IntMax(FGridY, 1);
@@ -89,17 +98,16 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
         canvas.setPen(gridPen);
         canvas.drawLine(px, top, px, bottom);
         const QString label = GridLabelX(LabelScaleX * value + LabelOffsetX);
-        const int labelLeft = IntMin(px - 10, clientWidth - metrics.horizontalAdvance(label));
-        WriteText(canvas, QPoint(labelLeft, bottom + 4), label, textColor, Color());
+        writeLabel(QPoint(IntMin(px - 10, clientWidth - metrics.horizontalAdvance(label)), bottom + 4), label);
     }
+    previous = QRect();
     for (int j = 0; j <= gridY; ++j) {
         const double value = range.YMin + (range.YMax - range.YMin) * j / gridY;
         const int py = bottom + NearestPixel(static_cast<double>((top - bottom) * j) / gridY);
         canvas.setPen(gridPen);
         canvas.drawLine(left, py, right, py);
         const QString label = GridLabelY(LabelScaleY * value + LabelOffsetY);
-        const int labelLeft = IntMin(left - 50, left - kLabelGap - metrics.horizontalAdvance(label));
-        WriteText(canvas, QPoint(labelLeft, py - 8), label, textColor, Color());
+        writeLabel(QPoint(IntMin(left - 50, left - kLabelGap - metrics.horizontalAdvance(label)), py - 8), label);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include "platform/Cp1251.h"
+#include "plot/NumberLabels.h"
 #include "tests/plot/PlotFixture.h"
 
 namespace {
@@ -129,6 +130,12 @@ TEST(Picture, EmptyPlotShowsTheSilverGridAtItsPixelsAndNoTitle) {
     }
     for (int y = 0; y < 24; ++y)
         for (int x = 60; x < picture.width(); ++x) ASSERT_EQ(PixelAt(picture, x, y), kWhite) << x << ", " << y;
+    // At 22.8 pixels apart the x labels would cover each other: the second one
+    // is left out, so the first ends on a free background.
+    const int firstEnd = 50 + QFontMetrics(plot->font()).horizontalAdvance(GridLabelX(0));
+    ASSERT_GT(firstEnd, 83 - 10);
+    for (int y = 144; y < 144 + QFontMetrics(plot->font()).height(); ++y)
+        for (int x = firstEnd; x < 96 - 10; ++x) ASSERT_EQ(PixelAt(picture, x, y), kWhite) << x << ", " << y;
 }
 
 TEST(Picture, OnlyColumnsInsideAFixedXRangeAreDrawn) {
@@ -240,6 +247,45 @@ TEST(CreateBitmap, LeavesTheClientEdgeOutside) {
             EXPECT_NE(PixelAt(screen, 0, 0), kWhite);
             EXPECT_NE(PixelAt(screen, 1, 1), kWhite);
         }
+        plot->SetDataMatrix(nullptr);
+    }
+}
+
+TEST(Picture, CurvesStayInsideThePlottingAreaAtTheWindowsSizes) {
+    // The window's criteria plot (4 by 5 intervals) and trajectory plot (band
+    // curves in olive), with 100 steps; markers may reach 5 pixels beyond.
+    struct Case {
+        const char* picture;
+        int width, height, curves;
+        bool fixedGrid;
+    };
+    for (const Case& c : {Case{"criteria_100_steps", 308, 170, 5, true}, {"trajectory_100_steps", 470, 200, 4, false}}) {
+        auto data = std::make_unique<TMatrix>(c.curves + 1, 100, Cp1251("Критерии I[e] для всех фильтров"));
+        for (int k = 0; k < 100; ++k) {
+            data->SetElement(0, k, k);
+            for (int r = 1; r <= c.curves; ++r) data->SetElement(r, k, std::sin(0.07 * k * r) * (1 + 0.2 * r));
+        }
+        const auto plot = MakePlot(c.width, c.height);
+        if (c.fixedGrid) {
+            plot->AutoGrid = false;
+            plot->SetGrid(4, 5);
+        } else {
+            plot->SetColors(2, plot->GetColors(3));
+        }
+        plot->SetDrawMode(1);
+        plot->SetDataMatrix(data.get());
+        const QImage picture = plot->CreateBitmap();
+        SavePicture(picture, c.picture);
+        const QRect reach = plot->PlotRect().adjusted(-5, -5, 5, 5);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (reach.contains(x, y)) continue;
+                for (const QColor& colour : plot->Colors()) {
+                    if (colour != QColor(0, 0, 0)) {
+                        ASSERT_NE(PixelAt(picture, x, y), colour) << x << ", " << y;
+                    }
+                }
+            }
         plot->SetDataMatrix(nullptr);
     }
 }
