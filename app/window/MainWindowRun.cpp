@@ -7,12 +7,12 @@
 #include <QTabWidget>
 #include <QWebEngineView>
 
+#include "app/study/RunTexts.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/InputChecks.h"
 #include "app/window/MainWindow.h"
 #include "app/window/SystemHelpers.h"
-#include "app/window/Texts.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 #include "plot/VelaGraphic.h"
@@ -49,13 +49,13 @@ TStudyInput TfmMain::StudyInput() const {
 }
 
 void TfmMain::btModelingClick() {
-    if (!CheckEditField(edSteps, Cp1251(WindowText::StepsFieldName), ckInteger, 2, udSteps->Maximum(),
+    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, 2, udSteps->Maximum(),
                         ClosedInterval)) {
         pgMain->setCurrentWidget(tsSystem);
         edSteps->setFocus();
         return;
     }
-    if (!CheckEditField(edIteration, Cp1251(WindowText::IterationFieldName), ckInteger, 10, udIteration->Maximum(),
+    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, 10, udIteration->Maximum(),
                         ClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);

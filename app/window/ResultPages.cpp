@@ -16,6 +16,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;
@@ -43,8 +44,8 @@ QSplitter* NewPlotPanel(QWidget* panel, TVelaGraphic*& upper, TVelaGraphic*& low
     return splitter;
 }
 
-QRadioButton* NewRadioButton(QWidget* parent, const char* caption, QRect place) {
-    auto* button = new QRadioButton(Utf8Text(caption), parent);
+QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, QRect place) {
+    auto* button = new QRadioButton(caption, parent);
     button->setGeometry(place);
     return button;
 }
@@ -77,7 +78,7 @@ void TfmMain::CreateModelingPage() {
     gbResults = NewGroupBox(tsModeling, GroupResults, 4, 88, 282, 284);
     for (int filter = 0; filter < FilterCount; ++filter) {
         const int top = 18 + 18 * filter;
-        FResultButtons[filter] = NewRadioButton(gbResults, FilterCaptions[filter], {10, top, 245, 17});
+        FResultButtons[filter] = NewRadioButton(gbResults, Utf8Text(FilterCaptions[filter]), {10, top, 245, 17});
         FResultShapes[filter] = new TColorShape(gbResults, {260, top, 14, 15});
     }
     FResultButtons[0]->setChecked(true);
@@ -127,7 +128,8 @@ void TfmMain::CreateTractionPage() {
     shGEstimate = new TColorShape(gbTraction, {112, 42, 14, 15});
     const int tops[FilterCount] = {60, 78, 96, 116, 134};
     for (int filter = 0; filter < FilterCount; ++filter) {
-        FTrackButtons[filter] = NewRadioButton(gbTraction, ShortFilterCaptions[filter], {44, tops[filter], 66, 17});
+        FTrackButtons[filter] = NewRadioButton(gbTraction, QString::fromStdString(Cp1251ToUtf8(FilterName(filter))),
+                                                {44, tops[filter], 66, 17});
     }
     FTrackButtons[0]->setChecked(true);
     for (QRadioButton* button : FTrackButtons)

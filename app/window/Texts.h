@@ -83,7 +83,6 @@ inline constexpr const char* CriteriaHint = "Значения критериев
 inline constexpr const char* GroupTraction = "Траектории процесса и оценок";
 inline constexpr const char* TrajectoryLabel = "Траектория";
 inline constexpr const char* EstimateLabel = "Оценка";
-inline constexpr const char* ShortFilterCaptions[5] = {"АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС"};
 inline constexpr const char* PipeLabel = "Границы (*)";
 inline constexpr const char* MeasurementsLabel = "Измерения";
 inline constexpr const char* LegendNote =
@@ -97,9 +96,6 @@ inline constexpr const char* GroupReport = "Отчет";
 inline constexpr const char* ReportHint = "Отчет в формате HTML";
 inline constexpr const char* ReportCaption = "Сформировать...";
 
-// Field names of the count checks.
-inline constexpr const char* StepsFieldName = "число шагов";
-inline constexpr const char* IterationFieldName = "число итераций";
 
 // The input/output error of a file that cannot be erased (the file name follows).
 inline constexpr const char* CannotDeleteFile = "Не удается удалить файл ";

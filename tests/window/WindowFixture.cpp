@@ -12,6 +12,8 @@ void WindowTest::SetUp() {
     window = std::make_unique<TfmMain>();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
 void WindowTest::TearDown() { window.reset(); }

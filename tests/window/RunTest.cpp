@@ -1,0 +1,207 @@
+// The modelling run from the window: the count checks, the views a run fills,
+// the failures it reports, and what survives a run and a clear.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/window/DrawGrid.h"
+#include "app/window/FormulaField.h"
+#include "plot/VelaGraphic.h"
+#include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowFixture.h"
+
+namespace {
+
+const QString StepsWarning = QString::fromUtf8("Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100].");
+const QString IterationWarning =
+    QString::fromUtf8("Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000].");
+
+}  // namespace
+
+TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
+    Run();
+    const TModellingResults& results = window->FResults;
+    ASSERT_TRUE(results.Complete());
+    EXPECT_EQ(window->dgResults->RowCount(), 9);
+    EXPECT_EQ(window->grDispersion->DataMatrix(), results.DispersionData);
+    EXPECT_EQ(window->grCriteria->DataMatrix(), results.CriteriaData);
+    ASSERT_NE(window->grObject->DataMatrix(), nullptr);
+    ASSERT_NE(window->grMeasure->DataMatrix(), nullptr);
+    EXPECT_EQ(window->grObject->DataMatrix()->Rows(), 5);
+    EXPECT_EQ(window->grObject->DataMatrix()->Cols(), 8);
+    EXPECT_EQ(window->grMeasure->DataMatrix()->Rows(), 2);
+    EXPECT_EQ(window->trTrackNumber->maximum(), 999);
+    EXPECT_EQ(window->trTrackNumber->tickInterval(), 66);
+    EXPECT_EQ(window->trTrackNumber->value(), 0);
+    EXPECT_EQ(window->trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
+    // Every cell of the table has its number.
+    for (int row = 1; row <= 8; ++row)
+        for (int col = 0; col < 6; ++col) EXPECT_FALSE(ResultsText(col, row).isEmpty()) << col << "," << row;
+    EXPECT_FALSE(window->HasReportView());
+}
+
+TEST_F(WindowTest, TenRealizationsGiveTickFrequencyZero) {
+    window->edIteration->setText("10");
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(window->trTrackNumber->maximum(), 9);
+    EXPECT_EQ(window->trTrackNumber->tickInterval(), 0);
+}
+
+TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
+    Run();
+    const TMatrix* states = window->FResults.FStates;
+    ASSERT_NE(states, nullptr);
+    window->pgMain->setCurrentWidget(window->tsModeling);
+
+    struct Case {
+        QLineEdit* Edit;
+        const char* Text;
+        QString Warning;
+        QWidget* Page;
+    };
+    const Case cases[] = {
+        {window->edSteps, "1", StepsWarning, window->tsSystem},
+        {window->edSteps, "", StepsWarning, window->tsSystem},
+        {window->edSteps, "2.0", StepsWarning, window->tsSystem},
+        {window->edSteps, "101", StepsWarning, window->tsSystem},
+        {window->edSteps, "abc", StepsWarning, window->tsSystem},
+        {window->edSteps, "99999999999", StepsWarning, window->tsSystem},
+        {window->edIteration, "5", IterationWarning, window->tsModeling},
+        {window->edIteration, "30001", IterationWarning, window->tsModeling},
+        {window->edIteration, "1e3", IterationWarning, window->tsModeling},
+    };
+    for (const Case& c : cases) {
+        const QString before = c.Edit->text();
+        c.Edit->setText(c.Text);
+        {
+            TMessageCatcher catcher;
+            window->btModeling->click();
+            ASSERT_EQ(catcher.Messages().size(), 1u) << c.Text;
+            EXPECT_EQ(catcher.Messages()[0].Title, QString::fromUtf8("Тирлан"));
+            EXPECT_EQ(catcher.Messages()[0].Text, c.Warning) << c.Text;
+            EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
+        }
+        EXPECT_EQ(window->pgMain->currentWidget(), c.Page) << c.Text;
+        EXPECT_EQ(window->focusWidget(), c.Edit) << c.Text;
+        EXPECT_EQ(window->FResults.FStates, states) << "results kept after " << c.Text;
+        EXPECT_EQ(c.Edit->text(), QString(c.Text));
+        c.Edit->setText(before);
+        window->pgMain->setCurrentWidget(window->tsModeling);
+    }
+}
+
+TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
+    Run();
+    const QString tau = QString::fromUtf8("0.2 * * z");
+    window->edTau->setEditText(tau);
+    TMessageCatcher catcher;
+    Run();
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    const QString text = catcher.Messages()[0].Text;
+    const QString stage = QString::fromUtf8(" на этапе компилирования tau(z, P)\n");
+    ASSERT_TRUE(text.contains(stage)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Синтаксическая ошибка (")));
+    const QString marked = text.mid(text.indexOf(stage) + stage.size());
+    EXPECT_TRUE(marked.contains(" { ") && marked.contains(" } ")) << marked.toStdString();
+    EXPECT_EQ(QString(marked).remove(" { ").remove(" } "), tau);
+    EXPECT_EQ(window->edTau->currentText(), tau);
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->FResults.FStates, nullptr);
+    EXPECT_EQ(window->grDispersion->DataMatrix(), nullptr);
+    EXPECT_EQ(window->grObject->DataMatrix(), nullptr);
+    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+}
+
+TEST_F(WindowTest, ZeroDivisionInTheFilterNamesItsStage) {
+    window->edF->setEditText("0");
+    TMessageCatcher catcher;
+    Run();
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Деление на ноль на этапе синтеза АОФ"));
+    EXPECT_FALSE(window->FResults.Complete());
+}
+
+TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
+    const QString snowman = QString::fromUtf8("X + \u2603");
+    QString longText = "X";
+    for (int i = 0; i < 3000; ++i) longText += " + 0*X";
+    struct Case {
+        QString Text;
+        bool Runs;
+    };
+    const Case cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
+    for (const Case& c : cases) {
+        window->edObject->setEditText(c.Text);
+        TMessageCatcher catcher;
+        Run();
+        EXPECT_EQ(window->FResults.Complete(), c.Runs) << c.Text.left(20).toStdString();
+        EXPECT_EQ(catcher.Messages().empty(), c.Runs) << c.Text.left(20).toStdString();
+        EXPECT_EQ(window->edObject->currentText(), c.Text);
+    }
+    // The character outside code page 1251 reaches the compiler as '?'.
+    window->edObject->setEditText(snowman);
+    TMessageCatcher catcher;
+    Run();
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_TRUE(catcher.Messages()[0].Text.endsWith("X +  { ? } ")) << catcher.Messages()[0].Text.toStdString();
+}
+
+TEST_F(WindowTest, HexadecimalCountsAreCounts) {
+    window->edSteps->setText("$10");
+    window->edIteration->setText("0x64");
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(window->FResults.FStates->Rows(), 16);
+    EXPECT_EQ(window->FResults.FStates->Cols(), 100);
+    EXPECT_EQ(window->dgResults->RowCount(), 17);
+    EXPECT_FALSE(ResultsText(1, 16).isEmpty());
+}
+
+TEST_F(WindowTest, FieldsKeepWhatWasTypedThroughARunAndAClear) {
+    window->edObject->setEditText("0.5 * X + V");
+    window->edSteps->setText(" 12");
+    window->edIteration->setText("200");
+    window->cbFixing->setChecked(false);
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(window->FResults.FStates->Rows(), 12);
+    window->btClear->click();
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->edObject->currentText(), QString("0.5 * X + V"));
+    EXPECT_EQ(window->edSteps->text(), QString(" 12"));
+    EXPECT_EQ(window->edIteration->text(), QString("200"));
+    EXPECT_FALSE(window->cbFixing->isChecked());
+    EXPECT_EQ(window->dgResults->RowCount(), 13);
+}
+
+TEST_F(WindowTest, ClearEmptiesEveryView) {
+    Run();
+    window->btClear->click();
+    EXPECT_EQ(window->FResults.FStates, nullptr);
+    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+        EXPECT_EQ(plot->DataMatrix(), nullptr);
+    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+    EXPECT_EQ(window->trTrackNumber->value(), 0);
+    EXPECT_EQ(ResultsText(0, 3), QString("2"));
+    EXPECT_TRUE(ResultsText(2, 3).isEmpty());
+}
+
+TEST_F(WindowTest, FixedRunsGiveIdenticalTables) {
+    Run();
+    std::vector<QString> first;
+    for (int col = 1; col < 6; ++col) first.push_back(ResultsText(col, 4));
+    Run();
+    for (int col = 1; col < 6; ++col) EXPECT_EQ(ResultsText(col, 4), first[col - 1]);
+}
+
+TEST_F(WindowTest, EnterStartsTheRunFromTheModellingPage) {
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    window->edIteration->setFocus();
+    QTest::keyClick(window->edIteration, Qt::Key_Return);
+    EXPECT_TRUE(window->FResults.Complete());
+}
