@@ -1,0 +1,136 @@
+// Parses, folds, binds, compiles and runs arbitrary formula texts, and checks
+// the compiled result against the tree's own evaluation wherever the two rules
+// agree. The first three bytes pick the values of X, Y and Z; the rest is the text.
+//
+// The rules differ on purpose for a zero base with a negative exponent and for
+// sine and cosine of huge arguments (skipped here), and for a negative base
+// with a whole exponent (the tree faults, so there is nothing to compare). The
+// code keeps extended precision and range where the tree rounds every node to
+// a double, so only values are compared, and with a tolerance that grows with
+// the formula's sensitivity to rounding (measured by running the code again
+// with 53-bit precision).
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compiler/CompiledFunction.h"
+#include "compiler/ExpressionAnalyzer.h"
+#include "compiler/TermWalk.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatingPoint.h"
+#include "platform/LowMemory.h"
+
+namespace {
+
+constexpr double kValues[] = {0, 1, -1, 2, -2, 0.5, -0.5, 3, 10, -10, 1e-3, 1e5, 1e300, -1e300, 0x1p63, 3.14159};
+constexpr uint16_t kDoublePrecisionControlWord = 0x1232;
+constexpr double kLargestExponent = 1e4;  // the code multiplies |n| - 1 times
+
+double* LowCell() { return new (LowAllocate(sizeof(double))) double(0); }
+double* const gCells[] = {LowCell(), LowCell(), LowCell()};
+const char* const kNames[] = {"X", "Y", "Z"};
+
+[[noreturn]] void Fail(const char* what, const std::string& text) {
+    std::fprintf(stderr, "%s: \"%s\"\n", what, text.c_str());
+    std::abort();
+}
+
+std::optional<double> TreeValue(const TTermItem& node) {
+    FloatingPointTraps traps;
+    try {
+        return node.Evaluate();
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> CodeValue(TCompiledFunction function, uint16_t controlWord, const std::string& text) {
+    FloatingPointTraps traps;
+    asm volatile("fldcw %0" : : "m"(controlWord));
+    std::optional<double> value;
+    try {
+        value = CallCompiled(function);
+    } catch (const EMathError&) {
+    }
+    if (X87StackDepth() != 0) Fail("x87 stack not empty after a call", text);
+    asm volatile("fldcw %0" : : "m"(kTrapControlWord));
+    return value;
+}
+
+struct TreeFacts {
+    bool Runnable = true;  // every power's exponent is known and small
+    bool RulesAgree = true;
+};
+
+TreeFacts Examine(const TTermItem& root) {
+    TreeFacts facts;
+    WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        if (auto* op = dynamic_cast<const TBinaryOperator*>(node); op && op->Kind == okPow) {
+            const std::optional<double> exponent = TreeValue(*op->Right);
+            if (!exponent || std::fabs(*exponent) > kLargestExponent) facts.Runnable = false;
+            const std::optional<double> base = TreeValue(*op->Left);
+            if (base && *base == 0) facts.RulesAgree = false;
+        }
+        if (auto* function = dynamic_cast<const TFunction*>(node);
+            function && (function->Kind == fkSin || function->Kind == fkCos)) {
+            const std::optional<double> argument = TreeValue(*function->Argument);
+            if (!argument || std::fabs(*argument) >= 0x1p62) {
+                facts.RulesAgree = false;
+                facts.Runnable = false;  // the exponent estimates above may then be wrong
+            }
+        }
+    });
+    return facts;
+}
+
+void Check(const std::string& text) {
+    std::optional<TExpressionAnalyzer> analyzer;
+    try {
+        analyzer.emplace(text);
+    } catch (const Exception&) {
+        return;
+    }
+    for (int i = 0; i < 3; ++i) analyzer->BindVariable(kNames[i], gCells[i]);
+    TCompiledFunction function;
+    try {
+        function = analyzer->Compile();
+    } catch (const Exception&) {
+        return;
+    }
+    const TTermItem& root = *analyzer->Root();
+    (void)root.GetText();
+    const TreeFacts facts = Examine(root);
+    if (!facts.Runnable) return;
+
+    const std::optional<double> code = CodeValue(function, kTrapControlWord, text);
+    const std::optional<double> rounded = CodeValue(function, kDoublePrecisionControlWord, text);
+    const std::optional<double> tree = TreeValue(root);
+    if (!SameControlWord(ReadControlWord(), 0x037F)) Fail("control word not restored", text);
+    if (!facts.RulesAgree || !code || !rounded || !tree) return;
+
+    const double sensitivity = std::fabs(*code - *rounded);
+    const double scale = std::fmax(std::fabs(*code), std::fabs(*tree));
+    const double difference = std::fabs(*code - *tree);
+    if (difference > 1e-6 * scale + 1e-300 + 1e3 * sensitivity) {
+        std::fprintf(stderr, "code %.17g, tree %.17g, 53-bit code %.17g\n", *code, *tree, *rounded);
+        Fail("compiled and tree values differ", text);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    if (size < 3) return 0;
+    for (int i = 0; i < 3; ++i) *gCells[i] = kValues[data[i] % std::size(kValues)];
+    const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
+    (void)PowerScratch();  // lives for good; not a leak
+    const std::size_t blocks = LowLiveBlocks();
+    Check(text);
+    if (LowLiveBlocks() != blocks) Fail("low memory blocks leaked", text);
+    return 0;
+}
