@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,11 +48,11 @@ std::string ReasonText(int error) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string Trim(const std::string& text) {
-    std::size_t first = 0, last = text.size();
-    while (first < last && IsBlank(text[first])) ++first;
-    while (last > first && IsBlank(text[last - 1])) --last;
-    return text.substr(first, last - first);
+// Views into the lines: a big file is searched once per key, without copies.
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
 }
 
 // Case folding of Latin and code page 1251 Cyrillic letters.
@@ -62,7 +63,7 @@ unsigned char Fold(unsigned char c) {
     return c;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
@@ -70,18 +71,18 @@ bool SameName(const std::string& a, const std::string& b) {
 }
 
 // "[name]" gives true and the trimmed name; a header without "]" runs to the line's end.
-bool SectionHeader(const std::string& line, std::string& name) {
-    const std::string text = Trim(line);
+bool SectionHeader(std::string_view line, std::string_view& name) {
+    const std::string_view text = Trim(line);
     if (text.empty() || text[0] != '[') return false;
     const std::size_t close = text.find(']');
-    name = Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    name = Trim(text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     return true;
 }
 
 // "key=value" gives true and the trimmed key.
-bool KeyLine(const std::string& line, std::string& key) {
+bool KeyLine(std::string_view line, std::string_view& key) {
     const std::size_t equals = line.find('=');
-    if (equals == std::string::npos) return false;
+    if (equals == std::string_view::npos) return false;
     key = Trim(line.substr(0, equals));
     return true;
 }
@@ -169,7 +170,7 @@ TIniFile::TIniFile(std::filesystem::path fileName) : FFileName(std::move(fileNam
 
 TIniFile::TLocation TIniFile::Find(const std::string& section, const std::string& key) const {
     TLocation where{std::string::npos, 0, std::string::npos};
-    std::string name;
+    std::string_view name;
     for (std::size_t i = 0; i < FText.Lines.size(); ++i) {
         if (SectionHeader(FText.Lines[i], name)) {
             if (where.SectionHeader != std::string::npos) break;  // the first section of that name counts
@@ -191,7 +192,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     const TLocation where = Find(section, key);
     if (where.Key == std::string::npos) return defaultValue;
     const std::string& line = FText.Lines[where.Key];
-    std::string value = Trim(line.substr(line.find('=') + 1));
+    std::string value(Trim(std::string_view(line).substr(line.find('=') + 1)));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     if (value.size() > MaxValueLength) value.resize(MaxValueLength);
@@ -202,9 +203,9 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     CheckEntry(section, key, value);
     const TLocation where = Find(section, key);
     if (where.Key != std::string::npos) {
-        std::string existingKey;
+        std::string_view existingKey;
         KeyLine(FText.Lines[where.Key], existingKey);
-        FText.Lines[where.Key] = existingKey + "=" + value;
+        FText.Lines[where.Key] = std::string(existingKey) + "=" + value;
     } else if (where.SectionHeader != std::string::npos) {
         FText.Lines.insert(FText.Lines.begin() + static_cast<std::ptrdiff_t>(where.End), key + "=" + value);
     } else {
