@@ -3,6 +3,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <cstring>
 
 #include "engine/Generator.h"
 
@@ -64,4 +65,44 @@ uint32_t StateAfterDraw(uint32_t s) { return kJump.A[kUniformsPerDraw - 1] * s +
 bool ProcessorHasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
+}
+
+namespace {
+
+using TLanes = uint32_t __attribute__((vector_size(32)));
+constexpr int kLanesPerVector = 8;
+static_assert(kDrawBatch == 4 * kLanesPerVector);
+
+// One step of the generator in every lane, with the two running sums.
+inline void Step(TLanes& state, TLanes& hi, TLanes& wrapped) {
+    state = state * kMultiplier + kIncrement;
+    hi += state >> 16;
+    wrapped += state;
+}
+
+}  // namespace
+
+// Per lane: hi = the sum of the states' upper halves (below 2^23), wrapped = the
+// sum modulo 2^32. The lower halves add up to less than 2^32, so their sum is
+// wrapped - hi * 2^16 modulo 2^32, and the whole sum hi * 2^16 + that. Four
+// vectors in flight hide the multiplication's latency.
+__attribute__((target_clones("avx2", "default"))) void SumsOfDraws(const uint32_t* seeds, uint64_t* sums) {
+    TLanes state[4], hi[4], wrapped[4];
+    std::memcpy(state, seeds, sizeof state);
+    TLanes s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
+    TLanes h0 = {}, h1 = {}, h2 = {}, h3 = {}, w0 = {}, w1 = {}, w2 = {}, w3 = {};
+    for (int j = 0; j < kUniformsPerDraw; ++j) {
+        Step(s0, h0, w0);
+        Step(s1, h1, w1);
+        Step(s2, h2, w2);
+        Step(s3, h3, w3);
+    }
+    hi[0] = h0, hi[1] = h1, hi[2] = h2, hi[3] = h3;
+    wrapped[0] = w0, wrapped[1] = w1, wrapped[2] = w2, wrapped[3] = w3;
+    for (int v = 0; v < 4; ++v)
+        for (int lane = 0; lane < kLanesPerVector; ++lane) {
+            const uint64_t upper = static_cast<uint64_t>(hi[v][lane]) << 16;
+            const uint32_t lower = wrapped[v][lane] - static_cast<uint32_t>(upper);
+            sums[v * kLanesPerVector + lane] = upper + lower;
+        }
 }

@@ -14,6 +14,53 @@ namespace {
 const double kSpread = std::sqrt(100.0 / 12.0);
 const bool gHasAvx2 = ProcessorHasAvx2();
 
+// Every partial sum of the 100 uniforms is a multiple of 2^-32 below 100 and so
+// exact in a double: their sum is the integer sum of the states times 2^-32,
+// the same double as adding the uniforms one by one.
+double StandardOfSum(uint64_t states) {
+    const double sum = static_cast<double>(states) * kTwoToMinus32;
+    return (sum - 50.0) / kSpread;
+}
+
+// Draws that follow each other are made kDrawBatch at a time. A draw depends
+// on nothing but the state before it, so a prepared draw is handed out only
+// when RandomState is exactly the state it was made from; whoever sets or
+// advances the generator meanwhile simply gets fresh draws.
+struct TDrawBatch {
+    uint32_t Before[kDrawBatch + 1];  // Before[d]: the state before draw d
+    double Standard[kDrawBatch];
+    int Next = kDrawBatch;
+    uint32_t LastAfter = 0;           // the state the last draw left
+    bool Drawn = false;
+};
+TDrawBatch gBatch;
+
+void Refill(uint32_t s) {
+    gBatch.Before[0] = s;
+    for (int d = 0; d < kDrawBatch; ++d) gBatch.Before[d + 1] = StateAfterDraw(gBatch.Before[d]);
+    uint64_t sums[kDrawBatch];
+    SumsOfDraws(gBatch.Before, sums);
+    for (int d = 0; d < kDrawBatch; ++d) gBatch.Standard[d] = StandardOfSum(sums[d]);
+    gBatch.Next = 0;
+}
+
+double StandardDraw() {
+    const uint32_t s = RandomState;
+    const bool prepared = gBatch.Next < kDrawBatch && gBatch.Before[gBatch.Next] == s;
+    if (!prepared && gBatch.Drawn && s == gBatch.LastAfter) Refill(s);
+    double z;
+    if (gBatch.Next < kDrawBatch && gBatch.Before[gBatch.Next] == s) {
+        z = gBatch.Standard[gBatch.Next];
+        RandomState = gBatch.Before[++gBatch.Next];
+    } else {
+        z = StandardOfSum(gHasAvx2 ? SumOfStatesAvx2(s) : SumOfStatesPortable(s));
+        RandomState = StateAfterDraw(s);
+    }
+    gBatch.LastAfter = RandomState;
+    gBatch.Drawn = true;
+    return z;
+}
+
 }  // namespace
 
 double UniformRandom() {
@@ -26,16 +73,6 @@ void RandomizeFromClock() {
     RandomState = static_cast<uint32_t>(ticks);
 }
 
-double GaussRandom(double mean, double sigma) {
-    // Every partial sum of the 100 uniforms is a multiple of 2^-32 below 100 and
-    // so exact in a double: their sum is the integer sum of the states times
-    // 2^-32, the same double as adding the uniforms one by one.
-    const uint32_t s = RandomState;
-    const uint64_t states = gHasAvx2 ? SumOfStatesAvx2(s) : SumOfStatesPortable(s);
-    RandomState = StateAfterDraw(s);
-    const double sum = static_cast<double>(states) * kTwoToMinus32;
-    const double z = (sum - 50.0) / kSpread;
-    return z * sigma + mean;
-}
+double GaussRandom(double mean, double sigma) { return StandardDraw() * sigma + mean; }
 
 long double StdGaussRandom() { return GaussRandom(0.0, 1.0); }

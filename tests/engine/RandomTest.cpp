@@ -70,6 +70,37 @@ TEST_P(GaussRandomSeeds, BothSumsAgreeWithEachOther) {
     }
 }
 
+TEST_P(GaussRandomSeeds, BatchedSumsAgree) {
+    uint32_t seeds[kDrawBatch];
+    seeds[0] = GetParam();
+    for (int d = 1; d < kDrawBatch; ++d) seeds[d] = StateAfterDraw(seeds[d - 1]);
+    uint64_t sums[kDrawBatch];
+    SumsOfDraws(seeds, sums);
+    for (int d = 0; d < kDrawBatch; ++d) EXPECT_EQ(sums[d], SumOfStatesPortable(seeds[d])) << d;
+}
+
+// Draws made ahead must never leak past a change of the state: uniforms
+// between draws, a state set anew, the same state set twice.
+TEST_P(GaussRandomSeeds, InterruptedSequencesGiveTheDefiningDraws) {
+    const auto both = [](auto&& step) {
+        const uint32_t before = RandomState;
+        const double fast = step(false);
+        const uint32_t fastAfter = RandomState;
+        RandomState = before;
+        const double slow = step(true);
+        EXPECT_EQ(fast, slow);
+        EXPECT_EQ(fastAfter, RandomState);
+    };
+    const auto draw = [](bool reference) { return reference ? GaussByUniforms(0.0, 1.0) : GaussRandom(0.0, 1.0); };
+    RandomState = GetParam();
+    for (int round = 0; round < 200; ++round) {
+        both(draw);
+        if (round % 7 == 0) UniformRandom();
+        if (round % 11 == 0) RandomState = GetParam() + round;
+        if (round % 13 == 0) RandomState = GetParam();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, GaussRandomSeeds, testing::Values(0u, 1u, 12345u, 0x80000000u, 0xFFFFFFFFu));
 
 TEST(StdGaussRandom, IsTheStandardDrawAndStaysWithinItsBound) {
