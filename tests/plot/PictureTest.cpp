@@ -289,3 +289,64 @@ TEST(Picture, CurvesStayInsideThePlottingAreaAtTheWindowsSizes) {
         plot->SetDataMatrix(nullptr);
     }
 }
+
+TEST(Picture, PenTablesShapeTheLines) {
+    struct Case {
+        const char* name;
+        uint8_t width;
+        TPenStyle style;
+        int thickness;   // coloured rows around the line
+        bool gaps;       // some pixels along the line stay free
+        bool invisible;  // no pixel of the line at all
+    };
+    for (const Case& c : {Case{"solid 1", 1, psSolid, 1, false, false}, {"solid 3", 3, psSolid, 3, false, false},
+                          {"dotted", 1, psDot, 1, true, false}, {"clear", 1, psClear, 0, true, true}}) {
+        const auto data = MakeMatrix({{0, 1}, {0.5, 0.5}});
+        const auto plot = MakePlot(308, 170);
+        plot->SetGrid(1, 1);
+        plot->AutoReal = false;
+        TWidthTable widths;
+        widths.fill(c.width);
+        TStyleTable styles;
+        styles.fill(c.style);
+        plot->AssignWidths(widths);
+        plot->AssignStyles(styles);
+        plot->SetDataMatrix(data.get());
+        const QImage picture = plot->CreateBitmap();
+        const int py = plot->RealToScreen(0, 0.5).y();
+        const QColor blue(0, 0, 255);
+        int covered = 0;
+        for (int x = 100; x < 200; ++x) covered += PixelAt(picture, x, py) == blue;
+        EXPECT_EQ(covered == 0, c.invisible) << c.name;
+        EXPECT_EQ(covered < 100, c.gaps) << c.name;
+        if (c.thickness > 0) {
+            const int half = c.thickness / 2;
+            EXPECT_EQ(PixelAt(picture, 150, py - half), blue) << c.name;
+            EXPECT_EQ(PixelAt(picture, 150, py + half), blue) << c.name;
+            EXPECT_EQ(PixelAt(picture, 150, py - half - 1), kWhite) << c.name;
+            EXPECT_EQ(PixelAt(picture, 150, py + half + 1), kWhite) << c.name;
+        }
+        plot->SetDataMatrix(nullptr);
+    }
+}
+
+TEST(Picture, NinthCurveRepeatsTheFirstSlot) {
+    const auto data = std::make_unique<TMatrix>(10, 3, "");
+    for (int c = 0; c < 3; ++c) data->SetElement(0, c, c);
+    for (int r = 1; r < 10; ++r)
+        for (int c = 0; c < 3; ++c) data->SetElement(r, c, r);
+    const auto plot = MakePlot(400, 400);
+    plot->AutoReal = false;
+    plot->SetReal({0, 0, 2, 10});
+    plot->SetGrid(1, 1);
+    plot->SetDrawMode(1);
+    plot->SetDataMatrix(data.get());
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "nine_curves");
+    const QPoint centre = plot->RealToScreen(1, 9);
+    for (const Offset& o : kShapes[0].covered)
+        EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), QColor(0, 0, 255));
+    for (const Offset& o : kShapes[0].free)
+        EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite);
+    plot->SetDataMatrix(nullptr);
+}
