@@ -1,0 +1,142 @@
+// The constants table follows the typing in its editor keystroke by keystroke.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/window/DrawGrid.h"
+#include "core/Matrix.h"
+#include "platform/Cp1251.h"
+#include "tests/window/WindowFixture.h"
+
+namespace {
+
+struct Constant {
+    std::string Name;
+    double Value;
+    bool operator==(const Constant&) const = default;
+};
+
+void PrintTo(const Constant& constant, std::ostream* out) { *out << constant.Name << "=" << constant.Value; }
+
+class ConstantsTableTest : public WindowTest {
+protected:
+    // Types into the cell as a user does: the first key opens the editor, the rest go to it.
+    void Type(int col, int row, const QString& keys) {
+        TDrawGrid* grid = window->dgConst;
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(row, col));
+        for (QChar key : keys) QTest::keyClicks(QApplication::focusWidget(), QString(key));
+    }
+    void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    // Ends the editing as Enter does.
+    void Finish() { Press(Qt::Key_Return); }
+
+    std::vector<Constant> List() const {
+        std::vector<Constant> list;
+        for (int i = 0; i < window->FConstants->Count(); ++i) {
+            const auto* scalar = static_cast<const TScalar*>(window->FConstants->Items(i));
+            list.push_back({Cp1251ToUtf8(scalar->Name()), scalar->Value});
+        }
+        return list;
+    }
+};
+
+}  // namespace
+
+TEST_F(ConstantsTableTest, AnEmptyStudyShowsTheHeaderAndSixFreeRows) {
+    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(ConstantsText(0, 0), QString::fromUtf8("Имя"));
+    EXPECT_EQ(ConstantsText(1, 0), QString::fromUtf8("Значение"));
+    for (int row = 1; row < 7; ++row) EXPECT_TRUE(ConstantsText(0, row).isEmpty());
+}
+
+TEST_F(ConstantsTableTest, TypingANameCreatesAndRenamesTheConstant) {
+    Type(0, 1, "a");
+    EXPECT_EQ(List(), (std::vector<Constant>{{"a", 0}}));
+    Press(Qt::Key_B);
+    EXPECT_EQ(List(), (std::vector<Constant>{{"ab", 0}}));
+    EXPECT_EQ(ConstantsText(1, 1), QString("0.000000000000000"));
+    Finish();
+    EXPECT_EQ(List(), (std::vector<Constant>{{"ab", 0}}));
+}
+
+TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
+    Type(0, 1, "c");
+    Finish();
+    // Each case starts from an empty editor on the constant's value cell.
+    const std::vector<std::pair<QString, std::vector<double>>> cases = {
+        {"-2.5", {0, -2, -2, -2.5}},
+        {"1,5", {1, 1, 1}},
+        {"1e3", {1, 1, 1000}},
+        {" .", {1000, 0}},
+    };
+    for (const auto& [keys, values] : cases) {
+        window->dgConst->setFocus();
+        window->dgConst->setCurrentIndex(window->dgConst->model()->index(1, 1));
+        for (int i = 0; i < keys.size(); ++i) {
+            QTest::keyClicks(QApplication::focusWidget(), QString(keys[i]));
+            EXPECT_EQ(List()[0].Value, values[i]) << keys.toStdString() << " after " << i + 1 << " keys";
+        }
+        Finish();
+    }
+    EXPECT_EQ(List(), (std::vector<Constant>{{"c", 0}}));
+}
+
+TEST_F(ConstantsTableTest, NamesThatAreNotIdentifiersCreateNothing) {
+    for (const char* keys : {"1a", " a", "Шаг", "a b"}) {
+        Type(0, 1, QString::fromUtf8(keys));
+        Finish();
+    }
+    // " a" and "a b" pass through no identifier but "a" of "a b": the first key.
+    EXPECT_EQ(List(), (std::vector<Constant>{{"a", 0}}));
+}
+
+TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
+    Type(0, 1, "p");
+    Finish();
+    Type(0, 2, "q");
+    Finish();
+    Type(0, 3, "r");
+    Finish();
+    Type(0, 2, "qq");
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(List()[1].Name, "q");
+    Press(Qt::Key_Backspace);
+    EXPECT_EQ(List(), (std::vector<Constant>{{"p", 0}, {"r", 0}}));
+    EXPECT_EQ(ConstantsText(0, 2), QString("r"));
+    EXPECT_EQ(window->dgConst->RowCount(), 7);
+}
+
+TEST_F(ConstantsTableTest, ValuesOfFreeRowsAndRowsBelowChangeNothing) {
+    Type(1, 1, "5");
+    Finish();
+    Type(0, 3, "z");
+    Finish();
+    EXPECT_TRUE(List().empty());
+}
+
+TEST_F(ConstantsTableTest, ANameInTheLastRowAddsARow) {
+    for (int row = 1; row <= 6; ++row) {
+        Type(0, row, QString(QChar('a' + row)));
+        Finish();
+    }
+    EXPECT_EQ(window->FConstants->Count(), 6);
+    EXPECT_EQ(window->dgConst->RowCount(), 8);
+}
+
+TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
+    Type(0, 1, "k");
+    Finish();
+    window->dgConst->setCurrentIndex(window->dgConst->model()->index(1, 1));
+    window->dgConst->edit(window->dgConst->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QGuiApplication::clipboard()->setText(" 0.125");
+    editor->selectAll();
+    editor->paste();
+    EXPECT_EQ(List()[0].Value, 0.125);
+}
