@@ -11,6 +11,32 @@ std::string FolderOf(const std::string& stem) {
     return slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
 }
 
+std::string FileNameOf(const std::string& stem) { return stem.substr(FolderOf(stem).size()); }
+
+// A file name as a relative address: every byte but letters, digits and
+// "-._~" percent-encoded, so that blanks, quotes, '#' or Cyrillic names work.
+std::string Address(const std::string& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : name) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
 void WriteJpeg(const std::string& path, const TRgbImage& image) {
     const auto bytes = EncodeJpeg(image);
     WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -20,6 +46,14 @@ void WriteJpeg(const std::string& path, const TRgbImage& image) {
 
 TReportFiles ReportFiles(const std::string& stem) {
     return {stem + ".htm", stem + "_disp.jpg", stem + "_crit.jpg", FolderOf(stem) + "data.js"};
+}
+
+std::string ReportPage(const std::string& templatePage, const std::string& stem) {
+    std::string page = templatePage;
+    const std::string name = Address(FileNameOf(stem));
+    ReplaceAll(page, "src=\"report_disp.jpg\"", "src=\"" + name + "_disp.jpg\"");
+    ReplaceAll(page, "src=\"report_crit.jpg\"", "src=\"" + name + "_crit.jpg\"");
+    return page;
 }
 
 std::string ReportScript(const TStudyInput& input, const TModellingResults& results) {
@@ -43,7 +77,7 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
                  const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria) {
     const TReportFiles files = ReportFiles(stem);
-    WriteFileReplacing(files.Page, templatePage);
+    WriteFileReplacing(files.Page, ReportPage(templatePage, stem));
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);
     WriteFileReplacing(files.Data, ReportScript(input, results));

@@ -20,10 +20,15 @@ struct TReportFiles {
 };
 TReportFiles ReportFiles(const std::string& stem);
 
+// The page of a report: the template with its two pictures named after the
+// stem, so that a report of any name shows its own pictures ("report" leaves
+// the template as it is).
+std::string ReportPage(const std::string& templatePage, const std::string& stem);
+
 // The 21 lines of data.js for the study's input and complete results.
 std::string ReportScript(const TStudyInput& input, const TModellingResults& results);
 
-// Writes the page (the template, byte for byte), the two pictures as JPEG and
+// Writes the page (ReportPage), the two pictures as JPEG and
 // data.js, in this order. Each file appears complete or not at all; a file that
 // cannot be written stops the report with EWriteError, files written before stay.
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,

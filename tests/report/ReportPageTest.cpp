@@ -144,6 +144,18 @@ TEST_F(ReportPage, PicturesOfTheDefaultStemAreShown) {
     for (const QVariant& w : widths) EXPECT_EQ(w.toInt(), 304);
 }
 
+// A report of another name beside the first shows its own pictures.
+TEST_F(ReportPage, PicturesOfAnyStemAreItsOwn) {
+    const std::string stem = (folder / "мой отчет.htm").string();
+    const TRgbImage small{40, 30, std::vector<uint8_t>(40 * 30 * 3, 90)};
+    WriteReport(stem, ReportTemplatePage(), input, *results, small, small);
+    LoadedPage other;
+    ASSERT_TRUE(other.Load(stem + ".htm"));
+    const QVariantList widths = other.Run("Array.from(document.images).map(i => i.naturalWidth)").toList();
+    ASSERT_EQ(widths.size(), 2);
+    for (const QVariant& w : widths) EXPECT_EQ(w.toInt(), 40);
+}
+
 TEST_F(ReportPage, NumbersInDataKeepThePoint) {
     const std::string data = ReadAll(folder / "data.js");
     const std::regex arrayLine(R"(^\w+ = new Array\(-?\d+\.\d{6}(, -?\d+\.\d{6})*\);\r$)");

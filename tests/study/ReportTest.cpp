@@ -59,6 +59,23 @@ TEST(ReportFiles, StemTakenAsTyped) {
     EXPECT_EQ(bare.Data, "data.js");
 }
 
+TEST(ReportPage, PicturesNamedAfterTheStem) {
+    const std::string page = "<p><img src=\"report_disp.jpg\"></p>\r\n<h3><img src=\"report_crit.jpg\"></h3>";
+    const struct {
+        const char* stem;
+        const char* name;
+    } cases[] = {
+        {"report", "report"},
+        {"/tmp/out/report.htm", "report.htm"},
+        {"out/Отчет 2", "%D0%9E%D1%82%D1%87%D0%B5%D1%82%202"},
+        {"q\"#%<", "q%22%23%25%3C"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReportPage(page, c.stem), std::string("<p><img src=\"") + c.name + "_disp.jpg\"></p>\r\n<h3><img src=\"" +
+                                                c.name + "_crit.jpg\"></h3>")
+            << c.stem;
+}
+
 TEST(ReportScript, TwentyOneLinesInOrder) {
     TModellingResults results;
     FillResults(results);
@@ -124,6 +141,7 @@ TEST_F(ReportWriting, StemWithExtensionKeepsIt) {
     Write((folder / "report.htm").string());
     for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
+    EXPECT_EQ(ReadAll(folder / "report.htm.htm"), ReportPage(page, "report.htm"));
 }
 
 TEST_F(ReportWriting, MissingFolderWritesNothing) {
