@@ -17,6 +17,8 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
     const std::string missing = (folder.Path() / "нет.sfd").string();
     fs::create_directory(folder.Path() / "папка.sfd");
     const std::string directory = (folder.Path() / "папка.sfd").string();
+    const std::string overflow = (folder.Path() / "overflow.sfd").string();
+    std::ofstream(overflow) << "[System]\nConsts=1\nValue0=1e999\n";
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -43,6 +45,7 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
         {{missing}, "Файл «" + missing + "» не найден."},
         {{directory}, "Не удалось прочитать файл «" + directory + "»: это папка, а не файл."},
         {{"/dev/zero"}, "Не удалось прочитать файл «/dev/zero»: это не обычный файл."},
+        {{overflow}, "Вещественное переполнение."},
     };
     for (const Case& c : cases) {
         const TProcessResult batch = RunBatch(c.args);
