@@ -27,7 +27,31 @@ long double X87DivideByZero() {
     return r;
 }
 
+// sqrt(a) then 1/0 on the x87 stack: two faults in one computation.
+long double X87SqrtThenDivide(double a) {
+    long double r = a;
+    asm volatile("fsqrt\n\tfld1\n\tfldz\n\tfdivrp %%st, %%st(1)\n\tfaddp\n\tfwait" : "+t"(r));
+    return r;
+}
+
+long double X87Overflow() {
+    long double r = 1e4000L;
+    asm volatile("fmul %%st(0), %%st\n\tfwait" : "+t"(r));
+    return r;
+}
+
 }  // namespace
+
+TEST(FloatingPointTraps, X87FaultsThrowTheirKindAndTheFirstWins) {
+    FloatingPointTraps traps;
+    EXPECT_THROW(Keep(static_cast<double>(X87SqrtThenDivide(-1))), EInvalidOp);
+    EXPECT_EQ(X87StackDepth(), 0);
+    EXPECT_THROW(Keep(static_cast<double>(X87SqrtThenDivide(4))), EZeroDivide);
+    EXPECT_THROW(Keep(static_cast<double>(X87Overflow())), EOverflow);
+    EXPECT_EQ(X87StackDepth(), 0);
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord));
+    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, kTrapMxcsr);
+}
 
 TEST(FloatingPointTraps, SseFaultsThrowTheirKind) {
     FloatingPointTraps traps;
