@@ -1,0 +1,130 @@
+// The results table, its filter buttons, the trajectory view and the cell text drawing.
+#include <QImage>
+#include <QPainter>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+
+#include "app/window/CellText.h"
+#include "app/window/ColorShape.h"
+#include "app/window/DrawGrid.h"
+#include "core/NumberText.h"
+#include "platform/Cp1251.h"
+#include "plot/VelaGraphic.h"
+#include "tests/window/WindowFixture.h"
+
+namespace {
+
+QString Number(double x) { return QString::fromStdString(RealToText(x)); }
+
+// The cell as the grid would draw it, on white.
+QImage DrawnCell(const std::string& text, QRect rect, int maxChars) {
+    QImage image(120, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(QFont("DejaVu Sans", 8));
+    DrawCentredCellText(painter, text, rect, maxChars, 39, 16);
+    return image;
+}
+
+}  // namespace
+
+TEST_F(WindowTest, WithoutResultsTheTableShowsHeadingsAndSteps) {
+    const char* headings[] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(ResultsText(col, 0), QString(headings[col]));
+    for (int row = 1; row < 9; ++row) {
+        EXPECT_EQ(ResultsText(0, row), QString::number(row - 1));
+        for (int col = 1; col < 6; ++col) EXPECT_TRUE(ResultsText(col, row).isEmpty());
+    }
+}
+
+TEST_F(WindowTest, FilterButtonsSwitchColumnsThreeToFive) {
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    const FilterResult& duof = window->FResults.FResultDUOF;
+    std::vector<QString> stateColumns;
+    for (int row = 1; row < 9; ++row)
+        for (int col = 0; col < 3; ++col) stateColumns.push_back(ResultsText(col, row));
+    QTest::mouseClick(window->FResultButtons[2], Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(window->FResultButtons[2]->isChecked());
+    EXPECT_EQ(window->SelectedMeanError(), duof.MeanError);
+    std::size_t i = 0;
+    for (int row = 1; row < 9; ++row) {
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(ResultsText(col, row), stateColumns[i++]);
+        const double m = duof.MeanError->GetElement(row - 1);
+        const double d = duof.ErrorVariance->GetElement(row - 1);
+        EXPECT_EQ(ResultsText(3, row), Number(m));
+        EXPECT_EQ(ResultsText(4, row), Number(d));
+        EXPECT_EQ(ResultsText(5, row), Number(m * m + d));
+    }
+}
+
+TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
+    struct Case {
+        const char* Full;
+        const char* Shown;
+    };
+    const Case cases[] = {{"0.100000000000000", "0.1000"}, {"-1.500000000000000", "-1.500"},
+                          {"123.456000000000000", "123.45"}, {" 1.00000000000000E-0020", " 1.000"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 39, 16), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
+        // A wider cell centres the text in the default box just the same.
+        EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 90, 18), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
+    }
+}
+
+TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    TMatrix* trajectory = window->grObject->DataMatrix();
+    TMatrix* measurements = window->grMeasure->DataMatrix();
+    ASSERT_NE(trajectory, nullptr);
+    const TMatrix* states = window->FResults.FStates;
+    const TMatrix* estimates = window->FResults.FResultAOF.Estimates;
+    const TVector* variance = window->FResults.FResultAOF.ErrorVariance;
+
+    window->trTrackNumber->setValue(5);
+    EXPECT_EQ(window->grObject->DataMatrix(), trajectory);
+    EXPECT_EQ(window->grMeasure->DataMatrix(), measurements);
+    EXPECT_EQ(trajectory->Rows(), 5);
+    EXPECT_EQ(window->trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 6"));
+    for (int k = 0; k < 8; ++k) {
+        const double x = states->GetElement(k, 5);
+        EXPECT_EQ(trajectory->GetElement(0, k), k);
+        EXPECT_EQ(trajectory->GetElement(1, k), x);
+        EXPECT_EQ(trajectory->GetElement(2, k), estimates->GetElement(k, 5));
+        EXPECT_EQ(trajectory->GetElement(3, k), x + 2 * std::sqrt(variance->GetElement(k)));
+        EXPECT_EQ(trajectory->GetElement(4, k), x - 2 * std::sqrt(variance->GetElement(k)));
+        EXPECT_EQ(measurements->GetElement(1, k), window->FResults.FMeasurements->GetElement(k, 5));
+    }
+}
+
+TEST_F(WindowTest, TrajectoryButtonsReplaceTheEstimateAndTheBand) {
+    Run();
+    window->trTrackNumber->setValue(3);
+    QTest::mouseClick(window->FTrackButtons[3], Qt::LeftButton, {}, QPoint(8, 8));
+    const TMatrix* trajectory = window->grObject->DataMatrix();
+    const FilterResult& fos = window->FResults.FResultFOS;
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(trajectory->GetElement(2, k), fos.Estimates->GetElement(k, 3));
+        EXPECT_EQ(trajectory->GetElement(3, k),
+                  window->FResults.FStates->GetElement(k, 3) + 2 * std::sqrt(fos.ErrorVariance->GetElement(k)));
+    }
+}
+
+TEST_F(WindowTest, WithoutResultsTheTrajectoryControlsCreateNothing) {
+    window->trTrackNumber->setValue(3);
+    QTest::mouseClick(window->FTrackButtons[1], Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(window->trTrackNumber->value(), 0);
+    EXPECT_EQ(window->grObject->DataMatrix(), nullptr);
+    EXPECT_EQ(window->grMeasure->DataMatrix(), nullptr);
+}
+
+TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
+    for (int filter = 0; filter < FilterCount; ++filter)
+        EXPECT_EQ(window->grCriteria->GetColors(filter), window->FResultShapes[filter]->Color());
+    EXPECT_EQ(window->grObject->GetColors(2), window->grObject->GetColors(3));
+    EXPECT_EQ(window->shGPipe->Color(), window->grObject->GetColors(3));
+    EXPECT_EQ(window->shGEstimate->Color(), window->grObject->GetColors(1));
+    EXPECT_EQ(window->shGMeasure->Color(), window->grMeasure->GetColors(0));
+}
