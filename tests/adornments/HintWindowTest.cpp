@@ -128,7 +128,19 @@ TEST(HintModifier, EveryHintGoesToTheHintWindowWhileItExists) {
         EXPECT_FALSE(QToolTip::isVisible());
         QTest::mouseClick(label, Qt::LeftButton);
         EXPECT_FALSE(modifier.HintWindow()->isVisible()) << "a click hides the hint";
+
+        SendToolTip(label);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(label, &leave);
+        EXPECT_FALSE(modifier.HintWindow()->isVisible()) << "leaving the control hides its hint";
+
+        SendToolTip(label);
+        label->setToolTip(QString());
+        SendToolTip(label);
+        EXPECT_FALSE(modifier.HintWindow()->isVisible()) << "a control without a hint shows none";
+        EXPECT_FALSE(QToolTip::isVisible());
     }
+    label->setToolTip(QString::fromUtf8("Отчет в формате HTML"));
     SendToolTip(label);
     EXPECT_TRUE(QToolTip::isVisible()) << "the toolkit's own tooltip again";
     QToolTip::hideText();
