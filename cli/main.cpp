@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
     } catch (const Exception& e) {
         std::cerr << "tirlan-batch: " << Cp1251ToUtf8(e.Message()) << '\n';
         return ExitFailed;
+    } catch (const std::exception& e) {
+        std::cerr << "tirlan-batch: " << e.what() << '\n';
+        return ExitFailed;
     }
     return ExitFailed;
 }
