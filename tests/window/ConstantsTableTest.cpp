@@ -29,7 +29,17 @@ protected:
         TDrawGrid* grid = window->dgConst;
         grid->setFocus();
         grid->setCurrentIndex(grid->model()->index(row, col));
-        for (QChar key : keys) QTest::keyClicks(QApplication::focusWidget(), QString(key));
+        for (QChar key : keys) TypeKey(key);
+    }
+    // QTest knows keys of ASCII characters only; others arrive as their text.
+    static void TypeKey(QChar key) {
+        QWidget* target = QApplication::focusWidget();
+        if (key.unicode() < 128) {
+            QTest::keyClicks(target, QString(key));
+            return;
+        }
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(key), Qt::NoModifier);
     }
     void Press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
     // Ends the editing as Enter does.
