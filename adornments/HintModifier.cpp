@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QScreen>
 #include <QToolTip>
 #include <QWidget>
 
@@ -13,16 +12,6 @@ namespace {
 // The toolkit's hide pause of a tooltip and the offset below the mouse cursor.
 constexpr int HidePauseMs = 10000;
 const QPoint BelowCursor(0, 20);
-
-QPoint KeptOnScreen(QPoint topLeft, const QSize& size) {
-    const QScreen* screen = QGuiApplication::screenAt(topLeft);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) return topLeft;
-    const QRect area = screen->availableGeometry();
-    topLeft.setX(qMax(area.left(), qMin(topLeft.x(), area.right() + 1 - size.width())));
-    topLeft.setY(qMax(area.top(), qMin(topLeft.y(), area.bottom() + 1 - size.height())));
-    return topLeft;
-}
 
 }  // namespace
 
@@ -55,9 +44,7 @@ bool TCustomModifyHint::eventFilter(QObject* watched, QEvent* event) {
                 HideHint();
                 return false;  // the event travels on to the parent, which may have a hint of its own
             }
-            const QPoint cursor = static_cast<QHelpEvent*>(event)->globalPos();
-            const QRect rect = FWindow->CalcHintRect(text);
-            FWindow->ActivateHint(KeptOnScreen(cursor + BelowCursor, rect.size()), text);
+            FWindow->ActivateHint(static_cast<QHelpEvent*>(event)->globalPos() + BelowCursor, text);
             FHintedWidget = widget;
             FHidePause.start();
             return true;

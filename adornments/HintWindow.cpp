@@ -1,8 +1,10 @@
 #include "adornments/HintWindow.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QScreen>
 
 namespace {
 
@@ -13,6 +15,16 @@ QPainterPath RoundedOutline(int right, int bottom) {
     QPainterPath path;
     path.addRoundedRect(QRectF(0, 0, right, bottom), CornerSize / 2.0, CornerSize / 2.0);
     return path;
+}
+
+QPoint KeptOnScreen(QPoint topLeft, const QSize& size) {
+    const QScreen* screen = QGuiApplication::screenAt(topLeft);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return topLeft;
+    const QRect area = screen->availableGeometry();
+    topLeft.setX(qMax(area.left(), qMin(topLeft.x(), area.right() + 1 - size.width())));
+    topLeft.setY(qMax(area.top(), qMin(topLeft.y(), area.bottom() + 1 - size.height())));
+    return topLeft;
 }
 
 }  // namespace
@@ -58,8 +70,7 @@ QRect TCustomHintWindow::CalcHintRect(const QString& text) {
 
 void TCustomHintWindow::ActivateHint(const QPoint& topLeft, const QString& text) {
     FText = text;
-    CalcHintRect(text);
-    move(topLeft);
+    move(KeptOnScreen(topLeft, CalcHintRect(text).size()));
     show();
     raise();
     update();

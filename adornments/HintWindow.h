@@ -14,7 +14,8 @@ public:
     // The rectangle (at 0, 0) the window needs for the text, measured with its
     // font; also gives the window that size and its rounded shape.
     QRect CalcHintRect(const QString& text);
-    // Shows the text with the window's top-left corner at the global position.
+    // Shows the text with the window's top-left corner at the global position,
+    // moved as far as needed to keep the window on the screen.
     void ActivateHint(const QPoint& topLeft, const QString& text);
     const QString& Text() const { return FText; }
 

@@ -1,5 +1,7 @@
 #include "adornments/MenuModifier.h"
 
+#include <functional>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
