@@ -2,7 +2,6 @@
 // byte, in code page 1251.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -12,9 +11,8 @@
 namespace {
 
 TEST(ReportTemplate, StoredPageByteForByte) {
-    const char* source = std::getenv("TIRLAN_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    std::ifstream in(std::string(source) + "/resources/report.htm", std::ios::binary);
+    std::ifstream in(TIRLAN_RESOURCES_DIR "/report.htm", std::ios::binary);
+    ASSERT_TRUE(in) << TIRLAN_RESOURCES_DIR;
     std::ostringstream stored;
     stored << in.rdbuf();
     const std::string page = ReportTemplatePage();
