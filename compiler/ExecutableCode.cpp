@@ -7,6 +7,7 @@
 
 #include "compiler/CompilerTexts.h"
 #include "platform/Exceptions.h"
+#include "platform/FloatingPoint.h"
 
 extern "C" void __register_frame(const void* begin);
 extern "C" void __deregister_frame(const void* begin);
@@ -58,6 +59,8 @@ std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit 
 }  // namespace
 
 TExecutableCode::TExecutableCode(const TCodeBytes& code) {
+    static const bool supported = (CheckFloatingPointSupport(), true);  // the power code needs SAHF
+    (void)supported;
     const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     const std::size_t unwindAt = RoundUp(code.size(), 16);
     const std::size_t unwindSize = UnwindEntry(0, 0).size();

@@ -3,9 +3,6 @@
 #include "compiler/CompiledBlock.h"
 #include "compiler/ExpressionParser.h"
 #include "compiler/TermServices.h"
-#include "compiler/X64Translation.h"
-
-TCompiledBlock::TCompiledBlock(TCodeBytes ia32) : FBytes(std::move(ia32)), FExecutable(TranslateToX64(FBytes)) {}
 
 TExpressionAnalyzer::TExpressionAnalyzer(const std::string& text) : FText(text.empty() ? "_" : text) {
     ParseFormula(FText, FRoot.Node);

@@ -36,6 +36,6 @@ public:
 
 private:
     std::string FText;
+    std::unique_ptr<TCompiledBlock> FBlock;  // declared first: released after the tree
     TTermHolder FRoot;
-    std::unique_ptr<TCompiledBlock> FBlock;
 };
