@@ -152,7 +152,9 @@ void TCustomGraphic::paintEvent(QPaintEvent* event) {
     TCompleteControl::paintEvent(event);
     if (!FReadoutShown) return;
     QPainter canvas(this);
-    canvas.translate(EdgeWidth(), EdgeWidth());
+    const int edge = EdgeWidth();
+    canvas.translate(edge, edge);
+    canvas.setClipRect(0, 0, width() - 2 * edge, height() - 2 * edge);
     canvas.setFont(font());
     WriteText(canvas, ReadoutRect().topLeft(), FReadoutText, Complement(Color()), Color());
 }
