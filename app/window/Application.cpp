@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include <unistd.h>
+
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
@@ -29,4 +31,8 @@ void SetUpApplicationLook() {
     QFont font("DejaVu Sans", 8);
     font.setStretch(QFont::SemiCondensed);
     QApplication::setFont(font);
+}
+
+void AllowReportViewerAsRoot() {
+    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

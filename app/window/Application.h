@@ -15,3 +15,7 @@ public:
 // The title "Тирлан" (every message box's caption) and the window font; the
 // widget tests call this too.
 void SetUpApplicationLook();
+
+// The report viewer's sandbox cannot run for the root user: switched off for
+// root only, before the viewer starts.
+void AllowReportViewerAsRoot();

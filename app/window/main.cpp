@@ -1,15 +1,12 @@
 // Start-up: the application with its title, the numeric classes' stream ids,
 // the generator seeded from the clock, the window, the message loop.
-#include <unistd.h>
-
 #include "app/window/Application.h"
 #include "app/window/MainWindow.h"
 #include "core/NumericClasses.h"
 #include "engine/Random.h"
 
 int main(int argc, char** argv) {
-    // The report viewer's sandbox cannot run for the root user.
-    if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    AllowReportViewerAsRoot();
     TApplication application(argc, argv);
     RegisterNumericClasses();
     RandomizeFromClock();

@@ -1,0 +1,141 @@
+// The window's helpers: the message box, the field check, files, the home
+// directory, and what the window shows at start.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWebEngineView>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/window/Application.h"
+#include "app/window/FormulaField.h"
+#include "app/window/HomeDir.h"
+#include "app/window/InputChecks.h"
+#include "app/window/SystemHelpers.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+#include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowFixture.h"
+
+TEST(HomeDir, IsTheFolderOfAProgramNamedTirlanInAnyCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/app/tirlan", "/opt/app/"},
+        {"/opt/App/TIRLAN", "/opt/App/"},
+        {"/home/u/TirLan", "/home/u/"},
+        {"/home/tirlan/build/app/window/tirlan", "/home/tirlan/build/app/window/"},
+        {"/opt/app/tirlan-batch", ""},
+        {"/opt/tirlan/other", ""},
+        {"", ""},
+    };
+    for (const auto& [path, home] : cases) EXPECT_EQ(HomeDirOf(path), home) << path;
+}
+
+TEST(Files, DeleteFileIfExistsErasesOrReportsTheFailure) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "tirlan-window-delete.txt";
+    std::ofstream(file) << "x";
+    EXPECT_TRUE(DeleteFileIfExists(file.string()));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_TRUE(DeleteFileIfExists(file.string()));
+    // A file that cannot be erased, even by the root user.
+    EXPECT_THROW(DeleteFileIfExists("/proc/version"), EInOutError);
+}
+
+TEST(Files, CurrentDirectoryIsThePlatformsOne) {
+    EXPECT_EQ(CurrentDirectory(), std::filesystem::current_path().string());
+}
+
+TEST_F(WindowTest, EveryMessageBoxCarriesTheApplicationTitle) {
+    TMessageCatcher catcher(QMessageBox::No);
+    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), TMessageStyle::Question), idNo);
+    window->miAbout->trigger();
+    ASSERT_EQ(catcher.Messages().size(), 2u);
+    for (const TShownMessage& message : catcher.Messages()) EXPECT_EQ(message.Title, QString::fromUtf8("Тирлан"));
+    EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Question);
+    EXPECT_EQ(catcher.Messages()[1].Text, QString::fromUtf8("Тирлан 1.6"));
+    EXPECT_EQ(catcher.Messages()[1].Icon, QMessageBox::Information);
+}
+
+TEST_F(WindowTest, DisabledOrHiddenFieldsPassEveryCheck) {
+    QLineEdit field(window->tsSystem);
+    field.setText("");
+    TMessageCatcher catcher;
+    field.setEnabled(false);
+    for (int kind : {ckIdentifier, ckInteger, ckReal, ckText})
+        EXPECT_TRUE(CheckEditField(&field, "f", kind, 1, 2, 15)) << kind;
+    field.setEnabled(true);
+    field.hide();
+    for (int kind : {ckIdentifier, ckInteger, ckReal, ckText})
+        EXPECT_TRUE(CheckEditField(&field, "f", kind, 1, 2, 15)) << kind;
+    EXPECT_TRUE(catcher.Messages().empty());
+}
+
+TEST_F(WindowTest, AFailingFieldOnAHiddenPageIsCheckedAndFocused) {
+    window->pgMain->setCurrentWidget(window->tsStructure);
+    TMessageCatcher catcher;
+    EXPECT_TRUE(CheckEditField(window->edObject, Cp1251("объект"), ckText, 0, 0, 0));
+    EXPECT_TRUE(catcher.Messages().empty());
+    window->edObject->setEditText("");
+    EXPECT_FALSE(CheckEditField(window->edObject, Cp1251("объект"), ckText, 0, 0, 0));
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Строковое поле [объект] пусто."));
+    EXPECT_TRUE(window->edObject->isAncestorOf(window->focusWidget()) || window->focusWidget() == window->edObject);
+}
+
+TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан"));
+    EXPECT_EQ(window->size(), QSize(640, 480));
+    EXPECT_EQ(window->pgMain->currentWidget(), window->tsSystem);
+    EXPECT_EQ(window->pgMain->tabPosition(), QTabWidget::South);
+    const char* pages[] = {"Система", "Структурные функции", "Моделирование", "Траектории", "Отчет"};
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(window->pgMain->tabText(page), QString::fromUtf8(pages[page]));
+    const TStudyInput input = window->StudyInput();
+    const TStudyInput initial = InitialStudy();
+    EXPECT_EQ(input.Formulas, initial.Formulas);
+    EXPECT_EQ(input.Steps, 8);
+    EXPECT_EQ(input.Iterations, 1000);
+    EXPECT_TRUE(input.Fixing);
+    EXPECT_EQ(window->edTau->statusTip(), QString::fromUtf8("Структурная функция tau(z, P)"));
+    EXPECT_TRUE(window->btModeling->isDefault());
+    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_TRUE(window->FHomeDir.empty());
+    // The study commands wait for the study files: visible, but off.
+    EXPECT_TRUE(window->miLoad->isVisible());
+    EXPECT_FALSE(window->miLoad->isEnabled());
+    EXPECT_EQ(window->miLoad->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(window->miSave->shortcut(), QKeySequence(Qt::Key_F2));
+}
+
+TEST_F(WindowTest, TheReportViewerIsMadeOnlyWhenAsked) {
+    Run();
+    window->btClear->click();
+    window->pgMain->setCurrentWidget(window->tsReport);
+    EXPECT_FALSE(window->HasReportView());
+    EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
+    AllowReportViewerAsRoot();
+    QWebEngineView* viewer = window->ReportView();
+    EXPECT_EQ(window->ReportView(), viewer);
+    EXPECT_EQ(viewer->parentWidget(), window->pnReport);
+}
+
+TEST_F(WindowTest, PickListItemsAreNumbered) {
+    EXPECT_EQ(FormulaListItemText(0, "X + V"), QString("1: X + V"));
+    EXPECT_EQ(FormulaListItemText(11, "s"), QString("12: s"));
+    window->edH->addItem("s");
+    window->edH->addItem("s * Q");
+    window->edH->MakePickList();
+    EXPECT_TRUE(window->edH->IsPickList());
+    window->edH->SetText("s * Q");
+    EXPECT_EQ(window->edH->Text(), "s * Q");
+    EXPECT_EQ(window->edH->currentIndex(), 1);
+}
+
+TEST_F(WindowTest, ClosingDiscardsTheResultsAndTheConstants) {
+    Run();
+    window->FConstants->Add(new TScalar("c", 1));
+    window->close();
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->FConstants->Count(), 0);
+}
