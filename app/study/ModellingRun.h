@@ -47,7 +47,8 @@ struct TRunFailure {
     std::string Message;  // the complete warning text the window shows (CP1251)
 };
 
-// The whole run. Clears results first; on success results is complete and the
+// The whole run. Clears results first (so plots must have dropped the old plot
+// matrices before the call); on success results is complete and the
 // result is empty; on a reported failure results is empty and the failure says
 // what and where. Failures outside the run's table (none are expected) leave
 // results empty and propagate. Constants are the TScalar items of the list,

@@ -138,6 +138,11 @@ TEST(DescribeRunFailure, KindsInTableOrder) {
     EXPECT_EQ(describe(ETreeNotBuild(Cp1251("Синтаксическая ошибка."))),
               "Синтаксическая ошибка. на этапе инициализации");
     EXPECT_EQ(describe(EConvertError("")), "(not reported)");
+    // A syntax message without a position still shows the formula, marked at its end.
+    const auto unplaced = DescribeRunFailure(std::make_exception_ptr(ESyntaxError(Cp1251("Синтаксическая ошибка."))),
+                                             stage, "ab");
+    ASSERT_TRUE(unplaced);
+    EXPECT_EQ(Cp1251ToUtf8(unplaced->Message), "Синтаксическая ошибка. на этапе инициализации\nab {  } ");
     EXPECT_EQ(describe(std::runtime_error("")), "(not reported)");
 }
 
@@ -146,6 +151,7 @@ TEST(MarkSyntaxError, AroundThePositionOrAtTheEnd) {
     EXPECT_EQ(MarkSyntaxError("abc", 3), "ab { c } ");
     EXPECT_EQ(MarkSyntaxError("abc", 4), "abc {  } ");
     EXPECT_EQ(MarkSyntaxError("", 1), " {  } ");
+    EXPECT_EQ(MarkSyntaxError("abc", 0), " { a } bc");
 }
 
 }  // namespace

@@ -193,6 +193,7 @@ TEST(TModellingResults, ClearEmptiesEveryField) {
     results.Clear();
     EXPECT_THROW(results.Filter(FilterCount), EListError);
     EXPECT_EQ(FilterName(2), Cp1251("ДУОФ"));
+    EXPECT_THROW(FilterName(-1), EListError);
 }
 
 }  // namespace

@@ -1,0 +1,203 @@
+// The engine at the largest size (N = 100, R = 30000) on a study that runs
+// through there: the whole run, its simulation and each filter with compiled
+// formulas, the same pipeline with the formulas as C++ functions, the Gaussian
+// source against the loop of 100 uniforms, and the cost of a guarded call.
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/study/ModellingRun.h"
+#include "compiler/ExpressionAnalyzer.h"
+#include "engine/FilterResult.h"
+#include "engine/Filters.h"
+#include "engine/ModelVariables.h"
+#include "engine/Random.h"
+#include "engine/Simulation.h"
+#include "engine/Statistics.h"
+#include "platform/Cp1251.h"
+#include "platform/FloatingPoint.h"
+#include "tests/engine/EngineFormulas.h"
+
+namespace {
+
+constexpr int kSteps = 100, kRealizations = 30000;
+
+TStudyInput StableStudy() {
+    TStudyInput input;
+    input.Formulas = {Cp1251("0.9 * X + 0.5 * V"), Cp1251("X + 0.5 * W"), Cp1251("0.9 * z"),
+                      Cp1251("0.81 * P + 0.25"),   Cp1251("s"),           Cp1251("Q + 0.25"),
+                      Cp1251("1")};
+    input.Steps = kSteps;
+    input.Iterations = kRealizations;
+    input.Fixing = true;
+    return input;
+}
+
+// The seven formulas in compiling order: a, b, tau, theta, h, F, G.
+using TFormulaSet = std::array<TCompiledFunction, FormulaCount>;
+
+const TFormulaSet kCppFormulas = {formulas::LinearA,     formulas::LinearB, formulas::LinearTau,
+                                  formulas::LinearTheta, formulas::LinearH, formulas::LinearF,
+                                  formulas::One};
+
+struct TCompiledSet {
+    std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount> Compilers;
+    TFormulaSet Code{};
+};
+
+TCompiledSet& Compiled() {
+    static TCompiledSet set = [] {
+        TCompiledSet s;
+        const TStudyInput input = StableStudy();
+        TModelVariables& c = ModelVariables();
+        double* cells[FormulaCount][2] = {{&c.X, &c.V}, {&c.X, &c.W}, {&c.Z, &c.P}, {&c.Z, &c.P},
+                                          {&c.S, &c.Q}, {&c.S, &c.Q}, {&c.S, &c.Q}};
+        const char* names[FormulaCount][2] = {{"X", "V"}, {"X", "W"}, {"Z", "P"}, {"Z", "P"},
+                                              {"S", "Q"}, {"S", "Q"}, {"S", "Q"}};
+        FloatingPointTraps traps;
+        for (int f = 0; f < FormulaCount; ++f) {
+            s.Compilers[f] = std::make_unique<TExpressionAnalyzer>(input.Formulas[f]);
+            s.Compilers[f]->BindVariable(names[f][0], cells[f][0]);
+            s.Compilers[f]->BindVariable(names[f][1], cells[f][1]);
+            s.Code[f] = s.Compilers[f]->Compile();
+        }
+        return s;
+    }();
+    return set;
+}
+
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+void BM_WholeRun(benchmark::State& state) {
+    const TStudyInput input = StableStudy();
+    TSSList constants;
+    TModellingResults results;
+    for (auto _ : state) {
+        if (RunModelling(input, constants, results)) state.SkipWithError("the run failed");
+    }
+    state.counters["peak_MiB"] = PeakResidentKiB() / 1024.0;
+    state.counters["matrices_MiB"] = 7.0 * 8 * kSteps * kRealizations / (1 << 20);
+}
+
+// The engine's part of a run with a given set of formulas: simulation, state
+// statistics, the five filters with their error statistics.
+struct TPipeline {
+    TMatrix States{kSteps, kRealizations, ""}, Measurements{kSteps, kRealizations, ""};
+    std::array<FilterResult, FilterCount> Results{};
+    ~TPipeline() {
+        for (auto& r : Results) ReleaseFilterResult(r);
+    }
+
+    void Simulate(const TFormulaSet& f) {
+        RandomState = 0;
+        SimulateSystem(StdGaussRandom, f[fiObject], StdGaussRandom, f[fiMeasure], StdGaussRandom, States,
+                       Measurements);
+    }
+    void Filter(int index, const TFormulaSet& f) {
+        ReleaseFilterResult(Results[index]);
+        CreateFilterResult(Results[index], kSteps, kRealizations);
+        TMatrix& e = *Results[index].Estimates;
+        switch (index) {
+        case 0: RunAOF(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
+        case 1: RunMAOF(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
+        case 2: RunDUOF(States, Measurements, f[fiObject], f[fiMeasure], e); break;
+        case 3: RunFOS(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
+        case 4: RunMFOS(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
+        }
+        ComputeErrorStatistics(Results[index], States);
+    }
+    void All(const TFormulaSet& f) {
+        Simulate(f);
+        TVector mean(kSteps, ""), variance(kSteps, "");
+        FillRowMeans(States, mean);
+        FillRowVariances(States, variance);
+        for (int i = 0; i < FilterCount; ++i) Filter(i, f);
+    }
+};
+
+const TFormulaSet& FormulasOf(const benchmark::State& state) {
+    return state.range(0) ? Compiled().Code : kCppFormulas;
+}
+
+// Argument 0: C++ functions; 1: compiled formulas; 2: compiled formulas with
+// the faults masked, the pipeline's price for trapping them.
+void BM_Pipeline(benchmark::State& state) {
+    const TFormulaSet& f = FormulasOf(state);
+    TPipeline pipeline;
+    std::optional<FloatingPointTraps> traps;
+    if (state.range(0) != 2) traps.emplace();
+    for (auto _ : state) pipeline.All(f);
+    static const char* const labels[] = {"C++ functions", "compiled formulas", "compiled formulas, faults masked"};
+    state.SetLabel(labels[state.range(0)]);
+}
+
+void BM_Simulation(benchmark::State& state) {
+    const TFormulaSet& f = FormulasOf(state);
+    TPipeline pipeline;
+    FloatingPointTraps traps;
+    for (auto _ : state) pipeline.Simulate(f);
+    state.SetLabel(state.range(0) ? "compiled formulas" : "C++ functions");
+}
+
+void BM_Filter(benchmark::State& state) {
+    const TFormulaSet& f = Compiled().Code;
+    const int index = static_cast<int>(state.range(0));
+    TPipeline pipeline;
+    FloatingPointTraps traps;
+    pipeline.Simulate(f);
+    for (auto _ : state) pipeline.Filter(index, f);
+    static const char* const names[FilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
+    state.SetLabel(names[index]);
+}
+
+double GaussByUniforms() {
+    double sum = 0.0;
+    for (int j = 0; j < 100; ++j) sum += UniformRandom();
+    return (sum - 50.0) / std::sqrt(100.0 / 12.0);
+}
+
+void BM_GaussNaiveLoop(benchmark::State& state) {
+    RandomState = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(GaussByUniforms());
+}
+
+void BM_GaussRandom(benchmark::State& state) {
+    RandomState = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(GaussRandom(0.0, 1.0));
+}
+
+// A compiled formula called through the guarded helper against a bare call.
+void BM_FormulaCall(benchmark::State& state) {
+    const TCompiledFunction a = Compiled().Code[fiObject];
+    FloatingPointTraps traps;
+    if (state.range(0)) {
+        for (auto _ : state) benchmark::DoNotOptimize(CallCompiled(a));
+    } else {
+        for (auto _ : state) benchmark::DoNotOptimize(static_cast<double>(a()));
+    }
+    state.SetLabel(state.range(0) ? "CallCompiled" : "bare call");
+}
+
+}  // namespace
+
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Pipeline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Simulation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Filter)->DenseRange(0, FilterCount - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GaussNaiveLoop);
+BENCHMARK(BM_GaussRandom);
+BENCHMARK(BM_FormulaCall)->Arg(1)->Arg(0);
+
+BENCHMARK_MAIN();
