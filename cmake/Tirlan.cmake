@@ -34,7 +34,7 @@ function(tirlan_library name)
 endfunction()
 
 # One GoogleTest binary per test folder, made of every source file in it.
-# Tests run with the offscreen Qt platform and a fixed C locale environment of their own choosing.
+# Tests run with the offscreen Qt platform.
 function(tirlan_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
@@ -43,7 +43,9 @@ function(tirlan_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1;TIRLAN_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # One variable only: the discovery script splits a list-valued ENVIRONMENT.
+    # The sanitizer options come from the environment `make test-sanitize` sets.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
