@@ -56,7 +56,7 @@ void TCustomGraphic::UpdateReal() {
         return;
     }
     BeginUpdate();
-    if (HasAbscissae() && FDataMatrix->Rows() > 1) {
+    if (FDataMatrix && FDataMatrix->Rows() > 1) {
         const TMatrix& data = *FDataMatrix;
         double smallest = 1.7e308;
         double largest = -1.7e308;
@@ -71,7 +71,7 @@ void TCustomGraphic::UpdateReal() {
             largest += 0.5;
         }
         SetReal({data.GetElement(0, 0), smallest, data.GetElement(0, data.Cols() - 1), largest});
-    } else if (HasAbscissae()) {
+    } else if (FDataMatrix) {
         // Abscissae without curves: nothing to fit along y.
         SetReal({FDataMatrix->GetElement(0, 0), 0.0, FDataMatrix->GetElement(0, FDataMatrix->Cols() - 1), 1.0});
     } else {
@@ -180,8 +180,6 @@ bool TCustomGraphic::InPlotRect(const QPoint& pixel) const {
     return area.left() <= pixel.x() && pixel.x() <= area.right() && area.top() <= pixel.y() &&
            pixel.y() <= area.bottom();
 }
-
-bool TCustomGraphic::HasAbscissae() const { return FDataMatrix && FDataMatrix->Rows() > 0 && FDataMatrix->Cols() > 0; }
 
 std::string TCustomGraphic::GetTitle() const { return FDataMatrix ? FDataMatrix->Name() : std::string(); }
 

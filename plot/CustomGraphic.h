@@ -144,8 +144,6 @@ private:
     void HideReadout();
     // Client rectangle that the read-out text covers.
     QRect ReadoutRect() const;
-    // A matrix without a row 0 or without columns is shown as no data.
-    bool HasAbscissae() const;
     double AxisX(double value) const;
     double AxisY(double value) const;
 

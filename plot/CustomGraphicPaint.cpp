@@ -59,7 +59,7 @@ void TCustomGraphic::Paint(QPainter& canvas) {
     canvas.setFont(font());
     PaintTitle(canvas, textColor);
     PaintGrid(canvas, range, textColor);
-    if (HasAbscissae()) PaintCurves(canvas, range);
+    if (FDataMatrix) PaintCurves(canvas, range);
 }
 
 void TCustomGraphic::PaintTitle(QPainter& canvas, const QColor& textColor) {

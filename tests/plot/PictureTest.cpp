@@ -350,3 +350,11 @@ TEST(Picture, NinthCurveRepeatsTheFirstSlot) {
         EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite);
     plot->SetDataMatrix(nullptr);
 }
+
+TEST(Picture, GridCountsBelowOneDrawTheEdgesOnly) {
+    const auto edges = MakePlot(308, 170);
+    edges->SetGrid(1, 1);
+    const auto zero = MakePlot(308, 170);
+    zero->SetGrid(0, -3);
+    EXPECT_TRUE(SamePictures(edges->CreateBitmap(), zero->CreateBitmap()));
+}

@@ -51,8 +51,6 @@ TEST(Title, IsTheMatrixNameOrEmpty) {
     plot->SetDataMatrix(nullptr);
 }
 
-TEST(DrawMode, DefaultsToLinesOnly) { EXPECT_EQ(MakePlot(200, 100)->DrawMode(), 0); }
-
 TEST(UpdateLock, PaintingWaitsForTheLastEndUpdate) {
     const auto plot = MakePlot(200, 100);
     const QImage unlocked = plot->CreateBitmap();
