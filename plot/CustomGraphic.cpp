@@ -170,9 +170,10 @@ TRealPoint TCustomGraphic::ScreenToReal(const QPoint& pixel) const {
     const QRect area = PlotRect();
     const int width = area.right() - area.left();
     const int height = area.top() - area.bottom();
+    const TRealRect& r = FRealRect;
     // A plotting area without extent maps every pixel to the range's start.
-    return {width == 0 ? FRealRect.XMin : FRealRect.XMin + (pixel.x() - area.left()) * (FRealRect.XMax - FRealRect.XMin) / width,
-            height == 0 ? FRealRect.YMin : FRealRect.YMin + (pixel.y() - area.bottom()) * (FRealRect.YMax - FRealRect.YMin) / height};
+    return {width == 0 ? r.XMin : r.XMin + (pixel.x() - area.left()) * (r.XMax - r.XMin) / width,
+            height == 0 ? r.YMin : r.YMin + (pixel.y() - area.bottom()) * (r.YMax - r.YMin) / height};
 }
 
 bool TCustomGraphic::InPlotRect(const QPoint& pixel) const {

@@ -251,7 +251,7 @@ TEST(CreateBitmap, LeavesTheClientEdgeOutside) {
     }
 }
 
-TEST(Picture, CurvesStayInsideThePlottingAreaAtTheWindowsSizes) {
+TEST(Picture, CurvesStayInsideThePlottingAreaAtTheMainWindowSizes) {
     // The window's criteria plot (4 by 5 intervals) and trajectory plot (band
     // curves in olive), with 100 steps; markers may reach 5 pixels beyond.
     struct Case {
