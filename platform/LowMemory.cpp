@@ -31,8 +31,11 @@ Arena& TheArena() {
 
 void* MapLow(std::size_t bytes) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_32BIT, -1, 0);
-    if (p == MAP_FAILED || reinterpret_cast<std::uintptr_t>(p) + bytes > (std::uintptr_t{1} << 31))
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    if (reinterpret_cast<std::uintptr_t>(p) + bytes > (std::uintptr_t{1} << 31)) {
+        munmap(p, bytes);
         throw std::bad_alloc();
+    }
     return p;
 }
 

@@ -154,3 +154,42 @@ TEST_F(CodeGeneration, ACellOutOfReachOfThe32BitAddressIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Takes every low mapping there is, then gives it back.
+class LowAreaExhausted {
+public:
+    LowAreaExhausted() {
+        // Sizes 16 short of a power of two: with the block header they fill whole pages.
+        for (std::size_t size = (std::size_t{64} << 20) - 16; size > 1024; size = (size + 16) / 2 - 16) {
+            try {
+                for (;;) FBlocks.push_back(LowAllocate(size));
+            } catch (const std::bad_alloc&) {
+            }
+        }
+    }
+    ~LowAreaExhausted() {
+        for (void* block : FBlocks) LowFree(block);
+    }
+
+private:
+    std::vector<void*> FBlocks;
+};
+
+TEST_F(CodeGeneration, WithoutExecutableMemoryCompilationFailsAndHoldsNoBlock) {
+    TExpressionAnalyzer analyzer("X*3");
+    cells["X"];
+    cells.BindAll(analyzer);
+    analyzer.Compile();
+    {
+        LowAreaExhausted exhausted;
+        EXPECT_THROW(analyzer.Compile(), EOutOfMemory);
+        EXPECT_EQ(analyzer.CodeSize(), 0);
+        EXPECT_EQ(analyzer.Code(), nullptr);
+    }
+    EXPECT_NE(analyzer.Compile(), nullptr);
+    EXPECT_EQ(analyzer.CodeSize(), 15);
+}
+
+}  // namespace
