@@ -14,8 +14,12 @@
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { SetUpApplicationLook(); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    return DeliverShowingFailures([&] { return QApplication::notify(receiver, event); });
+}
+
+bool DeliverShowingFailures(const std::function<bool()>& deliver) {
     try {
-        return QApplication::notify(receiver, event);
+        return deliver();
     } catch (const Exception& error) {
         ShowAppMessage(error.Message(), TMessageStyle::Error);
     } catch (const std::exception& error) {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class TApplication : public QApplication {
     Q_OBJECT
 public:
@@ -11,6 +13,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// Runs `deliver`; a failure that escapes it is shown in the standard error
+// message, and the event counts as not handled.
+bool DeliverShowingFailures(const std::function<bool()>& deliver);
 
 // The title "Тирлан" (every message box's caption) and the window font; the
 // widget tests call this too.

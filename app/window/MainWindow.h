@@ -193,8 +193,6 @@ private:
     void CreateReportPage();
     void PaintColorMarks();
     void SetUpPlots();
-    // Shows the failure's message for a failure that the run does not report itself.
-    void ReportUnexpectedFailure(const std::string& message);
 
     QWebEngineView* wbReport = nullptr;
     // The data of the trajectory view, owned here and shown by grObject and grMeasure.

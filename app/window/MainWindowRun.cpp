@@ -14,7 +14,6 @@
 #include "app/window/MainWindow.h"
 #include "app/window/SystemHelpers.h"
 #include "platform/Cp1251.h"
-#include "platform/Exceptions.h"
 #include "plot/VelaGraphic.h"
 
 namespace {
@@ -68,19 +67,9 @@ void TfmMain::btClearClick() { ClearResults(); }
 void TfmMain::RunModelling() {
     ClearResults();
     const TStudyInput input = StudyInput();
-    std::optional<TRunFailure> failure;
-    try {
-        failure = ::RunModelling(input, *FConstants, FResults);
-    } catch (const Exception& error) {
-        // Outside the run's own list: the results go as after a reported failure.
-        ClearResults();
-        ReportUnexpectedFailure(error.Message());
-        return;
-    } catch (const std::exception& error) {
-        ClearResults();
-        ReportUnexpectedFailure(error.what());
-        return;
-    }
+    // A failure outside the run's own list leaves the results empty and goes on
+    // to the application's standard error message.
+    const std::optional<TRunFailure> failure = ::RunModelling(input, *FConstants, FResults);
     if (failure) {
         ShowAppMessage(failure->Message, TMessageStyle::Warning);
         ClearResults();
@@ -95,8 +84,6 @@ void TfmMain::RunModelling() {
     trTrackNumber->setValue(0);
     trTrackNumberChange();
 }
-
-void TfmMain::ReportUnexpectedFailure(const std::string& message) { ShowAppMessage(message, TMessageStyle::Error); }
 
 void TfmMain::ClearResults() {
     // The plots let go of their matrices before the matrices are freed.

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QTabWidget>
 #include <QWebEngineView>
 
@@ -118,6 +120,25 @@ TEST_F(WindowTest, TheReportViewerIsMadeOnlyWhenAsked) {
     QWebEngineView* viewer = window->ReportView();
     EXPECT_EQ(window->ReportView(), viewer);
     EXPECT_EQ(viewer->parentWidget(), window->pnReport);
+    viewer->setUrl(QUrl("data:text/html,<p>report</p>"));
+    window->btClear->click();
+    EXPECT_EQ(viewer->url(), QUrl("about:blank"));
+}
+
+TEST_F(WindowTest, AFailureNoCommandHandlesGetsTheStandardErrorMessage) {
+    TMessageCatcher catcher;
+    EXPECT_FALSE(DeliverShowingFailures([]() -> bool { throw EListError(Cp1251("Индекс списка")); }));
+    EXPECT_TRUE(DeliverShowingFailures([] { return true; }));
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Индекс списка"));
+    EXPECT_EQ(catcher.Messages()[0].Title, QString::fromUtf8("Тирлан"));
+    EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Critical);
+}
+
+TEST_F(WindowTest, TheStatusBarShowsTheHintUnderTheMouse) {
+    QTest::mouseMove(window->edSteps, QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(window->sbMain->currentMessage(), QString::fromUtf8("Число шагов дискретного времени"));
 }
 
 TEST_F(WindowTest, PickListItemsAreNumbered) {
