@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "compiler/CompilerErrors.h"
 #include "compiler/CompilerTexts.h"
 #include "compiler/TermWalk.h"
@@ -10,17 +8,23 @@ void AppendBytes(TCodeBytes& code, std::initializer_list<uint8_t> bytes) { code.
 
 // Appends a 32-bit absolute address, least significant byte first. The code
 // runs in a 64-bit process where such an address is sign-extended, so whatever
-// it names must lie below 2^31.
-void AppendAddress(TCodeBytes& code, const void* address, std::size_t size, const std::string& what) {
+// it names must lie below 2^31; `name()` says what it is when it does not.
+template <class Name>
+void AppendAddress(TCodeBytes& code, const void* address, std::size_t size, Name&& name) {
     const auto value = reinterpret_cast<std::uintptr_t>(address);
-    if (value + size > (std::uintptr_t{1} << 31)) throw EAccessViolation(CellOutOfReachText(what));
+    if (value + size > (std::uintptr_t{1} << 31)) throw EAccessViolation(CellOutOfReachText(name()));
     for (int shift = 0; shift < 32; shift += 8) code.push_back(static_cast<uint8_t>(value >> shift));
 }
 
+void AppendScratchAddress(TCodeBytes& code) {
+    AppendAddress(code, PowerScratch(), sizeof(int32_t), [] { return std::string("PowerScratch"); });
+}
+
 // FLD qword [cell]
-void AppendLoad(TCodeBytes& code, const double* cell, const std::string& what) {
+template <class Name>
+void AppendLoad(TCodeBytes& code, const double* cell, Name&& name) {
     AppendBytes(code, {0xDD, 0x05});
-    AppendAddress(code, cell, sizeof(double), what);
+    AppendAddress(code, cell, sizeof(double), name);
 }
 
 // Left raised to right; on entry ST(0) = b (exponent), ST(1) = a (base).
@@ -45,9 +49,9 @@ void AppendPowerCode(TCodeBytes& code) {
                        0xDD, 0xD8, 0xDD, 0xD8, 0xD9, 0xE8,              //  75: result 1
                        0xEB, 0x36,                                      //  81: -> 137
                        0xDB, 0x1D});                                    //  83: FISTP dword [scratch]
-    AppendAddress(code, PowerScratch(), sizeof(int32_t), "PowerScratch");
+    AppendScratchAddress(code);
     AppendBytes(code, {0x8B, 0x0D});                                    //  89: MOV ECX, [scratch]
-    AppendAddress(code, PowerScratch(), sizeof(int32_t), "PowerScratch");
+    AppendScratchAddress(code);
     AppendBytes(code, {0x31, 0xD2, 0x83, 0xF9, 0x00,                    //  95: EDX = (n < 0)
                        0x7F, 0x07,                                      // 100: n > 0 -> 109
                        0xBA, 0x01, 0x00, 0x00, 0x00, 0xF7, 0xD9,        // 102: ECX = abs(n)
@@ -86,9 +90,13 @@ TCodeBytes TTermItem::GetCode() const {
     return code;
 }
 
-void TConstant::AppendCode(TCodeBytes& code) const { AppendLoad(code, &Value, GetText()); }
+void TConstant::AppendCode(TCodeBytes& code) const {
+    AppendLoad(code, &Value, [this] { return GetText(); });
+}
 
-void TVariable::AppendCode(TCodeBytes& code) const { AppendLoad(code, Cell, Name); }
+void TVariable::AppendCode(TCodeBytes& code) const {
+    AppendLoad(code, Cell, [this] { return Name; });
+}
 
 void TFunction::AppendCode(TCodeBytes& code) const {
     switch (Kind) {
