@@ -12,7 +12,6 @@ namespace {
 
 // sqrt(100 / 12): the standard deviation of a sum of 100 uniforms.
 const double kSpread = std::sqrt(100.0 / 12.0);
-const bool gHasAvx2 = ProcessorHasAvx2();
 
 // Every partial sum of the 100 uniforms is a multiple of 2^-32 below 100 and so
 // exact in a double: their sum is the integer sum of the states times 2^-32,
@@ -53,7 +52,7 @@ double StandardDraw() {
         z = gBatch.Standard[gBatch.Next];
         RandomState = gBatch.Before[++gBatch.Next];
     } else {
-        z = StandardOfSum(gHasAvx2 ? SumOfStatesAvx2(s) : SumOfStatesPortable(s));
+        z = StandardOfSum(SumOfStates(s));
         RandomState = StateAfterDraw(s);
     }
     gBatch.LastAfter = RandomState;

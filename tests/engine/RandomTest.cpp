@@ -52,7 +52,7 @@ TEST_P(GaussRandomSeeds, SameDoublesAndStatesAsTheUniformLoop) {
     }
 }
 
-TEST_P(GaussRandomSeeds, BothSumsAgreeWithEachOther) {
+TEST_P(GaussRandomSeeds, SumOfStatesIsTheSumOfTheNext100States) {
     uint32_t s = GetParam();
     for (int draw = 0; draw < 1000; ++draw) {
         uint64_t byOne = 0;
@@ -61,10 +61,7 @@ TEST_P(GaussRandomSeeds, BothSumsAgreeWithEachOther) {
             t = t * 134775813u + 1u;
             byOne += t;
         }
-        ASSERT_EQ(SumOfStatesPortable(s), byOne);
-        if (ProcessorHasAvx2()) {
-            ASSERT_EQ(SumOfStatesAvx2(s), byOne);
-        }
+        ASSERT_EQ(SumOfStates(s), byOne);
         ASSERT_EQ(StateAfterDraw(s), t);
         s = t;
     }
@@ -76,7 +73,7 @@ TEST_P(GaussRandomSeeds, BatchedSumsAgree) {
     for (int d = 1; d < kDrawBatch; ++d) seeds[d] = StateAfterDraw(seeds[d - 1]);
     uint64_t sums[kDrawBatch];
     SumsOfDraws(seeds, sums);
-    for (int d = 0; d < kDrawBatch; ++d) EXPECT_EQ(sums[d], SumOfStatesPortable(seeds[d])) << d;
+    for (int d = 0; d < kDrawBatch; ++d) EXPECT_EQ(sums[d], SumOfStates(seeds[d])) << d;
 }
 
 // Draws made ahead must never leak past a change of the state: uniforms
