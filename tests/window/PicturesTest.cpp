@@ -1,6 +1,10 @@
 // Renders every page after a run, at the design size and maximised, to PNG
 // files in the build tree, to be looked at.
+#include <QAbstractItemView>
+#include <QGroupBox>
 #include <QTabWidget>
+
+#include "app/window/FormulaField.h"
 #include <QTest>
 
 #include "tests/window/WindowFixture.h"
@@ -20,4 +24,20 @@ TEST_F(WindowTest, EveryPageRendersAfterARun) {
             EXPECT_TRUE(picture.save(name));
         }
     }
+}
+
+TEST_F(WindowTest, PickListRendersNumberedItems) {
+    window->pgMain->setCurrentWidget(window->tsStructure);
+    window->edH->addItem("s");
+    window->edH->addItem("s * Q + 1");
+    window->edH->MakePickList();
+    window->edH->setCurrentIndex(1);
+    window->edH->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* list = window->edH->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_TRUE(list->grab().save("window-picklist-open.png"));
+    window->edH->hidePopup();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->gbCorrector->grab().save("window-picklist-closed.png"));
 }

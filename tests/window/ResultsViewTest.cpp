@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
+#include "tests/support/CommaLocale.h"
 #include "tests/window/WindowFixture.h"
 
 namespace {
@@ -127,4 +128,13 @@ TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
     EXPECT_EQ(window->shGPipe->Color(), window->grObject->GetColors(3));
     EXPECT_EQ(window->shGEstimate->Color(), window->grObject->GetColors(1));
     EXPECT_EQ(window->shGMeasure->Color(), window->grMeasure->GetColors(0));
+}
+
+TEST_F(WindowTest, NumbersKeepTheirPointUnderACommaLocale) {
+    CommaLocale comma;
+    ASSERT_TRUE(comma.Active());
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(ResultsText(2, 1).contains('.'));
+    EXPECT_FALSE(ResultsText(2, 1).contains(','));
 }
