@@ -14,14 +14,22 @@ const bool version = RegisterBatchOption({"--version", "", "версия про�
                                               if (request.Mode != TBatchMode::Help) request.Mode = TBatchMode::Version;
                                           }});
 
+bool Offered(const std::string& name) {
+    for (const TBatchOption* option : BatchOptionsInHelpOrder())
+        if (option->Name == name) return true;
+    return false;
+}
+
 }  // namespace
 
 void PrintHelp(std::ostream& out) {
     out << "Тирлан, пакетный запуск исследований.\n"
            "\n"
            "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1]\n"
-           "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS]\n"
-           "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
+           "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS]\n";
+    // Builds without Qt have no report.
+    if (Offered("--report")) out << "               [--report STEM]\n";
+    out << "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
            "  tirlan-batch --help | --version\n"
            "\n"
            "Без файла исследования считается начальное исследование окна.\n"

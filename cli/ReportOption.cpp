@@ -1,0 +1,48 @@
+// --report STEM: after a successful run, the window's report (the page, the
+// pictures of the two accuracy plots and data.js) written without a window.
+
+#include <memory>
+
+#include "app/study/Report.h"
+#include "cli/BatchOptions.h"
+#include "cli/ReportApplication.h"
+#include "cli/ReportPictures.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+#include "resources/ReportTemplate.h"
+
+namespace {
+
+class TReportOutput : public TRunOutput {
+public:
+    explicit TReportOutput(std::string stem) : FStem(std::move(stem)) {}
+    bool TakesStandardOutput() const override { return false; }
+    void Write(const TBatchRun& run) override;
+
+private:
+    std::string FStem;  // as typed: an extension stays part of it
+};
+
+void TReportOutput::Write(const TBatchRun& run) {
+    // A failed run has no results to report; its failure is reported as usual.
+    if (run.Failure) return;
+    try {
+        const TReportApplication qt;
+        const TRgbImage dispersion = AccuracyPlotPicture(run.Results.DispersionData);
+        const TRgbImage criteria = AccuracyPlotPicture(run.Results.CriteriaData);
+        WriteReport(FStem, ReportTemplatePage(), run.Study, run.Results, dispersion, criteria);
+    } catch (const Exception& e) {
+        throw TOutputError(Cp1251ToUtf8(e.Message()));
+    }
+}
+
+const bool report = RegisterBatchOption(
+    {"--report", "STEM", "записать отчёт: STEM.htm, STEM_disp.jpg, STEM_crit.jpg и data.js рядом",
+     TBatchMode::Run, 45, [](TBatchRequest& request, const std::string& value) {
+         if (value.empty()) throw TUsageError("для --report нужно имя отчёта");
+         // The stem names the report's files; a folder alone would give hidden files ".htm".
+         if (value.back() == '/') throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
+         request.Outputs.push_back(std::make_unique<TReportOutput>(value));
+     }});
+
+}  // namespace
