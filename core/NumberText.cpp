@@ -1,6 +1,7 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -15,6 +16,8 @@ constexpr int kFixedDecimals = 15;
 constexpr int kSignificantDigits = 18;
 // Beyond this an exponent only decides between overflow and zero.
 constexpr int kExponentCap = 100000;
+constexpr uint64_t kExponentBits = 0x7FF0000000000000u;
+constexpr uint64_t kMantissaBits = 0x000FFFFFFFFFFFFFu;
 
 std::string_view Cut(const std::string& text) { return {text.data(), std::min(text.size(), kMaxText)}; }
 
@@ -40,9 +43,20 @@ std::string ToChars(double x, std::chars_format format, int precision) {
     return {buffer, result.ptr};
 }
 
+bool BeyondTheDoubleRange(const std::string& number) {
+    double value = 0.0;
+    return std::from_chars(number.data(), number.data() + number.size(), value).ec == std::errc::result_out_of_range;
+}
+
 // A blank or "-", one digit, ".", 14 digits, "E", the exponent's sign and 4 digits.
 std::string ExponentForm(double x) {
-    const std::string s = ToChars(std::fabs(x), std::chars_format::scientific, 14);  // d.ddddddddddddddde±NN
+    std::string s = ToChars(std::fabs(x), std::chars_format::scientific, 14);  // d.ddddddddddddddde±NN
+    // Next to the largest double, rounding up would give a text that cannot be
+    // read back: cut the 15 digits instead.
+    if (BeyondTheDoubleRange(s)) {
+        const std::string longer = ToChars(std::fabs(x), std::chars_format::scientific, 20);
+        s = longer.substr(0, 16) + longer.substr(longer.find('e'));
+    }
     const std::size_t e = s.find('e');
     const int exponent = std::stoi(s.substr(e + 1));
     std::string digits = std::to_string(std::abs(exponent));
@@ -136,8 +150,9 @@ bool InSet(T value, T L, T H, SetBounds bounds) {
 }  // namespace
 
 std::string RealToText(double x) {
-    if (std::isnan(x)) return "NAN";
-    if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
+    // Told apart by their bits: even comparing a signalling NaN faults under the traps.
+    const auto bits = std::bit_cast<uint64_t>(x);
+    if ((bits & kExponentBits) == kExponentBits) return (bits & kMantissaBits) ? "NAN" : (bits >> 63) ? "-INF" : "INF";
     if (x == 0) return FixedForm(0.0);  // no sign for -0
     if (std::fabs(x) >= 1e18) return ExponentForm(x);
     std::string text = FixedForm(x);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/Exceptions.h"
@@ -37,6 +38,10 @@ const WriteCase kWriteCases[] = {
     // Too large for 18 significant digits in fixed notation.
     {1e18, " 1.00000000000000E+0018"},
     {-2.5e300, "-2.50000000000000E+0300"},
+    // Rounded up, the largest doubles would read back beyond the range: cut instead.
+    {1.7976931348623157e308, " 1.79769313486231E+0308"},
+    {-1.797693134862315e308, "-1.79769313486231E+0308"},
+    {1.79769313486231e308, " 1.79769313486231E+0308"},
 };
 
 TEST(RealToText, WritesTheSystemsForm) {
@@ -54,6 +59,14 @@ TEST(RealToText, SameInsideTheTrapScope) {
     for (const WriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
 }
 
+TEST(RealToText, NonFiniteValuesWithoutAFault) {
+    FloatingPointTraps traps;
+    EXPECT_EQ(RealToText(std::numeric_limits<double>::infinity()), "INF");
+    EXPECT_EQ(RealToText(-std::numeric_limits<double>::infinity()), "-INF");
+    EXPECT_EQ(RealToText(std::numeric_limits<double>::quiet_NaN()), "NAN");
+    EXPECT_EQ(RealToText(std::numeric_limits<double>::signaling_NaN()), "NAN");
+}
+
 TEST(RealToText, RoundTripsOnlyWhatFifteenDecimalsHold) {
     EXPECT_EQ(TextToReal(RealToText(0.1)), 0.1);
     EXPECT_EQ(TextToReal(RealToText(1.0 / 3)), 0.333333333333333);
@@ -62,6 +75,7 @@ TEST(RealToText, RoundTripsOnlyWhatFifteenDecimalsHold) {
     // The exponent form reads back to 15 significant digits.
     EXPECT_EQ(TextToReal(RealToText(1e-20)), 1e-20);
     EXPECT_EQ(TextToReal(RealToText(-2.5e300)), -2.5e300);
+    EXPECT_EQ(TextToReal(RealToText(1.7976931348623157e308)), 1.79769313486231e308);
 }
 
 struct ReadCase {
