@@ -5,8 +5,8 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -17,6 +17,7 @@
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/HomeDir.h"
+#include "app/window/PageControls.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
@@ -27,13 +28,11 @@ namespace {
 constexpr int DesignWidth = 640;
 constexpr int DesignHeight = 480;
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
 }  // namespace
 
 TfmMain::TfmMain() {
     setObjectName("fmMain");
-    setWindowTitle(Text(WindowText::AppTitle));
+    setWindowTitle(Utf8Text(WindowText::AppTitle));
 
     CreateMenu();
     pgMain = new QTabWidget(this);
@@ -51,8 +50,7 @@ TfmMain::TfmMain() {
     PaintColorMarks();
     SetUpPlots();
     FConstants = new TSSList;
-    FHomeDir = Utf8ToCp1251(QCoreApplication::applicationFilePath().toStdString());
-    FHomeDir = HomeDirOf(FHomeDir);
+    FHomeDir = HomeDirOf(Utf8ToCp1251(QCoreApplication::applicationFilePath().toStdString()));
     pgMain->setCurrentWidget(tsSystem);
 
     const TStudyInput initial = InitialStudy();
@@ -72,21 +70,21 @@ TfmMain::~TfmMain() {
 }
 
 void TfmMain::CreateMenu() {
-    miFile = menuBar()->addMenu(Text(WindowText::MenuFile));
-    miClear = miFile->addAction(Text(WindowText::MenuClear));
-    miLoad = miFile->addAction(Text(WindowText::MenuLoad));
+    miFile = menuBar()->addMenu(Utf8Text(WindowText::MenuFile));
+    miClear = miFile->addAction(Utf8Text(WindowText::MenuClear));
+    miLoad = miFile->addAction(Utf8Text(WindowText::MenuLoad));
     miLoad->setShortcut(QKeySequence(Qt::Key_F3));
-    miSave = miFile->addAction(Text(WindowText::MenuSave));
+    miSave = miFile->addAction(Utf8Text(WindowText::MenuSave));
     miSave->setShortcut(QKeySequence(Qt::Key_F2));
     miFile->addSeparator();
-    miExit = miFile->addAction(Text(WindowText::MenuExit));
+    miExit = miFile->addAction(Utf8Text(WindowText::MenuExit));
     miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     // The study commands come with the study files; until then they stay visible but off.
     for (QAction* command : {miClear, miLoad, miSave}) command->setEnabled(false);
     connect(miExit, &QAction::triggered, this, &TfmMain::miExitClick);
 
-    miHelp = menuBar()->addMenu(Text(WindowText::MenuHelp));
-    miAbout = miHelp->addAction(Text(WindowText::MenuAbout));
+    miHelp = menuBar()->addMenu(Utf8Text(WindowText::MenuHelp));
+    miAbout = miHelp->addAction(Utf8Text(WindowText::MenuAbout));
     connect(miAbout, &QAction::triggered, this, &TfmMain::miAboutClick);
 }
 
@@ -121,8 +119,7 @@ QWebEngineView* TfmMain::ReportView() {
     if (!wbReport) {
         wbReport = new QWebEngineView(pnReport);
         wbReport->setObjectName("wbReport");
-        wbReport->setToolTip(Text(WindowText::ReportHint));
-        wbReport->setStatusTip(Text(WindowText::ReportHint));
+        SetHint(wbReport, WindowText::ReportHint);
         pnReport->layout()->addWidget(wbReport);
     }
     return wbReport;
@@ -150,7 +147,7 @@ void TfmMain::keyPressEvent(QKeyEvent* event) {
 void TfmMain::FormClose() {
     ClearResults();
     // The list itself goes with the window; its constants go now.
-    if (FConstants) FConstants->Clear();
+    FConstants->Clear();
     dgConst->Invalidate();
 }
 
