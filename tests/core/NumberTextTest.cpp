@@ -38,7 +38,8 @@ const WriteCase kWriteCases[] = {
     // Too large for 18 significant digits in fixed notation.
     {1e18, " 1.00000000000000E+0018"},
     {-2.5e300, "-2.50000000000000E+0300"},
-    // Rounded up, the largest doubles would read back beyond the range: cut instead.
+    // Rounded up, the largest doubles would read back beyond the range: cut
+    // instead (found by fuzzing: reading the text back overflowed).
     {1.7976931348623157e308, " 1.79769313486231E+0308"},
     {-1.797693134862315e308, "-1.79769313486231E+0308"},
     {1.79769313486231e308, " 1.79769313486231E+0308"},
@@ -59,6 +60,7 @@ TEST(RealToText, SameInsideTheTrapScope) {
     for (const WriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
 }
 
+// Found by fuzzing: classifying a signalling NaN by comparison faulted under the traps.
 TEST(RealToText, NonFiniteValuesWithoutAFault) {
     FloatingPointTraps traps;
     EXPECT_EQ(RealToText(std::numeric_limits<double>::infinity()), "INF");
