@@ -2,7 +2,10 @@
 // The modelling run without any widget: compile the seven formulas, simulate
 // the system, run the five filters and build the data of the two accuracy
 // plots. The window and tirlan-batch both call RunModelling; the window then
-// hands the plot data to its plots and refreshes its views itself.
+// hands the plot data to its plots and refreshes its views itself. Those steps
+// belong to the stage RunTexts().CriteriaPlot (app/study/RunTexts.h): a failure
+// there is worded by DescribeRunFailure (app/study/RunFailure.h), and the
+// results are cleared.
 
 #include <optional>
 #include <string>
