@@ -11,7 +11,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { SetUpApplicationLook(); }
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     return DeliverShowingFailures([&] { return QApplication::notify(receiver, event); });

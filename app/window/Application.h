@@ -1,6 +1,6 @@
 #pragma once
-// The application object: its title, its font, and the standard error message
-// for a failure that no command handles itself (the program goes on).
+// The application object with the standard error message for a failure that
+// no command handles itself (the program goes on).
 
 #include <QApplication>
 

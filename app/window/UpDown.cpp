@@ -54,7 +54,8 @@ void TUpDown::Step(TUpDownDirection direction) {
     const int newValue = static_cast<int>(std::clamp<long long>(current + delta, FMinimum, FMaximum));
     bool allowChange = true;
     if (OnChangingEx) OnChangingEx(allowChange, newValue, direction);
-    if (allowChange) SetPosition(newValue);
+    if (!allowChange) return;
+    SetPosition(newValue);
     if (OnClick) OnClick(direction);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // An up-down spinner tied to an edit field. Before every step it raises the
 // "changing" hook, which may refuse the step and change the increment; after
-// every click it raises the click hook. The position follows a valid integer
+// every step it allowed (also one held at a limit) it raises the click hook. The position follows a valid integer
 // typed into the field, and every step writes the new position back into it.
 
 #include <QWidget>
@@ -30,7 +30,7 @@ public:
     int Increment() const { return FIncrement; }
     void SetIncrement(int increment) { FIncrement = increment; }
 
-    // One step as an arrow click makes it: the changing hook, the step, the click hook.
+    // One step as an arrow click makes it: the changing hook, then, when allowed, the step and the click hook.
     void Step(TUpDownDirection direction);
 
     std::function<void(bool& allowChange, int newValue, TUpDownDirection direction)> OnChangingEx;

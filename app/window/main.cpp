@@ -1,5 +1,5 @@
-// Start-up: the application with its title, the numeric classes' stream ids,
-// the generator seeded from the clock, the window, the message loop.
+// Start-up: the application object, the numeric classes' stream ids, the
+// generator seeded from the clock, the title, the window, the message loop.
 #include "app/window/Application.h"
 #include "app/window/MainWindow.h"
 #include "core/NumericClasses.h"
@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     RegisterNumericClasses();
     RandomizeFromClock();
+    SetUpApplicationLook();
     TfmMain window;
     window.show();
     return application.exec();
