@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "EngineFormulas.h"
 #include "engine/Random.h"
@@ -159,6 +161,30 @@ TEST(Filters, LinearGaussianSystemFollowsTheRiccatiRecursion) {
         for (int k = 0; k < n; ++k) {
             EXPECT_NEAR(RowVariance(error, k) / riccati[k], 1.0, 0.04) << name << " step " << k;
             EXPECT_NEAR(RowMean(error, k), 0.0, 0.02) << name << " step " << k;
+        }
+    }
+}
+
+// With exact measurements (y = x) every estimate of step 0 is a straight line
+// of the state, so the structure filters hand the prediction the state itself
+// and a residual variance of 0.
+std::vector<std::pair<double, double>> gThetaArguments;
+long double RecordTheta() {
+    gThetaArguments.emplace_back(C().Z, C().P);
+    return InitialTheta();
+}
+long double ExactB() { return C().X; }
+
+TEST(Filters, ExactLineHandsThePredictionTheStateAndNoVariance) {
+    const Simulated sim = Simulate(2, 100, InitialA, ExactB);
+    const Structure recorded{InitialTau, RecordTheta, InitialH, InitialF, One};
+    for (StructuralFilter filter : {RunFOS, RunMFOS}) {
+        gThetaArguments.clear();
+        RunFilter(filter, sim, recorded);
+        ASSERT_GE(gThetaArguments.size(), 100u);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_NEAR(gThetaArguments[i].first, sim.States->GetElement(0, i), 1e-12) << i;
+            EXPECT_NEAR(gThetaArguments[i].second, 0.0, 1e-12) << i;
         }
     }
 }
