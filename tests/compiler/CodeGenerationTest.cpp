@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <cstdio>
+#include <vector>
 
 #include "compiler/CompilerErrors.h"
 #include "compiler/ExpressionAnalyzer.h"
@@ -157,31 +160,41 @@ TEST_F(CodeGeneration, ACellOutOfReachOfThe32BitAddressIsRefused) {
 
 namespace {
 
-// Takes every low mapping there is, then gives it back.
+// Occupies every free page of the window that 32-bit mappings come from
+// (1 GiB to 2 GiB), then gives them back.
 class LowAreaExhausted {
 public:
     LowAreaExhausted() {
-        // Sizes 16 short of a power of two: with the block header they fill whole pages.
-        for (std::size_t size = (std::size_t{64} << 20) - 16; size > 1024; size = (size + 16) / 2 - 16) {
-            try {
-                for (;;) FBlocks.push_back(LowAllocate(size));
-            } catch (const std::bad_alloc&) {
-            }
+        constexpr std::uintptr_t kBegin = std::uintptr_t{1} << 30, kEnd = std::uintptr_t{1} << 31;
+        constexpr std::size_t kRegion = std::size_t{64} << 20, kPage = 4096;
+        for (std::uintptr_t region = kBegin; region < kEnd; region += kRegion) {
+            if (Occupy(region, kRegion)) continue;
+            for (std::uintptr_t page = region; page < region + kRegion; page += kPage) Occupy(page, kPage);
         }
     }
     ~LowAreaExhausted() {
-        for (void* block : FBlocks) LowFree(block);
+        for (const auto& [address, size] : FMappings) munmap(reinterpret_cast<void*>(address), size);
     }
 
 private:
-    std::vector<void*> FBlocks;
+    bool Occupy(std::uintptr_t address, std::size_t size) {
+        void* p = mmap(reinterpret_cast<void*>(address), size, PROT_NONE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED) return false;
+        if (p != reinterpret_cast<void*>(address)) {  // a kernel without NOREPLACE took it as a hint
+            munmap(p, size);
+            return false;
+        }
+        FMappings.emplace_back(address, size);
+        return true;
+    }
+    std::vector<std::pair<std::uintptr_t, std::size_t>> FMappings;
 };
 
 TEST_F(CodeGeneration, WithoutExecutableMemoryCompilationFailsAndHoldsNoBlock) {
     TExpressionAnalyzer analyzer("X*3");
     cells["X"];
     cells.BindAll(analyzer);
-    analyzer.Compile();
     {
         LowAreaExhausted exhausted;
         EXPECT_THROW(analyzer.Compile(), EOutOfMemory);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "compiler/CompiledFunction.h"
 #include "compiler/CompilerErrors.h"
@@ -186,6 +188,33 @@ TEST_F(CompiledRun, AMegabyteOfSumCompilesAndRuns) {
     FloatingPointTraps traps;
     EXPECT_EQ(CallCompiled(function), static_cast<double>((sum.size() + 1) / 2));
     EXPECT_EQ(analyzer.Root()->GetText().size(), sum.size() + 2 * (sum.size() / 2));
+}
+
+}  // namespace
+
+namespace {
+
+// As in a modelling run: seven blocks alive at once, a fault in any of them.
+TEST_F(CompiledRun, FaultsPassThroughAnyOfSevenLiveBlocks) {
+    const char* texts[] = {"0.2*X*X+0.8*V", "X+W", "Z/P", "P+1", "sqrt(S)", "ln(Q)", "S^0.5*Q"};
+    std::vector<std::unique_ptr<TExpressionAnalyzer>> analyzers;
+    std::vector<TCompiledFunction> functions;
+    for (const char* name : {"X", "V", "W", "Z", "P", "S", "Q"}) cells.Set(name, 1);
+    for (const char* text : texts) {
+        analyzers.push_back(std::make_unique<TExpressionAnalyzer>(text));
+        cells.BindAll(*analyzers.back());
+        functions.push_back(analyzers.back()->Compile());
+    }
+    FloatingPointTraps traps;
+    cells.Set("P", 0);
+    EXPECT_THROW(CallCompiled(functions[2]), EZeroDivide);
+    cells.Set("S", -1);
+    EXPECT_THROW(CallCompiled(functions[4]), EInvalidOp);
+    EXPECT_THROW(CallCompiled(functions[6]), EInvalidOp);
+    cells.Set("Q", 0);
+    EXPECT_THROW(CallCompiled(functions[5]), EZeroDivide);
+    EXPECT_DOUBLE_EQ(CallCompiled(functions[0]), 1.0);
+    EXPECT_EQ(CallCompiled(functions[3]), 1.0);
 }
 
 }  // namespace
