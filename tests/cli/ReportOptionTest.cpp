@@ -1,0 +1,333 @@
+// tirlan-batch --report: the window's four report files written without a
+// window, with the numbers of the run, and nothing on failure.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+#include <fcntl.h>
+#include <jpeglib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/study/Report.h"
+#include "app/study/StudyFile.h"
+#include "tests/cli/BatchJson.h"
+#include "tests/cli/BatchProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TDecodedJpeg {
+    int Width = 0, Height = 0, Components = 0;
+    bool Progressive = true;
+    std::vector<uint8_t> Rgb;
+};
+
+struct TJpegErrors : jpeg_error_mgr {
+    std::jmp_buf Escape;
+};
+
+// libjpeg's own decoder; a broken file fails the test instead of ending the process.
+std::optional<TDecodedJpeg> DecodeJpeg(const std::string& bytes) {
+    TJpegErrors errors;
+    jpeg_decompress_struct info{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = [](j_common_ptr common) { std::longjmp(static_cast<TJpegErrors*>(common->err)->Escape, 1); };
+    TDecodedJpeg image;
+    if (setjmp(errors.Escape)) {
+        jpeg_destroy_decompress(&info);
+        return std::nullopt;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    jpeg_read_header(&info, TRUE);
+    image.Progressive = info.progressive_mode;
+    jpeg_start_decompress(&info);
+    image.Width = static_cast<int>(info.output_width);
+    image.Height = static_cast<int>(info.output_height);
+    image.Components = info.output_components;
+    image.Rgb.resize(static_cast<std::size_t>(image.Width) * image.Height * image.Components);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = image.Rgb.data() + static_cast<std::size_t>(info.output_scanline) * image.Width * image.Components;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+// Pixels near a colour, allowing for the encoder's losses.
+int PixelsNear(const TDecodedJpeg& image, int r, int g, int b) {
+    int count = 0;
+    for (std::size_t i = 0; i + 2 < image.Rgb.size(); i += 3)
+        if (std::abs(image.Rgb[i] - r) < 60 && std::abs(image.Rgb[i + 1] - g) < 60 && std::abs(image.Rgb[i + 2] - b) < 60)
+            ++count;
+    return count;
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start != text.size()) lines.push_back(text.substr(start));  // an unterminated rest
+    return lines;
+}
+
+// The elements of the array line "name = new Array(a, b, ...);", as written.
+std::vector<std::string> ArrayTexts(const std::vector<std::string>& lines, const std::string& name) {
+    const std::string head = name + " = new Array(";
+    for (const std::string& line : lines) {
+        if (line.rfind(head, 0) != 0 || line.size() < head.size() + 2) continue;
+        std::vector<std::string> texts;
+        const std::string body = line.substr(head.size(), line.size() - head.size() - 2);
+        for (std::size_t start = 0;;) {
+            const std::size_t comma = body.find(", ", start);
+            texts.push_back(body.substr(start, comma - start));
+            if (comma == std::string::npos) break;
+            start = comma + 2;
+        }
+        return texts;
+    }
+    return {};
+}
+
+std::vector<std::string> SixDecimals(const std::vector<double>& values) {
+    std::vector<std::string> texts;
+    for (const double value : values) {
+        char text[400];
+        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6).ptr;
+        texts.emplace_back(text, end);
+    }
+    return texts;
+}
+
+std::set<std::string> FileNames(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Sets (or, with no value, removes) a variable for the programs started meanwhile.
+class TEnvironmentChange {
+public:
+    TEnvironmentChange(const char* name, const char* value) : FName(name) {
+        if (const char* old = std::getenv(name)) FOld = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~TEnvironmentChange() { FOld ? setenv(FName, FOld->c_str(), 1) : unsetenv(FName); }
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+// Root writes into any folder, so there the program runs as the unprivileged
+// user. Returns the exit status and what went to standard error.
+TProcessResult RunBatchUnprivileged(const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        dup2(pipeFds[1], 2);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        std::vector<char*> argv{const_cast<char*>(TIRLAN_BATCH)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(TIRLAN_BATCH, argv.data());
+        _exit(101);
+    }
+    close(pipeFds[1]);
+    TProcessResult result;
+    char buffer[512];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.Err.append(buffer, static_cast<std::size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class ReportOptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TStudyInput study = InitialStudy();
+        study.Steps = 6;
+        study.Iterations = 300;
+        SaveStudy(study_, study, TSSList());
+    }
+
+    // The study with one formula changed.
+    fs::path StudyWith(TFormulaIndex formula, const std::string& text) {
+        TStudyInput study = InitialStudy();
+        study.Steps = 6;
+        study.Iterations = 300;
+        study.Formulas[formula] = text;
+        const fs::path file = folder_.Path() / "изменённое.sfd";
+        SaveStudy(file, study, TSSList());
+        return file;
+    }
+
+    TProcessResult Report(const std::string& stem, std::vector<std::string> more = {}) {
+        std::vector<std::string> args{study_.string(), "--report", (folder_.Path() / stem).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return RunBatch(args);
+    }
+
+    std::string Read(const std::string& name) const { return ReadBytes(folder_.Path() / name); }
+
+    TScratchFolder folder_;
+    fs::path study_ = folder_.Path() / "исследование.sfd";
+};
+
+TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
+    const TProcessResult batch = Report("отчёт");
+    ASSERT_EQ(batch.Status, 0) << batch.Err;
+    EXPECT_EQ(batch.Err, "");
+    EXPECT_NE(batch.Out.find("Критерии эффективности I[e]"), std::string::npos) << "the table stays";
+    EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg",
+                                                                 "отчёт_crit.jpg", "data.js"}));
+
+    EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadBytes(TIRLAN_REPORT_TEMPLATE), (folder_.Path() / "отчёт").string()));
+
+    for (const char* picture : {"отчёт_disp.jpg", "отчёт_crit.jpg"}) {
+        const auto image = DecodeJpeg(Read(picture));
+        ASSERT_TRUE(image) << picture;
+        EXPECT_EQ(image->Width, 304) << picture;
+        EXPECT_EQ(image->Height, 166) << picture;
+        EXPECT_EQ(image->Components, 3) << picture;
+        EXPECT_FALSE(image->Progressive) << picture;
+    }
+
+    const std::vector<std::string> lines = CrLfLines(Read("data.js"));
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], "object = \"0.2 * X * X + 0.8 * V\";");
+    EXPECT_EQ(lines[2], "steps = 6;");
+    EXPECT_EQ(lines[8], "iterations = 300;");
+    EXPECT_EQ(ArrayTexts(lines, "demfos").size(), 6u);
+}
+
+// The curves in the window's colours: one blue curve of D[x]; the criteria
+// drawn in slots 0 to 4, the orange MFOS curve last and on top.
+TEST_F(ReportOptionTest, PicturesShowTheCurvesInTheWindowsColours) {
+    ASSERT_EQ(Report("report").Status, 0);
+    const auto dispersion = DecodeJpeg(Read("report_disp.jpg"));
+    const auto criteria = DecodeJpeg(Read("report_crit.jpg"));
+    ASSERT_TRUE(dispersion && criteria);
+    const int blue[] = {0, 0, 255}, orange[] = {255, 128, 0};
+    EXPECT_GT(PixelsNear(*dispersion, blue[0], blue[1], blue[2]), 100);
+    EXPECT_EQ(PixelsNear(*dispersion, orange[0], orange[1], orange[2]), 0);
+    EXPECT_GT(PixelsNear(*criteria, orange[0], orange[1], orange[2]), 100);
+}
+
+// The page reads exactly what --json reports, in six decimals with "."; Qt
+// takes the comma locale of the environment, and neither file may follow it.
+TEST_F(ReportOptionTest, DataHoldsTheNumbersOfJsonOnACommaLocale) {
+    const TEnvironmentChange locale("LC_ALL", "ru_RU.UTF-8");
+    const TProcessResult batch = Report("report", {"--json", (folder_.Path() / "run.json").string()});
+    ASSERT_EQ(batch.Status, 0) << batch.Err;
+    const std::string json = Read("run.json");
+    const std::vector<std::string> lines = CrLfLines(Read("data.js"));
+    ASSERT_EQ(lines.size(), 21u);
+
+    EXPECT_EQ(ArrayTexts(lines, "xmean"), SixDecimals(JsonArray(json, "state_mean")));
+    EXPECT_EQ(ArrayTexts(lines, "xdisp"), SixDecimals(JsonArray(json, "state_variance")));
+    const char* const filters[][3] = {{"AOF", "meaof", "deaof"},
+                                      {"MAOF", "memaof", "demaof"},
+                                      {"DUOF", "meduof", "deduof"},
+                                      {"FOS", "mefos", "defos"},
+                                      {"MFOS", "memfos", "demfos"}};
+    for (const auto& [key, mean, variance] : filters) {
+        EXPECT_EQ(ArrayTexts(lines, mean), SixDecimals(JsonArray(json, "mean_error", key))) << key;
+        EXPECT_EQ(ArrayTexts(lines, variance), SixDecimals(JsonArray(json, "error_variance", key))) << key;
+    }
+}
+
+TEST_F(ReportOptionTest, StemTypedWithAnExtensionKeepsIt) {
+    ASSERT_EQ(Report("report.htm").Status, 0);
+    EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "report.htm.htm",
+                                                                 "report.htm_disp.jpg", "report.htm_crit.jpg",
+                                                                 "data.js"}));
+}
+
+TEST_F(ReportOptionTest, FailedRunWritesNoReport) {
+    study_ = StudyWith(fiObject, "X +* V");
+    const TProcessResult batch = Report("report");
+    EXPECT_EQ(batch.Status, 1);
+    EXPECT_NE(batch.Err, "");
+    EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "изменённое.sfd"}));
+}
+
+TEST_F(ReportOptionTest, UnwritableFolderGivesTheMessageAndKeepsTheEarlierReport) {
+    ASSERT_EQ(Report("report").Status, 0);
+    const std::string page = Read("report.htm"), picture = Read("report_disp.jpg"), data = Read("data.js");
+    // A study of other numbers, which the earlier files must not take on.
+    study_ = StudyWith(fiMeasure, "X + 0.5 * W");
+
+    fs::permissions(folder_.Path().parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string stem = (folder_.Path() / "report").string();
+    const TProcessResult batch = RunBatchUnprivileged({study_.string(), "--report", stem});
+    fs::permissions(folder_.Path(), fs::perms::owner_all);
+
+    EXPECT_EQ(batch.Status, 2) << batch.Err;
+    EXPECT_EQ(batch.Err, "tirlan-batch: Невозможно записать файл " + stem + ".htm\n");
+    EXPECT_EQ(Read("report.htm"), page);
+    EXPECT_EQ(Read("report_disp.jpg"), picture);
+    EXPECT_EQ(Read("data.js"), data);
+    EXPECT_EQ(FileNames(folder_.Path()).size(), 6u) << "no temporary file stays";
+}
+
+// Qt starts only for a report, and then on its own offscreen platform.
+TEST_F(ReportOptionTest, QtStartsOnlyForTheReport) {
+    {
+        const TEnvironmentChange platform("QT_QPA_PLATFORM", nullptr);
+        const TEnvironmentChange display("DISPLAY", nullptr);
+        const TEnvironmentChange wayland("WAYLAND_DISPLAY", nullptr);
+        const TProcessResult batch = Report("report");
+        EXPECT_EQ(batch.Status, 0) << batch.Err;
+        EXPECT_TRUE(fs::exists(folder_.Path() / "report_crit.jpg"));
+    }
+    const TEnvironmentChange platform("QT_QPA_PLATFORM", "no-such-platform");
+    const TProcessResult batch = RunBatch({study_.string(), "--json", (folder_.Path() / "run.json").string()});
+    EXPECT_EQ(batch.Status, 0) << batch.Err;
+}
+
+TEST(ReportOptionUsageTest, BadStemsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--report", ""}, "для --report нужно имя отчёта"},
+        {{"--report=out/"}, "«out/» — папка, а для --report нужно имя отчёта в ней"},
+        {{"--report"}, "параметру --report нужно значение STEM"},
+        {{"--formula", "X", "--report", "r"}, "параметр --report не сочетается с --formula"},
+    };
+    for (const Case& c : cases) {
+        const TProcessResult batch = RunBatch(c.args);
+        EXPECT_EQ(batch.Status, 2) << c.message;
+        EXPECT_EQ(batch.Err, std::string("tirlan-batch: ") + c.message + "\n");
+    }
+}
+
+TEST(ReportOptionUsageTest, HelpOffersTheReport) {
+    const TProcessResult help = RunBatch({"--help"});
+    ASSERT_EQ(help.Status, 0);
+    EXPECT_NE(help.Out.find("[--report STEM]"), std::string::npos) << help.Out;
+    EXPECT_NE(help.Out.find("  --report STEM "), std::string::npos) << help.Out;
+}
+
+}  // namespace
