@@ -10,8 +10,8 @@ namespace {
 // Both filters hand the prediction the least-squares line of the true state on
 // the estimate, and its residual variance as P (one value for the whole step).
 TLineFit FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k) {
-    const TLineFit fit = FitLine(states, k, estimates, k, true);
-    ModelVariables().P = fit.DependentVariance - fit.Slope * fit.Covariance;
+    const TLineFit fit = FitLine(states, k, estimates, k);
+    ModelVariables().P = RowVarianceAbout(states, k, fit.MeanU) - fit.Slope * fit.Covariance;
     return fit;
 }
 

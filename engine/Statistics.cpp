@@ -48,8 +48,9 @@ double RowMean(const TMatrix& m, int row) {
     return sum / n;
 }
 
-double RowVariance(const TMatrix& m, int row) {
-    const double mean = RowMean(m, row);
+double RowVariance(const TMatrix& m, int row) { return RowVarianceAbout(m, row, RowMean(m, row)); }
+
+double RowVarianceAbout(const TMatrix& m, int row, double mean) {
     const int n = m.Cols();
     const double* x = RowOf(m, row);
     double sum = 0.0;

@@ -9,6 +9,8 @@
 double RowMean(const TMatrix& m, int row);
 // Two passes: the mean first, then the squared deviations.
 double RowVariance(const TMatrix& m, int row);
+// The second pass alone, for a caller that has the row's mean already.
+double RowVarianceAbout(const TMatrix& m, int row, double mean);
 // The column count comes from a; b has at least as many columns.
 double RowCovariance(const TMatrix& a, int rowA, const TMatrix& b, int rowB);
 

@@ -18,17 +18,14 @@ TEST(FitLine, EqualsTheRowStatisticsBitForBit) {
     TMatrix u(3, 1001, ""), v(2, 1001, "");
     FillRandom(u, 1.7);
     FillRandom(v, 1e-3);
-    for (const bool withVariance : {false, true}) {
-        const TLineFit fit = FitLine(u, 2, v, 1, withVariance);
-        const double covariance = RowCovariance(u, 2, v, 1);
-        const double slope = covariance / RowVariance(v, 1);
-        EXPECT_EQ(fit.Covariance, covariance);
-        EXPECT_EQ(fit.Slope, slope);
-        EXPECT_EQ(fit.Offset, RowMean(u, 2) - slope * RowMean(v, 1));
-        if (withVariance) {
-            EXPECT_EQ(fit.DependentVariance, RowVariance(u, 2));
-        }
-    }
+    const TLineFit fit = FitLine(u, 2, v, 1);
+    const double covariance = RowCovariance(u, 2, v, 1);
+    const double slope = covariance / RowVariance(v, 1);
+    EXPECT_EQ(fit.Covariance, covariance);
+    EXPECT_EQ(fit.Slope, slope);
+    EXPECT_EQ(fit.MeanU, RowMean(u, 2));
+    EXPECT_EQ(fit.Offset, RowMean(u, 2) - slope * RowMean(v, 1));
+    EXPECT_EQ(RowVarianceAbout(u, 2, fit.MeanU), RowVariance(u, 2));
 }
 
 TEST(FitLine, RegressorWithMoreColumnsUsesThemForItsOwnStatistics) {
@@ -47,10 +44,10 @@ TEST(FitLine, ExactLine) {
         v.SetElement(0, i, i);
         u.SetElement(0, i, 2.0 * i + 1.0);
     }
-    const TLineFit fit = FitLine(u, 0, v, 0, true);
+    const TLineFit fit = FitLine(u, 0, v, 0);
     EXPECT_DOUBLE_EQ(fit.Slope, 2.0);
     EXPECT_DOUBLE_EQ(fit.Offset, 1.0);
-    EXPECT_NEAR(fit.DependentVariance - fit.Slope * fit.Covariance, 0.0, 1e-12);
+    EXPECT_NEAR(RowVarianceAbout(u, 0, fit.MeanU) - fit.Slope * fit.Covariance, 0.0, 1e-12);
 }
 
 TEST(FillRowStatistics, EqualTheOneRowFunctionsBitForBit) {
