@@ -8,29 +8,32 @@
 
 #include "platform/Cp1251.h"
 
+// The view's rows are the grid's rows below row 0, which the heading row draws.
 class TDrawGrid::TModel : public QAbstractTableModel {
 public:
     TModel(TDrawGrid* grid, int colCount, int rowCount)
         : QAbstractTableModel(grid), FGrid(grid), FColCount(colCount), FRowCount(rowCount) {}
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FRowCount; }
+    int GridRows() const { return FRowCount; }
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FRowCount - 1; }
     int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : FColCount; }
     QVariant data(const QModelIndex&, int) const override { return {}; }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid() || FGrid->IsFixed(index.column(), index.row())) return Qt::ItemIsEnabled;
+        if (!index.isValid() || FGrid->IsFixed(index.column(), index.row() + 1)) return Qt::ItemIsEnabled;
         Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         if (FGrid->editTriggers() != QAbstractItemView::NoEditTriggers) flags |= Qt::ItemIsEditable;
         return flags;
     }
 
     void SetRowCount(int rowCount) {
+        rowCount = std::max(rowCount, 1);
         if (rowCount > FRowCount) {
-            beginInsertRows({}, FRowCount, rowCount - 1);
+            beginInsertRows({}, FRowCount - 1, rowCount - 2);
             FRowCount = rowCount;
             endInsertRows();
         } else if (rowCount < FRowCount) {
-            beginRemoveRows({}, rowCount, FRowCount - 1);
+            beginRemoveRows({}, rowCount - 1, FRowCount - 2);
             FRowCount = rowCount;
             endRemoveRows();
         }
@@ -48,7 +51,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int col = index.column();
-        const int row = index.row();
+        const int row = index.row() + 1;
         const QPalette& palette = FGrid->palette();
         const bool selected = !FGrid->IsFixed(col, row) && (option.state & QStyle::State_Selected);
         const QColor background = FGrid->IsFixed(col, row) ? palette.color(QPalette::Button)
@@ -66,7 +69,7 @@ public:
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
         const int col = index.column();
-        const int row = index.row();
+        const int row = index.row() + 1;
         connect(editor, &QLineEdit::textEdited, FGrid, [grid = FGrid, col, row](const QString& text) {
             if (grid->OnSetEditText) grid->OnSetEditText(col, row, Utf8ToCp1251(text.toStdString()));
         });
@@ -81,6 +84,28 @@ private:
     TDrawGrid* FGrid;
 };
 
+// Row 0: the headings, drawn by the owner on the face colour, kept in view.
+class TDrawGrid::THeadingRow : public QHeaderView {
+public:
+    explicit THeadingRow(TDrawGrid* grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int col) const override {
+        painter->save();
+        painter->fillRect(rect, FGrid->palette().color(QPalette::Button));
+        painter->setPen(FGrid->palette().color(QPalette::Mid));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setPen(FGrid->palette().color(QPalette::ButtonText));
+        painter->setFont(FGrid->font());
+        if (FGrid->OnDrawCell) FGrid->OnDrawCell(col, 0, rect, *painter);
+        painter->restore();
+    }
+
+private:
+    TDrawGrid* FGrid;
+};
+
 TDrawGrid::TDrawGrid(QWidget* parent, int colCount, int rowCount, int fixedCols, int defaultColWidth,
                      int defaultRowHeight, bool editable)
     : QTableView(parent),
@@ -90,13 +115,18 @@ TDrawGrid::TDrawGrid(QWidget* parent, int colCount, int rowCount, int fixedCols,
       FDefaultRowHeight(defaultRowHeight) {
     setModel(FModel);
     setItemDelegate(new TDelegate(this));
-    horizontalHeader()->hide();
+    auto* headings = new THeadingRow(this);
+    setHorizontalHeader(headings);
+    headings->setMinimumSectionSize(1);
+    headings->setDefaultSectionSize(defaultColWidth);
+    headings->setSectionResizeMode(QHeaderView::Fixed);
+    headings->setFixedHeight(defaultRowHeight);
+    headings->setHighlightSections(false);
+    headings->setSectionsClickable(false);
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
-    horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(defaultRowHeight);
-    horizontalHeader()->setDefaultSectionSize(defaultColWidth);
     setShowGrid(true);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -105,7 +135,8 @@ TDrawGrid::TDrawGrid(QWidget* parent, int colCount, int rowCount, int fixedCols,
                              : QAbstractItemView::NoEditTriggers);
 }
 
-int TDrawGrid::RowCount() const { return FModel->rowCount({}); }
+int TDrawGrid::RowCount() const { return FModel->GridRows(); }
+QModelIndex TDrawGrid::CellIndex(int col, int row) const { return FModel->index(row - 1, col); }
 int TDrawGrid::ColCount() const { return FModel->columnCount({}); }
 void TDrawGrid::SetRowCount(int rowCount) { FModel->SetRowCount(rowCount); }
 void TDrawGrid::Invalidate() { viewport()->update(); }

@@ -1,8 +1,9 @@
 #pragma once
 // A grid that keeps no cell texts: its owner draws every cell, and its in-place
 // editor reports the editor's text on every change. Row 0 (and as many first
-// columns as asked) are fixed: drawn as headings, never selected or edited.
-// The editor starts empty whenever a cell is edited.
+// columns as asked) are fixed: drawn as headings, never selected or edited;
+// row 0 stays in view while the rows below it scroll. The editor starts empty
+// whenever a cell is edited.
 
 #include <QTableView>
 
@@ -25,6 +26,8 @@ public:
     int DefaultColWidth() const { return FDefaultColWidth; }
     int DefaultRowHeight() const { return FDefaultRowHeight; }
     bool IsFixed(int col, int row) const { return row == 0 || col < FFixedCols; }
+    // The view's index of a cell below row 0.
+    QModelIndex CellIndex(int col, int row) const;
 
     // Repaints every cell.
     void Invalidate();
@@ -38,6 +41,7 @@ public:
 private:
     class TModel;
     class TDelegate;
+    class THeadingRow;
 
     TModel* FModel;
     int FFixedCols;

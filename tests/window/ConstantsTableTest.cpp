@@ -28,7 +28,7 @@ protected:
     void Type(int col, int row, const QString& keys) {
         TDrawGrid* grid = window->dgConst;
         grid->setFocus();
-        grid->setCurrentIndex(grid->model()->index(row, col));
+        grid->setCurrentIndex(grid->CellIndex(col, row));
         for (QChar key : keys) TypeKey(key);
     }
     // QTest knows keys of ASCII characters only; others arrive as their text.
@@ -86,7 +86,7 @@ TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
     };
     for (const auto& [keys, values] : cases) {
         window->dgConst->setFocus();
-        window->dgConst->setCurrentIndex(window->dgConst->model()->index(1, 1));
+        window->dgConst->setCurrentIndex(window->dgConst->CellIndex(1, 1));
         for (int i = 0; i < keys.size(); ++i) {
             QTest::keyClicks(QApplication::focusWidget(), QString(keys[i]));
             EXPECT_EQ(List()[0].Value, values[i]) << keys.toStdString() << " after " << i + 1 << " keys";
@@ -141,7 +141,7 @@ TEST_F(ConstantsTableTest, ANameInTheLastRowAddsARow) {
 TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
     Type(0, 1, "k");
     Finish();
-    window->dgConst->setCurrentIndex(window->dgConst->model()->index(1, 1));
+    window->dgConst->setCurrentIndex(window->dgConst->CellIndex(1, 1));
     window->dgConst->edit(window->dgConst->currentIndex());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);

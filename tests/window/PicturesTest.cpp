@@ -2,8 +2,10 @@
 // files in the build tree, to be looked at.
 #include <QAbstractItemView>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
+#include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include <QTest>
 
@@ -40,4 +42,20 @@ TEST_F(WindowTest, PickListRendersNumberedItems) {
     window->edH->hidePopup();
     QApplication::processEvents();
     EXPECT_TRUE(window->gbCorrector->grab().save("window-picklist-closed.png"));
+}
+
+TEST_F(WindowTest, LongTablesRenderWithTheirScrollBars) {
+    window->edObject->setEditText("0.5 * X + V");
+    window->edSteps->setText("100");
+    window->edIteration->setText("100");
+    for (int i = 0; i < 9; ++i) window->dgConstSetEditText(0, i + 1, std::string(20, char('a' + i)));
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    window->dgResults->scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save("window-long-results.png"));
+    window->pgMain->setCurrentWidget(window->tsSystem);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save("window-long-constants.png"));
 }
