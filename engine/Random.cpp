@@ -30,7 +30,6 @@ struct TDrawBatch {
     double Standard[kDrawBatch];
     int Next = kDrawBatch;
     uint32_t LastAfter = 0;           // the state the last draw left
-    bool Drawn = false;
 };
 TDrawBatch gBatch;
 
@@ -46,9 +45,9 @@ void Refill(uint32_t s) {
 double StandardDraw() {
     const uint32_t s = RandomState;
     const bool prepared = gBatch.Next < kDrawBatch && gBatch.Before[gBatch.Next] == s;
-    if (!prepared && gBatch.Drawn && s == gBatch.LastAfter) Refill(s);
     double z;
-    if (gBatch.Next < kDrawBatch && gBatch.Before[gBatch.Next] == s) {
+    if (prepared || s == gBatch.LastAfter) {
+        if (!prepared) Refill(s);
         z = gBatch.Standard[gBatch.Next];
         RandomState = gBatch.Before[++gBatch.Next];
     } else {
@@ -56,7 +55,6 @@ double StandardDraw() {
         RandomState = StateAfterDraw(s);
     }
     gBatch.LastAfter = RandomState;
-    gBatch.Drawn = true;
     return z;
 }
 
