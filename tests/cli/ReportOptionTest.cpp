@@ -210,7 +210,12 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
         EXPECT_FALSE(image->Progressive) << picture;
     }
 
-    const std::vector<std::string> lines = CrLfLines(Read("data.js"));
+    const std::string data = Read("data.js");
+    ASSERT_FALSE(data.empty());
+    EXPECT_EQ(data.substr(data.size() - 2), "\r\n");
+    for (std::size_t at = data.find('\n'); at != std::string::npos; at = data.find('\n', at + 1))
+        EXPECT_EQ(data[at - 1], '\r') << "a bare line feed at " << at;
+    const std::vector<std::string> lines = CrLfLines(data);
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], "object = \"0.2 * X * X + 0.8 * V\";");
     EXPECT_EQ(lines[2], "steps = 6;");
