@@ -2,6 +2,7 @@
 // pictures of the two accuracy plots and data.js) written without a window.
 
 #include <memory>
+#include <string>
 
 #include "app/study/Report.h"
 #include "cli/BatchOptions.h"

@@ -5,14 +5,12 @@
 
 #include <charconv>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <set>
 
 #include <fcntl.h>
 #include <jpeglib.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
