@@ -2,7 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <tuple>
 
+#include "app/study/InputCheck.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
 #include "compiler/ExpressionAnalyzer.h"
@@ -44,12 +46,16 @@ struct TProgress {
     std::string FormulaText;
 };
 
+// The window and the command line check the counts before they call; a run
+// that gets them anyway refuses them in the words of those checks.
 std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
     const TRunTexts& t = RunTexts();
-    if (input.Steps < kMinSteps || input.Steps > kMaxSteps)
-        return TRunFailure{t.Initialization, IntegerFieldText(t.StepsField, kMinSteps, kMaxSteps)};
-    if (input.Iterations < kMinIterations || input.Iterations > kMaxIterations)
-        return TRunFailure{t.Initialization, IntegerFieldText(t.IterationsField, kMinIterations, kMaxIterations)};
+    constexpr SetBounds closed = bfLowerGiven | bfLowerClosed | bfUpperGiven | bfUpperClosed;
+    for (const auto& [count, name, low, high] :
+         {std::tuple{input.Steps, &t.StepsField, kMinSteps, kMaxSteps},
+          std::tuple{input.Iterations, &t.IterationsField, kMinIterations, kMaxIterations}})
+        if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, closed))
+            return TRunFailure{t.Initialization, *warning};
     return std::nullopt;
 }
 

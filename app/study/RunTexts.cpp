@@ -37,8 +37,3 @@ const TRunTexts& RunTexts() {
     static const TRunTexts texts = MakeTexts();
     return texts;
 }
-
-std::string IntegerFieldText(const std::string& name, int low, int high) {
-    return Cp1251("Целочисленное поле [") + name + Cp1251("]\nдолжно принадлежать множеству [") +
-           std::to_string(low) + "," + std::to_string(high) + "].";
-}

@@ -28,6 +28,3 @@ struct TRunTexts {
 };
 
 const TRunTexts& RunTexts();
-
-// "Целочисленное поле [name]\nдолжно принадлежать множеству [low,high]."
-std::string IntegerFieldText(const std::string& name, int low, int high);
