@@ -157,6 +157,40 @@ TEST(RunModelling, ConstantsAreReadWhenTheFormulasRun) {
     EXPECT_EQ(first.FStates->GetElement(0, 0), second.FStates->GetElement(0, 0));
 }
 
+// The formulas reach the filters in their places: for a linear Gaussian study
+// with matching structural functions every filter's D[e] follows the Riccati
+// recursion of the Kalman filter.
+TEST(RunModelling, LinearGaussianStudyFollowsTheRiccatiRecursion) {
+    TStudyInput input;
+    input.Formulas = {"0.9 * X + 0.5 * V", "X + 0.5 * W", "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
+    input.Steps = 20;
+    input.Iterations = 30000;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    double q = results.FStateVariance->GetElement(0);
+    for (int k = 0; k < input.Steps; ++k) {
+        const double p = q - q * q / (q + 0.25);
+        for (int f = 0; f < FilterCount; ++f)
+            EXPECT_NEAR(results.Filter(f).ErrorVariance->GetElement(k) / p, 1.0, 0.04) << f << " step " << k;
+        q = 0.81 * p + 0.25;
+    }
+}
+
+TEST(RunModelling, TheConditionallyOptimalFilterIgnoresTheStructuralFunctions) {
+    TSSList constants;
+    TModellingResults first, second;
+    TStudyInput input = InitialStudy();
+    ASSERT_FALSE(RunModelling(input, constants, first));
+    input.Formulas[fiTau] = "0.1 * z";
+    input.Formulas[fiTheta] = "P + 1";
+    input.Formulas[fiF] = "Q + 1";
+    ASSERT_FALSE(RunModelling(input, constants, second));
+    EXPECT_TRUE(SameMatrix(first.FResultDUOF.Estimates, second.FResultDUOF.Estimates));
+    EXPECT_FALSE(SameMatrix(first.FResultAOF.Estimates, second.FResultAOF.Estimates));
+    EXPECT_TRUE(SameMatrix(first.FStates, second.FStates));
+}
+
 TEST(RunModelling, LeavesTheFloatingPointSettingsAndLowMemoryAsItFoundThem) {
     ModelVariables();
     const uint16_t controlWord = ReadControlWord();
