@@ -137,8 +137,11 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 void TfmMain::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && event->modifiers() == Qt::NoModifier && btModeling->isVisible() && btModeling->isEnabled()) {
-        btModeling->click();
+    // A focused button takes Enter itself; otherwise the default button does.
+    auto* focused = qobject_cast<QPushButton*>(focusWidget());
+    QPushButton* target = focused ? focused : btModeling;
+    if (enter && event->modifiers() == Qt::NoModifier && target->isVisible() && target->isEnabled()) {
+        target->click();
         return;
     }
     QMainWindow::keyPressEvent(event);

@@ -181,7 +181,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Enter that no control took presses the default button while it shows.
+    // Enter that no control took presses the focused button, or else the default
+    // button while it shows.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

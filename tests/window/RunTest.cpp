@@ -205,3 +205,16 @@ TEST_F(WindowTest, EnterStartsTheRunFromTheModellingPage) {
     QTest::keyClick(window->edIteration, Qt::Key_Return);
     EXPECT_TRUE(window->FResults.Complete());
 }
+
+TEST_F(WindowTest, EnterOnTheFocusedClearButtonClears) {
+    Run();
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    window->btClear->setFocus();
+    QTest::keyClick(window->btClear, Qt::Key_Return);
+    EXPECT_FALSE(window->FResults.Complete());
+    // On another page the run button is out of sight and Enter does nothing.
+    window->pgMain->setCurrentWidget(window->tsStructure);
+    window->edTau->setFocus();
+    QTest::keyClick(window->edTau->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(window->FResults.Complete());
+}
