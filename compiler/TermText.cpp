@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 
 #include "compiler/TermWalk.h"
 
@@ -25,7 +24,10 @@ std::string GeneralText(double value) {
     std::string digits(1, *p++);
     const char* exponentMark = std::find(p, static_cast<const char*>(end), 'e');
     if (*p == '.') digits.append(p + 1, exponentMark);
-    const int exponent = std::atoi(exponentMark + 1);
+    // The buffer has no terminating zero: read the exponent within its bounds.
+    int exponent = 0;
+    const char* exponentStart = exponentMark + 1 + (exponentMark[1] == '+');
+    std::from_chars(exponentStart, end, exponent);
     digits.erase(digits.find_last_not_of('0') + 1);
 
     if (exponent >= -5 && exponent < kSignificantDigits) {
