@@ -55,8 +55,8 @@ public:
         const QPalette& palette = FGrid->palette();
         const bool selected = !FGrid->IsFixed(col, row) && (option.state & QStyle::State_Selected);
         const QColor background = FGrid->IsFixed(col, row) ? palette.color(QPalette::Button)
-                                  : selected              ? palette.color(QPalette::Highlight)
-                                                          : palette.color(QPalette::Base);
+                                  : selected               ? palette.color(QPalette::Highlight)
+                                                           : palette.color(QPalette::Base);
         painter->save();
         painter->fillRect(option.rect, background);
         painter->setPen(selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::Text));

@@ -34,8 +34,7 @@ QString FormulaListItemText(int index, const QString& item) {
     return QString::number(index + 1) + QStringLiteral(": ") + item;
 }
 
-TFormulaField::TFormulaField(QWidget* parent, QRect place, const char* hint)
-    : QComboBox(parent) {
+TFormulaField::TFormulaField(QWidget* parent, QRect place, const char* hint) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->setMaxLength(32767);

@@ -16,8 +16,7 @@ QString FieldText(const QWidget* edit) {
 
 }  // namespace
 
-bool CheckEditField(QWidget* edit, const std::string& fieldName, int kind, double low, double high,
-                    SetBounds bounds) {
+bool CheckEditField(QWidget* edit, const std::string& fieldName, int kind, double low, double high, SetBounds bounds) {
     // The field's own settings count, not whether its page is showing.
     if (edit->isHidden() || edit->testAttribute(Qt::WA_ForceDisabled)) return true;
     const std::string text = Utf8ToCp1251(FieldText(edit).toStdString());

@@ -9,5 +9,4 @@
 class QWidget;
 
 // `edit` is a line edit or a combo box; `fieldName` is code page 1251.
-bool CheckEditField(QWidget* edit, const std::string& fieldName, int kind, double low, double high,
-                    SetBounds bounds);
+bool CheckEditField(QWidget* edit, const std::string& fieldName, int kind, double low, double high, SetBounds bounds);

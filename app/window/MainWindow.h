@@ -48,9 +48,9 @@ public:
     ~TfmMain() override;
 
     // The study and its results.
-    TSSList* FConstants = nullptr;       // TScalar items, in table order
-    TModellingResults FResults;          // complete or empty
-    std::string FHomeDir;                // the program's folder with a trailing "/", or empty (CP1251)
+    TSSList* FConstants = nullptr;  // TScalar items, in table order
+    TModellingResults FResults;     // complete or empty
+    std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
 
     // The input as the fields hold it (counts as typed when they are integers).
     TStudyInput StudyInput() const;

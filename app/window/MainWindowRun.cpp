@@ -48,14 +48,12 @@ TStudyInput TfmMain::StudyInput() const {
 }
 
 void TfmMain::btModelingClick() {
-    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, 2, udSteps->Maximum(),
-                        ClosedInterval)) {
+    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, 2, udSteps->Maximum(), ClosedInterval)) {
         pgMain->setCurrentWidget(tsSystem);
         edSteps->setFocus();
         return;
     }
-    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, 10, udIteration->Maximum(),
-                        ClosedInterval))
+    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, 10, udIteration->Maximum(), ClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);
     THourglass hourglass;

@@ -129,7 +129,7 @@ void TfmMain::CreateTractionPage() {
     const int tops[FilterCount] = {60, 78, 96, 116, 134};
     for (int filter = 0; filter < FilterCount; ++filter) {
         FTrackButtons[filter] = NewRadioButton(gbTraction, QString::fromStdString(Cp1251ToUtf8(FilterName(filter))),
-                                                {44, tops[filter], 66, 17});
+                                               {44, tops[filter], 66, 17});
     }
     FTrackButtons[0]->setChecked(true);
     for (QRadioButton* button : FTrackButtons)

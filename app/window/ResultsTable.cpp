@@ -39,17 +39,17 @@ std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     const int k = row - 1;
     std::optional<double> value;
     switch (col) {
-    case 0: return std::to_string(k);
-    case 1: value = ElementOf(FResults.FStateMean, k); break;
-    case 2: value = ElementOf(FResults.FStateVariance, k); break;
-    case 3: value = ElementOf(SelectedMeanError(), k); break;
-    case 4: value = ElementOf(SelectedErrorVariance(), k); break;
-    case 5: {
-        const std::optional<double> mean = ElementOf(SelectedMeanError(), k);
-        const std::optional<double> variance = ElementOf(SelectedErrorVariance(), k);
-        if (mean && variance) value = *mean * *mean + *variance;
-        break;
-    }
+        case 0: return std::to_string(k);
+        case 1: value = ElementOf(FResults.FStateMean, k); break;
+        case 2: value = ElementOf(FResults.FStateVariance, k); break;
+        case 3: value = ElementOf(SelectedMeanError(), k); break;
+        case 4: value = ElementOf(SelectedErrorVariance(), k); break;
+        case 5: {
+            const std::optional<double> mean = ElementOf(SelectedMeanError(), k);
+            const std::optional<double> variance = ElementOf(SelectedErrorVariance(), k);
+            if (mean && variance) value = *mean * *mean + *variance;
+            break;
+        }
     }
     if (!value) return std::nullopt;
     return RealToText(*value);

@@ -67,11 +67,8 @@ inline constexpr const char* ModelingCaption = "Получить результ�
 inline constexpr const char* ClearCaption = "Сброс";
 inline constexpr const char* GroupResults = "Результаты";
 inline constexpr const char* FilterCaptions[5] = {
-    "Абсолютно оптимальный фильтр",
-    "Модифицированный абсолютно опт. фильтр",
-    "Двухшаговый условно оптимальный фильтр ",
-    "Фильтр оптимальной структуры",
-    "Модифицированный фильтр опт. структуры",
+    "Абсолютно оптимальный фильтр", "Модифицированный абсолютно опт. фильтр", "Двухшаговый условно оптимальный фильтр ",
+    "Фильтр оптимальной структуры", "Модифицированный фильтр опт. структуры",
 };
 inline constexpr const char* ResultsHint = "Результаты моделирования системы и фильтров";
 inline constexpr const char* ResultsHeaders[6] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
@@ -95,7 +92,6 @@ inline constexpr const char* MeasureTrackTitle = "Траектория y(k)";
 inline constexpr const char* GroupReport = "Отчет";
 inline constexpr const char* ReportHint = "Отчет в формате HTML";
 inline constexpr const char* ReportCaption = "Сформировать...";
-
 
 // The input/output error of a file that cannot be erased (the file name follows).
 inline constexpr const char* CannotDeleteFile = "Не удается удалить файл ";

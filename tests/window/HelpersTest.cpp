@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTest>
 #include <QTabWidget>
+#include <QTest>
 #include <QWebEngineView>
 
 #include <filesystem>

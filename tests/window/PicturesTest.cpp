@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include <QTest>
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
-#include <QTest>
 
 #include "tests/window/WindowFixture.h"
 

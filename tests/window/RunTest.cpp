@@ -15,7 +15,8 @@
 
 namespace {
 
-const QString StepsWarning = QString::fromUtf8("Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100].");
+const QString StepsWarning =
+    QString::fromUtf8("Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100].");
 const QString IterationWarning =
     QString::fromUtf8("Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000].");
 
