@@ -9,6 +9,7 @@
 
 #include "app/window/DrawGrid.h"
 #include "core/Matrix.h"
+#include "core/NumberText.h"
 #include "platform/Cp1251.h"
 #include "tests/window/WindowFixture.h"
 
@@ -149,4 +150,17 @@ TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
     editor->selectAll();
     editor->paste();
     EXPECT_EQ(List()[0].Value, 0.125);
+}
+
+TEST_F(ConstantsTableTest, HugeTextsAreCutOrIgnored) {
+    window->dgConstSetEditText(0, 1, std::string(5000, 'a'));
+    ASSERT_EQ(window->FConstants->Count(), 1);
+    EXPECT_EQ(List()[0].Name, std::string(255, 'a'));
+    EXPECT_EQ(ConstantsText(0, 1).size(), 255);
+    // Beyond the double range: not a value, and no failure either.
+    window->dgConstSetEditText(1, 1, "1e999");
+    EXPECT_EQ(List()[0].Value, 0);
+    // Number texts are read as their first 255 characters.
+    window->dgConstSetEditText(1, 1, std::string(3000, '7'));
+    EXPECT_EQ(List()[0].Value, TextToReal(std::string(255, '7')));
 }
