@@ -3,11 +3,13 @@
 #include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QTabWidget>
 
 #include <QTest>
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
+#include "app/window/SchemePictures.h"
 
 #include "tests/window/WindowFixture.h"
 
@@ -58,4 +60,15 @@ TEST_F(WindowTest, LongTablesRenderWithTheirScrollBars) {
     window->pgMain->setCurrentWidget(window->tsSystem);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-long-constants.png"));
+}
+
+TEST_F(WindowTest, BlockDiagramRendersEnlarged) {
+    constexpr int scale = 3;
+    QImage picture(window->imSheme->size() * scale, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.scale(scale, scale);
+    window->imSheme->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    EXPECT_TRUE(picture.save("window-block-diagram.png"));
 }
