@@ -11,13 +11,13 @@
 
 #include <fcntl.h>
 #include <jpeglib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/study/Report.h"
 #include "app/study/StudyFile.h"
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -131,29 +131,19 @@ private:
 // Root writes into any folder, so there the program runs as the unprivileged
 // user. Returns the exit status and what went to standard error.
 TProcessResult RunBatchUnprivileged(const std::vector<std::string>& args) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        dup2(pipeFds[1], 2);
+    const TUnprivilegedResult run = RunUnprivileged([&](int output) {
+        dup2(output, 2);
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, 1);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
         std::vector<char*> argv{const_cast<char*>(TIRLAN_BATCH)};
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         execv(TIRLAN_BATCH, argv.data());
-        _exit(101);
-    }
-    close(pipeFds[1]);
+        return 101;
+    });
     TProcessResult result;
-    char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.Err.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Status = run.Status;
+    result.Err = run.Text;
     return result;
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/study/ReportFile.h"
 #include "platform/Exceptions.h"
+#include "tests/support/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -66,12 +67,21 @@ TEST_F(ReportFileTest, MissingFolderIsAnErrorNamingTheFile) {
 }
 
 TEST_F(ReportFileTest, UnwritableFolderKeepsEarlierFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string path = (folder / "data.js").string();
     WriteFileReplacing(path, "old");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(WriteFileReplacing(path, "new"), EWriteError);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    const TUnprivilegedResult write = RunUnprivileged([&](int) {
+        try {
+            WriteFileReplacing(path, "new");
+        } catch (const EWriteError&) {
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(write.Status, 1) << "the write must fail with EWriteError";
     EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
 // A folder standing where the file should be: the rename fails after the

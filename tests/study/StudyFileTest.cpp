@@ -1,7 +1,6 @@
 #include "app/study/StudyFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -238,34 +238,6 @@ TEST_F(StudyFileTest, AbsurdConstantsCountIsAnError) {
     EXPECT_EQ(constants.Count(), 0);
 }
 
-// Root ignores folder permissions, so the save then runs in a child without them.
-int SaveAsUnprivileged(const fs::path& file, std::string& message) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipeFds[0]);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        int result = 0;
-        try {
-            TSSList none;
-            SaveStudy(file, InitialStudy(), none);
-        } catch (const EWriteError& e) {
-            const std::string text = Cp1251ToUtf8(e.Message());
-            result = write(pipeFds[1], text.data(), text.size()) < 0 ? 4 : 1;
-        }
-        _exit(result);
-    }
-    close(pipeFds[1]);
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0) message.append(buffer, static_cast<std::size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
     const std::string old = "[System]\r\nObject=old\r\n";
     WriteFile(old);
@@ -273,9 +245,18 @@ TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
     fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
-    std::string message;
-    ASSERT_EQ(SaveAsUnprivileged(file_, message), 1) << "the save must fail with EWriteError";
-    EXPECT_EQ(message, "Не удалось сохранить файл «" + file_.string() + "»: нет доступа.");
+    const TUnprivilegedResult save = RunUnprivileged([&](int output) {
+        try {
+            TSSList none;
+            SaveStudy(file_, InitialStudy(), none);
+        } catch (const EWriteError& e) {
+            const std::string text = Cp1251ToUtf8(e.Message());
+            return write(output, text.data(), text.size()) < 0 ? 4 : 1;
+        }
+        return 0;
+    });
+    ASSERT_EQ(save.Status, 1) << "the save must fail with EWriteError";
+    EXPECT_EQ(save.Text, "Не удалось сохранить файл «" + file_.string() + "»: нет доступа.");
     EXPECT_EQ(ReadFile(), old);
 }
 
