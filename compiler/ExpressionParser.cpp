@@ -19,6 +19,7 @@
 #include "compiler/CompilerErrors.h"
 #include "compiler/CompilerTexts.h"
 #include "core/NumberText.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -26,6 +27,8 @@ constexpr double kPi = 3.141592653589793;
 // The number reader reads at most this many characters; a longer number would
 // silently lose its tail, so it is refused at the first character it cannot read.
 constexpr int kMaxNumberLength = 255;
+// The largest double has 309 digits before the point.
+constexpr std::size_t kLargestWholeDigits = 309;
 
 bool IsNumberStart(char c) { return c == '.' || (c >= '0' && c <= '9'); }
 bool IsNumberCharacter(char c) { return IsNumberStart(c) || c == ','; }
@@ -156,10 +159,22 @@ private:
         if (auto* op = dynamic_cast<TBinaryOperator*>(node)) op->Bracketed = 1;
     }
 
+    // The number reader takes 255 characters. A longer token whose whole part
+    // alone exceeds the double range is that range's overflow, as reading it
+    // would be; any other long token would be read cut short, so it is refused.
+    void RefuseLongNumber(int start) const {
+        std::size_t i = static_cast<std::size_t>(start - 1);
+        while (i < FText.size() && FText[i] == '0') ++i;
+        std::size_t wholeDigits = 0;
+        while (i + wholeDigits < FText.size() && FText[i + wholeDigits] >= '0' && FText[i + wholeDigits] <= '9') ++wholeDigits;
+        if (wholeDigits > kLargestWholeDigits) throw EOverflow(OverflowText());
+        throw ESyntaxError(SyntaxErrorText(start + kMaxNumberLength));
+    }
+
     double Number() {
         const int start = FPosition;
         while (IsNumberCharacter(Current())) ++FPosition;
-        if (FPosition - start > kMaxNumberLength) throw ESyntaxError(SyntaxErrorText(start + kMaxNumberLength));
+        if (FPosition - start > kMaxNumberLength) RefuseLongNumber(start);
         const double value = TextToReal(FText.substr(start - 1, FPosition - start));
         SkipBlanks();
         return value;

@@ -193,8 +193,13 @@ TEST(Parser, NumbersLongerThanTheReaderTakesAreRefused) {
     const std::string digits255(255, '9');
     FloatingPointTraps traps;
     EXPECT_DOUBLE_EQ(TExpressionAnalyzer(digits255).Root()->Evaluate(), 1e255);
-    EXPECT_EQ(SyntaxErrorAt(std::string(400, '1')), 256);
+    // Beyond the double range: the overflow of reading it.
+    EXPECT_THROW(TExpressionAnalyzer(std::string(400, '1')), EOverflow);
+    EXPECT_THROW(TExpressionAnalyzer("X+" + std::string(310, '7') + ".5"), EOverflow);
+    // Long, but within the range: it would be read cut short.
+    EXPECT_EQ(SyntaxErrorAt(std::string(300, '1')), 256);
     EXPECT_EQ(SyntaxErrorAt("X+" + std::string(300, '0') + "1"), 258);
+    EXPECT_EQ(SyntaxErrorAt("0." + std::string(400, '1')), 256);
 }
 
 TEST(Parser, AnyBytesGetAnAnswer) {
