@@ -3,42 +3,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
+#include "platform/FileErrors.h"
+#include "platform/FileReplace.h"
 
 namespace {
 
 // ---- Texts of this file ----------------------------------------------------
-
-std::string QuotedName(const std::filesystem::path& file) {
-    return Cp1251("«") + Utf8ToCp1251(file.string()) + Cp1251("»");
-}
-
-std::string ReasonText(int error) {
-    switch (error) {
-        case EACCES:
-        case EPERM: return Cp1251("нет доступа");
-        case ENOENT: return Cp1251("нет такого файла или папки");
-        case ENOTDIR: return Cp1251("путь проходит через файл, а не папку");
-        case EISDIR: return Cp1251("это папка, а не файл");
-        case ENOSPC: return Cp1251("на диске нет места");
-        case EROFS: return Cp1251("носитель только для чтения");
-        case ENAMETOOLONG: return Cp1251("слишком длинное имя");
-        default: return Cp1251("системная ошибка ") + std::to_string(error);
-    }
-}
-
-[[noreturn]] void ThrowReadError(const std::filesystem::path& file, const std::string& reason) {
-    throw EInOutError(Cp1251("Не удалось прочитать файл ") + QuotedName(file) + ": " + reason + ".");
-}
-
-[[noreturn]] void ThrowWriteError(const std::filesystem::path& file, const std::string& reason) {
-    throw EWriteError(Cp1251("Не удалось сохранить файл ") + QuotedName(file) + ": " + reason + ".");
-}
 
 [[noreturn]] void ThrowBadEntry(const std::string& what) {
     throw EWriteError(Cp1251("Недопустимая запись INI-файла: ") + what + ".");
@@ -101,13 +75,13 @@ void CheckEntry(const std::string& section, const std::string& key, const std::s
 
 std::string ReadWholeFile(const std::filesystem::path& file) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) ThrowReadError(file, ReasonText(errno));
+    if (::stat(file.c_str(), &info) != 0) ThrowFileReadError(file, FileErrorReason(errno));
     // A directory, a device or a pipe is no text file (and reading a pipe could wait forever).
-    if (S_ISDIR(info.st_mode)) ThrowReadError(file, ReasonText(EISDIR));
-    if (!S_ISREG(info.st_mode)) ThrowReadError(file, Cp1251("это не обычный файл"));
+    if (S_ISDIR(info.st_mode)) ThrowFileReadError(file, FileErrorReason(EISDIR));
+    if (!S_ISREG(info.st_mode)) ThrowFileReadError(file, Cp1251("это не обычный файл"));
 
     std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) ThrowReadError(file, ReasonText(errno));
+    if (!stream) ThrowFileReadError(file, FileErrorReason(errno));
     std::string content;
     char buffer[65536];
     std::size_t got;
@@ -115,27 +89,8 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     const bool failed = std::ferror(stream);
     const int error = errno;
     std::fclose(stream);
-    if (failed) ThrowReadError(file, ReasonText(error));
+    if (failed) ThrowFileReadError(file, FileErrorReason(error));
     return content;
-}
-
-bool WriteAll(int fd, const std::string& content) {
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -218,30 +173,5 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
 void TIniFile::UpdateFile() const {
     std::string content;
     for (const std::string& line : FText.Lines) content += line + FText.LineEnd;
-
-    const std::filesystem::path folder = FFileName.has_parent_path() ? FFileName.parent_path() : ".";
-    std::string temporary = (folder / ("." + FFileName.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) ThrowWriteError(FFileName, ReasonText(errno));
-
-    // The replacement keeps the permissions of the file it replaces.
-    struct stat old {};
-    const mode_t mode = ::stat(FFileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-    const bool written = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        ThrowWriteError(FFileName, ReasonText(written ? errno : error));
-    }
-    if (::rename(temporary.c_str(), FFileName.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        ThrowWriteError(FFileName, ReasonText(renameError));
-    }
-    // The rename itself reaches the disk with the folder's own sync.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    ReplaceFile(FFileName, content);
 }

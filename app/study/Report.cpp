@@ -1,8 +1,8 @@
 #include "app/study/Report.h"
 
-#include "app/study/ReportFile.h"
 #include "app/study/ReportJpeg.h"
 #include "app/study/ReportScript.h"
+#include "platform/FileReplace.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 void WriteJpeg(const std::string& path, const TRgbImage& image) {
     const auto bytes = EncodeJpeg(image);
-    WriteFileReplacing(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -77,8 +77,8 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
                  const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria) {
     const TReportFiles files = ReportFiles(stem);
-    WriteFileReplacing(files.Page, ReportPage(templatePage, stem));
+    ReplaceFile(files.Page, ReportPage(templatePage, stem));
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);
-    WriteFileReplacing(files.Data, ReportScript(input, results));
+    ReplaceFile(files.Data, ReportScript(input, results));
 }

@@ -276,7 +276,7 @@ TEST_F(ReportOptionTest, UnwritableFolderGivesTheMessageAndKeepsTheEarlierReport
     fs::permissions(folder_.Path(), fs::perms::owner_all);
 
     EXPECT_EQ(batch.Status, 2) << batch.Err;
-    EXPECT_EQ(batch.Err, "tirlan-batch: Невозможно записать файл " + stem + ".htm\n");
+    EXPECT_EQ(batch.Err, "tirlan-batch: Не удалось сохранить файл «" + stem + ".htm»: нет доступа.\n");
     EXPECT_EQ(Read("report.htm"), page);
     EXPECT_EQ(Read("report_disp.jpg"), picture);
     EXPECT_EQ(Read("data.js"), data);

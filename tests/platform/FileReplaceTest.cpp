@@ -1,4 +1,4 @@
-// Files of a report appear complete or not at all.
+// Files written by the system appear complete or not at all.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/study/ReportFile.h"
+#include "platform/FileReplace.h"
 #include "platform/Exceptions.h"
 #include "tests/support/Unprivileged.h"
 
@@ -22,10 +22,10 @@ std::string ReadAll(const fs::path& path) {
     return out.str();
 }
 
-class ReportFileTest : public ::testing::Test {
+class FileReplaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("tirlan-report-file-" + std::to_string(::getpid()));
+        folder = fs::temp_directory_path() / ("tirlan-replace-file-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -37,43 +37,43 @@ protected:
     fs::path folder;
 };
 
-TEST_F(ReportFileTest, WritesBytesAndReplacesEarlierFile) {
+TEST_F(FileReplaceTest, WritesBytesAndReplacesEarlierFile) {
     const std::string path = (folder / "data.js").string();
-    WriteFileReplacing(path, std::string("first\r\n\0x", 9));
+    ReplaceFile(path, std::string("first\r\n\0x", 9));
     EXPECT_EQ(ReadAll(path), std::string("first\r\n\0x", 9));
-    WriteFileReplacing(path, "second");
+    ReplaceFile(path, "second");
     EXPECT_EQ(ReadAll(path), "second");
     EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
-TEST_F(ReportFileTest, NewFileIsReadableByOthersAsAnyNewFile) {
+TEST_F(FileReplaceTest, NewFileIsReadableByOthersAsAnyNewFile) {
     const mode_t mask = ::umask(022);
     const std::string path = (folder / "r.htm").string();
-    WriteFileReplacing(path, "x");
+    ReplaceFile(path, "x");
     ::umask(mask);
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST_F(ReportFileTest, MissingFolderIsAnErrorNamingTheFile) {
+TEST_F(FileReplaceTest, MissingFolderIsAnErrorNamingTheFile) {
     const std::string path = (folder / "absent" / "report.htm").string();
     try {
-        WriteFileReplacing(path, "x");
+        ReplaceFile(path, "x");
         FAIL() << "no error";
     } catch (const EWriteError& e) {
         EXPECT_NE(e.Message().find(path), std::string::npos) << e.Message();
     }
 }
 
-TEST_F(ReportFileTest, UnwritableFolderKeepsEarlierFile) {
+TEST_F(FileReplaceTest, UnwritableFolderKeepsEarlierFile) {
     const std::string path = (folder / "data.js").string();
-    WriteFileReplacing(path, "old");
+    ReplaceFile(path, "old");
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                 fs::perms::others_exec);
     const TUnprivilegedResult write = RunUnprivileged([&](int) {
         try {
-            WriteFileReplacing(path, "new");
+            ReplaceFile(path, "new");
         } catch (const EWriteError&) {
             return 1;
         }
@@ -86,9 +86,9 @@ TEST_F(ReportFileTest, UnwritableFolderKeepsEarlierFile) {
 
 // A folder standing where the file should be: the rename fails after the
 // temporary file was written, which must then go away again.
-TEST_F(ReportFileTest, FailedRenameRemovesTemporaryFile) {
+TEST_F(FileReplaceTest, FailedRenameRemovesTemporaryFile) {
     fs::create_directories(folder / "data.js" / "inside");
-    EXPECT_THROW(WriteFileReplacing((folder / "data.js").string(), "new"), EWriteError);
+    EXPECT_THROW(ReplaceFile((folder / "data.js").string(), "new"), EWriteError);
     EXPECT_EQ(FilesIn(folder), 1);
     EXPECT_TRUE(fs::is_directory(folder / "data.js" / "inside"));
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The messages of failed file reads and writes: the file and the reason.
+
+#include <filesystem>
+#include <string>
+
+// The reason for a system error number, in the system's words.
+std::string FileErrorReason(int error);
+
+// EInOutError "Не удалось прочитать файл «…»: reason."
+[[noreturn]] void ThrowFileReadError(const std::filesystem::path& file, const std::string& reason);
+// EWriteError "Не удалось сохранить файл «…»: reason."
+[[noreturn]] void ThrowFileWriteError(const std::filesystem::path& file, const std::string& reason);
