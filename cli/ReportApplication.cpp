@@ -1,10 +1,11 @@
 #include "cli/ReportApplication.h"
 
 #include <QApplication>
-#include <QFont>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include "app/views/ApplicationFont.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ TReportApplication::TReportApplication() : FArgv{ProgramName, nullptr} {
     FPreviousHandler = qInstallMessageHandler(KeepSeriousMessages);
     FApplication = std::make_unique<QApplication>(FArgc, FArgv);
     // The window's font: the labels of the plots must come out as in the window.
-    QFont font("DejaVu Sans", 8);
-    font.setStretch(QFont::SemiCondensed);
-    QApplication::setFont(font);
+    SetApplicationFont();
 }
 
 TReportApplication::~TReportApplication() {

@@ -1,11 +1,10 @@
 #include "app/window/Application.h"
 
-#include <QFont>
-
 #include <exception>
 
 #include <unistd.h>
 
+#include "app/views/ApplicationFont.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
@@ -30,11 +29,7 @@ bool DeliverShowingFailures(const std::function<bool()>& deliver) {
 
 void SetUpApplicationLook() {
     QApplication::setApplicationDisplayName(QString::fromUtf8(WindowText::AppTitle));
-    // The design font does not exist here; a Cyrillic sans of the same size stands
-    // in, in its condensed cut, whose widths come close to the design font's.
-    QFont font("DejaVu Sans", 8);
-    font.setStretch(QFont::SemiCondensed);
-    QApplication::setFont(font);
+    SetApplicationFont();
 }
 
 void AllowReportViewerAsRoot() {
