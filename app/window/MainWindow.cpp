@@ -13,6 +13,9 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include "adornments/HintModifier.h"
+#include "adornments/MenuModifier.h"
+#include "app/views/AccuracyPlots.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
@@ -30,7 +33,7 @@ constexpr int DesignHeight = 480;
 
 }  // namespace
 
-TfmMain::TfmMain() {
+TfmMain::TfmMain(const QStringList& arguments) {
     setObjectName("fmMain");
     setWindowTitle(Utf8Text(WindowText::AppTitle));
 
@@ -45,6 +48,7 @@ TfmMain::TfmMain() {
     CreateModelingPage();
     CreateTractionPage();
     CreateReportPage();
+    SetUpAdornments();
 
     // FormCreate.
     PaintColorMarks();
@@ -62,6 +66,7 @@ TfmMain::TfmMain() {
 
     resize(DesignWidth, DesignHeight);
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
+    SetUpLabMode(arguments);
 }
 
 TfmMain::~TfmMain() {
@@ -79,8 +84,9 @@ void TfmMain::CreateMenu() {
     miFile->addSeparator();
     miExit = miFile->addAction(Utf8Text(WindowText::MenuExit));
     miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    // The study commands come with the study files; until then they stay visible but off.
-    for (QAction* command : {miClear, miLoad, miSave}) command->setEnabled(false);
+    connect(miClear, &QAction::triggered, this, &TfmMain::miClearClick);
+    connect(miLoad, &QAction::triggered, this, &TfmMain::miLoadClick);
+    connect(miSave, &QAction::triggered, this, &TfmMain::miSaveClick);
     connect(miExit, &QAction::triggered, this, &TfmMain::miExitClick);
 
     miHelp = menuBar()->addMenu(Utf8Text(WindowText::MenuHelp));
@@ -98,11 +104,7 @@ void TfmMain::PaintColorMarks() {
 }
 
 void TfmMain::SetUpPlots() {
-    for (TVelaGraphic* plot : {grDispersion, grCriteria}) {
-        plot->AutoGrid = false;
-        plot->SetGrid(4, 5);
-        plot->SetDrawMode(1);
-    }
+    for (TVelaGraphic* plot : {grDispersion, grCriteria}) SetUpAccuracyPlot(*plot);
     grObject->SetDrawMode(1);
     // Both band lines of the trajectory view share the olive of slot 3.
     grObject->SetColors(2, grObject->GetColors(3));

@@ -9,7 +9,10 @@
 
 #include <QMainWindow>
 
+#include <QStringList>
+
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -39,12 +42,16 @@ class TDrawGrid;
 class TFormulaField;
 class TLetterPicture;
 class TVelaGraphic;
+class TVelaMenuModifier;
+class TVelaModifyHint;
+struct TLabFile;
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // The window at its design size, centred, first page shown, no results.
-    TfmMain();
+    // The window at its design size, centred, first page shown, no results;
+    // `arguments` (those after the program's name) may ask for lab mode.
+    explicit TfmMain(const QStringList& arguments = {});
     ~TfmMain() override;
 
     // The study and its results.
@@ -80,6 +87,10 @@ public:
     void FormClose();
     void miAboutClick();
     void miExitClick();
+    void miSaveClick();
+    void miLoadClick();
+    void miClearClick();
+    void btReportClick();
 
     // The record of the results radio button that is on (0..4 = AOF..MFOS).
     int SelectedFilter() const;
@@ -96,6 +107,8 @@ public:
     QAction* miExit;
     QMenu* miHelp;
     QAction* miAbout;
+    std::unique_ptr<TVelaMenuModifier> mmodMain;
+    TVelaModifyHint* mhMain = nullptr;
 
     QTabWidget* pgMain;
     QStatusBar* sbMain;
@@ -194,6 +207,15 @@ private:
     void CreateReportPage();
     void PaintColorMarks();
     void SetUpPlots();
+    void SetUpAdornments();
+    void SetUpLabMode(const QStringList& arguments);
+    // The prepared formulas and constants; the whole file when complete.
+    void LoadLab(const TLabFile& lab, bool complete);
+    // A loaded study's object, measurement and steps (discarding the results)
+    // and the constants' rows.
+    void ShowLoadedSystem(const TStudyInput& input);
+    // At least 7 rows, and two beyond the constants.
+    void ShowConstantRows();
 
     QWebEngineView* wbReport = nullptr;
     // The data of the trajectory view, owned here and shown by grObject and grMeasure.

@@ -168,6 +168,5 @@ void TfmMain::CreateReportPage() {
     SetHint(pnReport, ReportHint);
     btReport = new QPushButton(Utf8Text(ReportCaption), gbReport);
     btReport->setGeometry(10, 338, 120, 25);
-    // The report command comes with the report; until then the button stays visible but off.
-    btReport->setEnabled(false);
+    connect(btReport, &QPushButton::clicked, this, &TfmMain::btReportClick);
 }

@@ -3,7 +3,6 @@
 
 #include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 
 #include <filesystem>
 #include <system_error>
@@ -55,9 +54,4 @@ bool DeleteFileIfExists(const std::string& fileName) {
     if (!std::filesystem::remove(path, error) || error)
         throw EInOutError(Cp1251(WindowText::CannotDeleteFile) + fileName);
     return true;
-}
-
-int ScreenColorDepth() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->depth() : 0;
 }

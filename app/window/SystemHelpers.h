@@ -1,6 +1,6 @@
 #pragma once
 // The window's small system helpers: its one message box, the current
-// directory, file deletion and the screen's colour depth.
+// directory and file deletion.
 
 #include <string>
 
@@ -21,5 +21,3 @@ std::string CurrentDirectory();
 // Erases the file if it exists; a failure to erase raises EInOutError. True otherwise.
 bool DeleteFileIfExists(const std::string& fileName);
 
-// Colour bits of one screen pixel.
-int ScreenColorDepth();

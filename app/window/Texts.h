@@ -93,6 +93,22 @@ inline constexpr const char* GroupReport = "Отчет";
 inline constexpr const char* ReportHint = "Отчет в формате HTML";
 inline constexpr const char* ReportCaption = "Сформировать...";
 
+// Study files and the report's dialog.
+inline constexpr const char* OpenStudyTitle = "Открыть файл";
+inline constexpr const char* SaveStudyTitle = "Сохранить файл";
+inline constexpr const char* SaveReportTitle = "Сохранить отчет";
+inline constexpr const char* StudyFilter = "Система + фильтр (*.sfd)";
+inline constexpr const char* ReportDefaultName = "report";
+inline constexpr const char* ClearQuestion = "Сбросить все данные?";
+inline constexpr const char* NotModelled = "Данные не смоделированы";
+// The dialogs' default folders beside the program's folder.
+inline constexpr const char* ExamplesFolder = "Examples";
+inline constexpr const char* UsersFolder = "Users";
+inline constexpr const char* ReportsFolder = "Reports";
+
+// The command-line switch of lab mode, after "-" or "/", in any letter case.
+inline constexpr const char* LabSwitch = "lab";
+
 // The input/output error of a file that cannot be erased (the file name follows).
 inline constexpr const char* CannotDeleteFile = "Не удается удалить файл ";
 }  // namespace WindowText

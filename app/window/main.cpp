@@ -1,5 +1,6 @@
 // Start-up: the application object, the numeric classes' stream ids, the
-// generator seeded from the clock, the title, the window, the message loop.
+// generator seeded from the clock, the title, the window (in lab mode when
+// the command line asks for it), the message loop.
 #include "app/window/Application.h"
 #include "app/window/MainWindow.h"
 #include "core/NumericClasses.h"
@@ -11,7 +12,7 @@ int main(int argc, char** argv) {
     RegisterNumericClasses();
     RandomizeFromClock();
     SetUpApplicationLook();
-    TfmMain window;
+    TfmMain window(QCoreApplication::arguments().mid(1));
     window.show();
     return application.exec();
 }

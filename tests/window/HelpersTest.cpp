@@ -103,9 +103,9 @@ TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_TRUE(window->btModeling->isDefault());
     EXPECT_EQ(window->FConstants->Count(), 0);
     EXPECT_TRUE(window->FHomeDir.empty());
-    // The study commands wait for the study files: visible, but off.
-    EXPECT_TRUE(window->miLoad->isVisible());
-    EXPECT_FALSE(window->miLoad->isEnabled());
+    // The study commands and the report are on outside lab mode.
+    for (QAction* command : {window->miClear, window->miLoad, window->miSave}) EXPECT_TRUE(command->isEnabled());
+    EXPECT_TRUE(window->btReport->isEnabled());
     EXPECT_EQ(window->miLoad->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(window->miSave->shortcut(), QKeySequence(Qt::Key_F2));
 }

@@ -1,0 +1,22 @@
+// The menu drawn in the window's own flat style, the pictures of its items and
+// the rounded hint window for every hint of the application.
+#include <QAction>
+#include <QIcon>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include "adornments/HintModifier.h"
+#include "adornments/MenuModifier.h"
+#include "adornments/MenuPictures.h"
+#include "app/window/MainWindow.h"
+
+void TfmMain::SetUpAdornments() {
+    const auto picture = [](const QImage& image) { return QIcon(QPixmap::fromImage(image)); };
+    miClear->setIcon(picture(ClearPicture()));
+    miLoad->setIcon(picture(LoadPicture()));
+    miSave->setIcon(picture(SavePicture()));
+    miAbout->setIcon(picture(AboutPicture()));
+    mmodMain = std::make_unique<TVelaMenuModifier>();
+    mmodMain->SetMenu(menuBar());
+    mhMain = new TVelaModifyHint(this);
+}

@@ -1,0 +1,39 @@
+#include "app/window/FileDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+
+std::string InitialFolder(const std::string& homeDir, const char* defaultFolder) {
+    // The current directory comes without its trailing separator, the program's
+    // folder with it.
+    const std::string current = CurrentDirectory();
+    if (!homeDir.empty() && current + "/" == homeDir) return homeDir + "../" + defaultFolder;
+    return current;
+}
+
+std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
+    const bool open = kind == TFileDialogKind::OpenStudy;
+    const char* title = open                                 ? WindowText::OpenStudyTitle
+                        : kind == TFileDialogKind::SaveStudy ? WindowText::SaveStudyTitle
+                                                             : WindowText::SaveReportTitle;
+    QFileDialog dialog(parent, QString::fromUtf8(title), QString::fromStdString(Cp1251ToUtf8(folder)));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (kind == TFileDialogKind::SaveReport) {
+        dialog.selectFile(QString::fromUtf8(WindowText::ReportDefaultName));
+    } else {
+        dialog.setNameFilter(QString::fromUtf8(WindowText::StudyFilter));
+        if (kind == TFileDialogKind::SaveStudy) dialog.setDefaultSuffix(QStringLiteral("sfd"));
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString file = dialog.selectedFiles().front();
+    QDir::setCurrent(QFileInfo(file).absolutePath());
+    return QFile::encodeName(file).toStdString();
+}

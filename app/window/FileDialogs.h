@@ -1,0 +1,25 @@
+#pragma once
+// The window's open and save dialogs: their titles, filters and options, the
+// folder they start in, and the current directory following the chosen file.
+
+#include <optional>
+#include <string>
+
+class QWidget;
+
+enum class TFileDialogKind {
+    OpenStudy,   // "Открыть файл": a study that exists
+    SaveStudy,   // "Сохранить файл": ".sfd" added to a name typed without extension
+    SaveReport,  // "Сохранить отчет": the stem of a report, "report" offered, taken as typed
+};
+
+// The folder a dialog starts in: `defaultFolder` beside the program's folder
+// while the program's folder (`homeDir`, with its trailing "/") is the current
+// directory, otherwise the current directory. Code page 1251.
+std::string InitialFolder(const std::string& homeDir, const char* defaultFolder);
+
+// Shows the dialog (the toolkit's own, not the desktop's) starting in `folder`
+// (code page 1251). The chosen file's folder becomes the current directory.
+// Gives the chosen file's path as the file system takes it; nothing when the
+// user cancels.
+std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder);

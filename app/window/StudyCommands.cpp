@@ -1,0 +1,77 @@
+// The study commands of the menu "Файл": save the input to a study file, load
+// it back, clear it.
+#include <QCheckBox>
+
+#include <algorithm>
+
+#include "app/study/StudyFile.h"
+#include "app/window/DrawGrid.h"
+#include "app/window/FileDialogs.h"
+#include "app/window/FormulaField.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr int LeastConstantRows = 7;
+
+}  // namespace
+
+void TfmMain::ShowConstantRows() {
+    dgConst->SetRowCount(std::max(LeastConstantRows, FConstants->Count() + 2));
+    dgConst->Invalidate();
+}
+
+void TfmMain::miSaveClick() {
+    const std::optional<std::string> file =
+        ExecuteFileDialog(this, TFileDialogKind::SaveStudy, InitialFolder(FHomeDir, WindowText::UsersFolder));
+    if (!file) return;
+    TStudyInput input = StudyInput();
+    input.Steps = udSteps->Position();
+    input.Iterations = udIteration->Position();
+    SaveStudy(*file, input, *FConstants);
+}
+
+void TfmMain::miLoadClick() {
+    const std::optional<std::string> file =
+        ExecuteFileDialog(this, TFileDialogKind::OpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
+    if (!file) return;
+    TStudyInput input = StudyInput();
+    const TCountLimits limits{udSteps->Minimum(), udSteps->Maximum(), udIteration->Minimum(), udIteration->Maximum()};
+    try {
+        LoadStudy(*file, input, *FConstants);
+    } catch (const EInOutError&) {
+        throw;  // the file could not be read: nothing has changed
+    } catch (...) {
+        // The reader stopped among the constants: the window shows what was read.
+        KeepCountsInRange(input, limits);
+        ShowLoadedSystem(input);
+        throw;
+    }
+    KeepCountsInRange(input, limits);
+    ShowLoadedSystem(input);
+    const auto fields = FormulaFields();
+    for (int formula = fiTau; formula <= fiG; ++formula) fields[formula]->SetText(input.Formulas[formula]);
+    udIteration->SetPosition(input.Iterations);
+    cbFixing->setChecked(input.Fixing);
+}
+
+void TfmMain::ShowLoadedSystem(const TStudyInput& input) {
+    edObject->SetText(input.Formulas[fiObject]);
+    edMeasure->SetText(input.Formulas[fiMeasure]);
+    udSteps->SetPosition(input.Steps);
+    // As a click on the spinner: the results go, the results table follows the steps.
+    udStepsClick();
+    ShowConstantRows();
+}
+
+void TfmMain::miClearClick() {
+    if (ShowAppMessage(Cp1251(WindowText::ClearQuestion), TMessageStyle::Question) != idYes) return;
+    for (TFormulaField* field : FormulaFields()) field->SetText(std::string());
+    ClearResults();
+    FConstants->Clear();
+    dgConst->Invalidate();
+}
