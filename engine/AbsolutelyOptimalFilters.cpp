@@ -71,7 +71,9 @@ void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFuncti
             c.Q = q[i];
             est[i] = correction.Slope * dv[i] + c.S + correction.Offset;
             const double gq = CallCompiled(G) * c.Q;
-            pv[i] = c.Q - gq * gq / CallCompiled(F);
+            // Squared before F is called: a square too large for a double faults first.
+            const double square = gq * gq;
+            pv[i] = c.Q - square / CallCompiled(F);
             c.Z = est[i];
             c.P = pv[i];
             ev[i] = CallCompiled(tau);

@@ -214,6 +214,24 @@ TEST(Filters, ZeroVarianceOfAFitIsAFault) {
     ExpectFault<EZeroDivide>("RunMFOS zeroF", [&] { RunFilter(RunMFOS, sim, zeroF); });
 }
 
+// The MAOF squares G * Q before it calls F for the variance: a square too large
+// for a double ends the filter there, and F is not called again.
+int gFCalls = 0;
+long double HugeG() { return 1e200L; }
+long double CountedHugeF() {
+    ++gFCalls;
+    return 1e200L;
+}
+
+TEST(RunMAOF, SquareOfTheGainTermOverflowsBeforeFIsCalled) {
+    const Simulated sim = Simulate(3, 20, InitialA, InitialB);
+    gFCalls = 0;
+    ExpectFault<EOverflow>("RunMAOF huge G", [&] {
+        RunFilter(RunMAOF, sim, {InitialTau, InitialTheta, InitialH, CountedHugeF, HugeG});
+    });
+    EXPECT_EQ(gFCalls, 20);  // the correction terms of step 0 only
+}
+
 long double NoiseOnlyA() { return 0.8L * C().V; }
 
 TEST(RunDUOF, ConstantPredictionStopsInTheFirstPredictionFit) {
