@@ -1,0 +1,259 @@
+// The study commands of the menu "Файл" driven through their dialogs: save and
+// load, their dialogs and folders, cancelling, failures, and clearing.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+
+#include <fstream>
+
+#include "app/window/Application.h"
+#include "app/window/DrawGrid.h"
+#include "app/window/FileDialogs.h"
+#include "app/window/FormulaField.h"
+#include "app/window/SystemHelpers.h"
+#include "app/window/UpDown.h"
+#include "core/Matrix.h"
+#include "platform/Cp1251.h"
+#include "tests/window/FileDialogDriver.h"
+#include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowFixture.h"
+#include "tests/window/WorkingFolder.h"
+
+namespace {
+
+const QString StudyFilter = QString::fromUtf8("Система + фильтр (*.sfd)");
+
+class StudyCommandsTest : public WindowTest {
+protected:
+    // Runs a command as the application delivers it: a failure ends in the standard error message.
+    template <typename Command>
+    void Deliver(Command command) {
+        DeliverShowingFailures([&] {
+            (window.get()->*command)();
+            return true;
+        });
+    }
+
+    void EnterStudy() {
+        const char* formulas[FormulaCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a",
+                                              "s",               "Q + b * b", "1"};
+        const auto fields = window->FormulaFields();
+        for (int formula = 0; formula < FormulaCount; ++formula) fields[formula]->SetText(formulas[formula]);
+        window->edSteps->setText("12");
+        window->edIteration->setText("500");
+        window->cbFixing->setChecked(false);
+        window->dgConstSetEditText(0, 1, "a");
+        window->dgConstSetEditText(1, 1, "0.3");
+        window->dgConstSetEditText(0, 2, "b");
+        window->dgConstSetEditText(1, 2, "0.25");
+    }
+
+    TWorkingFolder folder;
+};
+
+TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
+    EnterStudy();
+    const TStudyInput saved = window->StudyInput();
+    {
+        TFileDialogDriver dialogs("study");
+        Deliver(&TfmMain::miSaveClick);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        const TShownFileDialog& shown = dialogs.Dialogs()[0];
+        EXPECT_EQ(shown.Title, QString::fromUtf8("Сохранить файл"));
+        EXPECT_EQ(shown.Filters, QStringList{StudyFilter});
+        EXPECT_EQ(shown.DefaultSuffix, "sfd");
+        EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
+        EXPECT_FALSE(shown.Native);
+        EXPECT_EQ(shown.Folder, folder.Path());
+    }
+    ASSERT_TRUE(QFile::exists(folder.File("study.sfd")));
+
+    // Another study and a run, then the saved one back.
+    window->edObject->SetText("0.9 * X + V");
+    window->edTau->SetText("z");
+    window->edSteps->setText("4");
+    window->edIteration->setText("100");
+    window->cbFixing->setChecked(true);
+    window->dgConstSetEditText(0, 3, "c");
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    {
+        TFileDialogDriver dialogs("study.sfd");
+        Deliver(&TfmMain::miLoadClick);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        const TShownFileDialog& shown = dialogs.Dialogs()[0];
+        EXPECT_EQ(shown.Title, QString::fromUtf8("Открыть файл"));
+        EXPECT_EQ(shown.Filters, QStringList{StudyFilter});
+        EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptOpen);
+        EXPECT_EQ(shown.FileMode, QFileDialog::ExistingFile);
+    }
+    const TStudyInput loaded = window->StudyInput();
+    EXPECT_EQ(loaded.Formulas, saved.Formulas);
+    EXPECT_EQ(loaded.Steps, 12);
+    EXPECT_EQ(loaded.Iterations, 500);
+    EXPECT_FALSE(loaded.Fixing);
+    ASSERT_EQ(window->FConstants->Count(), 2);
+    EXPECT_EQ(ConstantsText(0, 1), "a");
+    EXPECT_EQ(static_cast<TScalar*>(window->FConstants->Items(0))->Value, 0.3);
+    EXPECT_EQ(ConstantsText(0, 2), "b");
+    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->dgResults->RowCount(), 13);
+}
+
+TEST_F(StudyCommandsTest, ChosenFileFolderBecomesTheCurrentDirectory) {
+    QDir(folder.Path()).mkdir("studies");
+    TFileDialogDriver dialogs(folder.File("studies/mine"));
+    Deliver(&TfmMain::miSaveClick);
+    EXPECT_TRUE(QFile::exists(folder.File("studies/mine.sfd")));
+    EXPECT_EQ(QDir::currentPath(), folder.File("studies"));
+    // Saving again asks before replacing the file.
+    TMessageCatcher messages(QMessageBox::Yes);
+    Deliver(&TfmMain::miSaveClick);
+    ASSERT_EQ(dialogs.Dialogs().size(), 2u);
+    EXPECT_EQ(dialogs.Dialogs()[1].Folder, folder.File("studies"));
+    EXPECT_EQ(messages.Messages().size(), 1u);
+}
+
+TEST_F(StudyCommandsTest, DialogsStartBesideTheProgramsFolderOnlyWhileItIsCurrent) {
+    QDir root(folder.Path());
+    for (const char* name : {"home", "Examples", "Users", "Reports"}) root.mkdir(name);
+    QDir::setCurrent(folder.File("home"));
+    // The current directory comes without the trailing separator the home folder has.
+    window->FHomeDir = Utf8ToCp1251(folder.File("home/").toStdString());
+    EXPECT_EQ(InitialFolder(window->FHomeDir, "Users"), window->FHomeDir + "../Users");
+    EXPECT_EQ(InitialFolder("", "Users"), CurrentDirectory());
+    EXPECT_EQ(InitialFolder(CurrentDirectory(), "Users"), CurrentDirectory());
+
+    {
+        TFileDialogDriver dialogs("first");
+        Deliver(&TfmMain::miSaveClick);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        EXPECT_EQ(dialogs.Dialogs()[0].Folder, folder.File("Users"));
+        ASSERT_TRUE(QFile::exists(folder.File("Users/first.sfd")));
+    }
+    // The folder of the chosen file is current now: the next dialog opens there.
+    TFileDialogDriver dialogs("first.sfd");
+    Deliver(&TfmMain::miLoadClick);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs()[0].Folder, folder.File("Users"));
+}
+
+TEST_F(StudyCommandsTest, CancellingChangesNothing) {
+    EnterStudy();
+    Run();
+    const TStudyInput before = window->StudyInput();
+    TFileDialogDriver dialogs("");
+    Deliver(&TfmMain::miSaveClick);
+    Deliver(&TfmMain::miLoadClick);
+    EXPECT_EQ(dialogs.Dialogs().size(), 2u);
+    EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(window->StudyInput().Formulas, before.Formulas);
+    EXPECT_EQ(window->FConstants->Count(), 2);
+    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(QDir::currentPath(), folder.Path());
+}
+
+TEST_F(StudyCommandsTest, UnwritableFolderGivesTheStandardErrorMessage) {
+    // Not even root may make files in /proc.
+    Run();
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs("/proc/tirlan-study.sfd");
+    Deliver(&TfmMain::miSaveClick);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-study.sfd")) << messages.Messages()[0].Text.toStdString();
+    EXPECT_FALSE(QFile::exists("/proc/tirlan-study.sfd"));
+    // Saving never touches the results.
+    EXPECT_TRUE(window->FResults.Complete());
+}
+
+TEST_F(StudyCommandsTest, SavingOverAFileThatCannotBeReplacedKeepsIt) {
+    // The overwrite question is answered Yes; the folder refuses the new file.
+    const QByteArray before = [] {
+        QFile file("/proc/version");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    TMessageCatcher messages(QMessageBox::Yes);
+    TFileDialogDriver dialogs("/proc/version");
+    Deliver(&TfmMain::miSaveClick);
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().Icon, QMessageBox::Critical);
+    QFile file("/proc/version");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
+    struct Case {
+        const char* Steps;
+        const char* Iterations;
+        int ExpectedSteps, ExpectedIterations;
+    };
+    const Case cases[] = {{"500", "5", 100, 10}, {"1", "40000", 2, 30000}, {nullptr, nullptr, 9, 1000}};
+    for (const Case& c : cases) {
+        std::ofstream file(folder.File("counts.sfd").toStdString(), std::ios::trunc);
+        file << "[System]\r\nObject=X\r\n";
+        if (c.Steps) file << "Steps=" << c.Steps << "\r\n";
+        file << "[Modeling]\r\n";
+        if (c.Iterations) file << "Iterations=" << c.Iterations << "\r\n";
+        file.close();
+        TFileDialogDriver dialogs("counts.sfd");
+        Deliver(&TfmMain::miLoadClick);
+        EXPECT_EQ(window->udSteps->Position(), c.ExpectedSteps) << c.ExpectedSteps;
+        EXPECT_EQ(window->edSteps->text().toInt(), c.ExpectedSteps);
+        EXPECT_EQ(window->udIteration->Position(), c.ExpectedIterations);
+        EXPECT_EQ(window->dgResults->RowCount(), c.ExpectedSteps + 1);
+        EXPECT_TRUE(window->cbFixing->isChecked());
+    }
+}
+
+TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
+    EnterStudy();
+    Run();
+    {
+        std::ofstream file(folder.File("broken.sfd").toStdString());
+        file << "[System]\r\nObject=X + V\r\nMeasure=X + W\r\nSteps=5\r\nConsts=2\r\nName0=k\r\nValue0=1e999\r\n"
+             << "[Structure]\r\nTau=z\r\n";
+    }
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs("broken.sfd");
+    Deliver(&TfmMain::miLoadClick);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(window->edObject->Text(), "X + V");
+    EXPECT_EQ(window->edMeasure->Text(), "X + W");
+    EXPECT_EQ(window->udSteps->Position(), 5);
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->FConstants->Count(), 0);
+    // What comes after the constants was not reached.
+    EXPECT_EQ(window->edTau->Text(), "0.5 * z");
+}
+
+TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
+    EnterStudy();
+    Run();
+    {
+        TMessageCatcher messages(QMessageBox::No);
+        Deliver(&TfmMain::miClearClick);
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Сбросить все данные?"));
+        EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Question);
+        EXPECT_EQ(messages.Messages()[0].Title, QString::fromUtf8("Тирлан"));
+    }
+    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(window->FConstants->Count(), 2);
+    {
+        TMessageCatcher messages(QMessageBox::Yes);
+        Deliver(&TfmMain::miClearClick);
+    }
+    for (TFormulaField* field : window->FormulaFields()) EXPECT_EQ(field->Text(), "");
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(window->udSteps->Position(), 12);
+    EXPECT_EQ(window->udIteration->Position(), 500);
+    EXPECT_FALSE(window->cbFixing->isChecked());
+}
+
+}  // namespace
