@@ -16,6 +16,8 @@
 
 #include "compiler/ExpressionParser.h"
 
+#include <charconv>
+
 #include "compiler/CompilerErrors.h"
 #include "compiler/CompilerTexts.h"
 #include "core/NumberText.h"
@@ -27,8 +29,6 @@ constexpr double kPi = 3.141592653589793;
 // The number reader reads at most this many characters; a longer number would
 // silently lose its tail, so it is refused at the first character it cannot read.
 constexpr int kMaxNumberLength = 255;
-// The largest double has 309 digits before the point.
-constexpr std::size_t kLargestWholeDigits = 309;
 
 bool IsNumberStart(char c) { return c == '.' || (c >= '0' && c <= '9'); }
 bool IsNumberCharacter(char c) { return IsNumberStart(c) || c == ','; }
@@ -163,11 +163,11 @@ private:
     // alone exceeds the double range is that range's overflow, as reading it
     // would be; any other long token would be read cut short, so it is refused.
     void RefuseLongNumber(int start) const {
-        std::size_t i = static_cast<std::size_t>(start - 1);
-        while (i < FText.size() && FText[i] == '0') ++i;
-        std::size_t wholeDigits = 0;
-        while (i + wholeDigits < FText.size() && FText[i + wholeDigits] >= '0' && FText[i + wholeDigits] <= '9') ++wholeDigits;
-        if (wholeDigits > kLargestWholeDigits) throw EOverflow(OverflowText());
+        const char* first = FText.data() + (start - 1);
+        const char* last = first;
+        while (last < FText.data() + FText.size() && *last >= '0' && *last <= '9') ++last;
+        double whole;
+        if (std::from_chars(first, last, whole).ec == std::errc::result_out_of_range) throw EOverflow(OverflowText());
         throw ESyntaxError(SyntaxErrorText(start + kMaxNumberLength));
     }
 

@@ -196,8 +196,10 @@ TEST(Parser, NumbersLongerThanTheReaderTakesAreRefused) {
     // Beyond the double range: the overflow of reading it.
     EXPECT_THROW(TExpressionAnalyzer(std::string(400, '1')), EOverflow);
     EXPECT_THROW(TExpressionAnalyzer("X+" + std::string(310, '7') + ".5"), EOverflow);
+    EXPECT_THROW(TExpressionAnalyzer("2" + std::string(308, '0')), EOverflow);  // 309 digits, above the largest double
     // Long, but within the range: it would be read cut short.
     EXPECT_EQ(SyntaxErrorAt(std::string(300, '1')), 256);
+    EXPECT_EQ(SyntaxErrorAt("1" + std::string(308, '0')), 256);  // 309 digits, still a double
     EXPECT_EQ(SyntaxErrorAt("X+" + std::string(300, '0') + "1"), 258);
     EXPECT_EQ(SyntaxErrorAt("0." + std::string(400, '1')), 256);
 }
