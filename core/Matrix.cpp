@@ -38,6 +38,17 @@ std::string LocaleFixed(double x) {
     return text;
 }
 
+// The sparse storage scheme (version 2.1.0) is not kept, so no sparse body can
+// be read; one of another version is refused as such.
+[[noreturn]] void RefuseSparseBody(TStream& stream) {
+    constexpr int kMajor = 2, kMinor = 1, kBuild = 0;
+    const auto version = stream.ReadValue<uint32_t>();
+    const int major = static_cast<int>(version >> 24), minor = static_cast<int>(version >> 16 & 0xFF);
+    if (major != kMajor || minor != kMinor)
+        throw Exception(SparseVersionText(major, minor, static_cast<int>(version & 0xFFFF), kMajor, kMinor, kBuild));
+    throw EReadError(StreamReadText());
+}
+
 }  // namespace
 
 bool PassesMatrixSizeCheck(int rows, int cols) {
@@ -74,8 +85,7 @@ TMatrix::TMatrix(int rows, int cols, std::string name) : TMathClass(std::move(na
 }
 
 TMatrix::TMatrix(TStream& stream) : TMathClass(stream) {
-    // The sparse storage scheme is not kept: such a body cannot be read.
-    if (Flags & mfSparse) throw EReadError(StreamReadText());
+    if (Flags & mfSparse) RefuseSparseBody(stream);
     FRows = stream.ReadValue<int32_t>();
     FCols = stream.ReadValue<int32_t>();
     // Dimensions come from outside: refuse what the stream cannot hold before allocating.

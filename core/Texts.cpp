@@ -42,6 +42,11 @@ std::string ClassRegisteredTwiceText(int id) { return FormatText(Cp1251("Кла�
 std::string ClassNotRegisteredText() { return Cp1251("Класс не зарегистрирован."); }
 std::string UnregisteredObjectText() { return Cp1251("Незарегистрированный объект в потоке."); }
 
+std::string SparseVersionText(int major, int minor, int build, int ownMajor, int ownMinor, int ownBuild) {
+    return FormatText(Cp1251("Не удается загрузить матрицу версии %d-%d.%d в версию %d-%d.%d."),
+                      {Number(major), Number(minor), Number(build), Number(ownMajor), Number(ownMinor), Number(ownBuild)});
+}
+
 std::string ScalarDescription(const std::string& name, const std::string& valueText, const std::string& comment) {
     return FormatText(Cp1251("Переменная %s (значение %1.15f), %s"), {name, valueText, comment});
 }

@@ -10,6 +10,8 @@ std::string MatricesMismatchText(const std::string& nameA, const std::string& na
 std::string ClassRegisteredTwiceText(int id);
 std::string ClassNotRegisteredText();
 std::string UnregisteredObjectText();
+// A sparse matrix body of a storage version this system cannot read.
+std::string SparseVersionText(int major, int minor, int build, int ownMajor, int ownMinor, int ownBuild);
 
 // Descriptions; `valueText` is the value already written with the locale's separator.
 std::string ScalarDescription(const std::string& name, const std::string& valueText, const std::string& comment);

@@ -43,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             WriteObject(copy, *object);
         }
     } catch (const EReadError&) {
+    } catch (const Exception& e) {
+        // A sparse body of a foreign storage version is the one failure of the general kind.
+        if (e.Message().find(Cp1251("версии")) == std::string::npos) throw;
     }
     return 0;
 }

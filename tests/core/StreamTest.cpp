@@ -191,6 +191,21 @@ TEST_F(Streams, ASparseBodyCannotBeRead) {
     EXPECT_EQ(ErrorText(body), StreamReadText());
 }
 
+TEST_F(Streams, ASparseBodyOfAnotherStorageVersionNamesBothVersions) {
+    const std::string head = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(mfSparse);
+    const std::string tail = Bytes<int32_t>(1) + Bytes<int32_t>(1) + std::string(16, '\0');
+    const struct {
+        uint32_t version;
+        std::string text;
+    } cases[] = {
+        {0x03000007, Cp1251("Не удается загрузить матрицу версии 3-0.7 в версию 2-1.0.")},
+        {0x02020000, Cp1251("Не удается загрузить матрицу версии 2-2.0 в версию 2-1.0.")},
+        {0x0201FFFF, StreamReadText()},  // the own version: only its elements are unknown
+    };
+    for (const auto& c : cases) EXPECT_EQ(ErrorText(head + Bytes(c.version) + tail), c.text) << std::hex << c.version;
+    EXPECT_EQ(ErrorText(head + Bytes<uint16_t>(0x0300)), StreamReadText());
+}
+
 TEST_F(Streams, OlderVersionsLeaveOutCommentAndFlags) {
     const struct {
         uint16_t version;
