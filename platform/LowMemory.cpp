@@ -42,6 +42,8 @@ void* MapLow(std::size_t bytes) {
 }  // namespace
 
 void* LowAllocate(std::size_t size) {
+    // Nothing this large fits below 2^31; refusing it also keeps the rounding below from wrapping.
+    if (size >= std::size_t{1} << 31) throw std::bad_alloc();
     Arena& arena = TheArena();
     const std::size_t total = (size + kGranule - 1) / kGranule * kGranule + kGranule;
     char* block;

@@ -42,6 +42,7 @@ TEST(LowMemory, FreedBlocksAreReused) {
 TEST(LowMemory, MoreThanTheLowAreaHoldsIsBadAlloc) {
     const std::size_t before = LowLiveBlocks();
     EXPECT_THROW(LowAllocate(std::size_t{3} << 30), std::bad_alloc);
+    EXPECT_THROW(LowAllocate(SIZE_MAX), std::bad_alloc);  // its rounded size would wrap to a small block
     EXPECT_EQ(LowLiveBlocks(), before);
 }
 
