@@ -22,12 +22,12 @@ void OnFloatingPointFault(int, siginfo_t* info, void*) {
     switch (info->si_code) {
     case FPE_FLTDIV:
     case FPE_INTDIV:
-        throw EZeroDivide(Cp1251("Деление на ноль."));
+        throw EZeroDivide(ZeroDivideText());
     case FPE_FLTOVF:
     case FPE_INTOVF:
-        throw EOverflow(Cp1251("Вещественное переполнение."));
+        throw EOverflow(OverflowText());
     default:
-        throw EInvalidOp(Cp1251("Недопустимая операция с плавающей точкой."));
+        throw EInvalidOp(InvalidOpText());
     }
 }
 
