@@ -37,11 +37,10 @@ unsigned char Fold(unsigned char c) {
     return c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i]))) return false;
-    return true;
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = static_cast<char>(Fold(static_cast<unsigned char>(c)));
+    return folded;
 }
 
 // "[name]" gives true and the trimmed name; a header without "]" runs to the line's end.
@@ -117,37 +116,42 @@ TTextLines ReadTextLines(const std::filesystem::path& file) {
     return text;
 }
 
-TIniFile::TIniFile(std::filesystem::path fileName) : FFileName(std::move(fileName)) {
+TIniFile::TIniFile(std::filesystem::path fileName) : FFileName(std::move(fileName)), FSections(1) {
     std::error_code error;
     const bool missing = !std::filesystem::exists(FFileName, error) && !error;
-    if (!missing) FText = ReadTextLines(FFileName);
+    if (missing) return;
+    TTextLines text = ReadTextLines(FFileName);
+    FLineEnd = text.LineEnd;
+    for (std::string& line : text.Lines) AddLine(std::move(line));
 }
 
-TIniFile::TLocation TIniFile::Find(const std::string& section, const std::string& key) const {
-    TLocation where{std::string::npos, 0, std::string::npos};
+void TIniFile::AddLine(std::string line) {
     std::string_view name;
-    for (std::size_t i = 0; i < FText.Lines.size(); ++i) {
-        if (SectionHeader(FText.Lines[i], name)) {
-            if (where.SectionHeader != std::string::npos) break;  // the first section of that name counts
-            if (SameName(name, section)) {
-                where.SectionHeader = i;
-                where.End = i + 1;
-            }
-            continue;
-        }
-        if (where.SectionHeader == std::string::npos) continue;
-        if (!Trim(FText.Lines[i]).empty()) where.End = i + 1;
-        if (where.Key == std::string::npos && KeyLine(FText.Lines[i], name) && SameName(name, key)) where.Key = i;
+    if (SectionHeader(line, name)) {
+        FSectionIndex.emplace(Folded(name), FSections.size());  // the first section of a name counts
+        FSections.emplace_back();
+        FSections.back().End = 1;
+    } else if (!Trim(line).empty()) {
+        FSections.back().End = FSections.back().Lines.size() + 1;
+        if (KeyLine(line, name)) FSections.back().Keys.emplace(Folded(name), FSections.back().Lines.size());
     }
-    return where;
+    FSections.back().Lines.push_back(std::move(line));
+}
+
+std::size_t TIniFile::FindSection(const std::string& section) const {
+    const auto found = FSectionIndex.find(Folded(section));
+    return found == FSectionIndex.end() ? std::string::npos : found->second;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-    const TLocation where = Find(section, key);
-    if (where.Key == std::string::npos) return defaultValue;
-    const std::string& line = FText.Lines[where.Key];
-    std::string value(Trim(std::string_view(line).substr(line.find('=') + 1)));
+    const std::size_t index = FindSection(section);
+    if (index == std::string::npos) return defaultValue;
+    const TSection& where = FSections[index];
+    const auto line = where.Keys.find(Folded(key));
+    if (line == where.Keys.end()) return defaultValue;
+    const std::string& text = where.Lines[line->second];
+    std::string value(Trim(std::string_view(text).substr(text.find('=') + 1)));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     if (value.size() > MaxValueLength) value.resize(MaxValueLength);
@@ -156,22 +160,32 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
     CheckEntry(section, key, value);
-    const TLocation where = Find(section, key);
-    if (where.Key != std::string::npos) {
-        std::string_view existingKey;
-        KeyLine(FText.Lines[where.Key], existingKey);
-        FText.Lines[where.Key] = std::string(existingKey) + "=" + value;
-    } else if (where.SectionHeader != std::string::npos) {
-        FText.Lines.insert(FText.Lines.begin() + static_cast<std::ptrdiff_t>(where.End), key + "=" + value);
-    } else {
-        if (!FText.Lines.empty() && !Trim(FText.Lines.back()).empty()) FText.Lines.emplace_back();
-        FText.Lines.push_back("[" + section + "]");
-        FText.Lines.push_back(key + "=" + value);
+    const std::size_t index = FindSection(section);
+    if (index == std::string::npos) {
+        // A new section goes to the end of the file, after a blank line.
+        std::vector<std::string>& lines = FSections.back().Lines;
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        AddLine("[" + section + "]");
+        AddLine(key + "=" + value);
+        return;
     }
+    TSection& where = FSections[index];
+    const auto line = where.Keys.find(Folded(key));
+    if (line != where.Keys.end()) {
+        std::string_view existingKey;
+        KeyLine(where.Lines[line->second], existingKey);
+        where.Lines[line->second] = std::string(existingKey) + "=" + value;
+        return;
+    }
+    // Only blank lines follow the section's last entry, so no key's line moves.
+    where.Keys.emplace(Folded(key), where.End);
+    where.Lines.insert(where.Lines.begin() + static_cast<std::ptrdiff_t>(where.End), key + "=" + value);
+    ++where.End;
 }
 
 void TIniFile::UpdateFile() const {
     std::string content;
-    for (const std::string& line : FText.Lines) content += line + FText.LineEnd;
+    for (const TSection& section : FSections)
+        for (const std::string& line : section.Lines) content += line + FLineEnd;
     ReplaceFile(FFileName, content);
 }

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The lines of a regular file without their line ends (LF or CRLF), and the
@@ -49,13 +50,20 @@ public:
     void UpdateFile() const;
 
 private:
-    struct TLocation {
-        std::size_t SectionHeader;  // index of the header line, npos when absent
-        std::size_t End;            // one past the section's last entry line
-        std::size_t Key;            // index of the key's line, npos when absent
+    // The lines from one header to the next (the first holds the lines before
+    // any header, which belong to no section), with the first line of every
+    // key and the end of the entries, so that a read or a write finds its key
+    // at once however big the file.
+    struct TSection {
+        std::vector<std::string> Lines;
+        std::unordered_map<std::string, std::size_t> Keys;  // folded key name -> line
+        std::size_t End = 0;                                 // one past the last non-blank line
     };
-    TLocation Find(const std::string& section, const std::string& key) const;
+    void AddLine(std::string line);
+    std::size_t FindSection(const std::string& section) const;  // npos when absent
 
     std::filesystem::path FFileName;
-    TTextLines FText;  // the file's own line end, CRLF for a new file
+    std::string FLineEnd = "\r\n";                            // the file's own, CRLF for a new file
+    std::vector<TSection> FSections;                            // in file order
+    std::unordered_map<std::string, std::size_t> FSectionIndex;  // folded name -> first section of it
 };

@@ -44,6 +44,8 @@ protected:
 TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {
     const fs::path file = Write("исследование.sfd",
                                 "; comment=1\r\n"
+                                "Object=outside any section\r\n"
+                                "\r\n"
                                 "[System]\r\n"
                                 "Object=0.2 * X\r\n"
                                 "  steps  =  12  \r\n"

@@ -184,6 +184,30 @@ TEST_F(StudyFileTest, LongTextsAreCut) {
     EXPECT_EQ(Constant(constants, 0).Name().size(), 255u);
 }
 
+// Every key is looked up by name, not by a walk through the file: a big file
+// announcing many constants loads, and saves back, without a wait.
+TEST_F(StudyFileTest, ManyConstantsInABigFile) {
+    std::string text = "[Foreign]\n";
+    while (text.size() < 10 * 1024 * 1024) text += "Key" + std::to_string(text.size()) + "=filler\n";
+    const int count = 50000;
+    text += "[System]\nConsts=" + std::to_string(count) + "\n";
+    for (int i = 0; i < count; i += 2) text += "Name" + std::to_string(i) + "=C" + std::to_string(i) + "\n";
+    WriteFile(text);
+
+    TStudyInput study;
+    TSSList constants;
+    LoadStudy(file_, study, constants);
+    ASSERT_EQ(constants.Count(), count);
+    EXPECT_EQ(Constant(constants, count - 2).Name(), "C" + std::to_string(count - 2));
+    EXPECT_EQ(Constant(constants, count - 1).Name(), "Name" + std::to_string(count - 1));
+
+    SaveStudy(file_, study, constants);
+    TSSList back;
+    LoadStudy(file_, study, back);
+    ASSERT_EQ(back.Count(), count);
+    EXPECT_EQ(Constant(back, count - 1).Name(), "Name" + std::to_string(count - 1));
+}
+
 TEST_F(StudyFileTest, CountsAreKeptWithinTheSpinnersRanges) {
     struct Case {
         int steps, iterations;
