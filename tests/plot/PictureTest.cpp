@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPixmap>
 
 #include "platform/Cp1251.h"
@@ -31,6 +32,9 @@ const MarkerShape kShapes[] = {
     {"triangle up", {{0, -5}, {0, -3}, {-4, 2}, {4, 2}, {0, 2}}, {{0, 3}, {-3, -3}, {3, -3}, {0, -6}}},
     {"triangle down", {{0, 5}, {0, 3}, {-4, -2}, {4, -2}, {0, -2}}, {{0, -3}, {-3, 3}, {3, 3}, {0, 6}}},
     {"circle", {{0, -4}, {0, 4}, {0, -2}, {2, 2}, {-2, -2}}, {{-4, -4}, {4, 4}, {-4, 4}, {4, -4}, {0, -5}}},
+    {"triangle right", {{-2, -4}, {-2, 4}, {-2, -2}, {1, -2}, {1, 2}}, {{-3, -2}, {-3, 2}, {3, -3}, {-2, -5}, {-2, 5}}},
+    {"triangle left", {{2, -4}, {2, 4}, {2, -2}, {-1, -2}, {-1, 2}}, {{3, -2}, {3, 2}, {-3, -3}, {2, -5}, {2, 5}}},
+    {"upright bar", {{-1, -3}, {1, -3}, {-1, 3}, {1, 3}, {0, -2}}, {{-2, -2}, {2, 2}, {0, -4}, {0, 4}, {2, -3}}},
 };
 
 // Five flat curves at heights 1 ... 5 over the abscissae 0, 1, 2, range fixed to 0 ... 6.
@@ -51,6 +55,21 @@ struct FiveCurves {
 
 bool SamePictures(const QImage& a, const QImage& b) {
     return a.convertToFormat(QImage::Format_RGB888) == b.convertToFormat(QImage::Format_RGB888);
+}
+
+// A text written black on white with its top-left corner at the point, in the
+// plot's font, on a picture of the plot's bitmap size.
+QImage WrittenText(const TVelaGraphic& plot, const QSize& size, const QPoint& topLeft, const QString& text) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(kWhite);
+    picture.setDotsPerMeterX(qRound(plot.logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(plot.logicalDpiY() / 0.0254));
+    QPainter canvas(&picture);
+    canvas.setFont(plot.font());
+    canvas.setPen(QColor(0, 0, 0));
+    canvas.drawText(topLeft.x(), topLeft.y() + canvas.fontMetrics().ascent(), text);
+    canvas.end();
+    return picture.convertToFormat(QImage::Format_RGB888);
 }
 
 }  // namespace
@@ -91,20 +110,22 @@ TEST(Picture, ValueFarOutsideRunsAlongTheEdgeWithoutMarker) {
     struct Case {
         double value;
         bool top;
+        uint8_t drawMode;
     };
-    for (const Case& c : {Case{1e6, true}, {-1e300, false}}) {
+    // Lines alone are clamped the same way as lines with markers.
+    for (const Case& c : {Case{1e6, true, 1}, {-1e300, false, 1}, {1e6, true, 0}, {-1e300, false, 0}}) {
         const auto data = MakeMatrix({{0, 1, 2}, {c.value, c.value, c.value}});
         const auto plot = MakePlot(308, 170);
         plot->AutoReal = false;
-        plot->SetDrawMode(1);
+        plot->SetDrawMode(c.drawMode);
         plot->SetDataMatrix(data.get());
         const QImage picture = plot->CreateBitmap();
-        SavePicture(picture, c.top ? "far_above" : "far_below");
+        SavePicture(picture, std::string(c.top ? "far_above_" : "far_below_") + std::to_string(c.drawMode));
         const QRect area = plot->PlotRect();
         const int edge = c.top ? area.top() : area.bottom();
         const int inward = c.top ? 3 : -3;
         for (int x = area.left(); x <= area.right(); ++x)
-            ASSERT_EQ(PixelAt(picture, x, edge), QColor(0, 0, 255)) << "x " << x;
+            ASSERT_EQ(PixelAt(picture, x, edge), QColor(0, 0, 255)) << "x " << x << ", mode " << int(c.drawMode);
         const int middle = (area.left() + area.right()) / 2;
         for (int dx : {-3, 0, 3}) EXPECT_NE(PixelAt(picture, middle + dx, edge + inward), QColor(0, 0, 255));
         plot->SetDataMatrix(nullptr);
@@ -330,7 +351,7 @@ TEST(Picture, PenTablesShapeTheLines) {
     }
 }
 
-TEST(Picture, NinthCurveRepeatsTheFirstSlot) {
+TEST(Picture, EverySlotHasItsMarkerAndTheNinthCurveRepeatsTheFirst) {
     const auto data = std::make_unique<TMatrix>(10, 3, "");
     for (int c = 0; c < 3; ++c) data->SetElement(0, c, c);
     for (int r = 1; r < 10; ++r)
@@ -343,11 +364,17 @@ TEST(Picture, NinthCurveRepeatsTheFirstSlot) {
     plot->SetDataMatrix(data.get());
     const QImage picture = plot->CreateBitmap();
     SavePicture(picture, "nine_curves");
-    const QPoint centre = plot->RealToScreen(1, 9);
-    for (const Offset& o : kShapes[0].covered)
-        EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), QColor(0, 0, 255));
-    for (const Offset& o : kShapes[0].free)
-        EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite);
+    for (int row = 1; row < 10; ++row) {
+        const int slot = (row - 1) % kCurveSlots;
+        const QColor colour = DefaultCurveColors()[slot];
+        const QPoint centre = plot->RealToScreen(1, row);
+        for (const Offset& o : kShapes[slot].covered)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), colour)
+                << "row " << row << ": " << kShapes[slot].name << " covers " << o.dx << ", " << o.dy;
+        for (const Offset& o : kShapes[slot].free)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite)
+                << "row " << row << ": " << kShapes[slot].name << " leaves " << o.dx << ", " << o.dy;
+    }
     plot->SetDataMatrix(nullptr);
 }
 
@@ -357,4 +384,42 @@ TEST(Picture, GridCountsBelowOneDrawTheEdgesOnly) {
     const auto zero = MakePlot(308, 170);
     zero->SetGrid(0, -3);
     EXPECT_TRUE(SamePictures(edges->CreateBitmap(), zero->CreateBitmap()));
+}
+
+TEST(Picture, LabelsAndTitleSitAtTheirCorners) {
+    // The window's 4 by 5 grid on 308 x 170: the labels stand 57 and 23 pixels
+    // apart, so none is left out.
+    const auto data = MakeMatrix({{0, 4}, {0, 1}}, "Дисперсия");
+    const auto plot = MakePlot(308, 170);
+    plot->AutoGrid = false;
+    plot->SetGrid(4, 5);
+    plot->SetDataMatrix(data.get());
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "labels");
+    const QFontMetrics metrics(plot->font());
+    struct Cell {
+        QPoint topLeft;
+        QString text;
+    };
+    std::vector<Cell> cells;
+    // Below the area at (px - 10, bottom + 4); the last one kept inside the picture.
+    for (int i = 0; i <= 4; ++i) {
+        const QString label = GridLabelX(i);
+        cells.push_back({{std::min(60 + 57 * i - 10, picture.width() - metrics.horizontalAdvance(label)), 144}, label});
+    }
+    // Left of the area at (left - 50, py - 8), or further left when wider.
+    const int rows[] = {140, 117, 94, 70, 47, 24};
+    for (int j = 0; j <= 5; ++j) {
+        const QString label = GridLabelY(0.2 * j);
+        cells.push_back({{std::min(10, 60 - 3 - metrics.horizontalAdvance(label)), rows[j] - 8}, label});
+    }
+    // The title ends at Width - 20 with its top at 4.
+    const QString title = QString::fromUtf8("Дисперсия");
+    cells.push_back({{288 - metrics.horizontalAdvance(title), 4}, title});
+    for (const Cell& cell : cells) {
+        const QRect place(cell.topLeft, QSize(metrics.horizontalAdvance(cell.text), metrics.height()));
+        EXPECT_EQ(picture.copy(place), WrittenText(*plot, picture.size(), cell.topLeft, cell.text).copy(place))
+            << cell.text.toStdString() << " at " << cell.topLeft.x() << ", " << cell.topLeft.y();
+    }
+    plot->SetDataMatrix(nullptr);
 }
