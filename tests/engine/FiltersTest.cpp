@@ -208,6 +208,8 @@ TEST(Filters, ZeroVarianceOfAFitIsAFault) {
     }
     ExpectFault<EInvalidOp>("RunMAOF noGain", [&] { RunFilter(RunMAOF, sim, noGain); });
     ExpectFault<EInvalidOp>("RunMFOS noGain", [&] { RunFilter(RunMFOS, sim, noGain); });
+    // The FOS estimates of step 0 are then all the prior mean: the state has nothing to be fitted on.
+    ExpectFault<EInvalidOp>("RunFOS noGain", [&] { RunFilter(RunFOS, sim, noGain); });
     ExpectFault<EZeroDivide>("RunAOF zeroF", [&] { RunFilter(RunAOF, sim, zeroF); });
     ExpectFault<EZeroDivide>("RunMAOF zeroF", [&] { RunFilter(RunMAOF, sim, zeroF); });
     ExpectFault<EZeroDivide>("RunFOS zeroF", [&] { RunFilter(RunFOS, sim, zeroF); });
