@@ -27,13 +27,23 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// A link is followed to the file it names: renaming over the link itself would
+// leave that file as it was and turn the link into a copy.
+std::filesystem::path LinkTarget(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error)) return file;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+    return error ? file : target;
+}
+
 }  // namespace
 
-void ReplaceFile(const std::filesystem::path& file, std::string_view content) {
+void ReplaceFile(const std::filesystem::path& named, std::string_view content) {
+    const std::filesystem::path file = LinkTarget(named);
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) ThrowFileWriteError(file, FileErrorReason(errno));
+    if (fd < 0) ThrowFileWriteError(named, FileErrorReason(errno));
 
     struct stat old {};
     const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
@@ -41,12 +51,12 @@ void ReplaceFile(const std::filesystem::path& file, std::string_view content) {
     const int error = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(temporary.c_str());
-        ThrowFileWriteError(file, FileErrorReason(written ? errno : error));
+        ThrowFileWriteError(named, FileErrorReason(written ? errno : error));
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
-        ThrowFileWriteError(file, FileErrorReason(renameError));
+        ThrowFileWriteError(named, FileErrorReason(renameError));
     }
     // The rename itself reaches the disk with the folder's own sync.
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);

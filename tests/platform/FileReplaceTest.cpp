@@ -46,6 +46,18 @@ TEST_F(FileReplaceTest, WritesBytesAndReplacesEarlierFile) {
     EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
+TEST_F(FileReplaceTest, LinkStaysAndItsFileIsReplaced) {
+    fs::create_directory(folder / "real");
+    const fs::path target = folder / "real" / "study.sfd", link = folder / "link.sfd";
+    ReplaceFile(target, "old");
+    fs::create_symlink(fs::path("real") / "study.sfd", link);
+    ReplaceFile(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(FilesIn(folder), 2) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(folder / "real"), 1) << "no temporary file left behind";
+}
+
 TEST_F(FileReplaceTest, NewFileIsReadableByOthersAsAnyNewFile) {
     const mode_t mask = ::umask(022);
     const std::string path = (folder / "r.htm").string();
