@@ -208,12 +208,21 @@ TEST(Filters, ZeroVarianceOfAFitIsAFault) {
     }
     ExpectFault<EInvalidOp>("RunMAOF noGain", [&] { RunFilter(RunMAOF, sim, noGain); });
     ExpectFault<EInvalidOp>("RunMFOS noGain", [&] { RunFilter(RunMFOS, sim, noGain); });
-    // The FOS estimates of step 0 are then all the prior mean: the state has nothing to be fitted on.
-    ExpectFault<EInvalidOp>("RunFOS noGain", [&] { RunFilter(RunFOS, sim, noGain); });
     ExpectFault<EZeroDivide>("RunAOF zeroF", [&] { RunFilter(RunAOF, sim, zeroF); });
     ExpectFault<EZeroDivide>("RunMAOF zeroF", [&] { RunFilter(RunMAOF, sim, zeroF); });
     ExpectFault<EZeroDivide>("RunFOS zeroF", [&] { RunFilter(RunFOS, sim, zeroF); });
     ExpectFault<EZeroDivide>("RunMFOS zeroF", [&] { RunFilter(RunMFOS, sim, zeroF); });
+}
+
+// Without gain every FOS estimate of step 0 is the prior mean; with a mean that
+// sums exactly, their variance is exactly 0 and the state has nothing to be
+// fitted on.
+TEST(RunFOS, EstimatesAllAlikeLeaveNothingToFit) {
+    Simulated sim = Simulate(4, 30, InitialA, InitialB);
+    for (int i = 0; i < 30; ++i) sim.States->SetElement(0, i, i);  // mean 14.5
+    ExpectFault<EInvalidOp>("RunFOS noGain", [&] {
+        RunFilter(RunFOS, sim, {InitialTau, InitialTheta, InitialH, InitialF, Zero});
+    });
 }
 
 // The MAOF squares G * Q before it calls F for the variance: a square too large
