@@ -84,6 +84,8 @@ protected:
             ASSERT_TRUE(comma.Active()) << "no comma locale on this machine";
             WriteReport((folder / "report").string(), ReportTemplatePage(), input, *results, Picture(255, 0, 0), Picture(0, 0, 255));
         }
+        // Kept now: a later report in the folder replaces the shared data.js.
+        data = ReadAll(folder / "data.js");
         page = new LoadedPage;
         ASSERT_TRUE(page->Load((folder / "report.htm").string()));
     }
@@ -97,6 +99,7 @@ protected:
 
     static inline fs::path folder;
     static inline TStudyInput input;
+    static inline std::string data;
     static inline TModellingResults* results = nullptr;
     static inline LoadedPage* page = nullptr;
 };
@@ -156,8 +159,23 @@ TEST_F(ReportPage, PicturesOfAnyStemAreItsOwn) {
     for (const QVariant& w : widths) EXPECT_EQ(w.toInt(), 40);
 }
 
+// data.js is read in code page 1251 like the page: Cyrillic names in a formula
+// reach the page unchanged.
+TEST_F(ReportPage, CyrillicFormulaShownAsTyped) {
+    const fs::path own = folder / "cyrillic";
+    fs::create_directories(own);
+    TStudyInput cyrillic = input;
+    cyrillic.Formulas[fiObject] = Cp1251("коэф * X + V");
+    const TRgbImage small{8, 8, std::vector<uint8_t>(8 * 8 * 3, 90)};
+    WriteReport((own / "report").string(), ReportTemplatePage(), cyrillic, *results, small, small);
+    LoadedPage other;
+    ASSERT_TRUE(other.Load((own / "report.htm").string()));
+    const QString text = other.Run("document.body.innerText").toString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Объект a(X, V) = коэф * X + V"))) << text.toStdString();
+    EXPECT_EQ(other.Tables().size(), FilterCount);
+}
+
 TEST_F(ReportPage, NumbersInDataKeepThePoint) {
-    const std::string data = ReadAll(folder / "data.js");
     const std::regex arrayLine(R"(^\w+ = new Array\(-?\d+\.\d{6}(, -?\d+\.\d{6})*\);\r$)");
     int arrays = 0;
     std::istringstream lines(data);
