@@ -161,4 +161,15 @@ TEST_F(ReportWriting, FailureStopsAtThatFileAndKeepsEarlierOnes) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "no temporary file left";
 }
 
+// data.js cannot be replaced (a folder of that name): the page and both
+// pictures are written, the command stops there.
+TEST_F(ReportWriting, DataThatCannotBeReplacedStopsLast) {
+    fs::create_directories(folder / "data.js" / "x");
+    EXPECT_THROW(Write((folder / "report").string()), EWriteError);
+    EXPECT_EQ(ReadAll(folder / "report.htm"), page);
+    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_TRUE(fs::is_regular_file(folder / jpeg)) << jpeg;
+    EXPECT_TRUE(fs::is_directory(folder / "data.js" / "x"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "no temporary file left";
+}
+
 }  // namespace
