@@ -69,7 +69,9 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
 }
 
 void LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants) {
-    if (!std::filesystem::exists(file))
+    // A path that cannot even be looked at is left to the reader, which names the reason.
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error)
         throw EInOutError(Cp1251("Файл «") + Utf8ToCp1251(file.string()) + Cp1251("» не найден."));
     const TIniFile ini(file);
 

@@ -236,6 +236,27 @@ TEST_F(StudyFileTest, MissingFileChangesNothing) {
     EXPECT_EQ(constants.Count(), 1);
 }
 
+TEST_F(StudyFileTest, FileBehindALockedFolderGivesTheReason) {
+    WriteFile("[System]\r\nObject=old\r\n");
+    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(folder_, fs::perms::owner_all);
+    const TUnprivilegedResult load = RunUnprivileged([&](int output) {
+        TStudyInput study;
+        TSSList constants;
+        try {
+            LoadStudy(file_, study, constants);
+        } catch (const EInOutError& e) {
+            const std::string text = Cp1251ToUtf8(e.Message());
+            return write(output, text.data(), text.size()) < 0 ? 4 : 1;
+        } catch (...) {
+            return 3;
+        }
+        return 0;
+    });
+    ASSERT_EQ(load.Status, 1) << "the load must fail with EInOutError";
+    EXPECT_EQ(load.Text, "Не удалось прочитать файл «" + file_.string() + "»: нет доступа.");
+}
+
 TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
     WriteFile("[System]\nObject=read\nSteps=5\nConsts=3\nName0=first\nValue0=1\nValue1=1e999\n[Structure]\nTau=unread\n");
     TStudyInput study = SampleStudy();
