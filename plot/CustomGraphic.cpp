@@ -234,7 +234,12 @@ void TCustomGraphic::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 // The second press of a double click: the double click first, then the press.
+// Only the left button double-clicks; another button's second press is a press.
 void TCustomGraphic::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
     emit onDblClick();
     DblClick();
     MouseDown(event->button(), event->modifiers(), ClientPoint(event->position().toPoint()));

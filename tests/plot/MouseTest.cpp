@@ -127,4 +127,13 @@ TEST_F(MousePlot, ClicksAndDoubleClicksAreReported) {
     DoubleClick(inside);
     Release(inside);
     EXPECT_EQ(doubleClicks, 1);
+    // Only the left button double-clicks or clicks.
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        Send(QEvent::MouseButtonPress, inside, button, button);
+        Send(QEvent::MouseButtonRelease, inside, button, Qt::NoButton);
+        Send(QEvent::MouseButtonDblClick, inside, button, button);
+        Send(QEvent::MouseButtonRelease, inside, button, Qt::NoButton);
+    }
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(doubleClicks, 1);
 }
