@@ -1,5 +1,8 @@
 #include "app/study/InputCheck.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "compiler/TextHelpers.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
@@ -34,12 +37,23 @@ std::optional<std::string> CheckTextField(const std::string& text, const std::st
     return Cp1251("Строковое поле [") + fieldName + Cp1251("] пусто.");
 }
 
+namespace {
+
+// An integer bound given as a real, converted as a variant converts it: rounded
+// to the nearest (ties to even); beyond 32 bits it stays at the nearest end.
+int32_t IntegerBound(double bound) {
+    if (std::isnan(bound)) return 0;
+    return static_cast<int32_t>(std::clamp(std::nearbyint(bound), -2147483648.0, 2147483647.0));
+}
+
+}  // namespace
+
 std::optional<std::string> CheckFieldText(const std::string& text, const std::string& fieldName, int kind,
                                           double low, double high, SetBounds bounds) {
     switch (kind) {
         case ckIdentifier: return CheckIdentifierField(text, fieldName);
         case ckInteger:
-            return CheckIntegerField(text, fieldName, static_cast<int32_t>(low), static_cast<int32_t>(high), bounds);
+            return CheckIntegerField(text, fieldName, IntegerBound(low), IntegerBound(high), bounds);
         case ckReal: return CheckRealField(text, fieldName, low, high, bounds);
         case ckText: return CheckTextField(text, fieldName);
         default: return std::nullopt;
