@@ -122,7 +122,51 @@ void Check(const std::string& text) {
     }
 }
 
+enum class TOutcome { Value, InvalidOp, ZeroDivide, Overflow };
+
+TOutcome RunOnce(const char* text, double x, double y) {
+    *gCells[0] = x;
+    *gCells[1] = y;
+    TExpressionAnalyzer analyzer(text);
+    for (int i = 0; i < 3; ++i) analyzer.BindVariable(kNames[i], gCells[i]);
+    const TCompiledFunction function = analyzer.Compile();
+    FloatingPointTraps traps;
+    try {
+        (void)CallCompiled(function);
+        return TOutcome::Value;
+    } catch (const EInvalidOp&) {
+        return TOutcome::InvalidOp;
+    } catch (const EZeroDivide&) {
+        return TOutcome::ZeroDivide;
+    } catch (const EOverflow&) {
+        return TOutcome::Overflow;
+    }
+}
+
 }  // namespace
+
+// This build comes from another compiler: make sure first that a fault inside
+// compiled code still reaches the caller with its kind.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const struct {
+        const char* text;
+        double x, y;
+        TOutcome outcome;
+    } cases[] = {
+        {"X+Y", 1, 2, TOutcome::Value},
+        {"1/X", 0, 0, TOutcome::ZeroDivide},
+        {"sqrt(X)", -1, 0, TOutcome::InvalidOp},
+        {"exp(X)", 100000, 0, TOutcome::Overflow},  // inside the code
+        {"exp(X)", 1000, 0, TOutcome::Overflow},    // on the store of the result
+        {"sqrt(X)+1/Y", -1, 0, TOutcome::InvalidOp},
+        {"1/Y+sqrt(X)", -1, 0, TOutcome::ZeroDivide},
+    };
+    for (const auto& c : cases) {
+        if (RunOnce(c.text, c.x, c.y) != c.outcome) Fail("wrong outcome of a compiled formula", c.text);
+        if (X87StackDepth() != 0) Fail("x87 stack not empty after a call", c.text);
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
