@@ -1,0 +1,134 @@
+// The report command of the page "Отчет": the message without results, the
+// dialog, the four files, a stem typed with an extension, a failure part-way,
+// and the page in the viewer.
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/window/Application.h"
+#include "app/window/FormulaField.h"
+#include "plot/VelaGraphic.h"
+#include "tests/window/FileDialogDriver.h"
+#include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowFixture.h"
+#include "tests/window/WorkingFolder.h"
+
+namespace {
+
+// Pictures to look at go beside the test program, not into the temporary folder.
+QString BuildTreeFile(const char* name) { return QCoreApplication::applicationDirPath() + "/" + name; }
+
+QByteArray Contents(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+class ReportPageTest : public WindowTest {
+protected:
+    void Report() {
+        AllowReportViewerAsRoot();
+        DeliverShowingFailures([this] {
+            window->btReportClick();
+            return true;
+        });
+    }
+
+    TWorkingFolder folder;
+};
+
+TEST_F(ReportPageTest, WithoutResultsSaysSoAndShowsTheModellingPage) {
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs("report");
+    window->btReport->click();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
+    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+    EXPECT_TRUE(dialogs.Dialogs().empty());
+    EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
+    Run();
+    window->pgMain->setCurrentWidget(window->tsReport);
+    TFileDialogDriver dialogs("report");
+    Report();
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    const TShownFileDialog& shown = dialogs.Dialogs()[0];
+    EXPECT_EQ(shown.Title, QString::fromUtf8("Сохранить отчет"));
+    EXPECT_EQ(shown.FileName, "report");
+    EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
+    EXPECT_TRUE(shown.DefaultSuffix.isEmpty());
+    EXPECT_FALSE(shown.Native);
+
+    for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "data.js"})
+        EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
+    // The pictures are the plots as the window shows them, without their border.
+    const QImage dispersion(folder.File("report_disp.jpg"));
+    EXPECT_EQ(dispersion.size(), window->grDispersion->size() - QSize(4, 4));
+    const QImage criteria(folder.File("report_crit.jpg"));
+    EXPECT_EQ(criteria.size(), window->grCriteria->size() - QSize(4, 4));
+    EXPECT_TRUE(Contents(folder.File("data.js")).startsWith("object = \"0.2 * X * X + 0.8 * V\";\r\n"));
+
+    ASSERT_TRUE(window->HasReportView());
+    QWebEngineView* viewer = window->ReportView();
+    QSignalSpy loaded(viewer, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(loaded.front().front().toBool());
+    EXPECT_EQ(viewer->url(), QUrl::fromLocalFile(folder.File("report.htm")));
+    // The page's script has read data.js and drawn the five tables.
+    QVariant tables;
+    viewer->page()->runJavaScript("document.getElementsByTagName('table').length",
+                                  [&](const QVariant& result) { tables = result; });
+    QTRY_VERIFY_WITH_TIMEOUT(tables.isValid(), 10000);
+    EXPECT_EQ(tables.toInt(), 5);
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().save(BuildTreeFile("report-page-in-viewer.png")));
+    viewer->page()->runJavaScript("window.scrollTo(0, 560)");
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().save(BuildTreeFile("report-page-tables-in-viewer.png")));
+}
+
+TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
+    Run();
+    TFileDialogDriver dialogs("report.htm");
+    Report();
+    for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
+        EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
+    EXPECT_FALSE(QFile::exists(folder.File("report.htm")));
+}
+
+TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles) {
+    Run();
+    {
+        TFileDialogDriver dialogs("report");
+        Report();
+    }
+    const QByteArray data = Contents(folder.File("data.js"));
+    const QByteArray criteria = Contents(folder.File("report_crit.jpg"));
+    ASSERT_FALSE(data.isEmpty());
+    // A folder where the picture of the state variance would go.
+    ASSERT_TRUE(QFile::remove(folder.File("report_disp.jpg")));
+    ASSERT_TRUE(QDir(folder.Path()).mkdir("report_disp.jpg"));
+    window->edObject->SetText("0.5 * X + V");
+    Run();
+
+    TMessageCatcher messages(QMessageBox::Yes);  // the overwrite question, then the failure
+    TFileDialogDriver dialogs("report");
+    Report();
+    ASSERT_FALSE(messages.Messages().empty());
+    EXPECT_EQ(messages.Messages().back().Icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages.Messages().back().Text.contains("report_disp.jpg"))
+        << messages.Messages().back().Text.toStdString();
+    EXPECT_EQ(Contents(folder.File("data.js")), data);
+    EXPECT_EQ(Contents(folder.File("report_crit.jpg")), criteria);
+    EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary files left
+}
+
+}  // namespace
