@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/study/ModellingRun.h"
@@ -126,6 +128,29 @@ TEST(BatchRunTest, TablesShowTheWindowsNumbers) {
               (std::vector<std::string>{"0", RealToText(r.FStateMean->GetElement(0)),
                                         RealToText(r.FStateVariance->GetElement(0)), RealToText(m), RealToText(d),
                                         RealToText(m * m + d)}));
+}
+
+// The JSON's whole shape, every number replaced by "#": keys, their order,
+// the separators and the filters' names; each number has at most 17
+// significant digits.
+TEST(BatchRunTest, JsonHasExactlyTheAgreedShape) {
+    const TProcessResult batch = RunBatch({"--steps", "2", "--iterations", "10", "--json", "-"});
+    ASSERT_EQ(batch.Status, 0) << batch.Err;
+    const std::regex number(R"(-?[0-9]+(\.[0-9]+)?(e[-+][0-9]+)?)");
+    EXPECT_EQ(std::regex_replace(batch.Out, number, "#"),
+              "{\"steps\": #, \"iterations\": #, \"state_mean\": [#, #], \"state_variance\": [#, #], \"filters\": {"
+              "\"AOF\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
+              "\"MAOF\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
+              "\"DUOF\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
+              "\"FOS\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
+              "\"MFOS\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}}}\n");
+    for (std::sregex_iterator it(batch.Out.begin(), batch.Out.end(), number), end; it != end; ++it) {
+        std::string digits = it->str(0).substr(0, it->str(0).find('e'));
+        digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }),
+                     digits.end());
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+        EXPECT_LE(digits.size(), 17u) << it->str(0);
+    }
 }
 
 TEST(BatchRunTest, JsonToStandardOutputReplacesTheTable) {
