@@ -2,19 +2,34 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
 
 namespace {
 
-constexpr int CornerSize = 5;
+// A rounded rectangle from (0, 0) to (right, bottom), both exclusive, with
+// corner ellipses 5 pixels wide and high: two pixels cut from the first and
+// last rows, one from the second and last but one, alike at all four corners.
+// The window's shape and its outline use the same pixels, so the outline shows
+// whole at the corners.
+QRegion RoundedRegion(int right, int bottom) {
+    QRegion region(0, 2, right, qMax(0, bottom - 4));
+    region += QRect(1, 1, qMax(0, right - 2), 1);
+    region += QRect(1, bottom - 2, qMax(0, right - 2), 1);
+    region += QRect(2, 0, qMax(0, right - 4), 1);
+    region += QRect(2, bottom - 1, qMax(0, right - 4), 1);
+    return region;
+}
 
-// A rounded rectangle from (0, 0) to (right, bottom), both exclusive.
-QPainterPath RoundedOutline(int right, int bottom) {
-    QPainterPath path;
-    path.addRoundedRect(QRectF(0, 0, right, bottom), CornerSize / 2.0, CornerSize / 2.0);
-    return path;
+// The outline: the border pixels of RoundedRegion(right, bottom).
+void DrawRoundedOutline(QPainter& canvas, int right, int bottom) {
+    const int r = right - 1, b = bottom - 1;
+    canvas.drawLine(2, 0, r - 2, 0);
+    canvas.drawLine(2, b, r - 2, b);
+    canvas.drawLine(0, 2, 0, b - 2);
+    canvas.drawLine(r, 2, r, b - 2);
+    for (const QPoint corner : {QPoint(1, 1), QPoint(r - 1, 1), QPoint(1, b - 1), QPoint(r - 1, b - 1)})
+        canvas.drawPoint(corner);
 }
 
 QPoint KeptOnScreen(QPoint topLeft, const QSize& size) {
@@ -63,7 +78,7 @@ QRect TCustomHintWindow::CalcHintRect(const QString& text) {
     }
     const QRect rect(0, 0, widest + 10, lines * metrics.height() + 8);
     resize(rect.size());
-    setMask(QRegion(RoundedOutline(rect.width(), rect.height()).toFillPolygon().toPolygon()));
+    setMask(RoundedRegion(rect.width(), rect.height()));
     update();
     return rect;
 }
@@ -79,9 +94,8 @@ void TCustomHintWindow::ActivateHint(const QPoint& topLeft, const QString& text)
 void TCustomHintWindow::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
     canvas.setPen(palette().color(QPalette::WindowText));
-    canvas.setBrush(palette().color(QPalette::Window));
-    // The pen runs along the inside of the outline's exclusive right and bottom edges.
-    canvas.drawPath(RoundedOutline(width() - 2 - 1, height() - 6 - 1));
+    // Inside, the outline's fill is the window colour the background already has.
+    DrawRoundedOutline(canvas, width() - 2, height() - 6);
     const QRect textRect = rect().adjusted(4, 2, 0, 0);
     canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FText);
 }

@@ -98,6 +98,32 @@ TEST_F(HintRect, TooltipColouredWithRoundedShape) {
     window.hide();
 }
 
+// The outline shows whole: every pixel of it lies inside the window's shape,
+// and the shape is rounded alike at its four corners.
+TEST_F(HintRect, OutlineInsideTheRoundedShape) {
+    const QImage image = Render(window, "          ");  // blanks: no ink but the outline
+    const QRgb outline = window.palette().color(QPalette::ToolTipText).rgb();
+    const QRegion shape = window.mask();
+    int outlinePixels = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == outline) {
+                ++outlinePixels;
+                EXPECT_TRUE(shape.contains(QPoint(x, y))) << x << ", " << y;
+            }
+    EXPECT_GT(outlinePixels, 2 * image.width());
+    const int r = image.width() - 1, b = image.height() - 1;
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool in = shape.contains(QPoint(x, y));
+            EXPECT_EQ(shape.contains(QPoint(r - x, y)), in) << x << ", " << y;
+            EXPECT_EQ(shape.contains(QPoint(x, b - y)), in) << x << ", " << y;
+            EXPECT_EQ(shape.contains(QPoint(r - x, b - y)), in) << x << ", " << y;
+        }
+    window.hide();
+}
+
 TEST(HintPicture, WrappedHintToPng) {
     TVelaHintWindow window;
     window.setFont(QFont("DejaVu Sans", 8));
