@@ -29,12 +29,29 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-// Case folding of Latin and code page 1251 Cyrillic letters.
+// Case folding of Latin and code page 1251 Cyrillic letters, the Russian ones
+// and those of the other Cyrillic alphabets the code page holds.
 unsigned char Fold(unsigned char c) {
     if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
     if (c >= 0xE0) return c - 0x20;
-    if (c == 0xB8) return 0xA8;
-    return c;
+    switch (c) {
+        case 0x90: return 0x80;
+        case 0x83: return 0x81;
+        case 0x9A: return 0x8A;
+        case 0x9C: return 0x8C;
+        case 0x9D: return 0x8D;
+        case 0x9E: return 0x8E;
+        case 0x9F: return 0x8F;
+        case 0xA2: return 0xA1;
+        case 0xBC: return 0xA3;
+        case 0xB4: return 0xA5;
+        case 0xB8: return 0xA8;
+        case 0xBA: return 0xAA;
+        case 0xBF: return 0xAF;
+        case 0xB3: return 0xB2;
+        case 0xBE: return 0xBD;
+        default: return c;
+    }
 }
 
 std::string Folded(std::string_view name) {

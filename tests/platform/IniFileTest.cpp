@@ -84,9 +84,10 @@ TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {
 }
 
 TEST_F(IniFileTest, CyrillicNamesMatchWithoutRegardToCase) {
-    const fs::path file = Write("a.ini", Cp1251("[Раздел]\nКлюч=значение\n"));
+    const fs::path file = Write("a.ini", Cp1251("[Раздел]\nКлюч=значение\nЇжак_Ёж_Ґ_Ў_Ђ=ще\n"));
     const TIniFile ini(file);
     EXPECT_EQ(ini.ReadString(Cp1251("РАЗДЕЛ"), Cp1251("ключ"), ""), Cp1251("значение"));
+    EXPECT_EQ(ini.ReadString(Cp1251("раздел"), Cp1251("їжак_ёж_ґ_ў_ђ"), ""), Cp1251("ще"));
 }
 
 TEST_F(IniFileTest, ValueIsCutTo2047Characters) {
