@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 #include "compiler/CompilerErrors.h"
@@ -125,6 +126,36 @@ TEST_F(CodeGeneration, TheRightOperandsUnboundNameIsReported) {
         EXPECT_EQ(analyzer.CodeSize(), 0);
         EXPECT_EQ(analyzer.Code(), nullptr);
     }
+}
+
+// Bytes of executable memory below 2^31, where the runnable blocks live.
+std::size_t LowExecutableBytes() {
+    std::ifstream maps("/proc/self/maps");
+    std::size_t total = 0;
+    std::string line;
+    while (std::getline(maps, line)) {
+        unsigned long begin = 0, end = 0;
+        char permissions[5] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %4s", &begin, &end, permissions) == 3 && permissions[2] == 'x' &&
+            end <= (1ul << 31))
+            total += end - begin;
+    }
+    return total;
+}
+
+TEST_F(CodeGeneration, EachCompilationReleasesThePreviousBlock) {
+    const std::size_t before = LowExecutableBytes();
+    {
+        TExpressionAnalyzer analyzer("X*2");
+        cells["X"];
+        cells.BindAll(analyzer);
+        analyzer.Compile();
+        const std::size_t one = LowExecutableBytes();
+        EXPECT_GT(one, before);
+        for (int i = 0; i < 10; ++i) analyzer.Compile();
+        EXPECT_EQ(LowExecutableBytes(), one);
+    }
+    EXPECT_EQ(LowExecutableBytes(), before);  // and the analyzer's end releases the last
 }
 
 TEST_F(CodeGeneration, CompilingAgainReplacesTheBlock) {
