@@ -125,6 +125,25 @@ TEST_F(IniFileTest, WritesUpdateTheFileInPlace) {
     }
 }
 
+// New keys, then changes of them and of older keys, all in one object: each
+// lands on its own line, and reads see the latest values. A comment belongs to
+// the section it stands in, so new keys of A follow it.
+TEST_F(IniFileTest, RepeatedWritesKeepEveryKeyOnItsLine) {
+    const fs::path file = Write("s.ini", "[A]\nold=1\n\n; about B\n[B]\nb=2\n");
+    TIniFile ini(file);
+    ini.WriteString("A", "n1", "x");
+    ini.WriteString("B", "n2", "y");
+    ini.WriteString("a", "N1", "x2");
+    ini.WriteString("A", "old", "1b");
+    ini.WriteString("C", "c", "z");
+    ini.WriteString("A", "n3", "w");
+    ini.WriteString("c", "c", "z2");
+    EXPECT_EQ(ini.ReadString("A", "n1", ""), "x2");
+    EXPECT_EQ(ini.ReadString("C", "C", ""), "z2");
+    ini.UpdateFile();
+    EXPECT_EQ(Read(file), "[A]\nold=1b\n\n; about B\nn1=x2\nn3=w\n[B]\nb=2\nn2=y\n\n[C]\nc=z2\n");
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnUpdate) {
     const fs::path file = folder_ / "новый.sfd";
     TIniFile ini(file);
