@@ -28,8 +28,9 @@
 
 namespace {
 
-constexpr int DesignWidth = 640;
-constexpr int DesignHeight = 480;
+// The page control at the design size; the pages' places follow from it.
+constexpr int DesignPageWidth = 632;
+constexpr int DesignPageHeight = 415;
 
 }  // namespace
 
@@ -64,7 +65,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     udIteration->SetPosition(initial.Iterations);
     cbFixing->setChecked(initial.Fixing);
 
-    resize(DesignWidth, DesignHeight);
+    resize(DesignSize());
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     SetUpLabMode(arguments);
 }
@@ -72,6 +73,11 @@ TfmMain::TfmMain(const QStringList& arguments) {
 TfmMain::~TfmMain() {
     FormClose();
     ReleaseObject(FConstants);
+}
+
+QSize TfmMain::DesignSize() const {
+    // Qt's window size is the client area: menu bar and status bar come on top of the page control.
+    return {DesignPageWidth, DesignPageHeight + menuBar()->sizeHint().height() + sbMain->sizeHint().height()};
 }
 
 void TfmMain::CreateMenu() {

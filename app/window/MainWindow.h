@@ -59,6 +59,11 @@ public:
     TModellingResults FResults;     // complete or empty
     std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
 
+    // The window's design and least size: the client area in which the page
+    // control is 632 x 415, as in a 640 x 480 window with the design's frame,
+    // caption and menu, so that every control comes out at its design place.
+    QSize DesignSize() const;
+
     // The input as the fields hold it (counts as typed when they are integers).
     TStudyInput StudyInput() const;
     // The seven formula fields in run order (TFormulaIndex).

@@ -1,6 +1,7 @@
 // The report command of the page "Отчет": the page, its two pictures and
 // data.js written from the last run, then shown in the viewer.
 #include <QFile>
+#include <QLayout>
 #include <QTabWidget>
 #include <QUrl>
 #include <QWebEngineView>
@@ -27,6 +28,10 @@ void TfmMain::btReportClick() {
     // The formulas as the fields hold them now; the counts those of the results,
     // which a count typed after the run has not changed.
     TStudyInput input = StudyInput();
+    // A page not shown since the window was made or resized has not laid out
+    // its plots yet: the pictures must have the plots' size as the page shows them.
+    pnGraphics->layout()->activate();
+    FormResize();
     input.Steps = FResults.FStates->Rows();
     input.Iterations = FResults.FStates->Cols();
     WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(grDispersion->CreateBitmap()),

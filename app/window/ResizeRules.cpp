@@ -1,4 +1,4 @@
-// The window's size rules: never below 640 x 480, and the controls that follow
+// The window's size rules: never below the design size, and the controls that follow
 // the size of the page control, in this order.
 #include <QFrame>
 #include <QGroupBox>
@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int LeastWidth = 640;
-constexpr int LeastHeight = 480;
-
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }
 void SetTop(QWidget* control, int top) { control->move(control->x(), top); }
 void SetWidth(QWidget* control, int width) { control->resize(width, control->height()); }
@@ -26,9 +23,10 @@ void SetHeight(QWidget* control, int height) { control->resize(control->width(),
 }  // namespace
 
 void TfmMain::FormResize() {
-    if (width() < LeastWidth || height() < LeastHeight) {
+    const QSize least = DesignSize();
+    if (width() < least.width() || height() < least.height()) {
         // The snapped size arrives as a resize of its own and runs the rules.
-        resize(std::max(width(), LeastWidth), std::max(height(), LeastHeight));
+        resize(size().expandedTo(least));
         return;
     }
     const int W = pgMain->width();

@@ -88,7 +88,7 @@ TEST_F(WindowTest, AFailingFieldOnAHiddenPageIsCheckedAndFocused) {
 
 TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан"));
-    EXPECT_EQ(window->size(), QSize(640, 480));
+    EXPECT_EQ(window->size(), window->DesignSize());
     EXPECT_EQ(window->pgMain->currentWidget(), window->tsSystem);
     EXPECT_EQ(window->pgMain->tabPosition(), QTabWidget::South);
     const char* pages[] = {"Система", "Структурные функции", "Моделирование", "Траектории", "Отчет"};

@@ -16,7 +16,7 @@
 TEST_F(WindowTest, EveryPageRendersAfterARun) {
     Run();
     ASSERT_TRUE(window->FResults.Complete());
-    for (QSize size : {QSize(640, 480), QSize(1280, 800)}) {
+    for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
         QApplication::processEvents();
         for (int page = 0; page < window->pgMain->count(); ++page) {

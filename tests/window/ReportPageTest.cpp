@@ -69,7 +69,9 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
 
     for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "data.js"})
         EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
-    // The pictures are the plots as the window shows them, without their border.
+    // The pictures are the plots as the window shows them, without their border:
+    // at the design size those of tirlan-batch.
+    EXPECT_EQ(window->grDispersion->size(), QSize(308, 170));
     const QImage dispersion(folder.File("report_disp.jpg"));
     EXPECT_EQ(dispersion.size(), window->grDispersion->size() - QSize(4, 4));
     const QImage criteria(folder.File("report_crit.jpg"));

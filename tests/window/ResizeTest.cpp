@@ -57,12 +57,26 @@ protected:
 }  // namespace
 
 TEST_F(ResizeTest, TooSmallSnapsBackToTheLeastSize) {
+    const QSize least = window->DesignSize();
     ResizeTo(500, 300);
-    EXPECT_EQ(window->size(), QSize(640, 480));
+    EXPECT_EQ(window->size(), least);
     ExpectRulesHold();
     ResizeTo(900, 300);
-    EXPECT_EQ(window->size(), QSize(900, 480));
+    EXPECT_EQ(window->size(), QSize(900, least.height()));
     ExpectRulesHold();
+}
+
+TEST_F(ResizeTest, DesignSizePutsThePagesAndPlotsAtTheirDesignPlaces) {
+    // The page control of a 640 x 480 window with the design's frame, caption and menu.
+    EXPECT_EQ(window->pgMain->size(), QSize(632, 415));
+    EXPECT_EQ(window->gbSystemOptions->x(), 330);
+    EXPECT_EQ(window->gbSheme->size(), QSize(616, 208));
+    EXPECT_EQ(window->gbGraphics->size(), QSize(328, 372));
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    QApplication::processEvents();
+    // The accuracy plots as tirlan-batch paints them for its reports.
+    EXPECT_EQ(window->grDispersion->size(), QSize(308, 170));
+    EXPECT_EQ(window->grCriteria->size(), QSize(308, 170));
 }
 
 TEST_F(ResizeTest, MaximisingWidensFieldsPlotsAndTheViewer) {
