@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include "app/views/RgbImage.h"
 #include "app/window/Application.h"
 #include "app/window/FormulaField.h"
 #include "plot/VelaGraphic.h"
@@ -41,6 +42,25 @@ protected:
 
     TWorkingFolder folder;
 };
+
+TEST(ReportPictureTest, RowsComePackedForTheEncoder) {
+    // Five pixels make 15 bytes a row, which Qt pads to 16.
+    QImage picture(5, 3, QImage::Format_RGB888);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) picture.setPixelColor(x, y, QColor(10 * x, 100 + y, 200));
+    ASSERT_GT(picture.bytesPerLine(), 15);
+    const TRgbImage image = ToRgbImage(picture);
+    EXPECT_EQ(image.Width, 5);
+    EXPECT_EQ(image.Height, 3);
+    ASSERT_EQ(image.Bytes.size(), 45u);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const uint8_t* pixel = &image.Bytes[(y * 5 + x) * 3];
+            EXPECT_EQ(pixel[0], 10 * x);
+            EXPECT_EQ(pixel[1], 100 + y);
+            EXPECT_EQ(pixel[2], 200);
+        }
+}
 
 TEST_F(ReportPageTest, WithoutResultsSaysSoAndShowsTheModellingPage) {
     TMessageCatcher messages;
