@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include "adornments/HintModifier.h"
 #include "adornments/MenuModifier.h"
 #include "app/views/AccuracyPlots.h"
 #include "app/window/ColorShape.h"
