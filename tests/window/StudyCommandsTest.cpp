@@ -184,6 +184,21 @@ TEST_F(StudyCommandsTest, SavingOverAFileThatCannotBeReplacedKeepsIt) {
     EXPECT_EQ(file.readAll(), before);
 }
 
+TEST_F(StudyCommandsTest, UnreadableFileGivesTheStandardErrorMessageAndChangesNothing) {
+    // Opens, but every read fails: not even root can read it.
+    EnterStudy();
+    Run();
+    const TStudyInput before = window->StudyInput();
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs("/proc/self/mem");
+    Deliver(&TfmMain::miLoadClick);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(window->StudyInput().Formulas, before.Formulas);
+    EXPECT_EQ(window->FConstants->Count(), 2);
+    EXPECT_TRUE(window->FResults.Complete());
+}
+
 TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
     struct Case {
         const char* Steps;
