@@ -17,7 +17,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/app/window/tirlan
+	$(BUILD)/tirlan
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
