@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QWebEngineView>
 
+#include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
@@ -73,14 +74,24 @@ void TfmMain::RunModelling() {
         ClearResults();
         return;
     }
-    grDispersion->SetDataMatrix(FResults.DispersionData);
-    grCriteria->SetDataMatrix(FResults.CriteriaData);
-    dgResults->Invalidate();
-    const int realizations = FResults.FStates->Cols();
-    trTrackNumber->setMaximum(realizations - 1);
-    trTrackNumber->setTickInterval((realizations - 1) / 15);
-    trTrackNumber->setValue(0);
-    trTrackNumberChange();
+    // The views belong to the last stage: a failure here is reported as the
+    // run's own and leaves no results either.
+    try {
+        grDispersion->SetDataMatrix(FResults.DispersionData);
+        grCriteria->SetDataMatrix(FResults.CriteriaData);
+        dgResults->Invalidate();
+        const int realizations = FResults.FStates->Cols();
+        trTrackNumber->setMaximum(realizations - 1);
+        trTrackNumber->setTickInterval((realizations - 1) / 15);
+        trTrackNumber->setValue(0);
+        trTrackNumberChange();
+    } catch (...) {
+        ClearResults();
+        const std::optional<TRunFailure> viewFailure =
+            DescribeRunFailure(std::current_exception(), RunTexts().CriteriaPlot, input.Formulas[fiG]);
+        if (!viewFailure) throw;
+        ShowAppMessage(viewFailure->Message, TMessageStyle::Warning);
+    }
 }
 
 void TfmMain::ClearResults() {

@@ -10,6 +10,7 @@
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "plot/VelaGraphic.h"
+#include "tests/window/FailingAllocation.h"
 #include "tests/window/MessageCatcher.h"
 #include "tests/window/WindowFixture.h"
 
@@ -125,6 +126,32 @@ TEST_F(WindowTest, ZeroDivisionInTheFilterNamesItsStage) {
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Деление на ноль на этапе синтеза АОФ"));
     EXPECT_FALSE(window->FResults.Complete());
+}
+
+TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
+    Run();
+    // 100 steps and 10 realizations: the trajectory matrix, 5 x 100 doubles, is
+    // the only block of that size; it is made after the run, for the views.
+    window->edSteps->setText("100");
+    window->edIteration->setText("10");
+    FailNextArrayAllocationOf(5 * 100 * sizeof(double));
+    TMessageCatcher catcher;
+    Run();
+    EXPECT_FALSE(ArrayAllocationFailurePending());
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].Text,
+              QString::fromUtf8("Недостаточно оперативной памяти на этапе формирования графиков критериев"));
+    EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->FResults.FStates, nullptr);
+    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+        EXPECT_EQ(plot->DataMatrix(), nullptr);
+    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+    // The next run shows everything again.
+    Run();
+    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_NE(window->grObject->DataMatrix(), nullptr);
 }
 
 TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
