@@ -1,12 +1,15 @@
 // The constants table follows the typing in its editor keystroke by keystroke.
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTest>
 
 #include <string>
 #include <vector>
 
+#include "app/window/CellText.h"
 #include "app/window/DrawGrid.h"
 #include "core/Matrix.h"
 #include "core/NumberText.h"
@@ -163,4 +166,44 @@ TEST_F(ConstantsTableTest, HugeTextsAreCutOrIgnored) {
     // Number texts are read as their first 255 characters.
     window->dgConstSetEditText(1, 1, std::string(3000, '7'));
     EXPECT_EQ(List()[0].Value, TextToReal(std::string(255, '7')));
+}
+
+TEST_F(ConstantsTableTest, CellsShowTheFirstFifteenCharactersCentredInTheDefaultBox) {
+    // What the table draws in a cell against the expected text drawn whole.
+    const auto drawn = [this](int col, int row, const std::string* text) {
+        QImage image(200, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(window->dgConst->font());
+        const QRect cell(3, 4, 150, 19);  // wider and taller than the default box
+        if (text)
+            DrawCentredCellText(painter, *text, cell, 1000, 124, 16);
+        else
+            window->dgConstDrawCell(col, row, cell, painter);
+        return image;
+    };
+    struct Case {
+        std::string Name;
+        double Value;
+        std::string ShownName, ShownValue;
+    };
+    const Case cases[] = {
+        {"a", 0, "a", "0.0000000000000"},
+        {"very_long_name_of_a_constant", 12345.5, "very_long_name_", "12345.500000000"},
+        {"tiny", 1e-20, "tiny", RealToText(1e-20).substr(0, 15)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const int row = static_cast<int>(i) + 1;
+        window->dgConstSetEditText(0, row, c.Name);
+        ASSERT_EQ(window->FConstants->Count(), row);
+        static_cast<TScalar*>(window->FConstants->Items(row - 1))->SetValue(c.Value);
+        EXPECT_EQ(drawn(0, row, nullptr), drawn(0, 0, &c.ShownName)) << c.Name;
+        EXPECT_EQ(drawn(1, row, nullptr), drawn(0, 0, &c.ShownValue)) << c.Name;
+    }
+    // The exponent form loses its exponent.
+    EXPECT_EQ(cases[2].ShownValue.find('E'), std::string::npos);
+    const std::string name = Cp1251("Имя"), value = Cp1251("Значение");
+    EXPECT_EQ(drawn(0, 0, nullptr), drawn(0, 0, &name));
+    EXPECT_EQ(drawn(1, 0, nullptr), drawn(0, 0, &value));
 }

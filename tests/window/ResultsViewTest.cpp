@@ -140,3 +140,25 @@ TEST_F(WindowTest, NumbersKeepTheirPointUnderACommaLocale) {
     EXPECT_TRUE(ResultsText(2, 1).contains('.'));
     EXPECT_FALSE(ResultsText(2, 1).contains(','));
 }
+
+TEST_F(WindowTest, TheTableDrawsEveryCellCutToSixCharacters) {
+    Run();
+    ASSERT_TRUE(window->FResults.Complete());
+    const auto drawn = [this](int col, int row, const std::string* text) {
+        QImage image(80, 24, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(window->dgResults->font());
+        const QRect cell(2, 3, 60, 19);
+        if (text)
+            DrawCentredCellText(painter, *text, cell, 1000, 39, 16);
+        else
+            window->dgResultsDrawCell(col, row, cell, painter);
+        return image;
+    };
+    for (int row = 0; row < 9; ++row)
+        for (int col = 0; col < 6; ++col) {
+            const std::string shown = Utf8ToCp1251(ResultsText(col, row).left(6).toStdString());
+            EXPECT_EQ(drawn(col, row, nullptr), drawn(col, row, &shown)) << col << "," << row;
+        }
+}
