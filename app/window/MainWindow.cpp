@@ -144,10 +144,12 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 void TfmMain::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The Enter of the number pad comes with the keypad flag and counts as Enter.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     // A focused button takes Enter itself; otherwise the default button does.
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
     QPushButton* target = focused ? focused : btModeling;
-    if (enter && event->modifiers() == Qt::NoModifier && target->isVisible() && target->isEnabled()) {
+    if (enter && plain && target->isVisible() && target->isEnabled()) {
         target->click();
         return;
     }

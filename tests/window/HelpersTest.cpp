@@ -160,3 +160,10 @@ TEST_F(WindowTest, ClosingDiscardsTheResultsAndTheConstants) {
     EXPECT_FALSE(window->FResults.Complete());
     EXPECT_EQ(window->FConstants->Count(), 0);
 }
+
+TEST_F(WindowTest, TheNumberPadEnterStartsTheRunToo) {
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    window->edIteration->setFocus();
+    QTest::keyClick(window->edIteration, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(window->FResults.Complete());
+}
