@@ -65,6 +65,8 @@ TfmMain::TfmMain(const QStringList& arguments) {
     cbFixing->setChecked(initial.Fixing);
 
     resize(DesignSize());
+    // Told to the window manager, so that dragging a frame edge stops there.
+    setMinimumSize(DesignSize());
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     SetUpLabMode(arguments);
 }

@@ -25,7 +25,8 @@ void SetHeight(QWidget* control, int height) { control->resize(control->width(),
 void TfmMain::FormResize() {
     const QSize least = DesignSize();
     if (width() < least.width() || height() < least.height()) {
-        // The snapped size arrives as a resize of its own and runs the rules.
+        // A window manager may ignore the least size; the snapped size arrives
+        // as a resize of its own and runs the rules.
         resize(size().expandedTo(least));
         return;
     }

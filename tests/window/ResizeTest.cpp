@@ -58,6 +58,7 @@ protected:
 
 TEST_F(ResizeTest, TooSmallSnapsBackToTheLeastSize) {
     const QSize least = window->DesignSize();
+    EXPECT_EQ(window->minimumSize(), least);
     ResizeTo(500, 300);
     EXPECT_EQ(window->size(), least);
     ExpectRulesHold();
