@@ -14,6 +14,7 @@
 #include "app/views/RgbImage.h"
 #include "app/window/Application.h"
 #include "app/window/FormulaField.h"
+#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 #include "tests/window/FileDialogDriver.h"
 #include "tests/window/MessageCatcher.h"
@@ -85,7 +86,10 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     EXPECT_EQ(shown.FileName, "report");
     EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
     EXPECT_TRUE(shown.DefaultSuffix.isEmpty());
+    // No filter of its own: the toolkit shows every file.
+    EXPECT_EQ(shown.Filters, QStringList{"All Files (*)"});
     EXPECT_FALSE(shown.Native);
+    EXPECT_EQ(shown.Folder, folder.Path());
 
     for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "data.js"})
         EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
@@ -115,6 +119,23 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     viewer->page()->runJavaScript("window.scrollTo(0, 560)");
     QTest::qWait(300);
     EXPECT_TRUE(window->grab().save(BuildTreeFile("report-page-tables-in-viewer.png")));
+}
+
+TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurrent) {
+    Run();
+    QDir root(folder.Path());
+    for (const char* name : {"home", "Reports"}) root.mkdir(name);
+    QDir::setCurrent(folder.File("home"));
+    window->FHomeDir = Utf8ToCp1251(folder.File("home/").toStdString());
+    {
+        TFileDialogDriver dialogs("report");
+        Report();
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        EXPECT_EQ(dialogs.Dialogs()[0].Folder, folder.File("Reports"));
+    }
+    for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "data.js"})
+        EXPECT_TRUE(QFile::exists(folder.File(QString("Reports/") + name))) << name;
+    EXPECT_EQ(QDir::currentPath(), folder.File("Reports"));
 }
 
 TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
