@@ -72,3 +72,15 @@ TEST_F(WindowTest, BlockDiagramRendersEnlarged) {
     painter.end();
     EXPECT_TRUE(picture.save("window-block-diagram.png"));
 }
+
+TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    window->udIteration->SetPosition(window->udIteration->Maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(window->gbFilterOptions->grab().save("window-largest-iterations.png"));
+    QStyleOptionFrame frame;
+    frame.initFrom(window->edIteration);
+    const QRect textRoom = window->edIteration->style()->subElementRect(QStyle::SE_LineEditContents, &frame,
+                                                                        window->edIteration);
+    EXPECT_LE(window->edIteration->fontMetrics().horizontalAdvance(window->edIteration->text()), textRoom.width());
+}
