@@ -29,8 +29,9 @@ std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind ki
     if (kind == TFileDialogKind::SaveReport) {
         dialog.selectFile(QString::fromUtf8(WindowText::ReportDefaultName));
     } else {
+        // Both study dialogs: a name typed without extension means a study file.
         dialog.setNameFilter(QString::fromUtf8(WindowText::StudyFilter));
-        if (kind == TFileDialogKind::SaveStudy) dialog.setDefaultSuffix(QStringLiteral("sfd"));
+        dialog.setDefaultSuffix(QStringLiteral("sfd"));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString file = dialog.selectedFiles().front();

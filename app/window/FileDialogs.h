@@ -8,7 +8,7 @@
 class QWidget;
 
 enum class TFileDialogKind {
-    OpenStudy,   // "Открыть файл": a study that exists
+    OpenStudy,   // "Открыть файл": a study that exists; ".sfd" added to a name typed without extension
     SaveStudy,   // "Сохранить файл": ".sfd" added to a name typed without extension
     SaveReport,  // "Сохранить отчет": the stem of a report, "report" offered, taken as typed
 };

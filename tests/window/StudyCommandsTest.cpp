@@ -101,6 +101,23 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     EXPECT_EQ(window->dgResults->RowCount(), 13);
 }
 
+TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
+    EnterStudy();
+    {
+        TFileDialogDriver dialogs("typed");
+        Deliver(&TfmMain::miSaveClick);
+    }
+    ASSERT_TRUE(QFile::exists(folder.File("typed.sfd")));
+    window->edObject->SetText("X");
+    TMessageCatcher messages;  // a refused name would be reported by the dialog
+    TFileDialogDriver dialogs("typed");
+    Deliver(&TfmMain::miLoadClick);
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs()[0].DefaultSuffix, "sfd");
+    EXPECT_TRUE(messages.Messages().empty());
+    EXPECT_EQ(window->edObject->Text(), "0.5 * X + a * V");
+}
+
 TEST_F(StudyCommandsTest, ChosenFileFolderBecomesTheCurrentDirectory) {
     QDir(folder.Path()).mkdir("studies");
     TFileDialogDriver dialogs(folder.File("studies/mine"));
@@ -189,8 +206,10 @@ TEST_F(StudyCommandsTest, UnreadableFileGivesTheStandardErrorMessageAndChangesNo
     EnterStudy();
     Run();
     const TStudyInput before = window->StudyInput();
+    // Through a link whose name has the study extension, which the dialog would add.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.File("mem.sfd")));
     TMessageCatcher messages;
-    TFileDialogDriver dialogs("/proc/self/mem");
+    TFileDialogDriver dialogs("mem.sfd");
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
