@@ -242,6 +242,27 @@ TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
     }
 }
 
+TEST_F(StudyCommandsTest, LoadedConstantsGetTheirRowsAndTwoMore) {
+    {
+        std::ofstream file(folder.File("many.sfd").toStdString());
+        file << "[System]\r\nConsts=8\r\nName0=k\r\nValue0=2.5\r\n";
+    }
+    TFileDialogDriver dialogs("many.sfd");
+    Deliver(&TfmMain::miLoadClick);
+    ASSERT_EQ(window->FConstants->Count(), 8);
+    EXPECT_EQ(ConstantsText(0, 1), "k");
+    EXPECT_EQ(ConstantsText(1, 1), "2.500000000000000");
+    // Missing keys: the key's own name and the value 0.
+    EXPECT_EQ(ConstantsText(0, 8), "Name7");
+    EXPECT_EQ(ConstantsText(1, 8), "0.000000000000000");
+    EXPECT_EQ(window->dgConst->RowCount(), 10);
+    // Clearing keeps the rows.
+    TMessageCatcher messages(QMessageBox::Yes);
+    Deliver(&TfmMain::miClearClick);
+    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_EQ(window->dgConst->RowCount(), 10);
+}
+
 TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
     EnterStudy();
     Run();
