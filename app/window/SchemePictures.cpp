@@ -36,7 +36,7 @@ void DrawIndexed(QPainter& painter, QPointF at, const QString& letter, const QSt
     const QFontMetricsF metrics(letterFont);
     const qreal width = metrics.horizontalAdvance(letter);
     if (hat) {
-        const qreal top = at.y() - metrics.capHeight() - 3;
+        const qreal top = at.y() - metrics.capHeight() - 5;
         const qreal middle = at.x() + width / 2 + 1;
         painter.drawLine(QPointF(middle - 4, top + 3), QPointF(middle, top));
         painter.drawLine(QPointF(middle, top), QPointF(middle + 4, top + 3));

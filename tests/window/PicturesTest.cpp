@@ -63,14 +63,14 @@ TEST_F(WindowTest, LongTablesRenderWithTheirScrollBars) {
 }
 
 TEST_F(WindowTest, BlockDiagramRendersEnlarged) {
+    // Drawn at its screen size, then every pixel enlarged, as a user sees it up close.
     constexpr int scale = 3;
-    QImage picture(window->imSheme->size() * scale, QImage::Format_RGB32);
+    QImage picture(window->imSheme->size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    painter.scale(scale, scale);
     window->imSheme->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
-    EXPECT_TRUE(picture.save("window-block-diagram.png"));
+    EXPECT_TRUE(picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation).save("window-block-diagram.png"));
 }
 
 TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {
