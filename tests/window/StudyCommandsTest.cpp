@@ -171,6 +171,17 @@ TEST_F(StudyCommandsTest, CancellingChangesNothing) {
     EXPECT_EQ(QDir::currentPath(), folder.Path());
 }
 
+TEST_F(StudyCommandsTest, AFolderThatDoesNotExistGivesTheStandardErrorMessage) {
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs(folder.File("absent/study"));
+    Deliver(&TfmMain::miSaveClick);
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages.Messages()[0].Text.contains("study.sfd")) << messages.Messages()[0].Text.toStdString();
+    EXPECT_EQ(QDir::currentPath(), folder.Path());
+    EXPECT_FALSE(QDir(folder.File("absent")).exists());
+}
+
 TEST_F(StudyCommandsTest, UnwritableFolderGivesTheStandardErrorMessage) {
     // Not even root may make files in /proc.
     Run();
