@@ -119,6 +119,9 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     viewer->page()->runJavaScript("window.scrollTo(0, 560)");
     QTest::qWait(300);
     EXPECT_TRUE(window->grab().save(BuildTreeFile("report-page-tables-in-viewer.png")));
+    viewer->page()->runJavaScript("window.scrollTo(0, document.body.scrollHeight)");
+    QTest::qWait(300);
+    EXPECT_TRUE(window->grab().save(BuildTreeFile("report-page-pictures-in-viewer.png")));
 }
 
 TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurrent) {
