@@ -1,4 +1,5 @@
 #include "compiler/CompiledFunction.h"
+#include "engine/FilterSteps.h"
 #include "engine/Filters.h"
 #include "engine/LineFit.h"
 #include "engine/ModelVariables.h"
@@ -45,25 +46,13 @@ void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFuncti
     double* const ev = Ev->Data();
     double* const pv = Pv->Data();
 
-    const double priorMean = RowMean(states, 0);
-    const double priorVariance = RowVariance(states, 0);
-    for (int i = 0; i < r; ++i) {
-        s[i] = priorMean;
-        q[i] = priorVariance;
-    }
+    StartFromPrior(states, s, q);
     for (int k = 0; k < n; ++k) {
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
         // Correction terms of the AOF, K * (y - h).
-        for (int i = 0; i < r; ++i) {
-            c.S = s[i];
-            c.Q = q[i];
-            cv[i] = x[i] - c.S;
-            const double innovation = y[i] - CallCompiled(h);
-            const double gq = CallCompiled(G) * c.Q;
-            dv[i] = innovation * (gq / CallCompiled(F));
-        }
+        CorrectionTerms(x, y, s, q, h, F, G, cv, dv, r);
         // ... refitted to the true prediction error.
         const TLineFit correction = FitLine(*Cv, 0, *Dv, 0);
         for (int i = 0; i < r; ++i) {
