@@ -4,63 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
-#include <csetjmp>
 #include <cstdlib>
 #include <optional>
 #include <set>
 
 #include <fcntl.h>
-#include <jpeglib.h>
 #include <unistd.h>
 
 #include "app/study/Report.h"
 #include "app/study/StudyFile.h"
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
+#include "tests/support/DecodedJpeg.h"
 #include "tests/support/Unprivileged.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TDecodedJpeg {
-    int Width = 0, Height = 0, Components = 0;
-    bool Progressive = true;
-    std::vector<uint8_t> Rgb;
-};
-
-struct TJpegErrors : jpeg_error_mgr {
-    std::jmp_buf Escape;
-};
-
-// libjpeg's own decoder; a broken file fails the test instead of ending the process.
-std::optional<TDecodedJpeg> DecodeJpeg(const std::string& bytes) {
-    TJpegErrors errors;
-    jpeg_decompress_struct info{};
-    info.err = jpeg_std_error(&errors);
-    errors.error_exit = [](j_common_ptr common) { std::longjmp(static_cast<TJpegErrors*>(common->err)->Escape, 1); };
-    TDecodedJpeg image;
-    if (setjmp(errors.Escape)) {
-        jpeg_destroy_decompress(&info);
-        return std::nullopt;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    image.Progressive = info.progressive_mode;
-    jpeg_start_decompress(&info);
-    image.Width = static_cast<int>(info.output_width);
-    image.Height = static_cast<int>(info.output_height);
-    image.Components = info.output_components;
-    image.Rgb.resize(static_cast<std::size_t>(image.Width) * image.Height * image.Components);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.Rgb.data() + static_cast<std::size_t>(info.output_scanline) * image.Width * image.Components;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return image;
-}
 
 // Pixels near a colour, allowing for the encoder's losses.
 int PixelsNear(const TDecodedJpeg& image, int r, int g, int b) {

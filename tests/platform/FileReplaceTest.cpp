@@ -10,17 +10,11 @@
 #include "platform/FileReplace.h"
 #include "platform/Exceptions.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class FileReplaceTest : public ::testing::Test {
 protected:

@@ -18,6 +18,7 @@
 #include "resources/ReportTemplate.h"
 #include "tests/report/LoadedPage.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
@@ -58,13 +59,6 @@ TRgbImage Picture(uint8_t red, uint8_t green, uint8_t blue) {
         image.Bytes[i + 2] = blue;
     }
     return image;
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 class ReportPage : public ::testing::Test {

@@ -9,17 +9,11 @@
 
 #include "app/study/Report.h"
 #include "platform/Exceptions.h"
+#include "tests/support/FileText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 TVector* Vector(std::initializer_list<double> values) {
     auto* v = new TVector(static_cast<int>(values.size()), "");
