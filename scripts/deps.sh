@@ -18,7 +18,7 @@ if ((${#missing[@]})); then
     fi
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    if ! apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    if ! apt-get install -y -qq "${missing[@]}"; then
         echo "Не удалось установить пакеты: ${missing[*]}" >&2
         exit 1
     fi
