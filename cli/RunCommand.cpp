@@ -33,15 +33,13 @@ int RunStudyCommand(TBatchRequest& request) {
     bool tableWanted = !failure;
     for (const auto& output : request.Outputs) tableWanted = tableWanted && !output->TakesStandardOutput();
     if (tableWanted) PrintResultTable(std::cout, results, request.TableFilter);
+    // The run's warning comes first, so that an output failing after it cannot hide it.
+    if (failure) std::cerr << Cp1251ToUtf8(failure->Message) << '\n';
     try {
         for (const auto& output : request.Outputs) output->Write(run);
     } catch (const TOutputError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
         return ExitUsage;
     }
-    if (failure) {
-        std::cerr << Cp1251ToUtf8(failure->Message) << '\n';
-        return ExitFailed;
-    }
-    return ExitDone;
+    return failure ? ExitFailed : ExitDone;
 }

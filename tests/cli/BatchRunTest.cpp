@@ -174,6 +174,12 @@ TEST(BatchRunTest, FailedRunGivesTheWindowsWarningAndTheErrorShape) {
               "{\"steps\": 6, \"iterations\": 300, \"error\": {\"stage\": \"синтеза АОФ\", "
               "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}\n");
 
+    // An output that cannot be written after a failed run does not hide its warning.
+    const fs::path unwritable = folder.Path() / "нет папки" / "r.json";
+    const TProcessResult both = RunBatch({file.string(), "--json", unwritable.string()});
+    EXPECT_EQ(both.Status, 2);
+    EXPECT_EQ(both.Err.rfind("Деление на ноль на этапе синтеза АОФ\ntirlan-batch: ", 0), 0u) << both.Err;
+
     // A syntax error's warning has a line break, which JSON escapes.
     study.Formulas[fiF] = "Q +";
     SaveWithConstant(file, study);
