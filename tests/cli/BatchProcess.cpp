@@ -5,8 +5,6 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -29,22 +27,6 @@ TProcessResult RunProgram(const std::string& program, const std::vector<std::str
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadBytes(out), ReadBytes(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
 }
 
-TScratchFolder::TScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tirlan-cli-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-    FRoot = pattern;
-    FPath = FRoot / "Исследования";
-    std::filesystem::create_directory(FPath);
-}
-
-TScratchFolder::~TScratchFolder() { std::filesystem::remove_all(FRoot); }
-
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}

@@ -76,7 +76,7 @@ TEST(BatchRunTest, JsonHoldsExactlyTheNumbersOfTheRunInside) {
         if (study) args.insert(args.begin(), study->string());
         const TProcessResult batch = RunBatch(args);
         ASSERT_EQ(batch.Status, 0) << batch.Err;
-        const std::string text = ReadBytes(json);
+        const std::string text = ReadAll(json);
 
         InsideRun inside(study);
         EXPECT_EQ(text.rfind("{\"steps\": " + std::to_string(inside.study.Steps) +
@@ -170,7 +170,7 @@ TEST(BatchRunTest, FailedRunGivesTheWindowsWarningAndTheErrorShape) {
     EXPECT_EQ(batch.Status, 1);
     EXPECT_EQ(batch.Out, "");
     EXPECT_EQ(batch.Err, "Деление на ноль на этапе синтеза АОФ\n");
-    EXPECT_EQ(ReadBytes(json),
+    EXPECT_EQ(ReadAll(json),
               "{\"steps\": 6, \"iterations\": 300, \"error\": {\"stage\": \"синтеза АОФ\", "
               "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}\n");
 
@@ -225,7 +225,7 @@ TEST(BatchRunTest, OddStudyFilesRunOrFailCleanly) {
     TScratchFolder folder;
     const fs::path lf = folder.Path() / "lf.sfd", big = folder.Path() / "big.sfd", binary = folder.Path() / "bin.sfd";
     SaveWithConstant(lf, SmallStudy());
-    std::string text = ReadBytes(lf), unix;
+    std::string text = ReadAll(lf), unix;
     for (char c : text)
         if (c != '\r') unix += c;
     std::ofstream(lf, std::ios::binary) << unix.substr(0, unix.size() - 1);  // LF, no final line end

@@ -17,7 +17,7 @@ TEST(ExamplesTest, FilesAreTheWritersOwnOutput) {
     TScratchFolder folder;
     ASSERT_EQ(RunProgram(TIRLAN_MAKE_EXAMPLES, {folder.Path().string()}).Status, 0);
     for (const char* name : kExamples)
-        EXPECT_EQ(ReadBytes(folder.Path() / name), ReadBytes(fs::path(TIRLAN_EXAMPLES_DIR) / name)) << name;
+        EXPECT_EQ(ReadAll(folder.Path() / name), ReadAll(fs::path(TIRLAN_EXAMPLES_DIR) / name)) << name;
 }
 
 TEST(ExamplesTest, EveryExampleRuns) {

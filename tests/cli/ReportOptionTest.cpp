@@ -133,7 +133,7 @@ protected:
         return RunBatch(args);
     }
 
-    std::string Read(const std::string& name) const { return ReadBytes(folder_.Path() / name); }
+    std::string Read(const std::string& name) const { return ReadAll(folder_.Path() / name); }
 
     TScratchFolder folder_;
     fs::path study_ = folder_.Path() / "исследование.sfd";
@@ -147,7 +147,7 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
     EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg",
                                                                  "отчёт_crit.jpg", "data.js"}));
 
-    EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadBytes(TIRLAN_REPORT_TEMPLATE), (folder_.Path() / "отчёт").string()));
+    EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadAll(TIRLAN_REPORT_TEMPLATE), (folder_.Path() / "отчёт").string()));
 
     for (const char* picture : {"отчёт_disp.jpg", "отчёт_crit.jpg"}) {
         const auto image = DecodeJpeg(Read(picture));

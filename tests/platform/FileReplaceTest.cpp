@@ -11,6 +11,7 @@
 #include "platform/Exceptions.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -18,17 +19,9 @@ namespace {
 
 class FileReplaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("tirlan-replace-file-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder);
-    }
     int FilesIn(const fs::path& dir) const { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }
-    fs::path folder;
+    TScratchFolder scratch{""};
+    const fs::path& folder = scratch.Path();
 };
 
 TEST_F(FileReplaceTest, WritesBytesAndReplacesEarlierFile) {

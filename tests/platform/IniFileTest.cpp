@@ -9,6 +9,8 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -17,28 +19,16 @@ namespace fs = std::filesystem;
 // A fresh folder with a Cyrillic name for every test.
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tirlan-ini-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        folder_ = root_ / "Папка с данными";
-        fs::create_directory(folder_);
-    }
-    void TearDown() override { fs::remove_all(root_); }
 
     fs::path Write(const std::string& name, const std::string& bytes) {
         const fs::path file = folder_ / name;
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
-    static std::string Read(const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const fs::path& file) { return ReadAll(file); }
 
-    fs::path root_, folder_;
+    TScratchFolder scratch_{"Папка с данными"};
+    const fs::path& folder_ = scratch_.Path();
 };
 
 TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {

@@ -10,6 +10,7 @@
 #include "app/study/ReportScript.h"
 #include "resources/ReportTemplate.h"
 #include "tests/report/LoadedPage.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -27,9 +28,8 @@ TEST(RealRunReport, TablesShowTheRunsStatistics) {
     ASSERT_FALSE(failure) << failure->Message;
     ASSERT_TRUE(results.Complete());
 
-    const fs::path folder = fs::temp_directory_path() / ("tirlan-real-report-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const TScratchFolder scratch{""};
+    const fs::path& folder = scratch.Path();
     const TRgbImage picture{304, 166, std::vector<uint8_t>(304 * 166 * 3, 128)};
     WriteReport((folder / "report").string(), ReportTemplatePage(), input, results, picture, picture);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/Cp1251.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -12,14 +13,6 @@ namespace fs = std::filesystem;
 
 class LabFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tirlan-lab-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        file_ = root_ / "лабораторная.txt";
-    }
-    void TearDown() override { fs::remove_all(root_); }
-
     TLabFile Read(const std::string& bytes) {
         std::ofstream(file_, std::ios::binary) << bytes;
         TLabFile lab;
@@ -42,7 +35,9 @@ protected:
         return "Ошибка в файле лабораторной работы «" + file_.string() + "», строка " + std::to_string(line) + ": ";
     }
 
-    fs::path root_, file_;
+    TScratchFolder scratch_{""};
+    const fs::path& root_ = scratch_.Root();
+    const fs::path file_ = root_ / "лабораторная.txt";
 };
 
 TEST_F(LabFileTest, ReadsSevenFormulaBlocksAndTheConstants) {

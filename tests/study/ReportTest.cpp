@@ -10,6 +10,7 @@
 #include "app/study/Report.h"
 #include "platform/Exceptions.h"
 #include "tests/support/FileText.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,16 +109,13 @@ TEST(ReportScript, MissingVectorsGiveNoLines) {
 class ReportWriting : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("tirlan-report-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         FillResults(results);
         picture = TRgbImage{304, 166, std::vector<uint8_t>(304 * 166 * 3, 200)};
     }
-    void TearDown() override { fs::remove_all(folder); }
     void Write(const std::string& stem) { WriteReport(stem, page, Input(), results, picture, picture); }
 
-    fs::path folder;
+    TScratchFolder scratch{""};
+    const fs::path& folder = scratch.Path();
     TModellingResults results;
     TRgbImage picture;
     const std::string page = "<html>\xCE\xF2\xF7\xE5\xF2</html>\r\n";

@@ -11,6 +11,8 @@
 #include "platform/Exceptions.h"
 #include "tests/support/CommaLocale.h"
 #include "tests/support/Unprivileged.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -28,30 +30,15 @@ TStudyInput SampleStudy() {
 
 class StudyFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tirlan-sfd-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        folder_ = root_ / "Исследования";
-        fs::create_directory(folder_);
-        file_ = folder_ / "система.sfd";
-    }
-    void TearDown() override {
-        fs::permissions(folder_, fs::perms::owner_all);
-        fs::remove_all(root_);
-    }
-
     void WriteFile(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
-    std::string ReadFile() const {
-        std::ifstream in(file_, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string ReadFile() const { return ReadAll(file_); }
     static void AddConstant(TSSList& list, const std::string& name, double value) { list.Add(new TScalar(name, value)); }
     static const TScalar& Constant(const TSSList& list, int i) { return *dynamic_cast<const TScalar*>(list.Items(i)); }
 
-    fs::path root_, folder_, file_;
+    TScratchFolder scratch_;
+    const fs::path& root_ = scratch_.Root();
+    const fs::path& folder_ = scratch_.Path();
+    const fs::path file_ = folder_ / "система.sfd";
 };
 
 TEST_F(StudyFileTest, FreshSaveWritesTheKeysInOrder) {
