@@ -40,10 +40,22 @@ constexpr std::array<TFormulaVariables, FormulaCount> kVariables{{
 using TCompilers = std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount>;
 using TFormulas = std::array<TCompiledFunction, FormulaCount>;
 
-// What a failure needs to be reported: where the run was.
+// A stop request met at a check; reported as a failure at the stage it ended.
+struct TRunStopped {};
+
+// What a failure needs to be reported: where the run was. Entering a stage
+// shows it to the caller and is where a stop request takes effect.
 struct TProgress {
     std::string Stage;
     std::string FormulaText;
+    TRunControl* Control = nullptr;
+
+    void Enter(const std::string& stage) {
+        Stage = stage;
+        if (!Control) return;
+        Control->Stage.store(&stage);
+        if (Control->StopRequested.load()) throw TRunStopped{};
+    }
 };
 
 // The window and the command line check the counts before they call; a run
@@ -66,7 +78,7 @@ TFormulas CompileFormulas(const TStudyInput& input, const TSSList& constants, TC
     TModelVariables& cells = ModelVariables();
     TFormulas code{};
     for (int f = 0; f < FormulaCount; ++f) {
-        progress.Stage = RunTexts().Compiling[f];
+        progress.Enter(RunTexts().Compiling[f]);
         progress.FormulaText = input.Formulas[f];
         compilers[f] = std::make_unique<TExpressionAnalyzer>(progress.FormulaText);
         TExpressionAnalyzer& compiler = *compilers[f];
@@ -86,7 +98,7 @@ void RunFilters(const TFormulas& code, TModellingResults& results, TProgress& pr
     const auto [tau, theta, h, F, G] =
         std::array{code[fiTau], code[fiTheta], code[fiH], code[fiF], code[fiG]};
     for (int index = 0; index < FilterCount; ++index) {
-        progress.Stage = RunTexts().Filters[index];
+        progress.Enter(RunTexts().Filters[index]);
         FilterResult& record = results.Filter(index);
         CreateFilterResult(record, states.Rows(), states.Cols());
         TMatrix& estimates = *record.Estimates;
@@ -104,13 +116,13 @@ void RunFilters(const TFormulas& code, TModellingResults& results, TProgress& pr
 void BuildPlotData(TModellingResults& results, TProgress& progress) {
     const TRunTexts& t = RunTexts();
     const int n = results.FStates->Rows();
-    progress.Stage = t.DispersionPlot;
+    progress.Enter(t.DispersionPlot);
     results.DispersionData = new TMatrix(2, n, t.DispersionTitle);
     for (int k = 0; k < n; ++k) {
         results.DispersionData->SetElement(0, k, k);
         results.DispersionData->SetElement(1, k, results.FStateVariance->GetElement(k));
     }
-    progress.Stage = t.CriteriaPlot;
+    progress.Enter(t.CriteriaPlot);
     results.CriteriaData = new TMatrix(1 + FilterCount, n, t.CriteriaTitle);
     for (int k = 0; k < n; ++k) results.CriteriaData->SetElement(0, k, k);
     for (int index = 0; index < FilterCount; ++index) {
@@ -135,7 +147,7 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
 
     const TFormulas code = CompileFormulas(input, constants, compilers, progress);
 
-    progress.Stage = RunTexts().Simulation;
+    progress.Enter(RunTexts().Simulation);
     SimulateSystem(StdGaussRandom, code[fiObject], StdGaussRandom, code[fiMeasure], StdGaussRandom, *results.FStates,
                    *results.FMeasurements);
     results.FStateMean = new TVector(n, std::string());
@@ -151,15 +163,25 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
 
 std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
                                         TModellingResults& results) {
+    TRunControl control;
+    return RunModelling(input, constants, results, control);
+}
+
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
+                                        TModellingResults& results, TRunControl& control) {
     results.Clear();
     if (auto refused = RefuseCounts(input)) return refused;
 
     // The compilers outlive every call of their code and go last, whatever happens.
     TCompilers compilers;
-    TProgress progress{RunTexts().Initialization, std::string()};
+    TProgress progress{RunTexts().Initialization, std::string(), &control};
     try {
+        progress.Enter(RunTexts().Initialization);
         Run(input, constants, results, compilers, progress);
         return std::nullopt;
+    } catch (const TRunStopped&) {
+        results.Clear();
+        return TRunFailure{progress.Stage, RunTexts().Stopped};
     } catch (...) {
         // Results are complete or absent.
         results.Clear();

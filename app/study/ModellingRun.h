@@ -7,6 +7,7 @@
 // there is worded by DescribeRunFailure (app/study/RunFailure.h), and the
 // results are cleared.
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,17 @@ struct TRunFailure {
     std::string Message;  // the complete warning text the window shows (CP1251)
 };
 
+// How a caller steers a run from another thread. The run reads Threads once at
+// its start; StopRequested may be set at any time from any thread (the run then
+// ends as a failure at stage Stopped with RunTexts().Stopped, and leaves no
+// results); Stage names the stage now running (a RunTexts() text, CP1251), for
+// a progress window to show.
+struct TRunControl {
+    int Threads = 0;  // worker threads: 0 = every core the process may use, 1 = the serial run
+    std::atomic<bool> StopRequested{false};
+    std::atomic<const std::string*> Stage{nullptr};
+};
+
 // The whole run. Clears results first (so plots must have dropped the old plot
 // matrices before the call); on success results is complete and the
 // result is empty; on a reported failure results is empty and the failure says
@@ -58,3 +70,5 @@ struct TRunFailure {
 // bound after the formula's own two cells, in list order (the last one wins).
 std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
                                         TModellingResults& results);
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
+                                        TModellingResults& results, TRunControl& control);

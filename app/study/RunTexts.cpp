@@ -28,6 +28,7 @@ TRunTexts MakeTexts() {
     t.StepsField = Cp1251("число шагов");
     t.IterationsField = Cp1251("число итераций");
     t.NoSuchFilter = Cp1251("Нет фильтра с таким номером.");
+    t.Stopped = Cp1251("Моделирование остановлено пользователем.");
     return t;
 }
 

@@ -25,6 +25,7 @@ struct TRunTexts {
 
     std::string StepsField, IterationsField;           // "число шагов", "число итераций"
     std::string NoSuchFilter;
+    std::string Stopped;                               // "Моделирование остановлено пользователем."
 };
 
 const TRunTexts& RunTexts();
