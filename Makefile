@@ -4,10 +4,11 @@ BUILD     ?= build
 SANITIZE  ?= build-sanitize
 FUZZBUILD ?= build-fuzz
 FUZZ_SECONDS ?= 20
+FUZZ_LONG_SECONDS ?= 600
 # The floating-point fault handler is ours: the sanitizer must leave SIGFPE alone.
 ASAN_OPTIONS ?= handle_sigfpe=0:detect_leaks=1
 
-.PHONY: deps build run test test-sanitize bench clean
+.PHONY: deps build run test test-sanitize fuzz-build fuzz-long bench clean
 
 deps:
 	@scripts/deps.sh
@@ -27,9 +28,16 @@ test-sanitize: deps
 	@cmake -S . -B $(SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRLAN_GUI=OFF -DTIRLAN_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE) -j $(JOBS)
 	cd $(SANITIZE) && ASAN_OPTIONS=$(ASAN_OPTIONS) UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-build
+	@scripts/run-fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
+fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTIRLAN_GUI=OFF -DTIRLAN_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZBUILD) -j $(JOBS)
-	@scripts/run-fuzzers.sh $(FUZZBUILD) $(FUZZ_SECONDS)
+
+# Before a release: minutes per target on every core.
+fuzz-long: fuzz-build
+	@scripts/run-fuzzers.sh $(FUZZBUILD) $(FUZZ_LONG_SECONDS) $(JOBS)
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)

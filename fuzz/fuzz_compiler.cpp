@@ -2,14 +2,22 @@
 // the compiled result against the tree's own evaluation wherever the two rules
 // agree. The first three bytes pick the values of X, Y and Z; the rest is the text.
 //
-// The rules differ on purpose for a zero base with a negative exponent and for
-// sine and cosine of huge arguments (skipped here), and for a negative base
-// with a whole exponent (the tree faults, so there is nothing to compare). The
-// code keeps extended precision and range where the tree rounds every node to
-// a double, so only values are compared, and with a tolerance that grows with
+// The rules differ on purpose for a zero base with a negative exponent, and for
+// a negative base with a whole exponent (the tree faults, so there is nothing
+// to compare). They differ by the hardware in two more places, skipped here:
+// - sine and cosine: the x87 reduces the argument with a 66-bit pi, so its
+//   result is off by up to |x|*2^-64, which the tree's correctly reduced double
+//   does not share once that is more than the double's own rounding of the result;
+// - underflow: the tree rounds every node to a double, so a node that underflowed
+//   there kept its range in the code's extended precision.
+// The seeds sine-reduction, cosine-reduction and double-underflow are inputs
+// that a longer run once reported as differences before these two rules.
+// Otherwise the code keeps extended precision where the tree rounds every node
+// to a double, so only values are compared, and with a tolerance that grows with
 // the formula's sensitivity to rounding (measured by running the code again
 // with 53-bit precision).
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -40,14 +48,24 @@ const char* const kNames[] = {"X", "Y", "Z"};
     std::abort();
 }
 
-std::optional<double> TreeValue(const TTermItem& node) {
+struct TreeResult {
+    std::optional<double> Value;  // none when the tree faults
+    bool Underflowed = false;
+};
+
+TreeResult EvaluateTree(const TTermItem& node) {
     FloatingPointTraps traps;
+    std::feclearexcept(FE_UNDERFLOW);
+    TreeResult result;
     try {
-        return node.Evaluate();
+        result.Value = node.Evaluate();
     } catch (const Exception&) {
-        return std::nullopt;
     }
+    result.Underflowed = std::fetestexcept(FE_UNDERFLOW) != 0;
+    return result;
 }
+
+std::optional<double> TreeValue(const TTermItem& node) { return EvaluateTree(node).Value; }
 
 std::optional<double> CodeValue(TCompiledFunction function, uint16_t controlWord, const std::string& text) {
     FloatingPointTraps traps;
@@ -79,10 +97,11 @@ TreeFacts Examine(const TTermItem& root) {
         if (auto* function = dynamic_cast<const TFunction*>(node);
             function && (function->Kind == fkSin || function->Kind == fkCos)) {
             const std::optional<double> argument = TreeValue(*function->Argument);
-            if (!argument || std::fabs(*argument) >= 0x1p62) {
+            const std::optional<double> value = TreeValue(*node);
+            if (!argument || !value || std::fabs(*argument) * 0x1p-64 > std::fabs(*value) * 0x1p-53)
                 facts.RulesAgree = false;
+            if (!argument || std::fabs(*argument) >= 0x1p62)
                 facts.Runnable = false;  // the exponent estimates above may then be wrong
-            }
         }
     });
     return facts;
@@ -109,15 +128,15 @@ void Check(const std::string& text) {
 
     const std::optional<double> code = CodeValue(function, kTrapControlWord, text);
     const std::optional<double> rounded = CodeValue(function, kDoublePrecisionControlWord, text);
-    const std::optional<double> tree = TreeValue(root);
+    const TreeResult tree = EvaluateTree(root);
     if (!SameControlWord(ReadControlWord(), 0x037F)) Fail("control word not restored", text);
-    if (!facts.RulesAgree || !code || !rounded || !tree) return;
+    if (!facts.RulesAgree || tree.Underflowed || !code || !rounded || !tree.Value) return;
 
     const double sensitivity = std::fabs(*code - *rounded);
-    const double scale = std::fmax(std::fabs(*code), std::fabs(*tree));
-    const double difference = std::fabs(*code - *tree);
+    const double scale = std::fmax(std::fabs(*code), std::fabs(*tree.Value));
+    const double difference = std::fabs(*code - *tree.Value);
     if (difference > 1e-6 * scale + 1e-300 + 1e3 * sensitivity) {
-        std::fprintf(stderr, "code %.17g, tree %.17g, 53-bit code %.17g\n", *code, *tree, *rounded);
+        std::fprintf(stderr, "code %.17g, tree %.17g, 53-bit code %.17g\n", *code, *tree.Value, *rounded);
         Fail("compiled and tree values differ", text);
     }
 }

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of a fuzzing build for a short time each.
+# Runs every libFuzzer target of a fuzzing build for a while each, starting
+# from its seeds; with a job count above 1, that many processes share the work.
 set -euo pipefail
 build=$1
 seconds=$2
+jobs=${3:-1}
+fork=()
+((jobs > 1)) && fork=(-fork="$jobs")
 shopt -s nullglob
 targets=("$build"/fuzz/fuzz_*)
 if ((${#targets[@]} == 0)); then
@@ -15,6 +19,6 @@ for target in "${targets[@]}"; do
     corpus="$build/fuzz/corpus-$name"
     mkdir -p "$corpus"
     echo "== $name, $seconds s"
-    ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 "$target" -max_total_time="$seconds" -max_len=4096 "$corpus" \
+    ASAN_OPTIONS=handle_sigfpe=0:detect_leaks=1 "$target" "${fork[@]}" -max_total_time="$seconds" -max_len=4096 "$corpus" \
         $( [[ -d fuzz/seeds/$name ]] && echo "fuzz/seeds/$name" ) 2>&1 | tail -n 5
 done
