@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Exceptions.h"
+#include "platform/FloatingPoint.h"
 
 namespace {
 
@@ -36,6 +38,56 @@ TEST_P(ErrorStatistics, ErrorIsStateMinusEstimate) {
 INSTANTIATE_TEST_SUITE_P(Estimates, ErrorStatistics,
                          testing::Values(Offset{"Exact", 0.0, 0.0, 0.0}, Offset{"StatePlusOne", 1.0, -1.0, 0.0}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Errors worked out by hand, one row per case: the mean and the variance about
+// it (divided by R - 1), each a single sum over the realizations left to right.
+struct ErrorRow {
+    const char* Why;
+    double States[4], Estimates[4];
+    double Mean, Variance;
+};
+
+const ErrorRow kErrorRows[] = {
+    // errors 2, 4, 9, 1: mean 4, squares about it 4 + 0 + 25 + 9
+    {"spread errors", {3, 5, 10, 2}, {1, 1, 1, 1}, 4.0, 38.0 / 3.0},
+    // errors of both signs: -1, 1, -3, 3 about 0
+    {"estimates on both sides", {0, 0, 0, 0}, {1, -1, 3, -3}, 0.0, 20.0 / 3.0},
+    // 1e16 + 1 rounds back to 1e16, so only the last 1 survives: another order
+    // of summation gives another mean
+    {"order of summation", {1e16, 1, -1e16, 1}, {0, 0, 0, 0}, 0.25, 2e32 / 3.0},
+};
+
+TEST(FilterResult, ErrorStatisticsOfRowsWorkedOutByHand) {
+    const int r = 4, n = static_cast<int>(std::size(kErrorRows));
+    TMatrix states(n, r, "");
+    FilterResult result{};
+    CreateFilterResult(result, n, r);
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < r; ++i) {
+            states.SetElement(k, i, kErrorRows[k].States[i]);
+            result.Estimates->SetElement(k, i, kErrorRows[k].Estimates[i]);
+        }
+    ComputeErrorStatistics(result, states);
+    for (int k = 0; k < n; ++k) {
+        SCOPED_TRACE(kErrorRows[k].Why);
+        EXPECT_EQ(result.MeanError->GetElement(k), kErrorRows[k].Mean);
+        EXPECT_EQ(result.ErrorVariance->GetElement(k), kErrorRows[k].Variance);
+    }
+    ReleaseFilterResult(result);
+}
+
+TEST(FilterResult, ErrorThatIsNotFiniteFaults) {
+    TMatrix states(2, 10, "");
+    FilterResult result{};
+    CreateFilterResult(result, 2, 10);
+    states.SetElement(1, 7, 1e308);
+    result.Estimates->SetElement(1, 7, -1e308);  // the error 2e308 overflows
+    {
+        FloatingPointTraps traps;
+        EXPECT_THROW(ComputeErrorStatistics(result, states), EOverflow);
+    }
+    ReleaseFilterResult(result);
+}
 
 TEST(FilterResult, CreatedSizesAndEmptyNames) {
     FilterResult result{};
