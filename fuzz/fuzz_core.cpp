@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "core/NumberText.h"
 #include "core/NumericClasses.h"
 #include "core/StreamRegistry.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "core/Matrix.h"
 #include "core/MathFunctions.h"
 #include "platform/Cp1251.h"

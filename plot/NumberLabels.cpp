@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "plot/Texts.h"
 
 namespace {

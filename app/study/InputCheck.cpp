@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 

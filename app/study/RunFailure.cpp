@@ -4,7 +4,7 @@
 
 #include "app/study/RunTexts.h"
 #include "compiler/CompilerErrors.h"
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "platform/Exceptions.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 #include "app/window/Texts.h"
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "core/Matrix.h"
 #include "core/NumberText.h"
 #include "platform/Cp1251.h"

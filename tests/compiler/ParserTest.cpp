@@ -5,7 +5,7 @@
 #include "compiler/CompilerErrors.h"
 #include "compiler/ExpressionAnalyzer.h"
 #include "compiler/ExpressionParser.h"
-#include "compiler/TextHelpers.h"
+#include "core/TextHelpers.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
 #include "tests/compiler/LowCells.h"
