@@ -25,11 +25,37 @@ endif()
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# What a target may include: its own folder and the folders of the libraries
+# it links, directly or not. Each target gets a folder of links to just these,
+# as its include path, so an include from a folder it may not use fails to
+# compile instead of surfacing at link time, or never.
+function(tirlan_include_view target)
+  file(RELATIVE_PATH own ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(folders ${own})
+  foreach(library ${ARGN})
+    if(TARGET ${library})
+      get_target_property(seen ${library} TIRLAN_FOLDERS)
+      if(seen)
+        list(APPEND folders ${seen})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  set_target_properties(${target} PROPERTIES TIRLAN_FOLDERS "${folders}")
+  set(view ${CMAKE_BINARY_DIR}/include-views/${target})
+  foreach(folder ${folders})
+    get_filename_component(parent ${view}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${view}/${folder} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} PUBLIC ${view})
+endfunction()
+
 # A static library made of every source file in the calling folder.
 function(tirlan_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.S)
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  tirlan_include_view(${name} ${ARGN})
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
