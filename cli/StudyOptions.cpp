@@ -1,6 +1,7 @@
 // The study to run and the overrides of its counts and switch.
 
 #include "app/study/InputCheck.h"
+#include "app/study/RunTexts.h"
 #include "app/study/StudyFile.h"
 #include "cli/BatchOptions.h"
 #include "core/NumberText.h"
@@ -9,26 +10,31 @@
 namespace {
 
 // A count override passes the window's own check of its field, with its message.
-int CheckedCount(const std::string& text, const char* fieldName, int32_t low, int32_t high) {
+int CheckedCount(const std::string& text, const std::string& fieldName, int32_t low, int32_t high) {
     const std::string cp1251 = Utf8ToCp1251(text);
-    if (const auto warning = CheckIntegerField(cp1251, Cp1251(fieldName), low, high, 15))
+    if (const auto warning = CheckIntegerField(cp1251, fieldName, low, high, ClosedInterval))
         throw TUsageError(Cp1251ToUtf8(*warning));
     int32_t value = 0;
     TextToInteger(cp1251, value);
     return value;
 }
 
-const bool steps = RegisterBatchOption({"--steps", "N", "число шагов N (2..100)", TBatchMode::Run, 10,
-                                        [](TBatchRequest& request, const std::string& value) {
-                                            request.Steps = CheckedCount(value, "число шагов", NormalLimits.StepsMin,
-                                                                         NormalLimits.StepsMax);
-                                        }});
+std::string CountHelp(const std::string& what, int low, int high) {
+    return what + " (" + std::to_string(low) + ".." + std::to_string(high) + ")";
+}
+
+const bool steps = RegisterBatchOption(
+    {"--steps", "N", CountHelp("число шагов N", NormalLimits.StepsMin, NormalLimits.StepsMax), TBatchMode::Run, 10,
+     [](TBatchRequest& request, const std::string& value) {
+         request.Steps =
+             CheckedCount(value, RunTexts().StepsField, NormalLimits.StepsMin, NormalLimits.StepsMax);
+     }});
 
 const bool iterations = RegisterBatchOption(
-    {"--iterations", "R", "число реализаций R (10..30000)", TBatchMode::Run, 20,
-     [](TBatchRequest& request, const std::string& value) {
+    {"--iterations", "R", CountHelp("число реализаций R", NormalLimits.IterationsMin, NormalLimits.IterationsMax),
+     TBatchMode::Run, 20, [](TBatchRequest& request, const std::string& value) {
          request.Iterations =
-             CheckedCount(value, "число итераций", NormalLimits.IterationsMin, NormalLimits.IterationsMax);
+             CheckedCount(value, RunTexts().IterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax);
      }});
 
 const bool fixing = RegisterBatchOption({"--fixing", "0|1", "фиксация параметров: 1 вкл., 0 выкл.", TBatchMode::Run, 30,

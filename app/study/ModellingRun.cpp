@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kMinSteps = 2, kMaxSteps = 100;
-constexpr int kMinIterations = 10, kMaxIterations = 30000;
-
 // The two names of each formula and their cells, in compiling order.
 struct TFormulaVariables {
     const char* First;
@@ -62,11 +59,10 @@ struct TProgress {
 // that gets them anyway refuses them in the words of those checks.
 std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
     const TRunTexts& t = RunTexts();
-    constexpr SetBounds closed = bfLowerGiven | bfLowerClosed | bfUpperGiven | bfUpperClosed;
     for (const auto& [count, name, low, high] :
-         {std::tuple{input.Steps, &t.StepsField, kMinSteps, kMaxSteps},
-          std::tuple{input.Iterations, &t.IterationsField, kMinIterations, kMaxIterations}})
-        if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, closed))
+         {std::tuple{input.Steps, &t.StepsField, NormalLimits.StepsMin, NormalLimits.StepsMax},
+          std::tuple{input.Iterations, &t.IterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax}})
+        if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, ClosedInterval))
             return TRunFailure{t.Initialization, *warning};
     return std::nullopt;
 }

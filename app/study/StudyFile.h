@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/study/InputCheck.h"
 #include "app/study/Study.h"
 #include "core/Objects.h"
 
@@ -22,13 +23,6 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
 // a failure later on (a value beyond the double range, an absurd constants
 // count) leaves what was read up to that point.
 void LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants);
-
-// The ranges of the steps and realizations spinners; lab mode lowers the maxima.
-struct TCountLimits {
-    int StepsMin, StepsMax, IterationsMin, IterationsMax;
-};
-inline constexpr TCountLimits NormalLimits{2, 100, 10, 30000};
-inline constexpr TCountLimits LabLimits{2, 8, 10, 1000};
 
 // Puts Steps and Iterations into the spinners' ranges, as the spinners do with
 // a loaded study; the window and tirlan-batch both call it after LoadStudy.

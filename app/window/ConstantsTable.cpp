@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int CellChars = 15;
+constexpr int kConstantCellChars = 15;
 
 TScalar* ConstantAt(const TSSList& constants, int index) { return static_cast<TScalar*>(constants.Items(index)); }
 
@@ -30,7 +30,7 @@ std::optional<std::string> TfmMain::ConstantsCellText(int col, int row) const {
 
 void TfmMain::dgConstDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ConstantsCellText(col, row))
-        DrawCentredCellText(painter, *text, rect, CellChars, dgConst->DefaultColWidth(), dgConst->DefaultRowHeight());
+        DrawCentredCellText(painter, *text, rect, kConstantCellChars, dgConst->DefaultColWidth(), dgConst->DefaultRowHeight());
 }
 
 void TfmMain::dgConstSetEditText(int col, int row, const std::string& text) {

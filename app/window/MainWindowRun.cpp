@@ -19,9 +19,6 @@
 
 namespace {
 
-// A closed interval [low, high].
-constexpr SetBounds ClosedInterval = bfLowerGiven | bfLowerClosed | bfUpperGiven | bfUpperClosed;
-
 // The hourglass for as long as the scope lasts, whatever ends it.
 class THourglass {
 public:
@@ -49,12 +46,12 @@ TStudyInput TfmMain::StudyInput() const {
 }
 
 void TfmMain::btModelingClick() {
-    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, 2, udSteps->Maximum(), ClosedInterval)) {
+    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, udSteps->Minimum(), udSteps->Maximum(), ClosedInterval)) {
         pgMain->setCurrentWidget(tsSystem);
         edSteps->setFocus();
         return;
     }
-    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, 10, udIteration->Maximum(), ClosedInterval))
+    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), ClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);
     THourglass hourglass;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int CellChars = 6;
+constexpr int kResultCellChars = 6;
 
 int CheckedButton(const std::array<QRadioButton*, FilterCount>& buttons) {
     for (int filter = 0; filter < FilterCount; ++filter)
@@ -57,6 +57,6 @@ std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
 
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ResultsCellText(col, row))
-        DrawCentredCellText(painter, *text, rect, CellChars, dgResults->DefaultColWidth(),
+        DrawCentredCellText(painter, *text, rect, kResultCellChars, dgResults->DefaultColWidth(),
                             dgResults->DefaultRowHeight());
 }
