@@ -16,6 +16,56 @@
 
 namespace {
 
+// The layout rules, one row per control and property, with the values worked
+// out by hand for a page control of 632 x 415 (the design size), 892 x 535 and
+// 1272 x 735.
+struct LayoutRow {
+    const char* Rule;
+    int (*Read)(const TfmMain&);
+    int AtDesignSize, At892x535, At1272x735;
+};
+
+const LayoutRow kLayoutRows[] = {
+    {"pgMain width", [](const TfmMain& w) { return w.pgMain->width(); }, 632, 892, 1272},
+    {"pgMain height", [](const TfmMain& w) { return w.pgMain->height(); }, 415, 535, 735},
+    {"gbSystemOptions left = W - 302", [](const TfmMain& w) { return w.gbSystemOptions->x(); }, 330, 590, 970},
+    {"gbSystemOptions keeps its width", [](const TfmMain& w) { return w.gbSystemOptions->width(); }, 290, 290, 290},
+    {"gbSystem width = W - 312", [](const TfmMain& w) { return w.gbSystem->width(); }, 320, 580, 960},
+    {"edObject width = gbSystem - 70", [](const TfmMain& w) { return w.edObject->width(); }, 250, 510, 890},
+    {"edMeasure width = gbSystem - 70", [](const TfmMain& w) { return w.edMeasure->width(); }, 250, 510, 890},
+    {"udSteps left = gbSystem - 25", [](const TfmMain& w) { return w.udSteps->x(); }, 295, 555, 935},
+    {"edSteps width = gbSystem - 225", [](const TfmMain& w) { return w.edSteps->width(); }, 95, 355, 735},
+    {"gbSheme width = W - 16", [](const TfmMain& w) { return w.gbSheme->width(); }, 616, 876, 1256},
+    {"gbSheme height = H - 207", [](const TfmMain& w) { return w.gbSheme->height(); }, 208, 328, 528},
+    {"imSheme left = (gbSheme - 513) div 2", [](const TfmMain& w) { return w.imSheme->x(); }, 51, 181, 371},
+    {"imSheme top = (gbSheme - 113) div 2", [](const TfmMain& w) { return w.imSheme->y(); }, 47, 107, 207},
+    {"gbPredictor width = W - 16", [](const TfmMain& w) { return w.gbPredictor->width(); }, 616, 876, 1256},
+    {"gbCorrector width = W - 16", [](const TfmMain& w) { return w.gbCorrector->width(); }, 616, 876, 1256},
+    {"gbCorrector height = H - 183", [](const TfmMain& w) { return w.gbCorrector->height(); }, 232, 352, 552},
+    {"edTau width = gbPredictor - 20", [](const TfmMain& w) { return w.edTau->width(); }, 596, 856, 1236},
+    {"edTheta width = gbPredictor - 20", [](const TfmMain& w) { return w.edTheta->width(); }, 596, 856, 1236},
+    {"edH width = gbCorrector - 20", [](const TfmMain& w) { return w.edH->width(); }, 596, 856, 1236},
+    {"edF width = gbCorrector - 20", [](const TfmMain& w) { return w.edF->width(); }, 596, 856, 1236},
+    {"edG width = gbCorrector - 20", [](const TfmMain& w) { return w.edG->width(); }, 596, 856, 1236},
+    {"gbResults height = H - 131", [](const TfmMain& w) { return w.gbResults->height(); }, 284, 404, 604},
+    {"dgResults height = gbResults - 128", [](const TfmMain& w) { return w.dgResults->height(); }, 156, 276, 476},
+    {"gbGraphics width = W - 304", [](const TfmMain& w) { return w.gbGraphics->width(); }, 328, 588, 968},
+    {"gbGraphics height = H - 43", [](const TfmMain& w) { return w.gbGraphics->height(); }, 372, 492, 692},
+    {"pnGraphics width = gbGraphics - 20", [](const TfmMain& w) { return w.pnGraphics->width(); }, 308, 568, 948},
+    {"pnGraphics height = gbGraphics - 29", [](const TfmMain& w) { return w.pnGraphics->height(); }, 343, 463, 663},
+    {"gbTraction width = W - 16", [](const TfmMain& w) { return w.gbTraction->width(); }, 616, 876, 1256},
+    {"gbTraction height = H - 43", [](const TfmMain& w) { return w.gbTraction->height(); }, 372, 492, 692},
+    {"trTrackNumber height = gbTraction - 25", [](const TfmMain& w) { return w.trTrackNumber->height(); }, 347, 467,
+     667},
+    {"pnTracks width = gbTraction - 146", [](const TfmMain& w) { return w.pnTracks->width(); }, 470, 730, 1110},
+    {"pnTracks height = gbTraction - 29", [](const TfmMain& w) { return w.pnTracks->height(); }, 343, 463, 663},
+    {"gbReport width = W - 16", [](const TfmMain& w) { return w.gbReport->width(); }, 616, 876, 1256},
+    {"gbReport height = H - 43", [](const TfmMain& w) { return w.gbReport->height(); }, 372, 492, 692},
+    {"btReport top = gbReport - 34", [](const TfmMain& w) { return w.btReport->y(); }, 338, 458, 658},
+    {"pnReport width = gbReport - 20", [](const TfmMain& w) { return w.pnReport->width(); }, 596, 856, 1236},
+    {"pnReport height = gbReport - 63", [](const TfmMain& w) { return w.pnReport->height(); }, 309, 429, 629},
+};
+
 class ResizeTest : public WindowTest {
 protected:
     void ResizeTo(int width, int height) {
@@ -23,34 +73,14 @@ protected:
         QApplication::processEvents();
     }
 
-    // Every rule, checked against the page control's size.
-    void ExpectRulesHold() {
-        TfmMain& w = *window;
-        const int W = w.pgMain->width();
-        const int H = w.pgMain->height();
-        EXPECT_EQ(w.gbSystemOptions->x(), W - 302);
-        EXPECT_EQ(w.gbSystemOptions->width(), 290);
-        EXPECT_EQ(w.gbSystem->width(), W - 312);
-        EXPECT_EQ(w.edObject->width(), w.gbSystem->width() - 70);
-        EXPECT_EQ(w.edMeasure->width(), w.gbSystem->width() - 70);
-        EXPECT_EQ(w.udSteps->x(), w.gbSystem->width() - 25);
-        EXPECT_EQ(w.edSteps->width(), w.gbSystem->width() - 225);
-        EXPECT_EQ(w.gbSheme->size(), QSize(W - 16, H - 207));
-        EXPECT_EQ(w.imSheme->pos(), QPoint((w.gbSheme->width() - 513) / 2, (w.gbSheme->height() - 113) / 2));
-        EXPECT_EQ(w.gbPredictor->width(), W - 16);
-        EXPECT_EQ(w.gbCorrector->size(), QSize(W - 16, H - 183));
-        for (TFormulaField* field : {w.edTau, w.edTheta}) EXPECT_EQ(field->width(), w.gbPredictor->width() - 20);
-        for (TFormulaField* field : {w.edH, w.edF, w.edG}) EXPECT_EQ(field->width(), w.gbCorrector->width() - 20);
-        EXPECT_EQ(w.gbResults->height(), H - 131);
-        EXPECT_EQ(w.dgResults->height(), w.gbResults->height() - 128);
-        EXPECT_EQ(w.gbGraphics->size(), QSize(W - 304, H - 43));
-        EXPECT_EQ(w.pnGraphics->size(), QSize(w.gbGraphics->width() - 20, w.gbGraphics->height() - 29));
-        EXPECT_EQ(w.gbTraction->size(), QSize(W - 16, H - 43));
-        EXPECT_EQ(w.trTrackNumber->height(), w.gbTraction->height() - 25);
-        EXPECT_EQ(w.pnTracks->size(), QSize(w.gbTraction->width() - 146, w.gbTraction->height() - 29));
-        EXPECT_EQ(w.gbReport->size(), QSize(W - 16, H - 43));
-        EXPECT_EQ(w.btReport->y(), w.gbReport->height() - 34);
-        EXPECT_EQ(w.pnReport->size(), QSize(w.gbReport->width() - 20, w.gbReport->height() - 63));
+    // The window size whose page control is W x H.
+    void ResizePageTo(int W, int H) {
+        ResizeTo(W + window->width() - window->pgMain->width(), H + window->height() - window->pgMain->height());
+    }
+
+    // Every row of the layout rules at one of the three sizes.
+    void ExpectLayout(int LayoutRow::*column) {
+        for (const LayoutRow& row : kLayoutRows) EXPECT_EQ(row.Read(*window), row.*column) << row.Rule;
     }
 };
 
@@ -61,10 +91,11 @@ TEST_F(ResizeTest, TooSmallSnapsBackToTheLeastSize) {
     EXPECT_EQ(window->minimumSize(), least);
     ResizeTo(500, 300);
     EXPECT_EQ(window->size(), least);
-    ExpectRulesHold();
+    ExpectLayout(&LayoutRow::AtDesignSize);
     ResizeTo(900, 300);
     EXPECT_EQ(window->size(), QSize(900, least.height()));
-    ExpectRulesHold();
+    ResizePageTo(892, 535);
+    ExpectLayout(&LayoutRow::At892x535);
 }
 
 TEST_F(ResizeTest, DesignSizePutsThePagesAndPlotsAtTheirDesignPlaces) {
@@ -83,8 +114,8 @@ TEST_F(ResizeTest, DesignSizePutsThePagesAndPlotsAtTheirDesignPlaces) {
 TEST_F(ResizeTest, MaximisingWidensFieldsPlotsAndTheViewer) {
     const int narrowField = window->edObject->width();
     const int narrowPlots = window->pnGraphics->width();
-    ResizeTo(1280, 800);
-    ExpectRulesHold();
+    ResizePageTo(1272, 735);
+    ExpectLayout(&LayoutRow::At1272x735);
     EXPECT_GT(window->edObject->width(), narrowField);
     EXPECT_GT(window->pnGraphics->width(), narrowPlots);
     // The upper accuracy plot takes half the panel, the measurement plot keeps its height.
@@ -94,6 +125,6 @@ TEST_F(ResizeTest, MaximisingWidensFieldsPlotsAndTheViewer) {
     window->pgMain->setCurrentWidget(window->tsTraction);
     QApplication::processEvents();
     EXPECT_EQ(window->grMeasure->height(), 170);
-    ResizeTo(640, 480);
-    ExpectRulesHold();
+    ResizePageTo(632, 415);
+    ExpectLayout(&LayoutRow::AtDesignSize);
 }
