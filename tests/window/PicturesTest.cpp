@@ -5,17 +5,40 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
+#include <map>
+#include <vector>
 
 #include <QTest>
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/SchemePictures.h"
+#include "plot/VelaGraphic.h"
 
 #include "tests/window/WindowFixture.h"
+
+namespace {
+
+// Inside its border, a plot on the window's picture is the plot's own bitmap, pixel for pixel.
+void ExpectShowsItsBitmap(const QImage& picture, QWidget& window, TVelaGraphic& plot) {
+    const QImage bitmap = plot.CreateBitmap().convertToFormat(QImage::Format_RGB32);
+    const QPoint border((plot.width() - bitmap.width()) / 2, (plot.height() - bitmap.height()) / 2);
+    const QPoint origin = plot.mapTo(&window, border);
+    const QImage shown = picture.copy(QRect(origin, bitmap.size())).convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x) differing += shown.pixel(x, y) != bitmap.pixel(x, y);
+    EXPECT_EQ(differing, 0) << "of " << bitmap.width() << " x " << bitmap.height() << " pixels";
+}
+
+}  // namespace
 
 TEST_F(WindowTest, EveryPageRendersAfterARun) {
     Run();
     ASSERT_TRUE(window->FResults.Complete());
+    const std::map<QWidget*, std::vector<TVelaGraphic*>> plotsOfPage{
+        {window->tsModeling, {window->grDispersion, window->grCriteria}},
+        {window->tsTraction, {window->grObject, window->grMeasure}},
+    };
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
         QApplication::processEvents();
@@ -24,6 +47,8 @@ TEST_F(WindowTest, EveryPageRendersAfterARun) {
             QApplication::processEvents();
             const QImage picture = window->grab().toImage();
             EXPECT_EQ(picture.size(), size);
+            if (auto plots = plotsOfPage.find(window->pgMain->currentWidget()); plots != plotsOfPage.end())
+                for (TVelaGraphic* plot : plots->second) ExpectShowsItsBitmap(picture, *window, *plot);
             const QString name = QString("window-page%1-%2x%3.png").arg(page).arg(size.width()).arg(size.height());
             EXPECT_TRUE(picture.save(name));
         }
