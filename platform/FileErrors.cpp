@@ -20,9 +20,22 @@ std::string FileErrorReason(int error) {
         case ENOENT: return Cp1251("нет такого файла или папки");
         case ENOTDIR: return Cp1251("путь проходит через файл, а не папку");
         case EISDIR: return Cp1251("это папка, а не файл");
-        case ENOSPC: return Cp1251("на диске нет места");
+        case ENOSPC: return Cp1251("нет места на диске");
+        case EDQUOT: return Cp1251("исчерпана дисковая квота");
+        case EFBIG: return Cp1251("слишком большой файл");
         case EROFS: return Cp1251("носитель только для чтения");
         case ENAMETOOLONG: return Cp1251("слишком длинное имя");
+        case ELOOP: return Cp1251("слишком много символических ссылок подряд");
+        case EIO: return Cp1251("ошибка ввода-вывода");
+        case EMFILE:
+        case ENFILE: return Cp1251("открыто слишком много файлов");
+        case ENOMEM: return Cp1251("не хватает памяти");
+        case EBUSY:
+        case ETXTBSY: return Cp1251("файл занят");
+        case EBADF: return Cp1251("поток закрыт или не открыт для записи");
+        case EPIPE: return Cp1251("получатель закрыл канал");
+        case EEXIST: return Cp1251("файл уже существует");
+        case EXDEV: return Cp1251("файлы на разных носителях");
         default: return Cp1251("системная ошибка ") + std::to_string(error);
     }
 }

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <string>
 
-// The reason for a system error number, in the system's words.
+// The reason for a system error number, in the system's words: the one table
+// of them, for every file and stream the system reads or writes.
 std::string FileErrorReason(int error);
 
 // EInOutError "Не удалось прочитать файл «…»: reason."

@@ -1,8 +1,13 @@
 #include "platform/FileReplace.h"
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <chrono>
+#include <dirent.h>
 #include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,17 +15,118 @@
 
 namespace {
 
+// A descriptor closed with its owner (closing a temporary also drops its lock).
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd = -1) : FFd(fd) {}
+    ~TDescriptor() { Reset(-1); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Fd() const { return FFd; }
+    void Reset(int fd) {
+        if (FFd >= 0) ::close(FFd);
+        FFd = fd;
+    }
+
+private:
+    int FFd;
+};
+
+// ---- Temporary names -----------------------------------------------------------
+
+// ".NAME.~" + 12 letters or digits + "~"; a long NAME is cut so that the
+// temporary's name stays within the file system's limit.
+constexpr std::size_t kNameStemLength = 200;
+constexpr std::size_t kRandomLength = 12;
+
+std::string TemporaryPrefix(const std::string& fileName) { return "." + fileName.substr(0, kNameStemLength) + ".~"; }
+
+bool IsTemporaryName(std::string_view entry, const std::string& prefix) {
+    if (entry.size() != prefix.size() + kRandomLength + 1 || entry.substr(0, prefix.size()) != prefix ||
+        entry.back() != '~')
+        return false;
+    for (const char c : entry.substr(prefix.size(), kRandomLength))
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+std::string TemporaryName(const std::string& prefix) {
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<unsigned long long> counter{0};
+    unsigned char bytes[kRandomLength];
+    if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        // Without the kernel's randomness a mix of time, process and counter still
+        // differs between writers; a clash only costs another try.
+        unsigned long long mix = static_cast<unsigned long long>(
+                                     std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                                 (static_cast<unsigned long long>(::getpid()) << 40) ^ (counter++ * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& b : bytes) {
+            mix = mix * 6364136223846793005ull + 1442695040888963407ull;
+            b = static_cast<unsigned char>(mix >> 56);
+        }
+    }
+    std::string name = prefix;
+    for (const unsigned char b : bytes) name += alphabet[b % 36];
+    return name + "~";
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// True when name in the folder still is the file open as fd.
+bool NameIsFile(int folder, const std::string& name, int fd) {
+    struct stat byName {}, byFd {};
+    return ::fstatat(folder, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
+           SameFile(byName, byFd);
+}
+
+// Temporaries of this target left by a writer that was killed between link and
+// rename. A live writer holds the lock on its temporary, so only the dead
+// writers' ones can be locked here.
+void RemoveStaleTemporaries(int folder, const std::string& prefix) {
+    const int listFd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;  // a folder that cannot be listed keeps what it holds
+    DIR* list = ::fdopendir(listFd);
+    if (!list) {
+        ::close(listFd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(list)) {
+        const std::string name = entry->d_name;
+        if (!IsTemporaryName(name, prefix)) continue;
+        const TDescriptor temporary(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat info {};
+        if (temporary.Fd() < 0 || ::fstat(temporary.Fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+            continue;
+        if (::flock(temporary.Fd(), LOCK_EX | LOCK_NB) != 0) continue;  // its writer is alive
+        if (NameIsFile(folder, name, temporary.Fd())) ::unlinkat(folder, name.c_str(), 0);
+    }
+    ::closedir(list);
+}
+
+// ---- The content ---------------------------------------------------------------
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
 }
 
-// mkstemp makes the file private; a new file gets what any new file of the user gets.
+// The content, the permissions and the sync, so that whatever gets renamed over
+// the target is complete on disk. Returns 0 or the error number.
+int Fill(int fd, std::string_view content, mode_t mode) {
+    if (!WriteAll(fd, content) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return errno;
+    return 0;
+}
+
+// A new file gets what any new file of the user gets.
 mode_t NewFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -36,32 +142,77 @@ std::filesystem::path LinkTarget(const std::filesystem::path& file) {
     return error ? file : target;
 }
 
+// ---- The two ways to a complete temporary -------------------------------------
+
+// Gives the unnamed file a temporary name; empty when the file system or the
+// process cannot link it (then the named way is taken).
+std::string LinkUnnamedFile(int folder, int fd, const std::string& prefix) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (;;) {
+        const std::string name = TemporaryName(prefix);
+        if (::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return name;
+        if (errno == EEXIST) continue;
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
+        if (errno == EEXIST) continue;
+        return {};
+    }
+}
+
+// A named temporary, locked, and still under its name once locked (a cleaner
+// may have taken it for a stale one in the moment before the lock).
+int CreateNamedFile(int folder, const std::string& prefix, std::string& name) {
+    for (;;) {
+        name = TemporaryName(prefix);
+        const int fd = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX) == 0 && NameIsFile(folder, name, fd)) return fd;
+        ::close(fd);
+    }
+}
+
+// The file systems (or kernels) that have no unnamed files say so with one of these.
+bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
 }  // namespace
 
 void ReplaceFile(const std::filesystem::path& named, std::string_view content) {
     const std::filesystem::path file = LinkTarget(named);
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::string temporary = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) ThrowFileWriteError(named, FileErrorReason(errno));
+    const std::filesystem::path folderPath = file.has_parent_path() ? file.parent_path() : ".";
+    const std::string fileName = file.filename().string();
+    const TDescriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Fd() < 0) ThrowFileWriteError(named, FileErrorReason(errno));
 
+    const std::string prefix = TemporaryPrefix(fileName);
+    RemoveStaleTemporaries(folder.Fd(), prefix);
     struct stat old {};
-    const mode_t mode = ::stat(file.c_str(), &old) == 0 ? (old.st_mode & 07777) : NewFileMode();
-    const bool written = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (::close(fd) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        ThrowFileWriteError(named, FileErrorReason(written ? errno : error));
+    const mode_t mode = ::fstatat(folder.Fd(), fileName.c_str(), &old, 0) == 0 ? (old.st_mode & 07777) : NewFileMode();
+
+    std::string temporaryName;
+    TDescriptor temporary(::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    if (temporary.Fd() >= 0) {
+        // Locked before it has a name, so no other writer ever sees it unlocked.
+        if (::flock(temporary.Fd(), LOCK_EX) != 0) ThrowFileWriteError(named, FileErrorReason(errno));
+        if (const int error = Fill(temporary.Fd(), content, mode)) ThrowFileWriteError(named, FileErrorReason(error));
+        temporaryName = LinkUnnamedFile(folder.Fd(), temporary.Fd(), prefix);
+    } else if (!NoUnnamedFiles(errno)) {
+        ThrowFileWriteError(named, FileErrorReason(errno));
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        ThrowFileWriteError(named, FileErrorReason(renameError));
+    if (temporaryName.empty()) {
+        temporary.Reset(CreateNamedFile(folder.Fd(), prefix, temporaryName));
+        if (temporary.Fd() < 0) ThrowFileWriteError(named, FileErrorReason(errno));
+        if (const int error = Fill(temporary.Fd(), content, mode)) {
+            ::unlinkat(folder.Fd(), temporaryName.c_str(), 0);
+            ThrowFileWriteError(named, FileErrorReason(error));
+        }
+    }
+
+    if (::renameat(folder.Fd(), temporaryName.c_str(), folder.Fd(), fileName.c_str()) != 0) {
+        const int error = errno;
+        ::unlinkat(folder.Fd(), temporaryName.c_str(), 0);
+        ThrowFileWriteError(named, FileErrorReason(error));
     }
     // The rename itself reaches the disk with the folder's own sync.
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0) {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
+    const TDescriptor sync(::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (sync.Fd() >= 0) ::fsync(sync.Fd());
 }

@@ -1,12 +1,23 @@
 #pragma once
-// Writing a file so that it is either complete or as it was: the content goes
-// to a new file beside it, which is then renamed over the old one.
+// Writing a file so that it is either complete or as it was, whatever happens
+// meanwhile: a kill at any moment, a failed write, other writers of the same
+// file.
+//
+// The content goes to an unnamed file in the target's folder (O_TMPFILE), is
+// synced, linked under a temporary name and renamed over the target. A kill
+// before the link leaves nothing; a kill between link and rename leaves a
+// hidden ".NAME.~XXXXXXXXXXXX~" that the next write of the same target removes.
+// Where the file system has no unnamed files, the content goes straight to
+// such a named temporary. A writer holds a lock on its temporary until the
+// rename, so a live writer's temporary is never taken for a stale one;
+// concurrent writers each rename a complete file and the last rename wins.
 
 #include <filesystem>
 #include <string_view>
 
 // Replaces (or creates) the file with the content. The replacement keeps the
 // permissions of the file it replaces; a new file gets those of any new file of
-// the user. On failure the temporary file is removed, an earlier file stays as
-// it was, and EWriteError names the file and the reason.
+// the user. A symbolic link stays and the file it names is replaced. On failure
+// the temporary file is removed, an earlier file stays as it was, and
+// EWriteError names the file and the reason.
 void ReplaceFile(const std::filesystem::path& file, std::string_view content);

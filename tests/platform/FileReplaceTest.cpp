@@ -1,14 +1,22 @@
 // Files written by the system appear complete or not at all.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/FileReplace.h"
+#include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
+#include "tests/support/KilledAtCall.h"
 #include "tests/support/Unprivileged.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScratchFolder.h"
@@ -90,6 +98,134 @@ TEST_F(FileReplaceTest, FailedRenameRemovesTemporaryFile) {
     EXPECT_THROW(ReplaceFile((folder / "data.js").string(), "new"), EWriteError);
     EXPECT_EQ(FilesIn(folder), 1);
     EXPECT_TRUE(fs::is_directory(folder / "data.js" / "inside"));
+}
+
+// ---- Faults made real -------------------------------------------------------------
+
+// The content of a big write: big enough that the kernel takes it in pieces.
+std::string BigContent(char letter) { return std::string(3 << 20, letter) + "end"; }
+
+// A kill -9 at every system call of a write, by both ways to the temporary
+// (unnamed where the file system has them, named where it has not): the
+// target is the old file or the complete new one, and the next write leaves
+// no temporary behind.
+class KilledWriteTest : public FileReplaceTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledWriteTest, EveryCallLeavesOldOrNewFileAndNoTemporary) {
+    const bool unnamed = GetParam();
+    const fs::path target = folder / "results.json";
+    const std::string newContent = BigContent('n');
+    const auto write = [&] {
+        if (!unnamed) RefuseUnnamedFiles();
+        ReplaceFile(target, newContent);
+        return 0;
+    };
+    std::set<std::string> seen;
+    int killAt = 1;
+    for (;; ++killAt) {
+        ReplaceFile(target, "old");
+        const TTracedRun run = RunKilledAtCall(write, killAt);
+        const std::string content = ReadAll(target);
+        if (!run.Killed) {  // past its last call: the write ran to its end
+            ASSERT_EQ(run.Status, 0);
+            ASSERT_EQ(content, newContent);
+            break;
+        }
+        ASSERT_TRUE(content == "old" || content == newContent) << "call " << killAt << ": " << content.size() << " bytes";
+        seen.insert(content == "old" ? "old" : "new");
+        ReplaceFile(target, "after");
+        ASSERT_EQ(FilesIn(folder), 1) << "a temporary outlived the next write after a kill at call " << killAt;
+    }
+    EXPECT_GT(killAt, 8) << "the write makes its calls under the trace";
+    EXPECT_EQ(seen.size(), 2u) << "the kills fell both before and after the rename";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, KilledWriteTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "UnnamedTemporary" : "NamedTemporary"; });
+
+// Only temporaries of this target whose writer is gone are removed: a live
+// writer's (locked) one stays, and so do the user's own files of similar names.
+TEST_F(FileReplaceTest, StaleTemporaryGoesLiveOneAndLookalikesStay) {
+    const fs::path target = folder / "report.htm";
+    const std::vector<std::string> kept = {".report.htm.~notes", ".report.htm.~ABCDEFGHIJKL~", ".other.htm.~abcdefghijkl~",
+                                           ".report.htm.~live00000000~"};
+    for (const std::string& name : kept) ReplaceFile(folder / name, "keep");
+    ReplaceFile(folder / ".report.htm.~stale0000000~", "half");
+    const int live = ::open((folder / ".report.htm.~live00000000~").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    ReplaceFile(target, "page");
+    ::close(live);
+    EXPECT_FALSE(fs::exists(folder / ".report.htm.~stale0000000~"));
+    for (const std::string& name : kept) EXPECT_EQ(ReadAll(folder / name), "keep") << name;
+    EXPECT_EQ(ReadAll(target), "page");
+}
+
+// A write beyond the file-size limit (as a full disk would fail it) names the
+// reason in words and keeps the old file.
+TEST_F(FileReplaceTest, FailedWriteNamesReasonAndKeepsOldFile) {
+    const fs::path target = folder / "results.json";
+    ReplaceFile(target, "old");
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            ReplaceFile(target, BigContent('n'));
+        } catch (const EWriteError& e) {
+            ::write(pipeFds[1], e.Message().data(), e.Message().size());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string message;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the write must fail with EWriteError";
+    EXPECT_EQ(Cp1251ToUtf8(message), "Не удалось сохранить файл «" + target.string() + "»: слишком большой файл.");
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+}
+
+// Twelve processes writing one file at once, while it is read: every read and
+// the final file are one writer's complete content, and no temporary remains.
+TEST_F(FileReplaceTest, ConcurrentWritersEachLeaveACompleteFile) {
+    const fs::path target = folder / "results.json";
+    constexpr int writers = 12, rounds = 10;
+    std::vector<std::string> contents;
+    for (int i = 0; i < writers; ++i) contents.push_back(std::string((256 << 10) + i * 1000, static_cast<char>('a' + i)));
+    ReplaceFile(target, contents[0]);
+    std::vector<pid_t> children;
+    for (int i = 0; i < writers; ++i) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int round = 0; round < rounds; ++round) ReplaceFile(target, contents[i]);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    int reads = 0;
+    for (int running = writers; running > 0;) {
+        const std::string seen = ReadAll(target);
+        ++reads;
+        ASSERT_TRUE(std::find(contents.begin(), contents.end(), seen) != contents.end())
+            << "a torn file of " << seen.size() << " bytes";
+        int status = 0;
+        while (running > 0 && ::waitpid(-1, &status, WNOHANG) > 0) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            --running;
+        }
+    }
+    EXPECT_GT(reads, 0);
+    EXPECT_NE(std::find(contents.begin(), contents.end(), ReadAll(target)), contents.end());
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
 }  // namespace
