@@ -1,14 +1,11 @@
 #include "platform/IniFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
-#include "platform/FileErrors.h"
 #include "platform/FileReplace.h"
+#include "platform/LineReader.h"
 
 namespace {
 
@@ -87,77 +84,48 @@ void CheckEntry(const std::string& section, const std::string& key, const std::s
     if (HasLineBreak(value)) ThrowBadEntry(Cp1251("значение ключа «") + key + Cp1251("» содержит перевод строки"));
 }
 
-// ---- Disk ------------------------------------------------------------------------
-
-std::string ReadWholeFile(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) ThrowFileReadError(file, FileErrorReason(errno));
-    // A directory, a device or a pipe is no text file (and reading a pipe could wait forever).
-    if (S_ISDIR(info.st_mode)) ThrowFileReadError(file, FileErrorReason(EISDIR));
-    if (!S_ISREG(info.st_mode)) ThrowFileReadError(file, Cp1251("это не обычный файл"));
-
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) ThrowFileReadError(file, FileErrorReason(errno));
-    std::string content;
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) content.append(buffer, got);
-    const bool failed = std::ferror(stream);
-    const int error = errno;
-    std::fclose(stream);
-    if (failed) ThrowFileReadError(file, FileErrorReason(error));
-    return content;
-}
-
 }  // namespace
-
-TTextLines ReadTextLines(const std::filesystem::path& file) {
-    const std::string content = ReadWholeFile(file);
-    TTextLines text;
-    bool lineEndKnown = false;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        const bool last = end == std::string::npos;
-        if (last) end = content.size();
-        std::string line = content.substr(start, end - start);
-        const bool crlf = !line.empty() && line.back() == '\r';
-        if (crlf) line.pop_back();
-        if (!last && !lineEndKnown) {
-            text.LineEnd = crlf ? "\r\n" : "\n";
-            lineEndKnown = true;
-        }
-        text.Lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    return text;
-}
 
 TIniFile::TIniFile(std::filesystem::path fileName) : FFileName(std::move(fileName)), FSections(1) {
     std::error_code error;
     const bool missing = !std::filesystem::exists(FFileName, error) && !error;
     if (missing) return;
-    TTextLines text = ReadTextLines(FFileName);
-    FLineEnd = text.LineEnd;
-    for (std::string& line : text.Lines) AddLine(std::move(line));
+    TLineReader reader(FFileName);
+    FText.reserve(reader.Size() + 1);
+    for (std::string line; reader.Next(line);) AddLine(line);
+    if (!reader.FirstLineEnd().empty()) FLineEnd = reader.FirstLineEnd();
+    FByteOrderMark = reader.HadByteOrderMark();
 }
 
-void TIniFile::AddLine(std::string line) {
+void TIniFile::AddLine(std::string_view line) {
+    const std::size_t at = FText.size();
+    FText.append(line);
+    FText.push_back('\n');
     std::string_view name;
     if (SectionHeader(line, name)) {
         FSectionIndex.emplace(Folded(name), FSections.size());  // the first section of a name counts
-        FSections.emplace_back();
-        FSections.back().End = 1;
-    } else if (!Trim(line).empty()) {
-        FSections.back().End = FSections.back().Lines.size() + 1;
-        if (KeyLine(line, name)) FSections.back().Keys.emplace(Folded(name), FSections.back().Lines.size());
+        FSections.push_back({at, FText.size(), FText.size(), {}, {}});
+        return;
     }
-    FSections.back().Lines.push_back(std::move(line));
+    TSection& section = FSections.back();
+    section.End = FText.size();
+    if (Trim(line).empty()) return;
+    section.EntriesEnd = FText.size();
+    if (KeyLine(line, name)) section.Keys.emplace(Folded(name), TLineRef{at, false});
 }
 
 std::size_t TIniFile::FindSection(const std::string& section) const {
     const auto found = FSectionIndex.find(Folded(section));
     return found == FSectionIndex.end() ? std::string::npos : found->second;
+}
+
+bool TIniFile::HasSection(const std::string& section) const { return FindSection(section) != std::string::npos; }
+
+std::string_view TIniFile::LineText(const TSection& section, TLineRef line) const {
+    if (line.Written) return section.Written[line.At];
+    const auto rewritten = FRewritten.find(line.At);
+    if (rewritten != FRewritten.end()) return rewritten->second;
+    return std::string_view(FText).substr(line.At, FText.find('\n', line.At) - line.At);
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
@@ -167,12 +135,20 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     const TSection& where = FSections[index];
     const auto line = where.Keys.find(Folded(key));
     if (line == where.Keys.end()) return defaultValue;
-    const std::string& text = where.Lines[line->second];
-    std::string value(Trim(std::string_view(text).substr(text.find('=') + 1)));
+    const std::string_view text = LineText(where, line->second);
+    std::string value(Trim(text.substr(text.find('=') + 1)));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     if (value.size() > MaxValueLength) value.resize(MaxValueLength);
     return value;
+}
+
+// The last line the file would have now, as the order of UpdateFile puts them.
+bool TIniFile::EndsWithBlankLine() const {
+    const TSection& last = FSections.back();
+    if (last.End > last.EntriesEnd) return true;  // blank lines after its entries
+    if (!last.Written.empty()) return Trim(last.Written.back()).empty();
+    return last.EntriesEnd == last.Begin;  // nothing at all: no blank line needed either
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -180,29 +156,54 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     const std::size_t index = FindSection(section);
     if (index == std::string::npos) {
         // A new section goes to the end of the file, after a blank line.
-        std::vector<std::string>& lines = FSections.back().Lines;
-        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-        AddLine("[" + section + "]");
-        AddLine(key + "=" + value);
+        TSection added{FText.size(), FText.size(), FText.size(), {}, {}};
+        if (!EndsWithBlankLine()) added.Written.emplace_back();
+        added.Written.push_back("[" + section + "]");
+        added.Keys.emplace(Folded(key), TLineRef{added.Written.size(), true});
+        added.Written.push_back(key + "=" + value);
+        FSectionIndex.emplace(Folded(section), FSections.size());
+        FSections.push_back(std::move(added));
         return;
     }
     TSection& where = FSections[index];
     const auto line = where.Keys.find(Folded(key));
     if (line != where.Keys.end()) {
         std::string_view existingKey;
-        KeyLine(where.Lines[line->second], existingKey);
-        where.Lines[line->second] = std::string(existingKey) + "=" + value;
+        KeyLine(LineText(where, line->second), existingKey);
+        std::string text = std::string(existingKey) + "=" + value;
+        if (line->second.Written)
+            where.Written[line->second.At] = std::move(text);
+        else
+            FRewritten[line->second.At] = std::move(text);
         return;
     }
     // Only blank lines follow the section's last entry, so no key's line moves.
-    where.Keys.emplace(Folded(key), where.End);
-    where.Lines.insert(where.Lines.begin() + static_cast<std::ptrdiff_t>(where.End), key + "=" + value);
-    ++where.End;
+    where.Keys.emplace(Folded(key), TLineRef{where.Written.size(), true});
+    where.Written.push_back(key + "=" + value);
+}
+
+// The lines as read in FText[begin, end), rewritten ones in their new text.
+void TIniFile::AppendLines(std::string& content, std::size_t begin, std::size_t end) const {
+    auto rewritten = FRewritten.lower_bound(begin);
+    for (std::size_t at = begin; at < end;) {
+        const std::size_t lineEnd = FText.find('\n', at);
+        if (rewritten != FRewritten.end() && rewritten->first == at)
+            content += (rewritten++)->second;
+        else
+            content.append(FText, at, lineEnd - at);
+        content += FLineEnd;
+        at = lineEnd + 1;
+    }
 }
 
 void TIniFile::UpdateFile() const {
     std::string content;
-    for (const TSection& section : FSections)
-        for (const std::string& line : section.Lines) content += line + FLineEnd;
+    content.reserve(FText.size() + FText.size() / 8);
+    if (FByteOrderMark) content += "\xEF\xBB\xBF";
+    for (const TSection& section : FSections) {
+        AppendLines(content, section.Begin, section.EntriesEnd);
+        for (const std::string& line : section.Written) content += line + FLineEnd;
+        AppendLines(content, section.EntriesEnd, section.End);
+    }
     ReplaceFile(FFileName, content);
 }

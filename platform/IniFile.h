@@ -9,20 +9,19 @@
 // Writes collect in memory; UpdateFile puts them on disk by writing a new file
 // beside the old one and renaming it over, so a failed save never loses the
 // file that was there.
+//
+// The file is held as its text and an index of its headers and keys, not as a
+// list of lines: a file of a hundred million blank lines costs its own size.
+// Lines end at LF, CR LF or CR; a file is written back with the end of its
+// first line (CR LF for a new file) and with its UTF-8 byte-order mark, if it
+// had one.
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
-
-// The lines of a regular file without their line ends (LF or CRLF), and the
-// line end of its first line (CRLF for a file of one line or none). A missing
-// file, a folder, a device or a pipe, or a read error throws EInOutError.
-struct TTextLines {
-    std::vector<std::string> Lines;
-    std::string LineEnd = "\r\n";
-};
-TTextLines ReadTextLines(const std::filesystem::path& file);
 
 class TIniFile {
 public:
@@ -40,6 +39,9 @@ public:
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& defaultValue) const;
 
+    // True when the file has a section of this name (or one was written).
+    bool HasSection(const std::string& section) const;
+
     // Sets the key in memory. Names and values that would break the line
     // structure (line breaks, a "=" or "[" in a key, "]" in a section) throw
     // EWriteError and change nothing.
@@ -50,20 +52,32 @@ public:
     void UpdateFile() const;
 
 private:
-    // The lines from one header to the next (the first holds the lines before
-    // any header, which belong to no section), with the first line of every
-    // key and the end of the entries, so that a read or a write finds its key
-    // at once however big the file.
-    struct TSection {
-        std::vector<std::string> Lines;
-        std::unordered_map<std::string, std::size_t> Keys;  // folded key name -> line
-        std::size_t End = 0;                                 // one past the last non-blank line
+    // Where the text of a key's line is: at an offset of FText (a line as read),
+    // or among the lines written into its section since.
+    struct TLineRef {
+        std::size_t At;
+        bool Written;
     };
-    void AddLine(std::string line);
+    // A section's lines as read are FText[Begin, End), each ended by '\n'; those
+    // written since go after its last non-blank line (EntriesEnd), before the
+    // blank lines that follow it. A section new to the file has only written
+    // lines. The first section holds the lines before any header.
+    struct TSection {
+        std::size_t Begin = 0, End = 0, EntriesEnd = 0;
+        std::vector<std::string> Written;
+        std::unordered_map<std::string, TLineRef> Keys;  // folded key name -> its line
+    };
+    void AddLine(std::string_view line);
     std::size_t FindSection(const std::string& section) const;  // npos when absent
+    std::string_view LineText(const TSection& section, TLineRef line) const;
+    bool EndsWithBlankLine() const;
+    void AppendLines(std::string& content, std::size_t begin, std::size_t end) const;
 
     std::filesystem::path FFileName;
-    std::string FLineEnd = "\r\n";                            // the file's own, CRLF for a new file
-    std::vector<TSection> FSections;                            // in file order
+    std::string FLineEnd = "\r\n";  // the file's own, CRLF for a new file
+    bool FByteOrderMark = false;
+    std::string FText;                              // the lines as read, each ended by '\n'
+    std::map<std::size_t, std::string> FRewritten;  // offset of a line as read -> its new text
+    std::vector<TSection> FSections;                             // in file order
     std::unordered_map<std::string, std::size_t> FSectionIndex;  // folded name -> first section of it
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/Cp1251.h"
-#include "platform/IniFile.h"
+#include "platform/LineReader.h"
 
 namespace {
 
@@ -41,6 +41,7 @@ bool IsBlankLine(const std::string& line) {
 }
 
 // A decimal count after leading blanks, ended by a blank or the line's end.
+// Every negative count is an empty block, however many digits it has.
 bool ParseCount(const std::string& line, int32_t& count) {
     std::size_t i = 0;
     while (i < line.size() && IsBlank(line[i])) ++i;
@@ -48,53 +49,62 @@ bool ParseCount(const std::string& line, int32_t& count) {
     if (i < line.size() && (line[i] == '-' || line[i] == '+')) ++i;
     const std::size_t digits = i;
     int64_t value = 0;
-    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-        value = value * 10 + (line[i] - '0');
-        if (value > INT32_MAX) return false;
-    }
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
+        if (value <= INT32_MAX) value = value * 10 + (line[i] - '0');
     if (i == digits || (i < line.size() && !IsBlank(line[i]))) return false;
-    count = static_cast<int32_t>(negative ? -value : value);
+    if (negative) {
+        count = 0;
+        return true;
+    }
+    if (value > INT32_MAX) return false;
+    count = static_cast<int32_t>(value);
     return true;
 }
 
+// The file's lines one at a time: memory for the line at hand only.
 class TLabReader {
 public:
-    TLabReader(const std::filesystem::path& file) : FFile(file), FLines(ReadTextLines(file).Lines) {}
+    explicit TLabReader(const std::filesystem::path& file) : FFile(file), FLines(file) {}
 
     // Reads one block, appending its lines to items as they come.
     void ReadBlock(int block, std::vector<std::string>& items) {
         const int32_t count = ReadCount(block);
         for (int32_t i = 0; i < count; ++i) {
-            if (FNext == FLines.size())
-                throw ELabFileError(Where(FFile, LineNumber()) + Cp1251("файл кончился, а блоку ") + BlockName(block) +
-                                        Cp1251(" не хватает строк: прочитано ") + std::to_string(i) + Cp1251(" из ") +
-                                        std::to_string(count) + ".",
-                                    LineNumber());
-            items.push_back(FLines[FNext++]);
+            if (!NextLine())
+                throw ELabFileError(Where(FFile, FLineNumber + 1) + Cp1251("файл кончился, а блоку ") +
+                                        BlockName(block) + Cp1251(" не хватает строк: прочитано ") +
+                                        std::to_string(i) + Cp1251(" из ") + std::to_string(count) + ".",
+                                    FLineNumber + 1);
+            items.push_back(FLine);
         }
     }
 
 private:
-    int LineNumber() const { return static_cast<int>(FNext) + 1; }
+    bool NextLine() {
+        if (!FLines.Next(FLine)) return false;
+        ++FLineNumber;
+        return true;
+    }
 
     int32_t ReadCount(int block) {
-        while (FNext < FLines.size() && IsBlankLine(FLines[FNext])) ++FNext;
-        if (FNext == FLines.size())
-            throw ELabFileError(Where(FFile, LineNumber()) + Cp1251("файл кончился, а ожидалось число строк блока ") +
+        bool more;
+        while ((more = NextLine()) && IsBlankLine(FLine)) {}
+        if (!more)
+            throw ELabFileError(Where(FFile, FLineNumber + 1) + Cp1251("файл кончился, а ожидалось число строк блока ") +
                                     BlockName(block) + ".",
-                                LineNumber());
+                                FLineNumber + 1);
         int32_t count = 0;
-        if (!ParseCount(FLines[FNext], count))
-            throw ELabFileError(Where(FFile, LineNumber()) + Cp1251("ожидалось число строк блока ") + BlockName(block) +
-                                    Cp1251(", а стоит «") + Excerpt(FLines[FNext]) + Cp1251("»."),
-                                LineNumber());
-        ++FNext;
+        if (!ParseCount(FLine, count))
+            throw ELabFileError(Where(FFile, FLineNumber) + Cp1251("ожидалось число строк блока ") + BlockName(block) +
+                                    Cp1251(", а стоит «") + Excerpt(FLine) + Cp1251("»."),
+                                FLineNumber);
         return count;
     }
 
     const std::filesystem::path& FFile;
-    std::vector<std::string> FLines;
-    std::size_t FNext = 0;
+    TLineReader FLines;
+    std::string FLine;
+    int FLineNumber = 0;  // of FLine, 1-based
 };
 
 }  // namespace

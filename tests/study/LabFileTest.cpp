@@ -51,11 +51,14 @@ TEST_F(LabFileTest, ReadsSevenFormulaBlocksAndTheConstants) {
         "1\nQ + 0.0625\n"
         "2\n" +
         Cp1251("Альфа") + "\nB\n";
-    for (const std::string& bytes : {text, [&] {
-             std::string crlf;
-             for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-             return crlf;
-         }()}) {
+    const auto ended = [&](const std::string& end) {
+        std::string out;
+        for (char c : text) out += c == '\n' ? end : std::string(1, c);
+        return out;
+    };
+    // LF, CR LF and CR alone end lines alike; a byte-order mark before the first is no text.
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& bytes : {text, ended("\r\n"), ended("\r"), mark + text, mark + ended("\r")}) {
         const TLabFile lab = Read(bytes);
         EXPECT_EQ(lab.Formulas[fiObject], (std::vector<std::string>{"0.2 * X * X + 0.8 * V", "A * X + V"}));
         EXPECT_EQ(lab.Formulas[fiMeasure], (std::vector<std::string>{"X + 0.25 * W"}));
@@ -65,6 +68,17 @@ TEST_F(LabFileTest, ReadsSevenFormulaBlocksAndTheConstants) {
         EXPECT_EQ(lab.Formulas[fiF], (std::vector<std::string>{"s", "", "  Q  "})) << "lines are taken whole";
         EXPECT_EQ(lab.Formulas[fiG], (std::vector<std::string>{"Q + 0.0625"}));
         EXPECT_EQ(lab.ConstantNames, (std::vector<std::string>{Cp1251("Альфа"), "B"}));
+    }
+}
+
+// Every count of zero or less is an empty block, the smallest 32-bit one and
+// longer ones included; the next line is the next block's count.
+TEST_F(LabFileTest, CountsOfZeroOrLessAreEmptyBlocks) {
+    for (const char* count : {"0", "-0", "-1", "-2147483648", "-2147483649", "-99999999999999999999", "+0"}) {
+        const TLabFile lab = Read(std::string(count) + "\n1\nX + W\n0\n0\n0\n0\n0\n1\nK\n");
+        EXPECT_TRUE(lab.Formulas[fiObject].empty()) << count;
+        EXPECT_EQ(lab.Formulas[fiMeasure], (std::vector<std::string>{"X + W"})) << count;
+        EXPECT_EQ(lab.ConstantNames, (std::vector<std::string>{"K"})) << count;
     }
 }
 
