@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "cli/ExactNumber.h"
 #include "cli/FilterNames.h"
+#include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+#include "platform/FileReplace.h"
 
 namespace {
 
@@ -64,14 +66,21 @@ std::string RunToJson(const TBatchRun& run) {
     return out + "}\n";
 }
 
+std::vector<std::filesystem::path> TJsonOutput::Files() const {
+    if (FTarget == "-") return {};
+    return {FTarget};
+}
+
 void TJsonOutput::Write(const TBatchRun& run) {
     const std::string json = RunToJson(run);
     if (FTarget == "-") {
-        std::cout << json << std::flush;
+        std::cout << json;
+        FlushStandardOutput();
         return;
     }
-    std::ofstream file(FTarget, std::ios::binary | std::ios::trunc);
-    file << json;
-    file.close();
-    if (!file) throw TOutputError("не удалось записать JSON в файл «" + FTarget + "»");
+    try {
+        ReplaceFile(FTarget, json);
+    } catch (const Exception& e) {
+        throw TOutputError(Cp1251ToUtf8(e.Message()));
+    }
 }

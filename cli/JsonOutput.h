@@ -14,6 +14,7 @@ class TJsonOutput : public TRunOutput {
 public:
     explicit TJsonOutput(std::string target) : FTarget(std::move(target)) {}
     bool TakesStandardOutput() const override { return FTarget == "-"; }
+    std::vector<std::filesystem::path> Files() const override;
     void Write(const TBatchRun& run) override;
 
 private:

@@ -1,6 +1,7 @@
 // --report STEM: after a successful run, the window's report (the page, the
 // pictures of the two accuracy plots and data.js) written without a window.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,10 +15,21 @@
 
 namespace {
 
+bool NamesFolder(const std::string& stem) {
+    const std::filesystem::path path(stem);
+    std::error_code error;
+    return stem.back() == '/' || path.filename() == "." || path.filename() == ".." ||
+           std::filesystem::is_directory(path, error);
+}
+
 class TReportOutput : public TRunOutput {
 public:
     explicit TReportOutput(std::string stem) : FStem(std::move(stem)) {}
     bool TakesStandardOutput() const override { return false; }
+    std::vector<std::filesystem::path> Files() const override {
+        const TReportFiles files = ReportFiles(FStem);
+        return {files.Page, files.Dispersion, files.Criteria, files.Data};
+    }
     void Write(const TBatchRun& run) override;
 
 private:
@@ -41,8 +53,8 @@ const bool report = RegisterBatchOption(
     {"--report", "STEM", "записать отчёт: STEM.htm, STEM_disp.jpg, STEM_crit.jpg и data.js рядом",
      TBatchMode::Run, 45, [](TBatchRequest& request, const std::string& value) {
          if (value.empty()) throw TUsageError("для --report нужно имя отчёта");
-         // The stem names the report's files; a folder alone would give hidden files ".htm".
-         if (value.back() == '/') throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
+         // The stem names the report's files; a folder would give files such as "..htm".
+         if (NamesFolder(value)) throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
          request.Outputs.push_back(std::make_unique<TReportOutput>(value));
      }});
 

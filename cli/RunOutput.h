@@ -2,8 +2,10 @@
 // A destination of a finished run (the table, a JSON file, ...). Each gets the
 // study as run and either complete results or the failure.
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "app/study/ModellingRun.h"
 #include "app/study/Study.h"
@@ -20,6 +22,8 @@ public:
     virtual ~TRunOutput() = default;
     // True when this output writes to standard output (the table then stays away).
     virtual bool TakesStandardOutput() const = 0;
+    // The files it would write, so that none of them is an input of the run.
+    virtual std::vector<std::filesystem::path> Files() const { return {}; }
     // Throws TOutputError when the destination cannot be written.
     virtual void Write(const TBatchRun& run) = 0;
 };

@@ -3,10 +3,13 @@
 #include <iostream>
 
 #include "cli/Commands.h"
+#include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCommand(int argc, char** argv) {
     try {
         TBatchRequest request = ParseCommandLine(argc, argv);
         switch (request.Mode) {
@@ -26,4 +29,11 @@ int main(int argc, char** argv) {
         return ExitFailed;
     }
     return ExitFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareStandardStreams();
+    return FinishStandardOutput(RunCommand(argc, argv));
 }

@@ -27,6 +27,23 @@ const TFormulaKey kFormulaKeys[FormulaCount] = {
 // would only make the loader build millions of default constants.
 constexpr int32_t kMaxConstants = 100000;
 
+// "Файл «F», [Section] Key=value: " before what is wrong with the entry.
+std::string EntryPlace(const TIniFile& ini, const std::string& section, const std::string& key) {
+    std::string value = ini.ReadString(section, key, {});
+    if (value.size() > 40) value = value.substr(0, 40) + "...";
+    return Cp1251("Файл «") + Utf8ToCp1251(ini.FileName().string()) + Cp1251("», [") + section + "] " + key + "=" +
+           value + ": ";
+}
+
+// A value beyond the double range names its file and key.
+double ReadReal(const TIniFile& ini, const std::string& section, const std::string& key) {
+    try {
+        return TextToReal(ini.ReadString(section, key, "0"));
+    } catch (const EOverflow& e) {
+        throw EOverflow(EntryPlace(ini, section, key) + e.Message());
+    }
+}
+
 std::string NameKey(int i) { return "Name" + std::to_string(i); }
 std::string ValueKey(int i) { return "Value" + std::to_string(i); }
 
@@ -68,7 +85,12 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
     ini.UpdateFile();
 }
 
-void LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants) {
+std::string NoStudyMessage(const std::filesystem::path& file) {
+    return Cp1251("В файле «") + Utf8ToCp1251(file.string()) + Cp1251("» нет исследования: в нём нет ни одного из разделов [") +
+           kSystem + "], [" + kStructure + "], [" + kModeling + "].";
+}
+
+bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants) {
     // A path that cannot even be looked at is left to the reader, which names the reason.
     std::error_code error;
     if (!std::filesystem::exists(file, error) && !error)
@@ -82,16 +104,17 @@ void LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& c
     constants.Clear();
     const int32_t count = ReadInteger(ini, kSystem, "Consts", 0);
     if (count > kMaxConstants)
-        throw EReadError(Cp1251("Число констант ") + std::to_string(count) + Cp1251(" в файле больше допустимого (") +
+        throw EReadError(EntryPlace(ini, kSystem, "Consts") + Cp1251("число констант больше допустимого (") +
                          std::to_string(kMaxConstants) + ").");
     for (int i = 0; i < count; ++i) {
-        const double value = TextToReal(ini.ReadString(kSystem, ValueKey(i), "0"));
+        const double value = ReadReal(ini, kSystem, ValueKey(i));
         constants.Add(new TScalar(ini.ReadString(kSystem, NameKey(i), NameKey(i)), value));
     }
 
     for (int index = fiTau; index <= fiG; ++index) ReadFormula(ini, study, index);
     study.Iterations = ReadInteger(ini, kModeling, "Iterations", 1000);
     study.Fixing = ReadInteger(ini, kModeling, "Fixing", 1) != 0;
+    return ini.HasSection(kSystem) || ini.HasSection(kStructure) || ini.HasSection(kModeling);
 }
 
 void KeepCountsInRange(TStudyInput& study, const TCountLimits& limits) {

@@ -4,6 +4,7 @@
 // never stored. The window's load and save dialogs and tirlan-batch use these.
 
 #include <filesystem>
+#include <string>
 
 #include "app/study/InputCheck.h"
 #include "app/study/Study.h"
@@ -21,8 +22,13 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
 // EInOutError before anything changes. Otherwise the fields are filled in the
 // file's order, and constants is emptied before the constants are appended, so
 // a failure later on (a value beyond the double range, an absurd constants
-// count) leaves what was read up to that point.
-void LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants);
+// count) leaves what was read up to that point; the message names the file
+// and the entry. Returns false when the file has none of the three sections:
+// it holds no study, and the defaults it gave are no study of the user's.
+bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants);
+
+// "В файле «…» нет исследования: …" for a file LoadStudy returned false for.
+std::string NoStudyMessage(const std::filesystem::path& file);
 
 // Puts Steps and Iterations into the spinners' ranges, as the spinners do with
 // a loaded study; the window and tirlan-batch both call it after LoadStudy.

@@ -41,8 +41,9 @@ void TfmMain::miLoadClick() {
     if (!file) return;
     TStudyInput input = StudyInput();
     const TCountLimits limits{udSteps->Minimum(), udSteps->Maximum(), udIteration->Minimum(), udIteration->Maximum()};
+    bool heldStudy = false;
     try {
-        LoadStudy(*file, input, *FConstants);
+        heldStudy = LoadStudy(*file, input, *FConstants);
     } catch (const EInOutError&) {
         throw;  // the file could not be read: nothing has changed
     } catch (...) {
@@ -57,6 +58,8 @@ void TfmMain::miLoadClick() {
     for (int formula = fiTau; formula <= fiG; ++formula) fields[formula]->SetText(input.Formulas[formula]);
     udIteration->SetPosition(input.Iterations);
     cbFixing->setChecked(input.Fixing);
+    // The defaults are shown as from any study file; the user learns they came from none.
+    if (!heldStudy) ShowAppMessage(NoStudyMessage(*file), TMessageStyle::Warning);
 }
 
 void TfmMain::ShowLoadedSystem(const TStudyInput& input) {

@@ -1,32 +1,33 @@
 #include "tests/cli/BatchProcess.h"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
-extern char** environ;
-
-TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::function<void()>& inChild) {
     TScratchFolder scratch;
     const std::string out = (scratch.Path() / "out").string(), err = (scratch.Path() / "err").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
 
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + program);
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start " + program);
+    if (child == 0) {
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        close(outFd);
+        close(errFd);
+        if (inChild) inChild();
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
 }
-

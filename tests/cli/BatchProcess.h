@@ -2,6 +2,7 @@
 // Runs a program of the build and collects what it printed.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ struct TProcessResult {
     std::string Out, Err;
 };
 
-TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args);
-inline TProcessResult RunBatch(const std::vector<std::string>& args) { return RunProgram(TIRLAN_BATCH, args); }
+// inChild runs in the child just before the program starts (it may change the
+// standard streams or the limits).
+TProcessResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::function<void()>& inChild = {});
+inline TProcessResult RunBatch(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
+    return RunProgram(TIRLAN_BATCH, args, inChild);
+}
 

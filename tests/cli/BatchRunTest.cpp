@@ -243,10 +243,11 @@ TEST(BatchRunTest, OddStudyFilesRunOrFailCleanly) {
         EXPECT_EQ(batch.Status, 0) << batch.Err;
         EXPECT_EQ(batch.Out.rfind("{\"steps\": 6, \"iterations\": 300, \"state_mean\"", 0), 0u) << *file;
     }
-    // Nothing of a study in it: empty formulas, which the run reports.
+    // Nothing of a study in it: refused, rather than run as a study of defaults.
     const TProcessResult noStudy = RunBatch({binary.string()});
-    EXPECT_EQ(noStudy.Status, 1);
-    EXPECT_NE(noStudy.Err.find("на этапе компилирования a(X, V)"), std::string::npos) << noStudy.Err;
+    EXPECT_EQ(noStudy.Status, 2);
+    EXPECT_EQ(noStudy.Err, "tirlan-batch: В файле «" + binary.string() +
+                               "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].\n");
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
         {{missing}, "Файл «" + missing + "» не найден."},
         {{directory}, "Не удалось прочитать файл «" + directory + "»: это папка, а не файл."},
         {{"/dev/zero"}, "Не удалось прочитать файл «/dev/zero»: это не обычный файл."},
-        {{overflow}, "Вещественное переполнение."},
+        {{overflow}, "Файл «" + overflow + "», [System] Value0=1e999: Вещественное переполнение."},
     };
     for (const Case& c : cases) {
         const TProcessResult batch = RunBatch(c.args);
@@ -60,7 +60,8 @@ TEST(BatchUsageTest, UnwritableJsonTargetIsAnError) {
     const std::string target = (folder.Path() / "нет папки" / "r.json").string();
     const TProcessResult batch = RunBatch({"--steps", "2", "--iterations", "10", "--json", target});
     EXPECT_EQ(batch.Status, 2);
-    EXPECT_NE(batch.Err.find("tirlan-batch: не удалось записать JSON в файл «" + target + "»"), std::string::npos)
+    EXPECT_NE(batch.Err.find("tirlan-batch: Не удалось сохранить файл «" + target + "»: нет такого файла или папки."),
+              std::string::npos)
         << batch.Err;
 }
 

@@ -266,6 +266,9 @@ TEST(ReportOptionUsageTest, BadStemsAreUsageErrors) {
     const Case cases[] = {
         {{"--report", ""}, "для --report нужно имя отчёта"},
         {{"--report=out/"}, "«out/» — папка, а для --report нужно имя отчёта в ней"},
+        {{"--report", "."}, "«.» — папка, а для --report нужно имя отчёта в ней"},
+        {{"--report", "a/.."}, "«a/..» — папка, а для --report нужно имя отчёта в ней"},
+        {{"--report", "/tmp"}, "«/tmp» — папка, а для --report нужно имя отчёта в ней"},
         {{"--report"}, "параметру --report нужно значение STEM"},
         {{"--formula", "X", "--report", "r"}, "параметр --report не сочетается с --formula"},
     };
@@ -274,6 +277,20 @@ TEST(ReportOptionUsageTest, BadStemsAreUsageErrors) {
         EXPECT_EQ(batch.Status, 2) << c.message;
         EXPECT_EQ(batch.Err, std::string("tirlan-batch: ") + c.message + "\n");
     }
+}
+
+// A report file that is the study itself (here the page r.htm) is refused
+// before the run, and the study stays.
+TEST_F(ReportOptionTest, ReportOverTheStudyFileIsRefused) {
+    const fs::path study = folder_.Path() / "r.htm";
+    fs::copy_file(study_, study);
+    const std::string before = ReadAll(study);
+    const TProcessResult batch = RunBatch({study.string(), "--report", (folder_.Path() / "r").string()});
+    EXPECT_EQ(batch.Status, 2);
+    EXPECT_EQ(batch.Err, "tirlan-batch: «" + study.string() +
+                             "» — это файл исследования, который читается; результаты в него не пишутся\n");
+    EXPECT_EQ(ReadAll(study), before);
+    EXPECT_FALSE(fs::exists(folder_.Path() / "r_disp.jpg"));
 }
 
 TEST(ReportOptionUsageTest, HelpOffersTheReport) {

@@ -249,7 +249,12 @@ TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
     TStudyInput study = SampleStudy();
     TSSList constants;
     AddConstant(constants, "old", 1);
-    EXPECT_THROW(LoadStudy(file_, study, constants), EOverflow);
+    try {
+        LoadStudy(file_, study, constants);
+        ADD_FAILURE() << "loaded";
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + file_.string() + "», [System] Value1=1e999: Вещественное переполнение.");
+    }
     EXPECT_EQ(study.Formulas[fiObject], "read");
     EXPECT_EQ(study.Steps, 5);
     ASSERT_EQ(constants.Count(), 1);
@@ -265,7 +270,8 @@ TEST_F(StudyFileTest, AbsurdConstantsCountIsAnError) {
         LoadStudy(file_, study, constants);
         FAIL() << "loaded";
     } catch (const EReadError& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Число констант 2000000000 в файле больше допустимого (100000).");
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + file_.string() +
+                                                 "», [System] Consts=2000000000: число констант больше допустимого (100000).");
     }
     EXPECT_EQ(constants.Count(), 0);
 }
@@ -290,6 +296,58 @@ TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
     ASSERT_EQ(save.Status, 1) << "the save must fail with EWriteError";
     EXPECT_EQ(save.Text, "Не удалось сохранить файл «" + file_.string() + "»: нет доступа.");
     EXPECT_EQ(ReadFile(), old);
+}
+
+// A byte-order mark before the first section and lines ended by CR alone read
+// as the plain file does; a save over such a file keeps its mark and its line
+// ends, so the file stays as its editor wrote it.
+TEST_F(StudyFileTest, ByteOrderMarkAndCrOnlyLinesReadAndStay) {
+    TSSList constants;
+    AddConstant(constants, "A", 0.5);
+    SaveStudy(file_, SampleStudy(), constants);
+    const std::string crlf = ReadFile();
+    std::string crOnly;
+    for (char c : crlf)
+        if (c != '\n') crOnly += c;
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string& bytes : {mark + crlf, crOnly, mark + crOnly}) {
+        WriteFile(bytes);
+        TStudyInput study;
+        TSSList loaded;
+        EXPECT_TRUE(LoadStudy(file_, study, loaded));
+        EXPECT_EQ(study.Formulas, SampleStudy().Formulas);
+        EXPECT_EQ(study.Steps, 17);
+        EXPECT_EQ(study.Iterations, 2500);
+        ASSERT_EQ(loaded.Count(), 1);
+        EXPECT_EQ(Constant(loaded, 0).Value, 0.5);
+        SaveStudy(file_, study, loaded);
+        EXPECT_EQ(ReadFile(), bytes) << "saved again unchanged";
+    }
+}
+
+// A file with none of the three sections holds no study: it loads as the
+// defaults and says so; any one of the sections makes it a study.
+TEST_F(StudyFileTest, FileWithoutTheSectionsHoldsNoStudy) {
+    const struct {
+        const char* Text;
+        bool Study;
+    } cases[] = {
+        {"", false},
+        {"Object=X\nSteps=4\n", false},
+        {"[Notes]\nSystem=1\n[Systems]\n", false},
+        {"\xEF\xBB\xBF[System]\n", true},
+        {"; comment\n  [ structure ]  \n", true},
+        {"[MODELING]\r", true},
+    };
+    for (const auto& c : cases) {
+        WriteFile(c.Text);
+        TStudyInput study = SampleStudy();
+        TSSList constants;
+        EXPECT_EQ(LoadStudy(file_, study, constants), c.Study) << c.Text;
+        EXPECT_EQ(study.Steps, 9) << c.Text;
+    }
+    EXPECT_EQ(Cp1251ToUtf8(NoStudyMessage(file_)),
+              "В файле «" + file_.string() + "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].");
 }
 
 }  // namespace

@@ -323,3 +323,37 @@ TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
 }
 
 }  // namespace
+
+// A file with none of the study's sections loads as today (every entry its
+// default), and then a warning says that it held no study; a study file that
+// has any one of the sections loads without a word.
+TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
+    EnterStudy();
+    struct Case {
+        const char* Name;
+        const char* Text;
+        bool Warned;
+    };
+    const Case cases[] = {{"empty.sfd", "", true},
+                          {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
+                          {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
+    for (const Case& c : cases) {
+        std::ofstream(folder.File(c.Name).toStdString(), std::ios::binary) << c.Text;
+        TMessageCatcher messages;
+        TFileDialogDriver dialogs(c.Name);
+        Deliver(&TfmMain::miLoadClick);
+        EXPECT_EQ(window->StudyInput().Formulas[fiObject], "") << c.Name;
+        EXPECT_EQ(window->udSteps->Position(), 9) << c.Name;
+        EXPECT_EQ(window->FConstants->Count(), 0) << c.Name;
+        if (!c.Warned) {
+            EXPECT_TRUE(messages.Messages().empty()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(messages.Messages().size(), 1u) << c.Name;
+        EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Warning);
+        EXPECT_EQ(messages.Messages()[0].Text,
+                  QString::fromUtf8("В файле «") + folder.File(c.Name) +
+                      QString::fromUtf8("» нет исследования: в нём нет ни одного из разделов [System], [Structure], "
+                                        "[Modeling]."));
+    }
+}

@@ -1,0 +1,175 @@
+// tirlan-batch's outputs survive what can go wrong while they are written: a
+// kill, a failed write, other writers, a standard output that cannot take
+// them; and no output is written over the study it came from.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/study/StudyFile.h"
+#include "tests/cli/BatchProcess.h"
+#include "tests/support/KilledAtCall.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int FilesIn(const fs::path& dir) { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }
+
+TEST(BatchOutputTest, StandardOutputThatCannotTakeTheResultsIsAnError) {
+    const auto toFull = [] {
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, 1);
+        close(full);
+    };
+    const auto closed = [] { close(1); };
+    const std::string noRoom = "tirlan-batch: не удалось записать в стандартный вывод: нет места на диске.\n";
+    const std::string noStream =
+        "tirlan-batch: не удалось записать в стандартный вывод: поток закрыт или не открыт для записи.\n";
+    struct Case {
+        std::vector<std::string> Args;
+        std::function<void()> Stream;
+        const std::string& Message;
+    };
+    const Case cases[] = {
+        {{"--iterations", "10"}, toFull, noRoom},
+        {{"--iterations", "10", "--json", "-"}, toFull, noRoom},
+        {{"--iterations", "10", "--json", "-"}, closed, noStream},
+        {{"--iterations", "10"}, closed, noStream},
+        {{"--formula", "1+2"}, toFull, noRoom},
+        {{"--help"}, closed, noStream},
+    };
+    for (const Case& c : cases) {
+        const TProcessResult batch = RunBatch(c.Args, c.Stream);
+        EXPECT_EQ(batch.Status, 2) << c.Args.back();
+        EXPECT_EQ(batch.Err, c.Message) << c.Args.back();
+    }
+}
+
+class BatchJsonFileTest : public ::testing::Test {
+protected:
+    // The complete JSON of a run with this many realizations.
+    std::string JsonOf(int iterations) {
+        const TProcessResult batch = RunBatch({"--iterations", std::to_string(iterations), "--json", "-"});
+        EXPECT_EQ(batch.Status, 0) << batch.Err;
+        return batch.Out;
+    }
+    TScratchFolder scratch{""};
+    const fs::path target = scratch.Path() / "run.json";
+};
+
+// A kill -9 at every call that opens, writes, syncs, links or renames: the
+// JSON file is the old one or the complete new one, and the next run leaves
+// nothing else in the folder.
+TEST_F(BatchJsonFileTest, KillAtEveryStepLeavesOldOrCompleteFile) {
+    const std::string json = JsonOf(10);
+    const auto batch = [&] {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+        // The leak check at exit would trace the process, which is traced already.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", "10", "--json", target.c_str(), static_cast<char*>(nullptr));
+        return 127;
+    };
+    const std::vector<long> steps = {SYS_openat, SYS_write, SYS_fsync, SYS_linkat, SYS_rename, SYS_renameat, SYS_renameat2};
+    int killAt = 1;
+    for (bool sawOld = false, sawNew = false;; ++killAt) {
+        std::ofstream(target, std::ios::binary) << "old";
+        const TTracedRun run = RunKilledAtCall(batch, killAt, steps);
+        const std::string content = ReadAll(target);
+        if (!run.Killed) {
+            EXPECT_EQ(run.Status, 0);
+            EXPECT_EQ(content, json);
+            EXPECT_TRUE(sawOld && sawNew) << "the kills fell before and after the rename";
+            break;
+        }
+        ASSERT_TRUE(content == "old" || content == json) << "kill at call " << killAt << ": " << content;
+        (content == "old" ? sawOld : sawNew) = true;
+        ASSERT_EQ(RunBatch({"--iterations", "11", "--json", target.string()}).Status, 0);
+        ASSERT_EQ(FilesIn(scratch.Path()), 1) << "a temporary outlived the next run after a kill at call " << killAt;
+    }
+    EXPECT_GT(killAt, 10);
+}
+
+TEST_F(BatchJsonFileTest, WriteBeyondTheFileSizeLimitKeepsTheOldFile) {
+    std::ofstream(target, std::ios::binary) << "old";
+    const TProcessResult batch = RunBatch({"--iterations", "10", "--json", target.string()}, [] {
+        const int null = open("/dev/null", O_WRONLY);  // the table is bigger than the limit too
+        dup2(null, 1);
+        close(null);
+        const rlimit limit{512, 512};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(batch.Status, 2);
+    EXPECT_EQ(batch.Err, "tirlan-batch: Не удалось сохранить файл «" + target.string() + "»: слишком большой файл.\n");
+    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(FilesIn(scratch.Path()), 1);
+}
+
+// Eight runs writing one JSON file at once: it ends as one run's complete JSON.
+TEST_F(BatchJsonFileTest, ConcurrentRunsLeaveOneCompleteFile) {
+    constexpr int runs = 8;
+    std::vector<std::string> jsons;
+    for (int i = 0; i < runs; ++i) jsons.push_back(JsonOf(10 + i));
+    std::vector<pid_t> children;
+    for (int i = 0; i < runs; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", std::to_string(10 + i).c_str(), "--json",
+                  target.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_NE(std::find(jsons.begin(), jsons.end(), ReadAll(target)), jsons.end());
+    EXPECT_EQ(FilesIn(scratch.Path()), 1);
+}
+
+// The study file under any of its names is no output: refused before the run,
+// the study left as it was.
+TEST(BatchOutputTest, OutputOverTheStudyFileIsRefused) {
+    TScratchFolder scratch;
+    const fs::path study = scratch.Path() / "r.htm";
+    TSSList constants;
+    SaveStudy(study, InitialStudy(), constants);
+    const std::string before = ReadAll(study);
+    fs::create_symlink(study, scratch.Path() / "link.json");
+    fs::create_hard_link(study, scratch.Path() / "hard.json");
+    const std::string other = (scratch.Path() / ".." / scratch.Path().filename() / "r.htm").string();
+    struct Case {
+        std::vector<std::string> Outputs;
+        std::string Named;
+    };
+    const Case cases[] = {
+        {{"--json", study.string()}, study.string()},
+        {{"--json", other}, other},
+        {{"--json", (scratch.Path() / "link.json").string()}, (scratch.Path() / "link.json").string()},
+        {{"--json", (scratch.Path() / "hard.json").string()}, (scratch.Path() / "hard.json").string()},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {study.string(), "--iterations", "10"};
+        args.insert(args.end(), c.Outputs.begin(), c.Outputs.end());
+        const TProcessResult batch = RunBatch(args);
+        EXPECT_EQ(batch.Status, 2) << c.Named;
+        EXPECT_EQ(batch.Err, "tirlan-batch: «" + c.Named + "» — это файл исследования, который читается; результаты в него не пишутся\n");
+        EXPECT_EQ(ReadAll(study), before);
+    }
+}
+
+}  // namespace
