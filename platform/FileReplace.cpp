@@ -93,7 +93,10 @@ void RemoveStaleTemporaries(int folder, const std::string& prefix) {
     while (const dirent* entry = ::readdir(list)) {
         const std::string name = entry->d_name;
         if (!IsTemporaryName(name, prefix)) continue;
-        const TDescriptor temporary(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        // A temporary has the target's permissions, which may allow writing only.
+        TDescriptor temporary(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (temporary.Fd() < 0 && errno == EACCES)
+            temporary.Reset(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat info {};
         if (temporary.Fd() < 0 || ::fstat(temporary.Fd(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
             continue;

@@ -91,6 +91,15 @@ TEST_F(FileReplaceTest, UnwritableFolderKeepsEarlierFile) {
     EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
+// The longest name a folder takes: the temporary's name still fits beside it.
+TEST_F(FileReplaceTest, LongestFileNameIsWritten) {
+    const fs::path path = folder / std::string(255, 'n');
+    ReplaceFile(path, "old");
+    ReplaceFile(path, "new");
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+}
+
 // A folder standing where the file should be: the rename fails after the
 // temporary file was written, which must then go away again.
 TEST_F(FileReplaceTest, FailedRenameRemovesTemporaryFile) {

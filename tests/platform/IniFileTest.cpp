@@ -103,6 +103,11 @@ TEST_F(IniFileTest, WritesUpdateTheFileInPlace) {
         {"LF", "[system]\nOBJECT = old\n", "[system]\nOBJECT=new\nSteps=5\n\n[Modeling]\nFixing=1\n"},
         {"no final line end", "[System]\nObject=old", "[System]\nObject=new\nSteps=5\n\n[Modeling]\nFixing=1\n"},
         {"empty", "", "[System]\r\nObject=new\r\nSteps=5\r\n\r\n[Modeling]\r\nFixing=1\r\n"},
+        {"CR alone", "[System]\rObject=old\r", "[System]\rObject=new\rSteps=5\r\r[Modeling]\rFixing=1\r"},
+        {"byte-order mark", "\xEF\xBB\xBF[System]\r\nObject=old\r\n",
+         "\xEF\xBB\xBF[System]\r\nObject=new\r\nSteps=5\r\n\r\n[Modeling]\r\nFixing=1\r\n"},
+        {"blank lines at the end", "[System]\nObject=old\n\n \n",
+         "[System]\nObject=new\nSteps=5\n\n \n[Modeling]\nFixing=1\n"},
     };
     for (const Case& c : cases) {
         const fs::path file = Write("study.sfd", c.before);
@@ -193,7 +198,9 @@ TEST_F(IniFileTest, EntriesThatWouldBreakTheLinesAreRefused) {
 
 TEST_F(IniFileTest, UnreadableTargetsGiveAClearError) {
     fs::create_directory(folder_ / "folder.ini");
-    const fs::path cases[] = {folder_ / "folder.ini", "/dev/null"};
+    // A named pipe without a writer: reading it must not wait.
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.ini").c_str(), 0600), 0);
+    const fs::path cases[] = {folder_ / "folder.ini", "/dev/null", folder_ / "pipe.ini"};
     for (const fs::path& file : cases) {
         try {
             TIniFile ini(file);
