@@ -23,11 +23,9 @@ namespace fs = std::filesystem;
 long PeakMegabytes(const std::function<void()>& body) {
     const pid_t child = fork();
     if (child == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
         // A reader that regressed fails here at once instead of filling the machine.
         const rlimit limit{2048l << 20, 2048l << 20};
         setrlimit(RLIMIT_AS, &limit);
-#endif
         try {
             body();
         } catch (...) {
@@ -42,6 +40,11 @@ long PeakMegabytes(const std::function<void()>& body) {
 }
 
 TEST(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's allocator and shadow are no measure of the reader, and
+    // its unoptimised build takes minutes over a hundred million lines.
+    GTEST_SKIP() << "measured in the optimised build";
+#endif
     TScratchFolder scratch{""};
     const fs::path file = scratch.Path() / "lines.sfd";
     {
