@@ -143,12 +143,13 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     return value;
 }
 
-// The last line the file would have now, as the order of UpdateFile puts them.
-bool TIniFile::EndsWithBlankLine() const {
+// True when a new section needs no blank line before it: the file would now
+// end with a blank line (in the order UpdateFile puts them), or has no lines.
+bool TIniFile::NeedsNoSeparator() const {
     const TSection& last = FSections.back();
     if (last.End > last.EntriesEnd) return true;  // blank lines after its entries
     if (!last.Written.empty()) return Trim(last.Written.back()).empty();
-    return last.EntriesEnd == last.Begin;  // nothing at all: no blank line needed either
+    return last.EntriesEnd == last.Begin;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
@@ -157,7 +158,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     if (index == std::string::npos) {
         // A new section goes to the end of the file, after a blank line.
         TSection added{FText.size(), FText.size(), FText.size(), {}, {}};
-        if (!EndsWithBlankLine()) added.Written.emplace_back();
+        if (!NeedsNoSeparator()) added.Written.emplace_back();
         added.Written.push_back("[" + section + "]");
         added.Keys.emplace(Folded(key), TLineRef{added.Written.size(), true});
         added.Written.push_back(key + "=" + value);

@@ -70,7 +70,7 @@ private:
     void AddLine(std::string_view line);
     std::size_t FindSection(const std::string& section) const;  // npos when absent
     std::string_view LineText(const TSection& section, TLineRef line) const;
-    bool EndsWithBlankLine() const;
+    bool NeedsNoSeparator() const;
     void AppendLines(std::string& content, std::size_t begin, std::size_t end) const;
 
     std::filesystem::path FFileName;
