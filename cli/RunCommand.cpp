@@ -22,7 +22,8 @@ void RefuseOutputOverInput(const TBatchRequest& request) {
         for (const std::filesystem::path& file : output->Files()) {
             std::error_code error;
             if (std::filesystem::equivalent(file, *request.StudyFile, error))
-                throw TUsageError("«" + file.string() + "» — это файл исследования, который читается; результаты в него не пишутся");
+                throw TUsageError("«" + file.string() +
+                                  "» — это файл исследования, который читается; результаты в него не пишутся");
         }
 }
 

@@ -57,9 +57,9 @@ std::string TemporaryName(const std::string& prefix) {
     if (::getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
         // Without the kernel's randomness a mix of time, process and counter still
         // differs between writers; a clash only costs another try.
-        unsigned long long mix = static_cast<unsigned long long>(
-                                     std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                                 (static_cast<unsigned long long>(::getpid()) << 40) ^ (counter++ * 0x9E3779B97F4A7C15ull);
+        unsigned long long mix =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<unsigned long long>(::getpid()) << 40) ^ (counter++ * 0x9E3779B97F4A7C15ull);
         for (unsigned char& b : bytes) {
             mix = mix * 6364136223846793005ull + 1442695040888963407ull;
             b = static_cast<unsigned char>(mix >> 56);
@@ -74,7 +74,8 @@ bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b
 
 // True when name in the folder still is the file open as fd.
 bool NameIsFile(int folder, const std::string& name, int fd) {
-    struct stat byName {}, byFd {};
+    struct stat byName {
+    }, byFd{};
     return ::fstatat(folder, name.c_str(), &byName, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &byFd) == 0 &&
            SameFile(byName, byFd);
 }

@@ -36,8 +36,7 @@ public:
 
     // The value with blanks around it removed and one pair of enclosing quotes
     // stripped, cut to MaxValueLength; the default when the key is missing.
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& defaultValue) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
 
     // True when the file has a section of this name (or one was written).
     bool HasSection(const std::string& section) const;
@@ -76,8 +75,8 @@ private:
     std::filesystem::path FFileName;
     std::string FLineEnd = "\r\n";  // the file's own, CRLF for a new file
     bool FByteOrderMark = false;
-    std::string FText;                              // the lines as read, each ended by '\n'
-    std::map<std::size_t, std::string> FRewritten;  // offset of a line as read -> its new text
+    std::string FText;                                           // the lines as read, each ended by '\n'
+    std::map<std::size_t, std::string> FRewritten;               // offset of a line as read -> its new text
     std::vector<TSection> FSections;                             // in file order
     std::unordered_map<std::string, std::size_t> FSectionIndex;  // folded name -> first section of it
 };

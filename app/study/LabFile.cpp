@@ -72,8 +72,8 @@ public:
         for (int32_t i = 0; i < count; ++i) {
             if (!NextLine())
                 throw ELabFileError(Where(FFile, FLineNumber + 1) + Cp1251("файл кончился, а блоку ") +
-                                        BlockName(block) + Cp1251(" не хватает строк: прочитано ") +
-                                        std::to_string(i) + Cp1251(" из ") + std::to_string(count) + ".",
+                                        BlockName(block) + Cp1251(" не хватает строк: прочитано ") + std::to_string(i) +
+                                        Cp1251(" из ") + std::to_string(count) + ".",
                                     FLineNumber + 1);
             items.push_back(FLine);
         }
@@ -90,8 +90,8 @@ private:
         bool more;
         while ((more = NextLine()) && IsBlankLine(FLine)) {}
         if (!more)
-            throw ELabFileError(Where(FFile, FLineNumber + 1) + Cp1251("файл кончился, а ожидалось число строк блока ") +
-                                    BlockName(block) + ".",
+            throw ELabFileError(Where(FFile, FLineNumber + 1) +
+                                    Cp1251("файл кончился, а ожидалось число строк блока ") + BlockName(block) + ".",
                                 FLineNumber + 1);
         int32_t count = 0;
         if (!ParseCount(FLine, count))

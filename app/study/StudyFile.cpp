@@ -86,8 +86,9 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
 }
 
 std::string NoStudyMessage(const std::filesystem::path& file) {
-    return Cp1251("В файле «") + Utf8ToCp1251(file.string()) + Cp1251("» нет исследования: в нём нет ни одного из разделов [") +
-           kSystem + "], [" + kStructure + "], [" + kModeling + "].";
+    return Cp1251("В файле «") + Utf8ToCp1251(file.string()) +
+           Cp1251("» нет исследования: в нём нет ни одного из разделов [") + kSystem + "], [" + kStructure + "], [" +
+           kModeling + "].";
 }
 
 bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants) {

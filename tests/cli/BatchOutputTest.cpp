@@ -80,7 +80,8 @@ TEST_F(BatchJsonFileTest, KillAtEveryStepLeavesOldOrCompleteFile) {
         execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", "10", "--json", target.c_str(), static_cast<char*>(nullptr));
         return 127;
     };
-    const std::vector<long> steps = {SYS_openat, SYS_write, SYS_fsync, SYS_linkat, SYS_rename, SYS_renameat, SYS_renameat2};
+    const std::vector<long> steps = {SYS_openat, SYS_write,    SYS_fsync,    SYS_linkat,
+                                     SYS_rename, SYS_renameat, SYS_renameat2};
     int killAt = 1;
     for (bool sawOld = false, sawNew = false;; ++killAt) {
         std::ofstream(target, std::ios::binary) << "old";
@@ -126,8 +127,8 @@ TEST_F(BatchJsonFileTest, ConcurrentRunsLeaveOneCompleteFile) {
         if (child == 0) {
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
-            execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", std::to_string(10 + i).c_str(), "--json",
-                  target.c_str(), static_cast<char*>(nullptr));
+            execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", std::to_string(10 + i).c_str(), "--json", target.c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         children.push_back(child);
@@ -167,7 +168,8 @@ TEST(BatchOutputTest, OutputOverTheStudyFileIsRefused) {
         args.insert(args.end(), c.Outputs.begin(), c.Outputs.end());
         const TProcessResult batch = RunBatch(args);
         EXPECT_EQ(batch.Status, 2) << c.Named;
-        EXPECT_EQ(batch.Err, "tirlan-batch: «" + c.Named + "» — это файл исследования, который читается; результаты в него не пишутся\n");
+        EXPECT_EQ(batch.Err, "tirlan-batch: «" + c.Named +
+                                 "» — это файл исследования, который читается; результаты в него не пишутся\n");
         EXPECT_EQ(ReadAll(study), before);
     }
 }
