@@ -183,15 +183,16 @@ TEST_F(StudyCommandsTest, AFolderThatDoesNotExistGivesTheStandardErrorMessage) {
 }
 
 TEST_F(StudyCommandsTest, UnwritableFolderGivesTheStandardErrorMessage) {
-    // Not even root may make files in /proc.
+    // Not even root may make files in /sys. (Not /proc: the dialog's listing of
+    // it can block on /proc/kmsg.)
     Run();
     TMessageCatcher messages;
-    TFileDialogDriver dialogs("/proc/tirlan-study.sfd");
+    TFileDialogDriver dialogs("/sys/tirlan-study.sfd");
     Deliver(&TfmMain::miSaveClick);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-study.sfd")) << messages.Messages()[0].Text.toStdString();
-    EXPECT_FALSE(QFile::exists("/proc/tirlan-study.sfd"));
+    EXPECT_FALSE(QFile::exists("/sys/tirlan-study.sfd"));
     // Saving never touches the results.
     EXPECT_TRUE(window->FResults.Complete());
 }
@@ -199,15 +200,15 @@ TEST_F(StudyCommandsTest, UnwritableFolderGivesTheStandardErrorMessage) {
 TEST_F(StudyCommandsTest, SavingOverAFileThatCannotBeReplacedKeepsIt) {
     // The overwrite question is answered Yes; the folder refuses the new file.
     const QByteArray before = [] {
-        QFile file("/proc/version");
+        QFile file("/sys/kernel/address_bits");
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }();
     TMessageCatcher messages(QMessageBox::Yes);
-    TFileDialogDriver dialogs("/proc/version");
+    TFileDialogDriver dialogs("/sys/kernel/address_bits");
     Deliver(&TfmMain::miSaveClick);
     ASSERT_FALSE(messages.Messages().empty());
     EXPECT_EQ(messages.Messages().back().Icon, QMessageBox::Critical);
-    QFile file("/proc/version");
+    QFile file("/sys/kernel/address_bits");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
 }
