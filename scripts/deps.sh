@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-webengine-dev libjpeg62-turbo-dev
-          libgtest-dev libbenchmark-dev fonts-dejavu-core locales xvfb xauth)
+          libgtest-dev libbenchmark-dev fonts-dejavu-core locales xvfb xauth qt6-translations-l10n)
 
 missing=()
 for p in "${packages[@]}"; do

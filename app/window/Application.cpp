@@ -1,16 +1,20 @@
 #include "app/window/Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <exception>
 
 #include <unistd.h>
 
 #include "app/views/ApplicationFont.h"
+#include "app/window/DisplayCheck.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { EndDisplayWatch(); }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     return DeliverShowingFailures([&] { return QApplication::notify(receiver, event); });
@@ -27,9 +31,26 @@ bool DeliverShowingFailures(const std::function<bool()>& deliver) {
     return false;
 }
 
+void LoadToolkitTranslations() {
+    if (qApp->findChild<QTranslator*>(QStringLiteral("toolkitTranslations"))) return;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    // The program speaks Russian whatever the user's locale; a catalogue that
+    // is not installed leaves the toolkit's English texts.
+    for (const char* catalogue : {"qtbase_ru", "qtwebengine_ru"}) {
+        auto* translator = new QTranslator(qApp);
+        if (translator->load(QString::fromLatin1(catalogue), folder)) {
+            translator->setObjectName(QStringLiteral("toolkitTranslations"));
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    }
+}
+
 void SetUpApplicationLook() {
     QApplication::setApplicationDisplayName(QString::fromUtf8(WindowText::AppTitle));
     SetApplicationFont();
+    LoadToolkitTranslations();
 }
 
 void AllowReportViewerAsRoot() {

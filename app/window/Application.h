@@ -18,8 +18,12 @@ public:
 // message, and the event counts as not handled.
 bool DeliverShowingFailures(const std::function<bool()>& deliver);
 
-// The title "Тирлан" (every message box's caption) and the window font; the
-// widget tests call this too.
+// The toolkit's own texts (stock dialogs, buttons, the viewer's menu) in
+// Russian, from the toolkit's installed catalogues; once per application.
+void LoadToolkitTranslations();
+
+// The title "Тирлан" (every message box's caption), the window font and the
+// toolkit's Russian texts; the widget tests call this too.
 void SetUpApplicationLook();
 
 // The report viewer's sandbox cannot run for the root user: switched off for

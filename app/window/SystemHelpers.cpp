@@ -1,8 +1,11 @@
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QGridLayout>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include <filesystem>
 #include <system_error>
@@ -10,9 +13,39 @@
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
+namespace {
+
+// Room a window manager's title bar takes besides the title: the window's
+// icon, its buttons and their padding; and the title font, commonly bold and
+// larger than the box's own.
+constexpr int TitleBarButtonsWidth = 160;
+constexpr double TitleFontGrowth = 1.5;
+
+// The window a box belongs to: the active one, or else the main window (a
+// message before the window shows, or while another program is active).
+QWidget* MessageOwner() {
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(window)) return window;
+    return nullptr;
+}
+
+// The box is made as narrow as its text allows; a short text would leave its
+// title cut by the title bar's buttons.
+void WidenForTitle(QMessageBox& box) {
+    const int titleWidth = qRound(box.fontMetrics().horizontalAdvance(box.windowTitle()) * TitleFontGrowth);
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(titleWidth + TitleBarButtonsWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
 int ShowAppMessage(const std::string& text, TMessageStyle style) {
-    QMessageBox box;
-    box.setWindowTitle(QGuiApplication::applicationDisplayName());
+    // Owned by a window, the box is centred on it rather than on the screen.
+    QMessageBox box(MessageOwner());
+    box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(QString::fromStdString(Cp1251ToUtf8(text)));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
@@ -34,6 +67,7 @@ int ShowAppMessage(const std::string& text, TMessageStyle style) {
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
             break;
     }
+    WidenForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return idYes;
         case QMessageBox::No: return idNo;

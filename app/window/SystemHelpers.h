@@ -10,8 +10,10 @@ enum class TMessageStyle { Warning, Information, Question, Error };
 // Button codes returned by ShowAppMessage.
 enum : int { idOk = 1, idYes = 6, idNo = 7 };
 
-// Shows a modal message box captioned with the application title; the text is
-// code page 1251. Warning and information boxes have OK, questions Yes and No.
+// Shows a modal message box captioned with the application title, centred on
+// the active window (or the main window) and wide enough for its caption; the
+// text is code page 1251. Warning and information boxes have OK, questions Yes
+// and No.
 int ShowAppMessage(const std::string& text, TMessageStyle style);
 
 // The process's current directory (code page 1251), as the platform reports it:

@@ -111,4 +111,10 @@ inline constexpr const char* LabSwitch = "lab";
 
 // The input/output error of a file that cannot be erased (the file name follows).
 inline constexpr const char* CannotDeleteFile = "Не удается удалить файл ";
+
+// Started where no window can open (printed to the terminal).
+inline constexpr const char* NoDisplay =
+    "Нет дисплея, на котором можно открыть окно программы; исследования без окна выполняет tirlan-batch.";
+// Over the report viewer until the report's page has loaded.
+inline constexpr const char* ReportForming = "Формируется отчет…";
 }  // namespace WindowText

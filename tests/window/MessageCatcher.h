@@ -1,9 +1,11 @@
 #pragma once
 // Answers the application's modal message boxes while it lives, and keeps what
-// they showed: caption, text (UTF-8) and icon.
+// they showed: caption, text (UTF-8), icon, button texts and place.
 
 #include <QMessageBox>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <vector>
@@ -12,6 +14,8 @@ struct TShownMessage {
     QString Title;
     QString Text;
     QMessageBox::Icon Icon;
+    QStringList Buttons;  // as the buttons read, left to right
+    QRect Geometry;       // on the screen
 };
 
 class TMessageCatcher {

@@ -86,8 +86,9 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     EXPECT_EQ(shown.FileName, "report");
     EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
     EXPECT_TRUE(shown.DefaultSuffix.isEmpty());
-    // No filter of its own: the toolkit shows every file.
-    EXPECT_EQ(shown.Filters, QStringList{"All Files (*)"});
+    // No filter of its own: the toolkit shows every file (its own filter, in Russian).
+    EXPECT_EQ(shown.Filters, QStringList{QCoreApplication::translate("QFileDialog", "All Files (*)")});
+    EXPECT_EQ(shown.Filters, QStringList{QString::fromUtf8("Все файлы (*)")});
     EXPECT_FALSE(shown.Native);
     EXPECT_EQ(shown.Folder, folder.Path());
 

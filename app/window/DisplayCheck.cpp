@@ -1,0 +1,77 @@
+#include "app/window/DisplayCheck.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "app/window/Texts.h"
+
+namespace {
+
+// The toolkit's last words when no platform plugin could open a display.
+constexpr const char* PlatformFailure = "no Qt platform plugin could be initialized";
+
+struct THeldMessage {
+    QtMsgType Type;
+    QString Category;
+    QString Text;
+};
+
+QtMessageHandler PreviousHandler = nullptr;
+std::vector<THeldMessage>* HeldMessages = nullptr;
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+bool PlatformArgument(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    return false;
+}
+
+[[noreturn]] void SayNoDisplay() {
+    std::fprintf(stderr, "%s\n", WindowText::NoDisplay);
+    std::fflush(stderr);
+    // No core dump and no clean-up of a half-made application object.
+    _exit(NoDisplayExitCode);
+}
+
+// While the toolkit starts, the platform plugins' complaints are held back:
+// they end either in the sentence above or, when a display opened, are passed on.
+void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg && text.contains(QLatin1String(PlatformFailure))) SayNoDisplay();
+    const QString category = QString::fromUtf8(context.category ? context.category : "");
+    if (type != QtFatalMsg && category.startsWith(QLatin1String("qt.qpa."))) {
+        HeldMessages->push_back({type, category, text});
+        return;
+    }
+    if (PreviousHandler) PreviousHandler(type, context, text);
+}
+
+}  // namespace
+
+void RequireDisplay(int argc, char** argv) {
+    if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("QT_QPA_PLATFORM") && !PlatformArgument(argc, argv))
+        SayNoDisplay();
+    HeldMessages = new std::vector<THeldMessage>;
+    PreviousHandler = qInstallMessageHandler(WatchStart);
+}
+
+void EndDisplayWatch() {
+    if (!HeldMessages) return;
+    qInstallMessageHandler(PreviousHandler);
+    for (const THeldMessage& held : *HeldMessages) {
+        const QByteArray category = held.Category.toUtf8();
+        const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
+        qt_message_output(held.Type, context, held.Text);
+    }
+    delete HeldMessages;
+    HeldMessages = nullptr;
+}
