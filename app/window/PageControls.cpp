@@ -1,6 +1,8 @@
 #include "app/window/PageControls.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QStatusTipEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -26,7 +28,14 @@ QLineEdit* NewEdit(QWidget* parent, const char* text, const char* hint, int left
     return edit;
 }
 
-void SetHint(QWidget* control, const char* hint) {
-    control->setToolTip(Utf8Text(hint));
-    control->setStatusTip(Utf8Text(hint));
+void SetHint(QWidget* control, const QString& hint) {
+    const bool changed = control->statusTip() != hint;
+    control->setToolTip(hint);
+    control->setStatusTip(hint);
+    if (changed && control->underMouse()) {
+        QStatusTipEvent shown(hint);
+        QApplication::sendEvent(control, &shown);
+    }
 }
+
+void SetHint(QWidget* control, const char* hint) { SetHint(control, Utf8Text(hint)); }

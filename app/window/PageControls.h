@@ -13,5 +13,8 @@ QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, 
 // A label that sizes itself to its caption.
 QLabel* NewLabel(QWidget* parent, const char* caption, int left, int top);
 QLineEdit* NewEdit(QWidget* parent, const char* text, const char* hint, int left, int top, int width, int height);
-// Sets both the tooltip and the status bar hint.
+// Sets both the tooltip and the status bar hint. The status bar shows a hint
+// when the mouse enters its control; a hint that changes while the mouse is
+// on the control (a key moved the track bar) is shown at once.
+void SetHint(QWidget* control, const QString& hint);
 void SetHint(QWidget* control, const char* hint);

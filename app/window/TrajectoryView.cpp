@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/window/MainWindow.h"
+#include "app/window/PageControls.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
@@ -33,8 +34,7 @@ void TfmMain::trTrackNumberChange() {
         FTrajectoryData->SetElement(4, k, x - band);
     }
     const QString hint = QString::fromUtf8(WindowText::TrackHint).replace("%d", QString::number(i + 1));
-    trTrackNumber->setToolTip(hint);
-    trTrackNumber->setStatusTip(hint);
+    SetHint(trTrackNumber, hint);
     if (fresh) {
         grObject->SetDataMatrix(FTrajectoryData);
         grMeasure->SetDataMatrix(FMeasureTrackData);

@@ -1,9 +1,11 @@
 // The window's helpers: the message box, the field check, files, the home
 // directory, and what the window shows at start.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -139,6 +141,35 @@ TEST_F(WindowTest, TheStatusBarShowsTheHintUnderTheMouse) {
     QTest::mouseMove(window->edSteps, QPoint(5, 5));
     QApplication::processEvents();
     EXPECT_EQ(window->sbMain->currentMessage(), QString::fromUtf8("Число шагов дискретного времени"));
+}
+
+// The track bar's hint names the realization shown; moved by keys while the
+// mouse rests on it, the status bar follows without the mouse leaving it.
+TEST_F(WindowTest, TheStatusBarFollowsAHintTheKeyboardChanges) {
+    Run();
+    window->pgMain->setCurrentWidget(window->tsTraction);
+    QApplication::processEvents();
+    const QString track = QString::fromUtf8("Траектории, полученные на итерации № ");
+    QTest::mouseMove(window->trTrackNumber, QPoint(15, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(window->sbMain->currentMessage(), track + "1");
+    window->trTrackNumber->setFocus();
+    struct Case {
+        Qt::Key Key;
+        const char* Number;
+    };
+    for (const Case& c : {Case{Qt::Key_End, "1000"}, Case{Qt::Key_Up, "999"}, Case{Qt::Key_Home, "1"}}) {
+        QTest::keyClick(window->trTrackNumber, c.Key);
+        EXPECT_EQ(window->trTrackNumber->toolTip(), track + c.Number) << c.Number;
+        EXPECT_EQ(window->sbMain->currentMessage(), track + c.Number) << c.Number;
+    }
+    // With the mouse elsewhere the status bar keeps that control's hint.
+    QTest::mouseMove(window->lbGObject, QPoint(3, 3));
+    QApplication::processEvents();
+    const QString elsewhere = window->sbMain->currentMessage();
+    QTest::keyClick(window->trTrackNumber, Qt::Key_End);
+    EXPECT_EQ(window->trTrackNumber->toolTip(), track + "1000");
+    EXPECT_EQ(window->sbMain->currentMessage(), elsewhere);
 }
 
 TEST_F(WindowTest, PickListItemsAreNumbered) {
