@@ -94,8 +94,13 @@ void TCustomHintWindow::ActivateHint(const QPoint& topLeft, const QString& text)
 void TCustomHintWindow::paintEvent(QPaintEvent*) {
     QPainter canvas(this);
     canvas.setPen(palette().color(QPalette::WindowText));
-    // Inside, the outline's fill is the window colour the background already has.
-    DrawRoundedOutline(canvas, width() - 2, height() - 6);
-    const QRect textRect = rect().adjusted(4, 2, 0, 0);
+    // The outline follows the window's shape, so no window colour shows
+    // outside it; inside, the fill is the window colour the background already has.
+    DrawRoundedOutline(canvas, width(), height());
+    // The text sits in the middle of the window, which is 10 pixels wider and
+    // 8 higher than the text: 4 pixels clear of the outline at either side, 3
+    // above and below. The rectangle reaches the outline on the right, so
+    // that rounding in the measured widths cannot wrap a line once more.
+    const QRect textRect = rect().adjusted(5, 4, -1, -1);
     canvas.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FText);
 }

@@ -124,6 +124,44 @@ TEST_F(HintRect, OutlineInsideTheRoundedShape) {
     window.hide();
 }
 
+// The outline runs along the very edge of the window's shape (no window colour
+// outside it), and the text keeps clear of it on every side, in the plain and
+// the condensed cut of the font, on one line and wrapped.
+TEST(HintPicture, TextKeepsClearOfTheOutlineThatEdgesTheShape) {
+    const char* texts[] = {"Отчет в формате HTML", "WWWWWWWWWW", "Структурная функция tau(z, P)",
+                           "Значения критериев I[e] для всех фильтров: АОФ, МАОФ, ДУОФ, ФОС и МФОС & их сравнение",
+                           "Константы - параметры объекта и измерителя, их имена & значения"};
+    for (const QFont::Stretch stretch : {QFont::Unstretched, QFont::SemiCondensed}) {
+        TVelaHintWindow window;
+        QFont font("DejaVu Sans", 8);
+        font.setStretch(stretch);
+        window.setFont(font);
+        for (const char* text : texts) {
+            const QImage image = Render(window, QString::fromUtf8(text));
+            const QRegion shape = window.mask();
+            const QRgb background = window.palette().color(QPalette::ToolTipBase).rgb();
+            const QRgb outline = window.palette().color(QPalette::ToolTipText).rgb();
+            const auto inside = [&](int x, int y) { return shape.contains(QPoint(x, y)); };
+            QRect ink;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!inside(x, y)) continue;
+                    const bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+                    if (edge)
+                        EXPECT_EQ(image.pixel(x, y), outline) << text << ": the shape's edge at " << x << ", " << y;
+                    else if (image.pixel(x, y) != background)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            ASSERT_FALSE(ink.isEmpty()) << text;
+            EXPECT_GE(ink.left(), 3) << text;
+            EXPECT_GE(ink.top(), 2) << text;
+            EXPECT_LE(ink.right(), image.width() - 4) << text;
+            EXPECT_LE(ink.bottom(), image.height() - 3) << text;
+        }
+        window.hide();
+    }
+}
+
 TEST(HintPicture, WrappedHintToPng) {
     TVelaHintWindow window;
     window.setFont(QFont("DejaVu Sans", 8));
@@ -131,6 +169,15 @@ TEST(HintPicture, WrappedHintToPng) {
         "Значения критериев I[e] для всех фильтров: АОФ, МАОФ, ДУОФ, ФОС и МФОС & их сравнение"));
     ASSERT_TRUE(image.save("hint_wrapped.png"));
     EXPECT_GT(image.height(), 2 * QFontMetrics(window.font()).height());
+    // As the screen shows it: only its shape, over a grey desktop, every pixel
+    // enlarged four times to see the outline and the margins.
+    QImage onDesktop(image.size() + QSize(8, 8), QImage::Format_RGB32);
+    onDesktop.fill(QColor(128, 128, 128));
+    QPainter painter(&onDesktop);
+    painter.setClipRegion(window.mask().translated(4, 4));
+    painter.drawImage(4, 4, image);
+    painter.end();
+    EXPECT_TRUE(onDesktop.scaled(onDesktop.size() * 4).save("hint_wrapped_x4.png"));
     window.hide();
 }
 
