@@ -17,6 +17,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "app/window/TrackBar.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
@@ -112,7 +113,7 @@ void TfmMain::CreateTractionPage() {
     pgMain->addTab(tsTraction, Utf8Text(PageTraction));
 
     gbTraction = NewGroupBox(tsTraction, GroupTraction, 4, 0, 616, 372);
-    trTrackNumber = new QSlider(Qt::Vertical, gbTraction);
+    trTrackNumber = new TTrackBar(gbTraction);
     trTrackNumber->setGeometry(6, 14, 31, 347);
     trTrackNumber->setRange(0, 0);
     trTrackNumber->setPageStep(1);
