@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -130,9 +132,46 @@ TDrawGrid::TDrawGrid(QWidget* parent, int colCount, int rowCount, int fixedCols,
     setShowGrid(true);
     setWordWrap(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // Whole rows: the first row in view starts at the top, and a row the
+    // viewport cannot hold whole is left out (see paintEvent).
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                    QAbstractItemView::EditKeyPressed
                              : QAbstractItemView::NoEditTriggers);
+}
+
+int TDrawGrid::WholeRowsHeight() const {
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    return rowHeight > 0 ? viewport()->height() / rowHeight * rowHeight : viewport()->height();
+}
+
+void TDrawGrid::KeepTopRowWhole() {
+    // Scrolled to the end, the toolkit lines the last row up with the bottom
+    // and cuts the first one; here the first row shown starts at the top.
+    QHeaderView* rows = verticalHeader();
+    const int top = verticalScrollBar()->value();
+    if (top >= rows->count() || rows->offset() == rows->sectionPosition(top)) return;
+    rows->setOffsetToSectionPosition(top);
+    viewport()->update();
+}
+
+void TDrawGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    KeepTopRowWhole();
+}
+
+void TDrawGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    KeepTopRowWhole();
+}
+
+void TDrawGrid::paintEvent(QPaintEvent* event) {
+    // The view draws every row the region touches, whole; a region that ends
+    // where the last whole row ends keeps a row the viewport cuts off out of
+    // the picture, and the viewport's background shows there.
+    const QRect wholeRows(0, 0, viewport()->width(), WholeRowsHeight());
+    QPaintEvent clipped(event->region() & wholeRows);
+    QTableView::paintEvent(&clipped);
 }
 
 int TDrawGrid::RowCount() const { return FModel->GridRows(); }

@@ -2,8 +2,9 @@
 // A grid that keeps no cell texts: its owner draws every cell, and its in-place
 // editor reports the editor's text on every change. Row 0 (and as many first
 // columns as asked) are fixed: drawn as headings, never selected or edited;
-// row 0 stays in view while the rows below it scroll. The editor starts empty
-// whenever a cell is edited.
+// row 0 stays in view while the rows below it scroll, by whole rows: no row
+// shows cut at the top or the bottom. The editor starts empty whenever a cell
+// is edited.
 
 #include <QTableView>
 
@@ -31,6 +32,8 @@ public:
 
     // Repaints every cell.
     void Invalidate();
+    // The height of the rows below row 0 the viewport shows whole.
+    int WholeRowsHeight() const;
 
     // Draws one cell after the grid has painted its background; the painter's pen
     // and font are the grid's.
@@ -38,10 +41,17 @@ public:
     // The editor's text (code page 1251) after every change the user makes.
     std::function<void(int col, int row, const std::string& text)> OnSetEditText;
 
+protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     class TModel;
     class TDelegate;
     class THeadingRow;
+
+    void KeepTopRowWhole();
 
     TModel* FModel;
     int FFixedCols;
