@@ -10,8 +10,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "adornments/MenuModifier.h"
 #include "app/views/AccuracyPlots.h"
@@ -122,16 +120,6 @@ void TfmMain::SetLabLimits() {
     udSteps->SetMaximum(8);
     udIteration->SetMaximum(1000);
     for (QAction* command : {miClear, miLoad, miSave}) command->setEnabled(false);
-}
-
-QWebEngineView* TfmMain::ReportView() {
-    if (!wbReport) {
-        wbReport = new QWebEngineView(pnReport);
-        wbReport->setObjectName("wbReport");
-        SetHint(wbReport, WindowText::ReportHint);
-        pnReport->layout()->addWidget(wbReport);
-    }
-    return wbReport;
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {

@@ -35,6 +35,7 @@ class QSlider;
 class QSplitter;
 class QStatusBar;
 class QTabWidget;
+class QWebEnginePage;
 class QWebEngineView;
 class TBlockDiagram;
 class TColorShape;
@@ -73,6 +74,10 @@ public:
     // The report viewer, created on first use inside pnReport.
     QWebEngineView* ReportView();
     bool HasReportView() const { return wbReport != nullptr; }
+    // Once the window has shown itself: starts the viewer's engine with a page
+    // of its own, which the viewer shows when it is made, so that the first
+    // report does not wait for the engine. The start-up does not wait either.
+    void StartReportEngine();
 
     // Commands and handlers.
     void btModelingClick();
@@ -223,6 +228,9 @@ private:
     void ShowConstantRows();
 
     QWebEngineView* wbReport = nullptr;
+    QWebEnginePage* FReportPage = nullptr;  // started early, shown by wbReport
+    // "Формируется отчет…" over the viewer until the report's page has loaded.
+    QLabel* lbReportForming = nullptr;
     // The data of the trajectory view, owned here and shown by grObject and grMeasure.
     TMatrix* FTrajectoryData = nullptr;
     TMatrix* FMeasureTrackData = nullptr;

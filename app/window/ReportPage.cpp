@@ -1,20 +1,103 @@
 // The report command of the page "Отчет": the page, its two pictures and
-// data.js written from the last run, then shown in the viewer.
+// data.js written from the last run, then shown in the viewer; and the
+// viewer, whose engine may start early.
+#include <QEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
+#include <QTimer>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <functional>
 
 #include "app/study/Report.h"
 #include "app/views/RgbImage.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
+#include "app/window/PageControls.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 #include "resources/ReportTemplate.h"
+
+namespace {
+
+// Runs a function once, soon after the widget has painted itself the first time.
+class TAfterFirstPaint : public QObject {
+public:
+    TAfterFirstPaint(QWidget* widget, std::function<void()> then) : QObject(widget), FThen(std::move(then)) {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the picture reaches the screen first.
+            QTimer::singleShot(0, watched, FThen);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FThen;
+};
+
+// Keeps a widget over the inside of its parent's frame.
+class TCoverParent : public QObject {
+public:
+    explicit TCoverParent(QWidget* cover) : QObject(cover), FCover(cover) {
+        cover->parentWidget()->installEventFilter(this);
+        cover->setGeometry(cover->parentWidget()->contentsRect());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && watched == FCover->parentWidget())
+            FCover->setGeometry(FCover->parentWidget()->contentsRect());
+        return false;
+    }
+
+private:
+    QWidget* FCover;
+};
+
+}  // namespace
+
+void TfmMain::StartReportEngine() {
+    new TAfterFirstPaint(this, [this] {
+        if (FReportPage || wbReport) return;
+        FReportPage = new QWebEnginePage(this);
+        FReportPage->load(QUrl(QStringLiteral("about:blank")));
+    });
+}
+
+QWebEngineView* TfmMain::ReportView() {
+    if (!wbReport) {
+        wbReport = new QWebEngineView(pnReport);
+        wbReport->setObjectName("wbReport");
+        if (FReportPage) {
+            FReportPage->setParent(wbReport);
+            wbReport->setPage(FReportPage);
+        }
+        SetHint(wbReport, WindowText::ReportHint);
+        pnReport->layout()->addWidget(wbReport);
+        lbReportForming = new QLabel(Utf8Text(WindowText::ReportForming), pnReport);
+        lbReportForming->setObjectName("lbReportForming");
+        lbReportForming->setAlignment(Qt::AlignCenter);
+        lbReportForming->setAutoFillBackground(true);
+        lbReportForming->setBackgroundRole(QPalette::Base);
+        lbReportForming->hide();
+        new TCoverParent(lbReportForming);
+        connect(wbReport, &QWebEngineView::loadFinished, lbReportForming, &QLabel::hide);
+    }
+    return wbReport;
+}
 
 void TfmMain::btReportClick() {
     if (!FResults.FStateMean) {
@@ -36,5 +119,8 @@ void TfmMain::btReportClick() {
     input.Iterations = FResults.FStates->Cols();
     WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(grDispersion->CreateBitmap()),
                 ToRgbImage(grCriteria->CreateBitmap()));
-    ReportView()->load(QUrl::fromLocalFile(QFile::decodeName(ReportFiles(*stem).Page.c_str())));
+    QWebEngineView* viewer = ReportView();
+    lbReportForming->show();
+    lbReportForming->raise();
+    viewer->load(QUrl::fromLocalFile(QFile::decodeName(ReportFiles(*stem).Page.c_str())));
 }

@@ -16,5 +16,6 @@ int main(int argc, char** argv) {
     SetUpApplicationLook();
     TfmMain window(QCoreApplication::arguments().mid(1));
     window.show();
+    window.StartReportEngine();
     return application.exec();
 }

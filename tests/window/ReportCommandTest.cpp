@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -176,6 +177,62 @@ TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles
     EXPECT_EQ(Contents(folder.File("data.js")), data);
     EXPECT_EQ(Contents(folder.File("report_crit.jpg")), criteria);
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary files left
+}
+
+}  // namespace
+
+namespace {
+
+// Until the engine has the report's page, the viewer says that the report is
+// being formed rather than showing a blank page.
+TEST_F(ReportPageTest, TheViewerSaysTheReportIsFormingUntilItsPageHasLoaded) {
+    Run();
+    window->pgMain->setCurrentWidget(window->tsReport);
+    TFileDialogDriver dialogs("report");
+    Report();
+    ASSERT_TRUE(window->HasReportView());
+    auto* forming = window->pnReport->findChild<QLabel*>("lbReportForming");
+    ASSERT_TRUE(forming);
+    EXPECT_EQ(forming->text(), QString::fromUtf8("Формируется отчет…"));
+    EXPECT_TRUE(forming->isVisible());
+    EXPECT_EQ(forming->geometry(), window->pnReport->contentsRect()) << "over the whole viewer";
+    EXPECT_TRUE(window->pnReport->grab().save(BuildTreeFile("report-forming.png")));
+    QSignalSpy loaded(window->ReportView(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_FALSE(forming->isVisible());
+
+    // A second report says so again while it loads, and the window's new size
+    // is the cover's too.
+    window->resize(1000, 700);
+    QApplication::processEvents();
+    Report();
+    EXPECT_TRUE(forming->isVisible());
+    EXPECT_EQ(forming->geometry(), window->pnReport->contentsRect());
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_FALSE(forming->isVisible());
+}
+
+// Started once the window has painted itself, the engine's page waits unseen,
+// and the viewer made for the first report shows it.
+TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
+    AllowReportViewerAsRoot();
+    window->StartReportEngine();
+    EXPECT_EQ(window->findChild<QWebEnginePage*>(), nullptr) << "not before the window paints";
+    window->update();
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWebEnginePage*>() != nullptr, 5000);
+    QWebEnginePage* early = window->findChild<QWebEnginePage*>();
+    EXPECT_FALSE(window->HasReportView());
+    EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
+
+    Run();
+    TFileDialogDriver dialogs("report");
+    Report();
+    ASSERT_TRUE(window->HasReportView());
+    EXPECT_EQ(window->ReportView()->page(), early);
+    QSignalSpy loaded(window->ReportView(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(loaded.back().front().toBool());
+    EXPECT_EQ(window->ReportView()->url(), QUrl::fromLocalFile(folder.File("report.htm")));
 }
 
 }  // namespace
