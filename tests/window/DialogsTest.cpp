@@ -6,7 +6,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -67,8 +69,11 @@ QStringList Captions(const QWidget& dialog) {
     return captions;
 }
 
+// On a real display the frames' title bars (and the window manager's own
+// placement rules) move the centres by some pixels.
 void ExpectCentredOn(const QRect& box, const QPoint& centre, const char* what) {
-    EXPECT_LE((box.center() - centre).manhattanLength(), 2) << what << " at " << box.x() << ", " << box.y();
+    const int slack = QGuiApplication::platformName() == QLatin1String("xcb") ? 32 : 2;
+    EXPECT_LE((box.center() - centre).manhattanLength(), slack) << what << " at " << box.x() << ", " << box.y();
 }
 
 TEST_F(DialogsTest, MessageBoxesSpeakRussianAndSitOnTheWindow) {
@@ -121,6 +126,21 @@ TEST_F(DialogsTest, FileDialogsSpeakRussianAndSitOnTheWindow) {
         });
         EXPECT_FALSE(ExecuteFileDialog(window.get(), c.Kind, Utf8ToCp1251(scratch.Path().string())));
     }
+}
+
+// With a real X server and a window manager (QT_QPA_PLATFORM=xcb, see
+// scripts/window-screenshots.sh) the screen is taken with the box in its
+// frame, to see that the title bar shows the whole title.
+TEST_F(DialogsTest, OnARealDisplayTheAboutBoxSitsFramedOnTheWindow) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server";
+    TModalLook<QMessageBox> look(
+        [&](QMessageBox& box) {
+            QTest::qWait(700);  // framed and placed by the window manager
+            ExpectCentredOn(box.frameGeometry(), WindowCentre(), "the framed about box");
+            EXPECT_TRUE(box.screen()->grabWindow(0).save("x11-about-box-on-window.png"));
+        },
+        [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
+    window->miAbout->trigger();
 }
 
 // Saving over a file asks first, in Russian; "Нет" leaves the dialog open.
