@@ -41,7 +41,8 @@ protected:
 template <class T>
 class TModalLook {
 public:
-    TModalLook(std::function<void(T&)> look, std::function<void(T&)> leave = [](T& dialog) { dialog.reject(); })
+    TModalLook(
+        std::function<void(T&)> look, std::function<void(T&)> leave = [](T& dialog) { dialog.reject(); })
         : FLook(std::move(look)), FLeave(std::move(leave)) {
         FTimer.setInterval(5);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
@@ -156,12 +157,11 @@ TEST_F(DialogsTest, ReplacingAFileIsAskedInRussian) {
             EXPECT_TRUE(box.grab().save("dialog-replace-question.png"));
         },
         [](QMessageBox& box) { box.button(QMessageBox::No)->click(); });
-    TModalLook<QFileDialog> save(
-        [](QFileDialog& dialog) {
-            dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("study.sfd");
-            QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
-            EXPECT_TRUE(dialog.isVisible()) << "refusing to replace keeps the dialog";
-        });
+    TModalLook<QFileDialog> save([](QFileDialog& dialog) {
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText("study.sfd");
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+        EXPECT_TRUE(dialog.isVisible()) << "refusing to replace keeps the dialog";
+    });
     EXPECT_FALSE(ExecuteFileDialog(window.get(), TFileDialogKind::SaveStudy, Utf8ToCp1251(scratch.Path().string())));
     EXPECT_TRUE(question.contains(QString::fromUtf8("уже существует"))) << question.toStdString();
     answers.sort();
