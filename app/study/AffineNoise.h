@@ -1,0 +1,39 @@
+#pragma once
+// The noise structure of a study's system, read off its own compiled formulas:
+//   a(X, V) = f(X) + g(X)·V,   b(X, W) = h(X) + r(X)·W.
+// f = a(x, 0) and g = a(x, 1) - a(x, 0) (likewise h, r); affinity is checked
+// at two further noise values at every point of a table. The formulas are
+// compiled afresh, bound to cells of this object and then to the constants in
+// list order, exactly as the run binds them, so nothing the run's formulas read
+// is written here.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/study/Study.h"
+#include "compiler/ExpressionAnalyzer.h"
+#include "core/Objects.h"
+#include "engine/PointMassFilter.h"
+
+class TAffineNoise {
+public:
+    // Raises the compiler's errors (the run has compiled the same texts already).
+    TAffineNoise(const TStudyInput& input, const TSSList& constants);
+    ~TAffineNoise();
+
+    // f, g, h, r at count points from origin (count >= 3), with Prepare() done;
+    // or the message why the bound is not available: a formula not affine in
+    // its noise, a noise coefficient that vanishes, a fault in a formula.
+    // Runs inside the caller's floating-point trap scope.
+    std::optional<std::string> Tabulate(double origin, double spacing, int count, TPointMassTable& table);
+
+private:
+    struct TCells;
+    struct TCellsDelete {
+        void operator()(TCells* cells) const;
+    };
+    std::unique_ptr<TCells, TCellsDelete> FCells;  // outlives the analyzers' code
+    std::unique_ptr<TExpressionAnalyzer> FObject, FMeasure;
+    TCompiledFunction FA = nullptr, FB = nullptr;
+};

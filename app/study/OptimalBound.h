@@ -1,0 +1,48 @@
+#pragma once
+// The bound under the five filters: the accuracy of the posterior mean
+// E[x(k) | y(0..k)], the best estimator of all that use y(0..k), computed by
+// the point-mass filter on given realizations of the study's system. It needs
+// noises that enter affinely (a = f + g·V, b = h + r·W with g, r nowhere 0)
+// and takes x(0), V and W as standard Gaussian. Where it cannot be computed
+// soundly it is "not available" with the reason, and nothing else is affected.
+//
+// The grid: a uniform table over the states' range and a margin, with a
+// spacing of half the narrowest width met (posterior, kernel, likelihood),
+// found on a sample of realizations and checked on every one; then the same
+// sample once more on a table of half the spacing and more reach, and the
+// largest relative change of I(k) between the two is reported.
+
+#include <atomic>
+#include <string>
+
+#include "app/study/Study.h"
+#include "core/Matrix.h"
+#include "core/Objects.h"
+#include "engine/FilterResult.h"
+
+struct TOptimalBound {
+    std::string Unavailable;  // the message (CP1251) when the bound is not available; empty otherwise
+    FilterResult Result{};    // the posterior means and their error statistics, when available
+    double GridLow = 0.0, GridHigh = 0.0;  // the table's first and last point
+    int GridPoints = 0;
+    double Refinement = 0.0;  // the largest relative change of I(k) on the refined table
+    double EndMass = 0.0;     // the largest posterior mass at the ends of a window
+
+    TOptimalBound() = default;
+    TOptimalBound(TOptimalBound&& other) noexcept;
+    TOptimalBound& operator=(TOptimalBound&& other) noexcept;
+    ~TOptimalBound();
+    bool Available() const { return Unavailable.empty(); }
+};
+
+struct TOptimalOptions {
+    int Threads = 0;  // 0 = every core the process may use
+    const std::atomic<bool>* StopRequested = nullptr;  // when set, the bound ends as not available
+};
+
+// The bound on the realizations states / measurements (N x R each) of the
+// study's system, with the study's formulas and constants bound as the run
+// binds them. The same doubles for every thread count. Compiler errors of the
+// two formulas propagate (the run reports them before it gets here).
+TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& constants, const TMatrix& states,
+                                  const TMatrix& measurements, const TOptimalOptions& options = {});

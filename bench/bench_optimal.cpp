@@ -1,0 +1,54 @@
+// The optimal-filter bound at the largest size (N = 100, R = 30000) on the
+// linear study, serial and on every core, and on the smooth nonlinear study.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/OptimalBound.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+TStudyInput LargestStudy(const char* a, const char* b) {
+    TStudyInput input;
+    input.Formulas = {a, b, "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
+    input.Steps = 100;
+    input.Iterations = 30000;
+    return input;
+}
+
+void Bound(benchmark::State& state, const char* a, const char* b) {
+    const TStudyInput input = LargestStudy(a, b);
+    TSSList constants;
+    TModellingResults results;
+    if (RunModelling(input, constants, results)) {
+        state.SkipWithError("the run failed");
+        return;
+    }
+    TOptimalOptions options;
+    options.Threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
+        if (!bound.Available()) {
+            state.SkipWithError(Cp1251ToUtf8(bound.Unavailable).c_str());
+            return;
+        }
+        state.counters["points"] = bound.GridPoints;
+        state.counters["refinement"] = bound.Refinement;
+    }
+}
+
+void LinearBound(benchmark::State& state) { Bound(state, "0.9 * X + 0.5 * V", "X + 0.5 * W"); }
+void SmoothNonlinearBound(benchmark::State& state) {
+    Bound(state, "0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W");
+}
+
+// Threads: 1 = serial, 0 = every core.
+BENCHMARK(LinearBound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(SmoothNonlinearBound)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,181 @@
+#include "app/study/OptimalBound.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "app/study/ModellingRun.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+TStudyInput Study(const char* a, const char* b, int steps, int iterations) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiObject] = a;
+    input.Formulas[fiMeasure] = b;
+    input.Steps = steps;
+    input.Iterations = iterations;
+    return input;
+}
+
+TStudyInput LinearStudy(int steps, int iterations) {
+    TStudyInput input = Study("0.9 * X + 0.5 * V", "X + 0.5 * W", steps, iterations);
+    input.Formulas[fiTau] = "0.9 * z";
+    input.Formulas[fiTheta] = "0.81 * P + 0.25";
+    input.Formulas[fiH] = "s";
+    input.Formulas[fiF] = "Q + 0.25";
+    input.Formulas[fiG] = "1";
+    return input;
+}
+
+// The Kalman filter of x(k+1) = 0.9 x + 0.5 V, y = x + 0.5 W, x(0) ~ N(0, 1),
+// written out on its own: the posterior mean and variance of the linear system.
+struct TKalman {
+    std::vector<double> Variance;  // P(k) after the update with y(k)
+    void Run(const TMatrix& measurements, int column, std::vector<double>& estimates) {
+        double mean = 0.0, variance = 1.0;
+        Variance.clear();
+        estimates.clear();
+        for (int k = 0; k < measurements.Rows(); ++k) {
+            const double gain = variance / (variance + 0.25);
+            mean += gain * (measurements.GetElement(k, column) - mean);
+            variance *= 1.0 - gain;
+            estimates.push_back(mean);
+            Variance.push_back(variance);
+            mean *= 0.9;
+            variance = 0.81 * variance + 0.25;
+        }
+    }
+};
+
+TEST(OptimalBound, LinearGaussianIsTheKalmanFilter) {
+    const TStudyInput input = LinearStudy(30, 3000);
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+    ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
+    TKalman kalman;
+    std::vector<double> estimates;
+    double worst = 0.0;
+    for (int i = 0; i < input.Iterations; ++i) {
+        kalman.Run(*results.FMeasurements, i, estimates);
+        for (int k = 0; k < input.Steps; ++k)
+            worst = std::max(worst, std::fabs(bound.Result.Estimates->GetElement(k, i) - estimates[k]));
+    }
+    EXPECT_LE(worst, 1e-9);
+    // The sample variance of the error has a standard error of P·sqrt(2 / (R - 1)).
+    for (int k = 0; k < input.Steps; ++k) {
+        const double p = kalman.Variance[k];
+        EXPECT_NEAR(bound.Result.ErrorVariance->GetElement(k), p, 4 * p * std::sqrt(2.0 / (input.Iterations - 1)))
+            << "step " << k;
+    }
+    EXPECT_LE(bound.Refinement, 1e-8);
+    EXPECT_LE(bound.EndMass, 1e-12);
+    EXPECT_LT(bound.GridLow, bound.GridHigh);
+    EXPECT_GT(bound.GridPoints, 10);
+}
+
+// I(k) of the bound stays under each filter's within three paired standard
+// errors, and a refined grid changes it at the level of rounding.
+TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
+    const TStudyInput studies[] = {
+        LinearStudy(20, 2000),
+        Study("0.2 * X * X + 0.8 * V", "X + 0.25 * W", 9, 2000),  // the initial study
+        Study("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 20, 2000),
+        Study("0.9 * X + 0.3 * (1 + 0.5 * sin(X)) * V", "X + 0.5 * W", 15, 2000),  // multiplicative noise
+    };
+    for (const TStudyInput& input : studies) {
+        SCOPED_TRACE(input.Formulas[fiObject] + " / " + input.Formulas[fiMeasure]);
+        TSSList constants;
+        TModellingResults results;
+        ASSERT_FALSE(RunModelling(input, constants, results));
+        const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+        ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
+        EXPECT_LE(bound.Refinement, 1e-8);
+        const TMatrix& states = *results.FStates;
+        const int r = input.Iterations;
+        for (int f = 0; f < FilterCount; ++f)
+            for (int k = 0; k < input.Steps; ++k) {
+                double sum = 0.0, square = 0.0;
+                for (int i = 0; i < r; ++i) {
+                    const double opt = states.GetElement(k, i) - bound.Result.Estimates->GetElement(k, i);
+                    const double other = states.GetElement(k, i) - results.Filter(f).Estimates->GetElement(k, i);
+                    const double d = opt * opt - other * other;
+                    sum += d;
+                    square += d * d;
+                }
+                const double mean = sum / r;
+                const double error = std::sqrt((square / r - mean * mean) / (r - 1));
+                EXPECT_LE(mean, 3 * error + 1e-12) << FilterName(f) << " step " << k;
+            }
+    }
+}
+
+// A sample made by hand: the bound's verdict on these comes from the formulas
+// and the states' range, not from the five filters.
+void FillSample(TMatrix& states, TMatrix& measurements, double growth) {
+    for (int k = 0; k < states.Rows(); ++k)
+        for (int i = 0; i < states.Cols(); ++i) {
+            const double x = std::pow(growth, k) * std::sin(1.0 + i + 3.0 * k);
+            states.SetElement(k, i, x);
+            measurements.SetElement(k, i, x + 0.1 * std::cos(2.0 * i + k));
+        }
+}
+
+TEST(OptimalBound, NotAvailableSaysWhichFormulaAndWhy) {
+    struct TCase {
+        const char* A;
+        const char* B;
+        int Steps;
+        double Growth;
+        const char* Message;
+    } cases[] = {
+        {"X * V * V", "X + 0.5 * W", 8, 1.0, "a(X, V) не аффинна по V при X = "},
+        {"0.9 * X + 0.5 * V", "sin(W)", 8, 1.0, "b(X, W) не аффинна по W при X = "},
+        {"0.9 * X + 0 * V", "X + 0.5 * W", 8, 1.0, "коэффициент при V в a(X, V) обращается в ноль при X = "},
+        {"0.9 * X + 0.5 * V", "X + 0 * W", 8, 1.0, "коэффициент при W в b(X, W) обращается в ноль при X = "},
+        // Fine on the states, too large on the grid's margin.
+        {"0.9 * X + 0.5 * V", "X + 0.5 * W + exp(100 * X - 690)", 8, 1.0,
+         "вещественное переполнение при вычислении b(X, W) при X = "},
+        {"0.9 * X + 0.5 * V + 1 / (X - X)", "X + 0.5 * W", 8, 1.0, "деление на ноль при вычислении a(X, V) при X = "},
+        // Explosive: the states reach 1e47, no grid of the needed spacing fits.
+        {"3 * X + V", "X + 0.5 * W", 100, 3.0, "сетка с нужным шагом заняла бы более 2000000 точек."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.A + std::string(" / ") + c.B);
+        const TStudyInput input = Study(c.A, c.B, c.Steps, 50);
+        TSSList constants;
+        TMatrix states(c.Steps, 50, std::string()), measurements(c.Steps, 50, std::string());
+        FillSample(states, measurements, c.Growth);
+        const TOptimalBound bound = ComputeOptimalBound(input, constants, states, measurements);
+        ASSERT_FALSE(bound.Available());
+        const std::string message = Cp1251ToUtf8(bound.Unavailable);
+        EXPECT_EQ(message.rfind("Оптимальный фильтр недоступен: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.Message), std::string::npos) << message;
+        EXPECT_EQ(bound.Result.Estimates, nullptr);
+    }
+}
+
+TEST(OptimalBound, SameDoublesForEveryThreadCount) {
+    const TStudyInput input = Study("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 12, 500);
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    const TOptimalBound serial =
+        ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, {1, nullptr});
+    ASSERT_TRUE(serial.Available());
+    for (int threads : {2, 3, 7, 16}) {
+        const TOptimalBound parallel =
+            ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, {threads, nullptr});
+        ASSERT_TRUE(parallel.Available());
+        const TMatrix& a = *serial.Result.Estimates;
+        const TMatrix& b = *parallel.Result.Estimates;
+        EXPECT_EQ(std::memcmp(a.Data(), b.Data(), sizeof(double) * a.Rows() * a.Cols()), 0) << threads;
+        EXPECT_EQ(serial.Refinement, parallel.Refinement);
+        EXPECT_EQ(serial.EndMass, parallel.EndMass);
+    }
+}
+
+}  // namespace
