@@ -38,6 +38,7 @@ void TModellingResults::Clear() {
     for (int i = 0; i < FilterCount; ++i) ReleaseFilterResult(Filter(i));
     ReleaseObject(DispersionData);
     ReleaseObject(CriteriaData);
+    Optimal.reset();
 }
 
 const std::string& FilterName(int index) {

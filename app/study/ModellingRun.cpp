@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "app/study/InputCheck.h"
+#include "app/study/OptimalTexts.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
 #include "compiler/ExpressionAnalyzer.h"
@@ -109,6 +110,19 @@ void RunFilters(const TFormulas& code, TModellingResults& results, TProgress& pr
     }
 }
 
+// The bound's own failures are its message; the five filters' results stay as they are.
+void RunOptimalBound(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                     TProgress& progress) {
+    progress.Enter(OptimalTexts().Stage);
+    TOptimalOptions options;
+    if (progress.Control) {
+        options.Threads = progress.Control->Threads;
+        options.StopRequested = &progress.Control->StopRequested;
+    }
+    results.Optimal = std::make_unique<TOptimalBound>(
+        ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options));
+}
+
 void BuildPlotData(TModellingResults& results, TProgress& progress) {
     const TRunTexts& t = RunTexts();
     const int n = results.FStates->Rows();
@@ -152,6 +166,7 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     FillRowVariances(*results.FStates, *results.FStateVariance);
 
     RunFilters(code, results, progress);
+    if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     BuildPlotData(results, progress);
 }
 

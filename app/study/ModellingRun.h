@@ -8,9 +8,11 @@
 // results are cleared.
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/study/OptimalBound.h"
 #include "app/study/Study.h"
 #include "core/Matrix.h"
 #include "core/Objects.h"
@@ -26,6 +28,8 @@ struct TModellingResults {
     TMatrix* DispersionData = nullptr; // 2 x N: row 0 the steps k, row 1 D[x](k); named "Дисперсия состояния D[x]"
     TMatrix* CriteriaData = nullptr;   // 6 x N: row 0 the steps k, rows 1..5 I[e](k) of AOF, MAOF, DUOF, FOS, MFOS;
                                        // named "Критерии эффективности I[e]"
+    // The optimal-filter bound, present when the study asked for it (available or with its message).
+    std::unique_ptr<TOptimalBound> Optimal;
 
     TModellingResults() = default;
     TModellingResults(const TModellingResults&) = delete;

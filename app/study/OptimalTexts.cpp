@@ -9,6 +9,7 @@ namespace {
 TOptimalTexts MakeTexts() {
     TOptimalTexts t;
     t.Name = Cp1251("ОПТ");
+    t.Stage = Cp1251("расчёта оптимального фильтра");
     t.Head = Cp1251("Оптимальный фильтр недоступен: ");
     t.NotAffine = Cp1251("%s не аффинна по %s при X = %s.");
     t.Vanishes = Cp1251("коэффициент при %s в %s обращается в ноль при X = %s.");

@@ -13,6 +13,8 @@ struct TStudyInput {
     int Steps = 8;
     int Iterations = 1000;
     bool Fixing = true;
+    // Beyond the five filters: the optimal-filter bound after them (app/study/OptimalBound.h).
+    bool Optimal = false;
 };
 
 // The initial study of the window: the initial formulas, 8 steps, 1000 realizations, fixing on.

@@ -82,6 +82,11 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
     for (int index = fiTau; index <= fiG; ++index) WriteFormula(ini, study, index);
     ini.WriteString(kModeling, "Iterations", std::to_string(study.Iterations));
     ini.WriteString(kModeling, "Fixing", study.Fixing ? "1" : "0");
+    // Written when on, or to turn off what the file says: a study that never had
+    // the bound stays the file it always was.
+    const std::string absent = "-";
+    if (study.Optimal || ini.ReadString(kModeling, "Optimal", absent) != absent)
+        ini.WriteString(kModeling, "Optimal", study.Optimal ? "1" : "0");
     ini.UpdateFile();
 }
 
@@ -115,6 +120,7 @@ bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& c
     for (int index = fiTau; index <= fiG; ++index) ReadFormula(ini, study, index);
     study.Iterations = ReadInteger(ini, kModeling, "Iterations", 1000);
     study.Fixing = ReadInteger(ini, kModeling, "Fixing", 1) != 0;
+    study.Optimal = ReadInteger(ini, kModeling, "Optimal", 0) != 0;
     return ini.HasSection(kSystem) || ini.HasSection(kStructure) || ini.HasSection(kModeling);
 }
 

@@ -90,11 +90,35 @@ TEST_F(StudyFileTest, SavedStudyLoadsBackWhole) {
     EXPECT_EQ(loaded.Steps, saved.Steps);
     EXPECT_EQ(loaded.Iterations, saved.Iterations);
     EXPECT_EQ(loaded.Fixing, saved.Fixing);
+    EXPECT_FALSE(loaded.Optimal);
     ASSERT_EQ(back.Count(), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Constant(back, i).Name(), Constant(constants, i).Name());
         EXPECT_DOUBLE_EQ(Constant(back, i).Value, Constant(constants, i).Value);
     }
+}
+
+// The bound's switch is an extra key of [Modeling]: absent while the study never
+// had it on, so such files stay byte for byte what they were.
+TEST_F(StudyFileTest, OptimalSwitchIsAnExtraKeyOnlyOnceTurnedOn) {
+    TSSList constants;
+    TStudyInput study = SampleStudy();
+    SaveStudy(file_, study, constants);
+    const std::string without = ReadFile();
+    EXPECT_EQ(without.find("Optimal"), std::string::npos);
+
+    study.Optimal = true;
+    SaveStudy(file_, study, constants);
+    EXPECT_EQ(ReadFile(), without + "Optimal=1\r\n");
+    TStudyInput loaded = InitialStudy();
+    LoadStudy(file_, loaded, constants);
+    EXPECT_TRUE(loaded.Optimal);
+
+    study.Optimal = false;
+    SaveStudy(file_, study, constants);
+    EXPECT_EQ(ReadFile(), without + "Optimal=0\r\n");
+    LoadStudy(file_, loaded, constants);
+    EXPECT_FALSE(loaded.Optimal);
 }
 
 TEST_F(StudyFileTest, ShorterConstantListLeavesLeftoversThatLoadingIgnores) {
