@@ -28,7 +28,8 @@ struct TBatchRequest {
     // Where a finished run goes besides the table; the table is printed unless
     // an output takes standard output.
     std::vector<std::unique_ptr<TRunOutput>> Outputs;
-    int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full
+    int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full; OptimalTable the bound's
+    bool Optimal = false;  // --optimal: the optimal-filter bound after the five filters
 };
 
 // Bad usage: the message (UTF-8) goes to standard error, the exit status is 2.

@@ -8,5 +8,5 @@ int FilterIndexByKey(const std::string& key) {
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     for (std::size_t i = 0; i < FilterKeys.size(); ++i)
         if (FilterKeys[i] == upper) return static_cast<int>(i);
-    return -1;
+    return upper == OptimalKey ? OptimalTable : -1;
 }

@@ -26,7 +26,7 @@ void PrintHelp(std::ostream& out) {
     out << "Тирлан, пакетный запуск исследований.\n"
            "\n"
            "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1]\n"
-           "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS]\n";
+           "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS] [--optimal [--filter OPT]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
     out << "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
@@ -39,6 +39,13 @@ void PrintHelp(std::ostream& out) {
         out << "  " << head << std::string(head.size() < 34 ? 34 - head.size() : 1, ' ') << option->Help << '\n';
     }
     out << "\n"
+           "Граница (--optimal) — точность апостериорного среднего E[x(k) | y(0..k)], лучшей\n"
+           "оценки из всех, что используют y(0..k); её считает сеточный байесовский фильтр.\n"
+           "Она требует, чтобы шумы входили аффинно: a = f(X) + g(X)·V, b = h(X) + r(X)·W,\n"
+           "и берёт x(0), V, W стандартными гауссовскими; генератор же складывает по 100\n"
+           "равномерных чисел, что очень близко к гауссовскому закону. Фильтры, подогнанные\n"
+           "по тем же реализациям, могут оказаться чуть ниже границы на этой выборке.\n"
+           "\n"
            "Код завершения: 0 готово, 1 расчёт не удался, 2 ошибка в параметрах или входном файле.\n";
 }
 

@@ -44,6 +44,15 @@ std::string JsonArray(const TVector& vector) {
     return out + "]";
 }
 
+std::string OptimalToJson(const TOptimalBound& bound) {
+    if (!bound.Available()) return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(bound.Unavailable)) + "}";
+    return "{\"mean_error\": " + JsonArray(*bound.Result.MeanError) +
+           ", \"error_variance\": " + JsonArray(*bound.Result.ErrorVariance) + ", \"grid\": {\"lo\": " +
+           JsonNumber(bound.GridLow) + ", \"hi\": " + JsonNumber(bound.GridHigh) +
+           ", \"points\": " + std::to_string(bound.GridPoints) + "}, \"refinement\": " + JsonNumber(bound.Refinement) +
+           ", \"end_mass\": " + JsonNumber(bound.EndMass) + "}";
+}
+
 }  // namespace
 
 std::string RunToJson(const TBatchRun& run) {
@@ -62,6 +71,7 @@ std::string RunToJson(const TBatchRun& run) {
                    JsonArray(*filter.MeanError) + ", \"error_variance\": " + JsonArray(*filter.ErrorVariance) + "}";
         }
         out += "}";
+        if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal);
     }
     return out + "}\n";
 }

@@ -6,6 +6,7 @@
 
 #include "cli/FilterNames.h"
 #include "core/NumberText.h"
+#include "platform/Cp1251.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const char* const kFilterCaptions[FilterCount] = {
     "Модифицированный фильтр опт. структуры",
 };
 const char* const kCriteriaTitle = "Критерии эффективности I[e]";
+const char* const kOptimalCaption = "Оптимальный фильтр (граница)";
 
 // ---- Layout ------------------------------------------------------------------------
 
@@ -43,9 +45,36 @@ void PrintRows(std::ostream& out, const std::vector<TRow>& rows) {
     }
 }
 
+// The bound in full, then I[e] of each filter over the bound's: how much each gives away.
+void PrintOptimalTable(std::ostream& out, const TModellingResults& results) {
+    out << kOptimalCaption << " (" << OptimalKey << ")\n";
+    const TOptimalBound* bound = results.Optimal.get();
+    if (!bound || !bound->Available()) {
+        if (bound) out << Cp1251ToUtf8(bound->Unavailable) << '\n';
+        return;
+    }
+    std::vector<TRow> rows;
+    TRow heading{"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
+    for (std::string_view key : FilterKeys) heading.push_back(std::string(key) + "/" + std::string(OptimalKey));
+    rows.push_back(heading);
+    for (int k = 0; k < results.FStateMean->Rows(); ++k) {
+        const double optimal = Criterion(bound->Result, k);
+        TRow row{std::to_string(k), RealToText(results.FStateMean->GetElement(k)),
+                 RealToText(results.FStateVariance->GetElement(k)), RealToText(bound->Result.MeanError->GetElement(k)),
+                 RealToText(bound->Result.ErrorVariance->GetElement(k)), RealToText(optimal)};
+        for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(results.Filter(i), k) / optimal));
+        rows.push_back(row);
+    }
+    PrintRows(out, rows);
+}
+
 }  // namespace
 
 void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter) {
+    if (filter == OptimalTable) {
+        PrintOptimalTable(out, results);
+        return;
+    }
     std::vector<TRow> rows;
     if (filter < 0) {
         out << kCriteriaTitle << '\n';

@@ -7,5 +7,6 @@
 
 #include "app/study/ModellingRun.h"
 
-// filter: -1 for the criteria of all five, 0..4 for one filter in full.
+// filter: -1 for the criteria of all five, 0..4 for one filter in full, OptimalTable
+// (cli/FilterNames.h) for the bound with each filter's I[e] over its own.
 void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter);

@@ -7,6 +7,7 @@
 #include "app/study/ModellingRun.h"
 #include "app/study/StudyFile.h"
 #include "cli/Commands.h"
+#include "cli/FilterNames.h"
 #include "cli/ResultTable.h"
 #include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
@@ -51,6 +52,12 @@ int RunStudyCommand(TBatchRequest& request) {
     if (request.Steps) study.Steps = *request.Steps;
     if (request.Iterations) study.Iterations = *request.Iterations;
     if (request.Fixing) study.Fixing = *request.Fixing;
+    // Only the command line asks for the bound: without --optimal the output is what it always was.
+    study.Optimal = request.Optimal;
+    if (request.TableFilter == OptimalTable && !request.Optimal) {
+        std::cerr << "tirlan-batch: таблица --filter OPT есть только вместе с --optimal\n";
+        return ExitUsage;
+    }
 
     TModellingResults results;
     const std::optional<TRunFailure> failure = RunModelling(study, constants, results);

@@ -1,0 +1,85 @@
+// tirlan-batch --optimal: the bound's JSON object and its table; without the
+// option nothing of the output changes.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/StudyFile.h"
+#include "tests/cli/BatchJson.h"
+#include "tests/cli/BatchProcess.h"
+
+namespace {
+
+TEST(BatchOptimal, JsonGetsTheBoundAndNothingElseChanges) {
+    const TProcessResult without = RunBatch({"--steps", "6", "--iterations", "300", "--json", "-"});
+    const TProcessResult with = RunBatch({"--steps", "6", "--iterations", "300", "--optimal", "--json", "-"});
+    ASSERT_EQ(without.Status, 0) << without.Err;
+    ASSERT_EQ(with.Status, 0) << with.Err;
+    EXPECT_EQ(without.Out.find("optimal"), std::string::npos);
+    const std::size_t at = with.Out.find(", \"optimal\": {\"mean_error\": [");
+    ASSERT_NE(at, std::string::npos) << with.Out;
+    // Removing the object gives back the output without the option, byte for byte.
+    EXPECT_EQ(with.Out.substr(0, at) + "}\n", without.Out);
+    EXPECT_EQ(with.Out.substr(with.Out.size() - 3), "}}\n");
+    for (const char* key : {"\"error_variance\": [", "\"grid\": {\"lo\": ", ", \"hi\": ", ", \"points\": ",
+                            "}, \"refinement\": ", ", \"end_mass\": "})
+        EXPECT_NE(with.Out.find(key, at), std::string::npos) << key;
+
+    // The same numbers as the bound computed in this process.
+    TStudyInput study = InitialStudy();
+    study.Steps = 6;
+    study.Iterations = 300;
+    study.Optimal = true;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(study, constants, results));
+    const TVector& variance = *results.Optimal->Result.ErrorVariance;
+    EXPECT_EQ(JsonArray(with.Out, "error_variance", "optimal"),
+              std::vector<double>(variance.Data(), variance.Data() + variance.Rows()));
+}
+
+TEST(BatchOptimal, UnavailableBoundIsItsMessageAndTheRunSucceeds) {
+    TScratchFolder scratch;
+    const auto file = scratch.Path() / "sine.sfd";
+    TStudyInput study = InitialStudy();
+    study.Formulas[fiMeasure] = "X + 0.25 * sin(W)";
+    study.Steps = 5;
+    study.Iterations = 200;
+    SaveStudy(file, study, TSSList());
+    const TProcessResult sine = RunBatch({file.string(), "--optimal", "--json", "-"});
+    ASSERT_EQ(sine.Status, 0) << sine.Err;
+    EXPECT_NE(sine.Out.find(", \"optimal\": {\"unavailable\": \"Оптимальный фильтр недоступен: b(X, W) не аффинна по W "
+                            "при X = "),
+              std::string::npos)
+        << sine.Out;
+    const TProcessResult table = RunBatch({file.string(), "--optimal", "--filter", "OPT"});
+    ASSERT_EQ(table.Status, 0);
+    EXPECT_EQ(table.Out.rfind("Оптимальный фильтр (граница) (OPT)\nОптимальный фильтр недоступен: b(X, W)", 0), 0u)
+        << table.Out;
+}
+
+TEST(BatchOptimal, FilterOptPrintsTheBoundWithTheRatios) {
+    const TProcessResult run = RunBatch({"--steps", "4", "--iterations", "200", "--optimal", "--filter", "opt"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("Оптимальный фильтр (граница) (OPT)\n", 0), 0u) << run.Out;
+    std::istringstream lines(run.Out);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        rows.emplace_back();
+        for (std::string word; in >> word;) rows.back().push_back(word);
+    }
+    ASSERT_EQ(rows.size(), 2u + 4u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "AOF/OPT", "MAOF/OPT",
+                                                 "DUOF/OPT", "FOS/OPT", "MFOS/OPT"}));
+    for (std::size_t r = 2; r < rows.size(); ++r) EXPECT_EQ(rows[r].size(), 11u);
+
+    const TProcessResult alone = RunBatch({"--filter", "OPT"});
+    EXPECT_EQ(alone.Status, 2);
+    EXPECT_EQ(alone.Out, "");
+    EXPECT_EQ(alone.Err, "tirlan-batch: таблица --filter OPT есть только вместе с --optimal\n");
+}
+
+}  // namespace
