@@ -133,10 +133,12 @@ void BuildPlotData(TModellingResults& results, TProgress& progress) {
         results.DispersionData->SetElement(1, k, results.FStateVariance->GetElement(k));
     }
     progress.Enter(t.CriteriaPlot);
-    results.CriteriaData = new TMatrix(1 + FilterCount, n, t.CriteriaTitle);
+    const bool bound = results.Optimal && results.Optimal->Available();
+    const int curves = FilterCount + (bound ? 1 : 0);
+    results.CriteriaData = new TMatrix(1 + curves, n, t.CriteriaTitle);
     for (int k = 0; k < n; ++k) results.CriteriaData->SetElement(0, k, k);
-    for (int index = 0; index < FilterCount; ++index) {
-        const FilterResult& record = results.Filter(index);
+    for (int index = 0; index < curves; ++index) {
+        const FilterResult& record = index < FilterCount ? results.Filter(index) : results.Optimal->Result;
         for (int k = 0; k < n; ++k) {
             const double mean = record.MeanError->GetElement(k);
             results.CriteriaData->SetElement(1 + index, k, mean * mean + record.ErrorVariance->GetElement(k));

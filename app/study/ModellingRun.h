@@ -27,7 +27,7 @@ struct TModellingResults {
     FilterResult FResultAOF{}, FResultMAOF{}, FResultDUOF{}, FResultFOS{}, FResultMFOS{};
     TMatrix* DispersionData = nullptr; // 2 x N: row 0 the steps k, row 1 D[x](k); named "Дисперсия состояния D[x]"
     TMatrix* CriteriaData = nullptr;   // 6 x N: row 0 the steps k, rows 1..5 I[e](k) of AOF, MAOF, DUOF, FOS, MFOS;
-                                       // named "Критерии эффективности I[e]"
+                                       // named "Критерии эффективности I[e]"; row 6 the bound's, when available
     // The optimal-filter bound, present when the study asked for it (available or with its message).
     std::unique_ptr<TOptimalBound> Optimal;
 

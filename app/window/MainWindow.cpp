@@ -61,6 +61,8 @@ TfmMain::TfmMain(const QStringList& arguments) {
     udSteps->SetPosition(initial.Steps);
     udIteration->SetPosition(initial.Iterations);
     cbFixing->setChecked(initial.Fixing);
+    cbOptimal->setChecked(initial.Optimal);
+    OfferOptimalChoice();
 
     resize(DesignSize());
     // Told to the window manager, so that dragging a frame edge stops there.
@@ -101,7 +103,8 @@ void TfmMain::CreateMenu() {
 
 void TfmMain::PaintColorMarks() {
     const TColorTable& colors = DefaultCurveColors();
-    for (int filter = 0; filter < FilterCount; ++filter) FResultShapes[filter]->SetColor(colors[filter]);
+    // The bound takes the colour table's slot after the five filters.
+    for (int choice = 0; choice < ChoiceCount; ++choice) FResultShapes[choice]->SetColor(colors[choice]);
     shGObject->SetColor(colors[0]);
     shGEstimate->SetColor(colors[1]);
     shGPipe->SetColor(colors[3]);

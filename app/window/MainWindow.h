@@ -47,6 +47,10 @@ class TVelaMenuModifier;
 class TVelaModifyHint;
 struct TLabFile;
 
+// The choices of the results table and the trajectory view: the five filters, then the bound.
+inline constexpr int OptimalChoice = FilterCount;
+inline constexpr int ChoiceCount = FilterCount + 1;
+
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -102,10 +106,14 @@ public:
     void miClearClick();
     void btReportClick();
 
-    // The record of the results radio button that is on (0..4 = AOF..MFOS).
+    // The result whose results radio button is on (0..4 = AOF..MFOS, OptimalChoice = the bound).
     int SelectedFilter() const;
-    // The record of the trajectory radio button that is on.
+    // The result whose trajectory radio button is on.
     int SelectedTrackFilter() const;
+    // The record of a choice: a filter, or the bound when the run has it available (else none).
+    const FilterResult* ChosenResult(int choice) const;
+    // The bound's radio buttons are on offer only while the run has the bound available.
+    void OfferOptimalChoice();
     TVector* SelectedMeanError() const;
     TVector* SelectedErrorVariance() const;
 
@@ -166,11 +174,12 @@ public:
     QLineEdit* edIteration;
     TUpDown* udIteration;
     QCheckBox* cbFixing;
+    QCheckBox* cbOptimal;
     QPushButton* btModeling;
     QPushButton* btClear;
     QGroupBox* gbResults;
-    std::array<QRadioButton*, FilterCount> FResultButtons;  // rbAOF ... rbMFOS
-    std::array<TColorShape*, FilterCount> FResultShapes;    // shAOF ... shMFOS
+    std::array<QRadioButton*, ChoiceCount> FResultButtons;  // rbAOF ... rbMFOS, then the bound's
+    std::array<TColorShape*, ChoiceCount> FResultShapes;    // shAOF ... shMFOS, then the bound's
     TDrawGrid* dgResults;
     QGroupBox* gbGraphics;
     QWidget* pnGraphics;
@@ -185,7 +194,7 @@ public:
     TColorShape* shGObject;
     QLabel* lbGEstimate;
     TColorShape* shGEstimate;
-    std::array<QRadioButton*, FilterCount> FTrackButtons;  // rbGAOF ... rbGMFOS
+    std::array<QRadioButton*, ChoiceCount> FTrackButtons;  // rbGAOF ... rbGMFOS, then the bound's
     QLabel* lbGPipe;
     TColorShape* shGPipe;
     QLabel* lbGMeasure;

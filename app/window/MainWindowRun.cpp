@@ -42,6 +42,7 @@ TStudyInput TfmMain::StudyInput() const {
     input.Steps = CountOf(edSteps);
     input.Iterations = CountOf(edIteration);
     input.Fixing = cbFixing->isChecked();
+    input.Optimal = cbOptimal->isChecked();
     return input;
 }
 
@@ -76,12 +77,16 @@ void TfmMain::RunModelling() {
     try {
         grDispersion->SetDataMatrix(FResults.DispersionData);
         grCriteria->SetDataMatrix(FResults.CriteriaData);
+        OfferOptimalChoice();
         dgResults->Invalidate();
         const int realizations = FResults.FStates->Cols();
         trTrackNumber->setMaximum(realizations - 1);
         trTrackNumber->setTickInterval((realizations - 1) / 15);
         trTrackNumber->setValue(0);
         trTrackNumberChange();
+        // The bound's own failure leaves the run's results as they are; it is only told.
+        if (FResults.Optimal && !FResults.Optimal->Available())
+            ShowAppMessage(FResults.Optimal->Unavailable, TMessageStyle::Information);
     } catch (...) {
         ClearResults();
         const std::optional<TRunFailure> viewFailure =
@@ -96,6 +101,7 @@ void TfmMain::ClearResults() {
     grDispersion->SetDataMatrix(nullptr);
     grCriteria->SetDataMatrix(nullptr);
     FResults.Clear();
+    OfferOptimalChoice();
     dgResults->Invalidate();
     grObject->SetDataMatrix(nullptr);
     ReleaseObject(FTrajectoryData);

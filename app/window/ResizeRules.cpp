@@ -47,7 +47,7 @@ void TfmMain::FormResize() {
     for (TFormulaField* field : {edTau, edTheta}) SetWidth(field, gbPredictor->width() - 20);
     for (TFormulaField* field : {edH, edF, edG}) SetWidth(field, gbCorrector->width() - 20);
 
-    SetHeight(gbResults, H - 131);
+    SetHeight(gbResults, H - 149);
     SetHeight(dgResults, gbResults->height() - 128);
     gbGraphics->resize(W - 304, H - 43);
     pnGraphics->resize(gbGraphics->width() - 20, gbGraphics->height() - 29);

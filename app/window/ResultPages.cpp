@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/study/InputCheck.h"
+#include "app/study/OptimalTexts.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
@@ -58,7 +59,8 @@ void TfmMain::CreateModelingPage() {
     tsModeling = new QWidget;
     pgMain->addTab(tsModeling, Utf8Text(PageModeling));
 
-    gbFilterOptions = NewGroupBox(tsModeling, GroupFilterOptions, 4, 0, 282, 54);
+    // One row more than the five filters need: the bound's switch under the first.
+    gbFilterOptions = NewGroupBox(tsModeling, GroupFilterOptions, 4, 0, 282, 72);
     lbIteration = NewLabel(gbFilterOptions, IterationLabel, 8, 24);
     edIteration = NewEdit(gbFilterOptions, "", IterationHint, 76, 20, 38, 21);
     udIteration = new TUpDown(gbFilterOptions, edIteration, NormalLimits.IterationsMin, NormalLimits.IterationsMax, 1000);
@@ -68,20 +70,24 @@ void TfmMain::CreateModelingPage() {
     };
     cbFixing = new QCheckBox(Utf8Text(FixingCaption), gbFilterOptions);
     cbFixing->setGeometry(138, 22, 137, 19);
+    cbOptimal = new QCheckBox(Utf8Text(OptimalCaption), gbFilterOptions);
+    cbOptimal->setGeometry(8, 44, 267, 19);
+    SetHint(cbOptimal, OptimalHint);
 
     btModeling = new QPushButton(Utf8Text(ModelingCaption), tsModeling);
-    btModeling->setGeometry(4, 60, 230, 25);
+    btModeling->setGeometry(4, 78, 230, 25);
     btModeling->setDefault(true);
     connect(btModeling, &QPushButton::clicked, this, &TfmMain::btModelingClick);
     btClear = new QPushButton(Utf8Text(ClearCaption), tsModeling);
-    btClear->setGeometry(240, 60, 45, 25);
+    btClear->setGeometry(240, 78, 45, 25);
     connect(btClear, &QPushButton::clicked, this, &TfmMain::btClearClick);
 
-    gbResults = NewGroupBox(tsModeling, GroupResults, 4, 88, 282, 284);
-    for (int filter = 0; filter < FilterCount; ++filter) {
-        const int top = 18 + 18 * filter;
-        FResultButtons[filter] = NewRadioButton(gbResults, Utf8Text(FilterCaptions[filter]), {10, top, 245, 17});
-        FResultShapes[filter] = new TColorShape(gbResults, {260, top, 14, 15});
+    gbResults = NewGroupBox(tsModeling, GroupResults, 4, 106, 282, 266);
+    for (int choice = 0; choice < ChoiceCount; ++choice) {
+        const int top = 17 + 17 * choice;
+        const char* caption = choice == OptimalChoice ? OptimalChoiceCaption : FilterCaptions[choice];
+        FResultButtons[choice] = NewRadioButton(gbResults, Utf8Text(caption), {10, top, 245, 17});
+        FResultShapes[choice] = new TColorShape(gbResults, {260, top + 1, 14, 15});
     }
     FResultButtons[0]->setChecked(true);
     // The longest captions fit the design width only set a little tighter.
@@ -89,7 +95,7 @@ void TfmMain::CreateModelingPage() {
     tight.setLetterSpacing(QFont::PercentageSpacing, 95);
     for (QRadioButton* button : FResultButtons) button->setFont(tight);
     dgResults = new TDrawGrid(gbResults, 6, 9, 1, 39, 16, false);
-    dgResults->setGeometry(10, 117, 260, 156);
+    dgResults->setGeometry(10, 122, 260, 138);
     SetHint(dgResults, ResultsHint);
     dgResults->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
         dgResultsDrawCell(col, row, rect, painter);
@@ -128,25 +134,26 @@ void TfmMain::CreateTractionPage() {
     shGObject = new TColorShape(gbTraction, {112, 24, 14, 15});
     lbGEstimate = NewLabel(gbTraction, EstimateLabel, 40, 42);
     shGEstimate = new TColorShape(gbTraction, {112, 42, 14, 15});
-    const int tops[FilterCount] = {60, 78, 96, 116, 134};
-    for (int filter = 0; filter < FilterCount; ++filter) {
-        FTrackButtons[filter] = NewRadioButton(gbTraction, QString::fromStdString(Cp1251ToUtf8(FilterName(filter))),
-                                               {44, tops[filter], 66, 17});
+    const int tops[ChoiceCount] = {60, 78, 96, 116, 134, 152};
+    for (int choice = 0; choice < ChoiceCount; ++choice) {
+        const std::string& name = choice == OptimalChoice ? OptimalTexts().Name : FilterName(choice);
+        FTrackButtons[choice] =
+            NewRadioButton(gbTraction, QString::fromStdString(Cp1251ToUtf8(name)), {44, tops[choice], 66, 17});
     }
     FTrackButtons[0]->setChecked(true);
     for (QRadioButton* button : FTrackButtons)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) trTrackNumberChange();
         });
-    lbGPipe = NewLabel(gbTraction, PipeLabel, 40, 156);
-    shGPipe = new TColorShape(gbTraction, {112, 156, 14, 15});
-    lbGMeasure = NewLabel(gbTraction, MeasurementsLabel, 40, 174);
-    shGMeasure = new TColorShape(gbTraction, {112, 174, 14, 15});
+    lbGPipe = NewLabel(gbTraction, PipeLabel, 40, 174);
+    shGPipe = new TColorShape(gbTraction, {112, 174, 14, 15});
+    lbGMeasure = NewLabel(gbTraction, MeasurementsLabel, 40, 192);
+    shGMeasure = new TColorShape(gbTraction, {112, 192, 14, 15});
     stLegend = new QLabel(Utf8Text(LegendNote), gbTraction);
     stLegend->setTextFormat(Qt::PlainText);
     stLegend->setWordWrap(true);
     stLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    stLegend->setGeometry(40, 200, 89, 57);
+    stLegend->setGeometry(40, 218, 89, 57);
 
     pnTracks = new QWidget(gbTraction);
     pnTracks->setGeometry(136, 18, 470, 343);

@@ -14,9 +14,9 @@ namespace {
 
 constexpr int kResultCellChars = 6;
 
-int CheckedButton(const std::array<QRadioButton*, FilterCount>& buttons) {
-    for (int filter = 0; filter < FilterCount; ++filter)
-        if (buttons[filter]->isChecked()) return filter;
+int CheckedButton(const std::array<QRadioButton*, ChoiceCount>& buttons) {
+    for (int choice = 0; choice < ChoiceCount; ++choice)
+        if (buttons[choice]->isChecked()) return choice;
     return 0;
 }
 
@@ -31,8 +31,28 @@ std::optional<double> ElementOf(const TVector* vector, int k) {
 int TfmMain::SelectedFilter() const { return CheckedButton(FResultButtons); }
 int TfmMain::SelectedTrackFilter() const { return CheckedButton(FTrackButtons); }
 
-TVector* TfmMain::SelectedMeanError() const { return FResults.Filter(SelectedFilter()).MeanError; }
-TVector* TfmMain::SelectedErrorVariance() const { return FResults.Filter(SelectedFilter()).ErrorVariance; }
+const FilterResult* TfmMain::ChosenResult(int choice) const {
+    if (choice != OptimalChoice) return &FResults.Filter(choice);
+    return FResults.Optimal && FResults.Optimal->Available() ? &FResults.Optimal->Result : nullptr;
+}
+
+void TfmMain::OfferOptimalChoice() {
+    const bool offered = ChosenResult(OptimalChoice) != nullptr;
+    for (auto* buttons : {&FResultButtons, &FTrackButtons}) {
+        if (!offered && (*buttons)[OptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
+        (*buttons)[OptimalChoice]->setEnabled(offered);
+    }
+}
+
+TVector* TfmMain::SelectedMeanError() const {
+    const FilterResult* chosen = ChosenResult(SelectedFilter());
+    return chosen ? chosen->MeanError : nullptr;
+}
+
+TVector* TfmMain::SelectedErrorVariance() const {
+    const FilterResult* chosen = ChosenResult(SelectedFilter());
+    return chosen ? chosen->ErrorVariance : nullptr;
+}
 
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     if (row == 0) return Cp1251(WindowText::ResultsHeaders[col]);

@@ -58,6 +58,7 @@ void TfmMain::miLoadClick() {
     for (int formula = fiTau; formula <= fiG; ++formula) fields[formula]->SetText(input.Formulas[formula]);
     udIteration->SetPosition(input.Iterations);
     cbFixing->setChecked(input.Fixing);
+    cbOptimal->setChecked(input.Optimal);
     // The defaults are shown as from any study file; the user learns they came from none.
     if (!heldStudy) ShowAppMessage(NoStudyMessage(*file), TMessageStyle::Warning);
 }

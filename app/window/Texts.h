@@ -63,6 +63,11 @@ inline constexpr const char* GroupFilterOptions = "Параметры";
 inline constexpr const char* IterationLabel = "Реализации";
 inline constexpr const char* IterationHint = "Число итераций";
 inline constexpr const char* FixingCaption = "Фиксация параметров";
+inline constexpr const char* OptimalCaption = "Оптимальный фильтр (граница)";
+inline constexpr const char* OptimalHint =
+    "После пяти фильтров рассчитать оптимальный (байесовский сеточный) фильтр: нижнюю границу I[e]. "
+    "x(0), V, W считаются стандартными гауссовскими (сумма 100 равномерных чисел генератора очень близка к "
+    "гауссовской); подогнанные по выборке фильтры могут оказаться чуть ниже границы";
 inline constexpr const char* ModelingCaption = "Получить результаты работы фильтров";
 inline constexpr const char* ClearCaption = "Сброс";
 inline constexpr const char* GroupResults = "Результаты";
@@ -70,6 +75,7 @@ inline constexpr const char* FilterCaptions[5] = {
     "Абсолютно оптимальный фильтр", "Модифицированный абсолютно опт. фильтр", "Двухшаговый условно оптимальный фильтр ",
     "Фильтр оптимальной структуры", "Модифицированный фильтр опт. структуры",
 };
+inline constexpr const char* OptimalChoiceCaption = "Оптимальный фильтр (граница)";
 inline constexpr const char* ResultsHint = "Результаты моделирования системы и фильтров";
 inline constexpr const char* ResultsHeaders[6] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
 inline constexpr const char* GroupGraphics = "Сравнение точности";

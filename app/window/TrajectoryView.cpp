@@ -21,7 +21,9 @@ void TfmMain::trTrackNumberChange() {
         FMeasureTrackData = new TMatrix(2, steps, Cp1251(WindowText::MeasureTrackTitle));
     }
     const int i = trTrackNumber->value();
-    const FilterResult& filter = FResults.Filter(SelectedTrackFilter());
+    const FilterResult* chosen = ChosenResult(SelectedTrackFilter());
+    if (!chosen) chosen = &FResults.Filter(0);
+    const FilterResult& filter = *chosen;
     for (int k = 0; k < steps; ++k) {
         const double x = states->GetElement(k, i);
         FTrajectoryData->SetElement(0, k, k);

@@ -47,8 +47,9 @@ const LayoutRow kLayoutRows[] = {
     {"edH width = gbCorrector - 20", [](const TfmMain& w) { return w.edH->width(); }, 596, 856, 1236},
     {"edF width = gbCorrector - 20", [](const TfmMain& w) { return w.edF->width(); }, 596, 856, 1236},
     {"edG width = gbCorrector - 20", [](const TfmMain& w) { return w.edG->width(); }, 596, 856, 1236},
-    {"gbResults height = H - 131", [](const TfmMain& w) { return w.gbResults->height(); }, 284, 404, 604},
-    {"dgResults height = gbResults - 128", [](const TfmMain& w) { return w.dgResults->height(); }, 156, 276, 476},
+    // The bound's switch takes a row of the filter options: the results group starts 18 lower.
+    {"gbResults height = H - 149", [](const TfmMain& w) { return w.gbResults->height(); }, 266, 386, 586},
+    {"dgResults height = gbResults - 128", [](const TfmMain& w) { return w.dgResults->height(); }, 138, 258, 458},
     {"gbGraphics width = W - 304", [](const TfmMain& w) { return w.gbGraphics->width(); }, 328, 588, 968},
     {"gbGraphics height = H - 43", [](const TfmMain& w) { return w.gbGraphics->height(); }, 372, 492, 692},
     {"pnGraphics width = gbGraphics - 20", [](const TfmMain& w) { return w.pnGraphics->width(); }, 308, 568, 948},

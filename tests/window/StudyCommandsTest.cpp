@@ -42,6 +42,7 @@ protected:
         window->edSteps->setText("12");
         window->edIteration->setText("500");
         window->cbFixing->setChecked(false);
+        window->cbOptimal->setChecked(true);
         window->dgConstSetEditText(0, 1, "a");
         window->dgConstSetEditText(1, 1, "0.3");
         window->dgConstSetEditText(0, 2, "b");
@@ -74,6 +75,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     window->edSteps->setText("4");
     window->edIteration->setText("100");
     window->cbFixing->setChecked(true);
+    window->cbOptimal->setChecked(false);
     window->dgConstSetEditText(0, 3, "c");
     Run();
     ASSERT_TRUE(window->FResults.Complete());
@@ -92,6 +94,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     EXPECT_EQ(loaded.Steps, 12);
     EXPECT_EQ(loaded.Iterations, 500);
     EXPECT_FALSE(loaded.Fixing);
+    EXPECT_TRUE(loaded.Optimal);
     ASSERT_EQ(window->FConstants->Count(), 2);
     EXPECT_EQ(ConstantsText(0, 1), "a");
     EXPECT_EQ(static_cast<TScalar*>(window->FConstants->Items(0))->Value, 0.3);
