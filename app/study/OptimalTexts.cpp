@@ -10,6 +10,7 @@ TOptimalTexts MakeTexts() {
     TOptimalTexts t;
     t.Name = Cp1251("ОПТ");
     t.Stage = Cp1251("расчёта оптимального фильтра");
+    t.Caption = Cp1251("Оптимальный фильтр (граница)");
     t.Head = Cp1251("Оптимальный фильтр недоступен: ");
     t.NotAffine = Cp1251("%s не аффинна по %s при X = %s.");
     t.Vanishes = Cp1251("коэффициент при %s в %s обращается в ноль при X = %s.");

@@ -7,6 +7,7 @@
 struct TOptimalTexts {
     std::string Name;                 // "ОПТ": the bound's short name beside the five filters
     std::string Stage;                // "расчёта оптимального фильтра": the run's stage
+    std::string Caption;              // "Оптимальный фильтр (граница)": the report's table title
     std::string Head;                 // "Оптимальный фильтр недоступен: "
     std::string NotAffine;            // "%s не аффинна по %s при X = %s."
     std::string Vanishes;             // "коэффициент при %s в %s обращается в ноль при X = %s."

@@ -1,7 +1,9 @@
 #include "app/study/Report.h"
 
+#include "app/study/OptimalTexts.h"
 #include "app/study/ReportJpeg.h"
 #include "app/study/ReportScript.h"
+#include "platform/Cp1251.h"
 #include "platform/FileReplace.h"
 
 namespace {
@@ -42,6 +44,20 @@ void WriteJpeg(const std::string& path, const TRgbImage& image) {
     ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
+bool HasBound(const TModellingResults& results) { return results.Optimal && results.Optimal->Available(); }
+
+// The bound's table after the five and its name in the legend, in navy. The
+// table is written only while data.js (shared by the folder's reports) has it.
+std::string WithBound(std::string page) {
+    const TOptimalTexts& t = OptimalTexts();
+    const std::string lastTable = "memfos, demfos);\r\n";
+    ReplaceAll(page, lastTable,
+               lastTable + "if (typeof meopt != \"undefined\") writeTable(\"" + t.Caption + "\", meopt, deopt);\r\n");
+    const std::string lastName = Cp1251("МФОС.</font>");
+    ReplaceAll(page, lastName, Cp1251("МФОС,</font> <font color=\"#000080\">") + t.Name + ".</font>");
+    return page;
+}
+
 }  // namespace
 
 TReportFiles ReportFiles(const std::string& stem) {
@@ -71,13 +87,17 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
         const FilterResult& filter = results.Filter(i);
         script += ScriptArrayLine(names[i][0], filter.MeanError) + ScriptArrayLine(names[i][1], filter.ErrorVariance);
     }
+    if (HasBound(results))
+        script += ScriptArrayLine("meopt", results.Optimal->Result.MeanError) +
+                  ScriptArrayLine("deopt", results.Optimal->Result.ErrorVariance);
     return script;
 }
 
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
                  const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria) {
     const TReportFiles files = ReportFiles(stem);
-    ReplaceFile(files.Page, ReportPage(templatePage, stem));
+    const std::string page = ReportPage(templatePage, stem);
+    ReplaceFile(files.Page, HasBound(results) ? WithBound(page) : page);
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);
     ReplaceFile(files.Data, ReportScript(input, results));

@@ -25,10 +25,12 @@ TReportFiles ReportFiles(const std::string& stem);
 // the template as it is).
 std::string ReportPage(const std::string& templatePage, const std::string& stem);
 
-// The 21 lines of data.js for the study's input and complete results.
+// The 21 lines of data.js for the study's input and complete results, and two
+// more (meopt, deopt) when the run has the optimal-filter bound.
 std::string ReportScript(const TStudyInput& input, const TModellingResults& results);
 
-// Writes the page (ReportPage), the two pictures as JPEG and
+// Writes the page (ReportPage; with the bound's table and legend entry when
+// the run has the bound), the two pictures as JPEG and
 // data.js, in this order. Each file appears complete or not at all; a file that
 // cannot be written stops the report with EWriteError, files written before stay.
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
