@@ -9,7 +9,7 @@ namespace {
 // holds the posterior down to far larger values, so the sums cannot see it.
 constexpr double kKernelCutoff = 1e-40;
 // A window grows while the density at an end exceeds this fraction of its peak.
-constexpr double kEndDensity = 1e-16;
+constexpr double kEndDensity = 1e-14;
 // Ends below this fraction of the peak are dropped before the next step.
 constexpr double kTrimDensity = 1e-30;
 // The bulk of a posterior, where its narrowest width is looked for.
@@ -45,8 +45,9 @@ void TPointMassDiagnostics::Merge(const TPointMassDiagnostics& other) {
     Work += other.Work;
 }
 
-TPointMassFilter::TPointMassFilter(const TPointMassTable& table, TPointMassReach reach, TPointMassLimits limits)
-    : FTable(table), FReach(reach), FLimits(limits) {}
+TPointMassFilter::TPointMassFilter(const TPointMassTable& table, TPointMassReach reach, TPointMassLimits limits,
+                                   double pointsPerWidth)
+    : FTable(table), FReach(reach), FLimits(limits), FPointsPerWidth(pointsPerWidth) {}
 
 void TPointMassFilter::Run(int steps, const double* measurements, int measurementStride, double* estimates,
                            int estimateStride, TPointMassDiagnostics& diagnostics) {
@@ -58,51 +59,64 @@ void TPointMassFilter::Run(int steps, const double* measurements, int measuremen
     diagnostics.Work += FWork;
 }
 
-// The predictive density (up to a common factor) at count points from first.
-// Each kernel term is a Gaussian in x sampled on a uniform row, so from its
-// nearest point outward it follows a recurrence of products: three
-// exponentials per term instead of one per point.
-void TPointMassFilter::Predictive(int first, int count, double* out) {
+// The predictive density (up to a common factor) at count points from first,
+// stride apart. Each kernel term is a Gaussian in x sampled on a uniform row,
+// so from its nearest point outward it follows a recurrence of products: two
+// or three exponentials per term instead of one per point.
+void TPointMassFilter::Predictive(int first, int stride, int count, double* out) {
     const TPointMassTable& t = FTable;
+    const double spacing = stride * t.Spacing;
     if (FInitial) {
         for (int i = 0; i < count; ++i) {
-            const double x = t.X(first + i);
+            const double x = t.X(first + i * stride);
             out[i] = std::exp(-0.5 * x * x);
         }
         return;
     }
     std::fill(out, out + count, 0.0);
-    FWork += static_cast<double>(FPrior.size()) * count;
+    FWork += static_cast<double>(FPrior.Values.size()) * count;
     if (FWork > FLimits.MaxWork) throw EPointMassLost{EPointMassLost::TooLong, -1};
     const double x0 = t.X(first);
-    for (std::size_t p = 0; p < FPrior.size(); ++p) {
-        const int j = FPriorFirst + static_cast<int>(p);
+    double lastInverse = 0.0, shrink = 0.0;
+    for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
+        const int j = FPrior.Index(p);
         const double inv = t.InvAbsG[j];
-        const double step = t.Spacing * inv;
-        const double centre = std::clamp(std::nearbyint((t.F[j] - x0) / t.Spacing), 0.0, count - 1.0);
+        const double step = spacing * inv;
+        const double centre = std::clamp(std::nearbyint((t.F[j] - x0) / spacing), 0.0, count - 1.0);
         const int c = static_cast<int>(centre);
-        const double d = (x0 + c * t.Spacing - t.F[j]) * inv;
+        const double d = (x0 + c * spacing - t.F[j]) * inv;
         const double peak = std::exp(-0.5 * d * d);
         if (peak < kKernelCutoff) continue;
-        const double amp = FPrior[p] * inv;
-        const double shrink = std::exp(-step * step);
-        out[c] += amp * peak;
-        // Each ratio is taken only where it has points: the other one of a
-        // kernel centred beyond the row would be huge.
-        if (c + 1 < count) {
-            double value = peak, ratio = std::exp(-d * step - 0.5 * step * step);
-            for (int i = c + 1; i < count && value >= kKernelCutoff; ++i) {
-                value *= ratio;
-                ratio *= shrink;
-                out[i] += amp * value;
-            }
+        // Additive noise repeats the kernel's width from term to term.
+        if (inv != lastInverse) {
+            shrink = std::exp(-step * step);
+            lastInverse = inv;
         }
-        if (c > 0) {
-            double value = peak, ratio = std::exp(d * step - 0.5 * step * step);
-            for (int i = c - 1; i >= 0 && value >= kKernelCutoff; --i) {
-                value *= ratio;
-                ratio *= shrink;
-                out[i] += amp * value;
+        const double amp = FPrior.Values[p] * inv;
+        out[c] += amp * peak;
+        // Outward both ways in one loop: two independent product chains keep
+        // the multiplier busy. A ratio is taken only where it has points: the
+        // other one of a kernel centred beyond the row would be huge, and the
+        // two first ratios multiply to shrink (a division is cheaper than an
+        // exponential).
+        const bool up = c + 1 < count, down = c > 0;
+        double upRatio = up ? std::exp(-d * step - 0.5 * step * step) : 0.0;
+        double downRatio = !down        ? 0.0
+                           : up && shrink > 1e-280 ? shrink / upRatio
+                                                    : std::exp(d * step - 0.5 * step * step);
+        double upValue = up ? peak : 0.0, downValue = down ? peak : 0.0;
+        for (int above = c + 1, below = c - 1; upValue >= kKernelCutoff || downValue >= kKernelCutoff; ++above, --below) {
+            if (upValue >= kKernelCutoff) {
+                upValue *= upRatio;
+                upRatio *= shrink;
+                out[above] += amp * upValue;
+                if (above + 1 == count) upValue = 0.0;
+            }
+            if (downValue >= kKernelCutoff) {
+                downValue *= downRatio;
+                downRatio *= shrink;
+                out[below] += amp * downValue;
+                if (below == 0) downValue = 0.0;
             }
         }
     }
@@ -113,119 +127,142 @@ double TPointMassFilter::LogLikelihood(int i) const {
     return -0.5 * z * z - FTable.LogAbsR[i];
 }
 
-// Predictive times likelihood, relative to FLogLikelihood[0] (the step's reference).
-void TPointMassFilter::Posterior(int first, int count, double* out) {
-    Predictive(first, count, out);
-    const double reference = FLogLikelihood[0];
+// Predictive times likelihood, relative to the step's reference.
+void TPointMassFilter::Posterior(int first, int stride, int count, double* out) {
+    Predictive(first, stride, count, out);
     for (int i = 0; i < count; ++i) {
-        if (out[i] <= 0.0) continue;
-        const double exponent = std::log(out[i]) + LogLikelihood(first + i) - reference;
+        const double exponent = LogLikelihood(first + i * stride) - FReference;
         if (exponent > 600.0) throw EPointMassLost{EPointMassLost::Vanished, -1};
-        out[i] = std::exp(exponent);
+        out[i] *= std::exp(exponent);
+    }
+}
+
+void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int step,
+                                     TPointMassDiagnostics& diagnostics) {
+    const TPointMassTable& t = FTable;
+    const int last = t.Points() - 1;
+    // Where predictive (taken as Gaussian) and likelihood leave mass: the first window.
+    const double reachLow = (mean - FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
+    const double reachHigh = (mean + FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
+    if (!(reachHigh >= 0.0 && reachLow <= last)) throw EPointMassLost{EPointMassLost::Escaped, step};
+    const int lo = static_cast<int>(std::floor(std::max(reachLow, 0.0)));
+    const int hi = static_cast<int>(std::ceil(std::min(reachHigh, static_cast<double>(last))));
+    const int candidates = (hi - lo) / stride + 1;
+    if (candidates > 4 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
+    FScratch.resize(candidates);
+    double best = -1e300;
+    for (int m = 0; m < candidates; ++m) {
+        const int i = lo + m * stride;
+        const double z = (t.X(i) - mean) / spread;
+        FScratch[m] = LogLikelihood(i) - 0.5 * z * z;
+        best = std::max(best, FScratch[m]);
+    }
+    int from = 0, to = candidates - 1;
+    while (FScratch[from] < best - FReach.WindowNats) ++from;
+    while (FScratch[to] < best - FReach.WindowNats) --to;
+    FReference = -1e300;
+    for (int m = from; m <= to; ++m) FReference = std::max(FReference, LogLikelihood(lo + m * stride));
+
+    TWindow& w = FPosterior;
+    w.First = lo + from * stride;
+    w.Stride = stride;
+    w.Values.resize(to - from + 1);
+    Posterior(w.First, stride, to - from + 1, w.Values.data());
+    for (;;) {
+        const double peak = *std::max_element(w.Values.begin(), w.Values.end());
+        if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::Vanished, step};
+        const int count = static_cast<int>(w.Values.size());
+        const int grow = std::max(4, count / 4);
+        bool grew = false;
+        if (w.Values.front() > kEndDensity * peak) {
+            const int room = w.First / stride;
+            if (room == 0) {
+                diagnostics.Clipped = true;
+            } else {
+                const int add = std::min(grow, room);
+                FScratch.resize(add);
+                Posterior(w.First - add * stride, stride, add, FScratch.data());
+                w.Values.insert(w.Values.begin(), FScratch.begin(), FScratch.end());
+                w.First -= add * stride;
+                grew = true;
+            }
+        }
+        if (w.Values.back() > kEndDensity * peak) {
+            const int end = w.Index(w.Values.size());
+            const int room = end > last ? 0 : (last - end) / stride + 1;
+            if (room == 0) {
+                diagnostics.Clipped = true;
+            } else {
+                const int add = std::min(grow, room);
+                FScratch.resize(add);
+                Posterior(end, stride, add, FScratch.data());
+                w.Values.insert(w.Values.end(), FScratch.begin(), FScratch.end());
+                grew = true;
+            }
+        }
+        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
+        if (!grew) break;
     }
 }
 
 void TPointMassFilter::Step(double y, int step, double& estimate, TPointMassDiagnostics& diagnostics) {
     const TPointMassTable& t = FTable;
     FY = y;
-    const int last = t.Points() - 1;
     try {
         // The predictive moments, exact on the table.
         double mean = 0.0, spread = 1.0;
         if (!FInitial) {
             double m = 0.0, second = 0.0;
-            for (std::size_t p = 0; p < FPrior.size(); ++p) m += FPrior[p] * t.F[FPriorFirst + p];
-            for (std::size_t p = 0; p < FPrior.size(); ++p) {
-                const int j = FPriorFirst + static_cast<int>(p);
+            for (std::size_t p = 0; p < FPrior.Values.size(); ++p) m += FPrior.Values[p] * t.F[FPrior.Index(p)];
+            for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
+                const int j = FPrior.Index(p);
                 const double deviation = t.F[j] - m;
-                second += FPrior[p] * (t.G[j] * t.G[j] + deviation * deviation);
+                second += FPrior.Values[p] * (t.G[j] * t.G[j] + deviation * deviation);
             }
             mean = m;
             spread = std::sqrt(second);
         }
-        // Where predictive (taken as Gaussian) and likelihood leave mass: the first window.
-        const double reachLow = (mean - FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
-        const double reachHigh = (mean + FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
-        if (!(reachHigh >= 0.0 && reachLow <= last)) throw EPointMassLost{EPointMassLost::Escaped, step};
-        const int lo = static_cast<int>(std::floor(std::max(reachLow, 0.0)));
-        const int hi = static_cast<int>(std::ceil(std::min(reachHigh, static_cast<double>(last))));
-        if (hi - lo + 1 > 4 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
-        FScratch.resize(hi - lo + 1);
-        double best = -1e300;
-        for (int i = lo; i <= hi; ++i) {
-            const double z = (t.X(i) - mean) / spread;
-            FScratch[i - lo] = LogLikelihood(i) - 0.5 * z * z;
-            best = std::max(best, FScratch[i - lo]);
-        }
-        int first = lo, lastIn = hi;
-        while (FScratch[first - lo] < best - FReach.WindowNats) ++first;
-        while (FScratch[lastIn - lo] < best - FReach.WindowNats) --lastIn;
-        double reference = -1e300;
-        for (int i = first; i <= lastIn; ++i) reference = std::max(reference, LogLikelihood(i));
-        FLogLikelihood.assign(1, reference);
-
-        // The exact posterior on the window, grown until both ends are negligible.
-        FPosterior.resize(lastIn - first + 1);
-        Posterior(first, lastIn - first + 1, FPosterior.data());
+        // The stride the predictive allows (a posterior is at least 1/sqrt(2) of
+        // the narrower of predictive and likelihood when both are Gaussian);
+        // finer while the posterior turns out narrower than that.
+        const double unit = FPointsPerWidth * t.Spacing;
+        int stride = static_cast<int>(std::clamp(std::floor(spread / std::sqrt(2.0) / unit), 1.0, 1e6));
+        double total = 0.0, m = 0.0, variance = 0.0, narrowest = 1e300;
         for (;;) {
-            const double peak = *std::max_element(FPosterior.begin(), FPosterior.end());
-            if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::Vanished, step};
-            const int count = static_cast<int>(FPosterior.size());
-            const int grow = std::max(4, count / 4);
-            bool grew = false;
-            if (FPosterior.front() > kEndDensity * peak) {
-                if (first == 0) {
-                    diagnostics.Clipped = true;
-                } else {
-                    const int add = std::min(grow, first);
-                    FScratch.resize(add);
-                    Posterior(first - add, add, FScratch.data());
-                    FPosterior.insert(FPosterior.begin(), FScratch.begin(), FScratch.end());
-                    first -= add;
-                    grew = true;
-                }
+            FillPosterior(mean, spread, stride, step, diagnostics);
+            const std::vector<double>& u = FPosterior.Values;
+            total = 0.0;
+            for (double value : u) total += value;
+            if (!(total > 0.0) || !std::isfinite(total)) throw EPointMassLost{EPointMassLost::Vanished, step};
+            const double peak = *std::max_element(u.begin(), u.end());
+            m = 0.0;
+            for (std::size_t p = 0; p < u.size(); ++p) m += u[p] / total * t.X(FPosterior.Index(p));
+            variance = 0.0;
+            narrowest = 1e300;
+            for (std::size_t p = 0; p < u.size(); ++p) {
+                const int i = FPosterior.Index(p);
+                const double deviation = t.X(i) - m;
+                variance += u[p] / total * deviation * deviation;
+                if (u[p] >= kBulkDensity * peak) narrowest = std::min(narrowest, t.Width[i]);
             }
-            if (FPosterior.back() > kEndDensity * peak) {
-                if (first + static_cast<int>(FPosterior.size()) - 1 == last) {
-                    diagnostics.Clipped = true;
-                } else {
-                    const int end = first + static_cast<int>(FPosterior.size());
-                    const int add = std::min(grow, last - end + 1);
-                    FScratch.resize(add);
-                    Posterior(end, add, FScratch.data());
-                    FPosterior.insert(FPosterior.end(), FScratch.begin(), FScratch.end());
-                    grew = true;
-                }
-            }
-            if (static_cast<int>(FPosterior.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
-            if (!grew) break;
+            narrowest = std::min(narrowest, std::sqrt(variance));
+            if (stride == 1 || narrowest >= stride * unit) break;
+            stride = std::clamp(static_cast<int>(std::floor(narrowest / unit)), 1, stride - 1);
         }
+        const std::vector<double>& u = FPosterior.Values;
+        diagnostics.Narrowest = std::min(diagnostics.Narrowest, narrowest);
+        diagnostics.EndMass = std::max(diagnostics.EndMass, (u.front() + u.back()) / total);
+        diagnostics.LargestWindow = std::max(diagnostics.LargestWindow, static_cast<int>(u.size()));
 
-        double total = 0.0;
-        for (double u : FPosterior) total += u;
-        if (!(total > 0.0) || !std::isfinite(total)) throw EPointMassLost{EPointMassLost::Vanished, step};
-        diagnostics.EndMass = std::max(diagnostics.EndMass, (FPosterior.front() + FPosterior.back()) / total);
-        diagnostics.LargestWindow = std::max(diagnostics.LargestWindow, static_cast<int>(FPosterior.size()));
-
-        // Normalize, drop the negligible ends, and take the moments.
-        const double peak = *std::max_element(FPosterior.begin(), FPosterior.end());
-        std::size_t from = 0, to = FPosterior.size();
-        while (FPosterior[from] < kTrimDensity * peak) ++from;
-        while (FPosterior[to - 1] < kTrimDensity * peak) --to;
-        FPriorFirst = first + static_cast<int>(from);
-        FPrior.assign(FPosterior.begin() + from, FPosterior.begin() + to);
-        for (double& w : FPrior) w /= total;
-        double m = 0.0;
-        for (std::size_t p = 0; p < FPrior.size(); ++p) m += FPrior[p] * t.X(FPriorFirst + static_cast<int>(p));
-        double variance = 0.0, narrowest = 1e300;
-        const double bulk = kBulkDensity * peak / total;
-        for (std::size_t p = 0; p < FPrior.size(); ++p) {
-            const int i = FPriorFirst + static_cast<int>(p);
-            const double deviation = t.X(i) - m;
-            variance += FPrior[p] * deviation * deviation;
-            if (FPrior[p] >= bulk) narrowest = std::min(narrowest, t.Width[i]);
-        }
-        diagnostics.Narrowest = std::min({diagnostics.Narrowest, narrowest, std::sqrt(variance)});
+        // The next step's prior: normalized, without the negligible ends.
+        const double peak = *std::max_element(u.begin(), u.end());
+        std::size_t from = 0, to = u.size();
+        while (u[from] < kTrimDensity * peak) ++from;
+        while (u[to - 1] < kTrimDensity * peak) --to;
+        FPrior.First = FPosterior.Index(from);
+        FPrior.Stride = FPosterior.Stride;
+        FPrior.Values.assign(u.begin() + from, u.begin() + to);
+        for (double& weight : FPrior.Values) weight /= total;
         estimate = m;
         FInitial = false;
     } catch (EPointMassLost& lost) {

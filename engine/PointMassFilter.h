@@ -66,7 +66,9 @@ struct TPointMassLimits {
 
 class TPointMassFilter {
 public:
-    TPointMassFilter(const TPointMassTable& table, TPointMassReach reach, TPointMassLimits limits);
+    // pointsPerWidth: a window's spacing is at most its narrowest width over this.
+    TPointMassFilter(const TPointMassTable& table, TPointMassReach reach, TPointMassLimits limits,
+                     double pointsPerWidth);
 
     // One realization: y(k) = measurements[k·measurementStride], k = 0 .. steps - 1;
     // the posterior mean of x(k) goes to estimates[k·estimateStride].
@@ -74,19 +76,31 @@ public:
              TPointMassDiagnostics& diagnostics);
 
 private:
+    // A window: the table points First, First + Stride, ... with their values.
+    struct TWindow {
+        int First = 0;
+        int Stride = 1;
+        std::vector<double> Values;
+        int Index(std::size_t p) const { return First + static_cast<int>(p) * Stride; }
+    };
+
     const TPointMassTable& FTable;
     TPointMassReach FReach;
     TPointMassLimits FLimits;
+    double FPointsPerWidth;
     double FWork = 0.0;
-    // The previous posterior: table indices FPriorFirst .. and normalized weights.
-    int FPriorFirst = 0;
-    std::vector<double> FPrior;
-    std::vector<double> FLogLikelihood, FPosterior, FScratch;
     bool FInitial = true;
     double FY = 0.0;
+    double FReference = 0.0;  // the step's log-likelihood scale
+    TWindow FPrior;           // the previous posterior, normalized weights
+    TWindow FPosterior;
+    std::vector<double> FScratch;
 
-    void Predictive(int first, int count, double* out);
+    void Predictive(int first, int stride, int count, double* out);
     double LogLikelihood(int i) const;
-    void Posterior(int first, int count, double* out);
+    void Posterior(int first, int stride, int count, double* out);
+    // The exact posterior on the window of the given stride found around the
+    // predictive, grown until both ends are negligible.
+    void FillPosterior(double mean, double spread, int stride, int step, TPointMassDiagnostics& diagnostics);
     void Step(double y, int step, double& estimate, TPointMassDiagnostics& diagnostics);
 };

@@ -17,13 +17,19 @@
 
 namespace {
 
-constexpr double kPointsPerWidth = 2.0;     // table points per narrowest width
+constexpr double kPointsPerWidth = 1.5;     // table points per narrowest width
 constexpr int kMaxTablePoints = 2'000'000;  // 6 doubles each: under 100 MB
 constexpr double kMaxRunWork = 3e11;        // multiply-adds of the predictive sums of one pass
 constexpr int kSampleSize = 64;             // realizations that find the spacing and check it
 constexpr double kAcceptedRefinement = 1e-4;
 constexpr int kAttempts = 8;
-constexpr TPointMassReach kReach{12.0, 40.0}, kRefinedReach{16.0, 60.0};
+// How widely and how finely a pass looks; the refinement takes twice the
+// points per width on a table of half the spacing, and more reach.
+struct TFineness {
+    TPointMassReach Reach;
+    double PointsPerWidth;
+};
+constexpr TFineness kBase{{12.0, 32.0}, kPointsPerWidth}, kRefined{{16.0, 60.0}, 2 * kPointsPerWidth};
 
 // A failure that makes the bound not available; carries the message.
 struct TUnavailable {
@@ -50,7 +56,7 @@ int ThreadCount(int requested, int columns) {
 
 // Realization columns[p] of measurements goes to column p of estimates. The
 // realizations are independent, so chunks give the same doubles in any split.
-TPass RunColumns(const TPointMassTable& table, TPointMassReach reach, const std::vector<int>& columns,
+TPass RunColumns(const TPointMassTable& table, const TFineness& fineness, const std::vector<int>& columns,
                  const TMatrix& measurements, TMatrix& estimates, const TOptimalOptions& options) {
     const int count = static_cast<int>(columns.size());
     const int threads = ThreadCount(options.Threads, count);
@@ -62,7 +68,7 @@ TPass RunColumns(const TPointMassTable& table, TPointMassReach reach, const std:
         TPass& pass = chunks[chunk];
         FloatingPointTraps traps;
         try {
-            TPointMassFilter filter(table, reach, limits);
+            TPointMassFilter filter(table, fineness.Reach, limits, fineness.PointsPerWidth);
             for (int p = count * chunk / threads; p < count * (chunk + 1) / threads; ++p) {
                 if (options.StopRequested && options.StopRequested->load()) {
                     pass.Stopped = true;
@@ -222,7 +228,7 @@ private:
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             FGrid = Spanning(FMargin, spacing);
             Build(FGrid, FTable);
-            const TPass pass = Checked(RunColumns(FTable, kReach, FSample, FMeasurements, estimates, FOptions));
+            const TPass pass = Checked(RunColumns(FTable, kBase, FSample, FMeasurements, estimates, FOptions));
             if (Escaped(pass)) {
                 if (pass.Lost && attempt + 1 == kAttempts) throw TUnavailable{LostMessage(*pass.Lost)};
                 FMargin *= 2;
@@ -243,7 +249,7 @@ private:
     // showed makes the table finer or wider, and the pass is repeated.
     TPointMassDiagnostics RunAll(TMatrix& estimates) {
         for (int attempt = 0;; ++attempt) {
-            const TPass pass = Checked(RunColumns(FTable, kReach, FAll, FMeasurements, estimates, FOptions));
+            const TPass pass = Checked(RunColumns(FTable, kBase, FAll, FMeasurements, estimates, FOptions));
             const bool escaped = Escaped(pass);
             const double needed = pass.Diagnostics.Narrowest / kPointsPerWidth;
             const bool coarse = FGrid.Spacing > needed * 1.25;
@@ -262,7 +268,7 @@ private:
     std::vector<double> Refined(const TMatrix& like) {
         Build(Spanning(FMargin * 1.5, FGrid.Spacing / 2), FRefinedTable);
         TMatrix estimates(like.Rows(), like.Cols(), std::string());
-        const TPass pass = Checked(RunColumns(FRefinedTable, kRefinedReach, FSample, FMeasurements, estimates, FOptions));
+        const TPass pass = Checked(RunColumns(FRefinedTable, kRefined, FSample, FMeasurements, estimates, FOptions));
         if (pass.Lost) throw TUnavailable{LostMessage(*pass.Lost)};
         return SampleCriteria(FStates, FSample, estimates);
     }
