@@ -142,6 +142,10 @@ TEST(OptimalBound, NotAvailableSaysWhichFormulaAndWhy) {
         {"0.9 * X + 0.5 * V + 1 / (X - X)", "X + 0.5 * W", 8, 1.0, "деление на ноль при вычислении a(X, V) при X = "},
         // Explosive: the states reach 1e47, no grid of the needed spacing fits.
         {"3 * X + V", "X + 0.5 * W", 100, 3.0, "сетка с нужным шагом заняла бы более 2000000 точек."},
+        // Lost below the rounding of f(x) near 1e300, the noise coefficient is 0.
+        {"exp(690) * X + 0.5 * V", "X + 0.5 * W", 8, 1.0, "коэффициент при V в a(X, V) обращается в ноль при X = "},
+        // A kernel 1e-304 wide: its variance underflows to 0 and the window search divides by it.
+        {"exp(-700) * V", "X + 0.5 * W", 8, 1.0, "деление на ноль в вычислениях оптимального фильтра."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.A + std::string(" / ") + c.B);
@@ -155,6 +159,25 @@ TEST(OptimalBound, NotAvailableSaysWhichFormulaAndWhy) {
         EXPECT_EQ(message.rfind("Оптимальный фильтр недоступен: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.Message), std::string::npos) << message;
         EXPECT_EQ(bound.Result.Estimates, nullptr);
+    }
+}
+
+// The bound's own fault, met by every chunk at once, is the same message for
+// every thread count; a stop request ends it as not available.
+TEST(OptimalBound, FaultsAndStopsAreTheBoundsForEveryThreadCount) {
+    const TStudyInput input = Study("exp(-700) * V", "X + 0.5 * W", 8, 300);
+    TSSList constants;
+    TMatrix states(8, 300, std::string()), measurements(8, 300, std::string());
+    FillSample(states, measurements, 1.0);
+    const std::atomic<bool> stop{true};
+    for (int threads : {1, 2, 5, 16}) {
+        const TOptimalBound faulty = ComputeOptimalBound(input, constants, states, measurements, {threads, nullptr});
+        EXPECT_EQ(Cp1251ToUtf8(faulty.Unavailable),
+                  "Оптимальный фильтр недоступен: деление на ноль в вычислениях оптимального фильтра.");
+        const TOptimalBound stopped =
+            ComputeOptimalBound(Study("0.9 * X + 0.5 * V", "X + 0.5 * W", 8, 300), constants, states, measurements,
+                                {threads, &stop});
+        EXPECT_EQ(Cp1251ToUtf8(stopped.Unavailable), "Оптимальный фильтр недоступен: расчёт остановлен.");
     }
 }
 
