@@ -34,19 +34,6 @@ std::unique_ptr<TExpressionAnalyzer> CompileBound(const std::string& text, const
     return analyzer;
 }
 
-std::string FaultKind(std::exception_ptr fault) {
-    const TOptimalTexts& t = OptimalTexts();
-    try {
-        std::rethrow_exception(fault);
-    } catch (const EZeroDivide&) {
-        return t.ZeroDivide;
-    } catch (const EOverflow&) {
-        return t.Overflow;
-    } catch (...) {
-        return t.FloatingPoint;
-    }
-}
-
 }  // namespace
 
 TAffineNoise::TAffineNoise(const TStudyInput& input, const TSSList& constants)
@@ -99,7 +86,7 @@ std::optional<std::string> TAffineNoise::Tabulate(double origin, double spacing,
                 part.Slope[i] = slope;
             } catch (const EMathError&) {
                 return OptimalUnavailable(
-                    t.FormulaFault, {FaultKind(std::current_exception()), part.Name, ShortNumberText(x)});
+                    t.FormulaFault, {MathFaultText(std::current_exception()), part.Name, ShortNumberText(x)});
             }
         }
     }

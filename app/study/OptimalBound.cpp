@@ -102,12 +102,8 @@ std::string FaultMessage(std::exception_ptr fault) {
     const TOptimalTexts& t = OptimalTexts();
     try {
         std::rethrow_exception(fault);
-    } catch (const EZeroDivide&) {
-        return OptimalUnavailable(t.OwnFault, {t.ZeroDivide});
-    } catch (const EOverflow&) {
-        return OptimalUnavailable(t.OwnFault, {t.Overflow});
     } catch (const EMathError&) {
-        return OptimalUnavailable(t.OwnFault, {t.FloatingPoint});
+        return OptimalUnavailable(t.OwnFault, {MathFaultText(fault)});
     } catch (const std::bad_alloc&) {
         return OptimalUnavailable(t.TooManyPoints, {std::to_string(kMaxTablePoints)});
     } catch (const EOutOfMemory&) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
 
 namespace {
 
@@ -50,6 +51,19 @@ std::string OptimalUnavailable(const std::string& pattern, std::initializer_list
         }
     }
     return out;
+}
+
+std::string MathFaultText(std::exception_ptr fault) {
+    const TOptimalTexts& t = OptimalTexts();
+    try {
+        std::rethrow_exception(fault);
+    } catch (const EZeroDivide&) {
+        return t.ZeroDivide;
+    } catch (const EOverflow&) {
+        return t.Overflow;
+    } catch (...) {
+        return t.FloatingPoint;
+    }
 }
 
 std::string ShortNumberText(double x) {

@@ -2,6 +2,8 @@
 // The texts of the optimal-filter bound, in code page 1251. A message that the
 // bound is not available is Head followed by the reason.
 
+#include <exception>
+#include <initializer_list>
 #include <string>
 
 struct TOptimalTexts {
@@ -28,5 +30,7 @@ const TOptimalTexts& OptimalTexts();
 
 // Head + the pattern with each "%s" replaced by the next argument in turn.
 std::string OptimalUnavailable(const std::string& pattern, std::initializer_list<std::string> arguments = {});
+// The kind of a floating-point fault in words (ZeroDivide, Overflow or FloatingPoint).
+std::string MathFaultText(std::exception_ptr fault);
 // Six significant digits, "." as separator whatever the locale.
 std::string ShortNumberText(double x);
