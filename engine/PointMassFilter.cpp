@@ -127,11 +127,13 @@ double TPointMassFilter::LogLikelihood(int i) const {
     return -0.5 * z * z - FTable.LogAbsR[i];
 }
 
-// Predictive times likelihood, relative to the step's reference.
-void TPointMassFilter::Posterior(int first, int stride, int count, double* out) {
+// Predictive times likelihood, relative to the step's reference; the
+// log-likelihoods of the points when the caller has them already.
+void TPointMassFilter::Posterior(int first, int stride, int count, double* out, const double* logLikelihoods) {
     Predictive(first, stride, count, out);
     for (int i = 0; i < count; ++i) {
-        const double exponent = LogLikelihood(first + i * stride) - FReference;
+        const double exponent =
+            (logLikelihoods ? logLikelihoods[i] : LogLikelihood(first + i * stride)) - FReference;
         if (exponent > 600.0) throw EPointMassLost{EPointMassLost::Vanished, -1};
         out[i] *= std::exp(exponent);
     }
@@ -149,25 +151,26 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
     const int hi = static_cast<int>(std::ceil(std::min(reachHigh, static_cast<double>(last))));
     const int candidates = (hi - lo) / stride + 1;
     if (candidates > 4 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
+    FLogLikelihoods.resize(candidates);
     FScratch.resize(candidates);
     double best = -1e300;
     for (int m = 0; m < candidates; ++m) {
         const int i = lo + m * stride;
         const double z = (t.X(i) - mean) / spread;
-        FScratch[m] = LogLikelihood(i) - 0.5 * z * z;
+        FLogLikelihoods[m] = LogLikelihood(i);
+        FScratch[m] = FLogLikelihoods[m] - 0.5 * z * z;
         best = std::max(best, FScratch[m]);
     }
     int from = 0, to = candidates - 1;
     while (FScratch[from] < best - FReach.WindowNats) ++from;
     while (FScratch[to] < best - FReach.WindowNats) --to;
-    FReference = -1e300;
-    for (int m = from; m <= to; ++m) FReference = std::max(FReference, LogLikelihood(lo + m * stride));
+    FReference = *std::max_element(FLogLikelihoods.begin() + from, FLogLikelihoods.begin() + to + 1);
 
     TWindow& w = FPosterior;
     w.First = lo + from * stride;
     w.Stride = stride;
     w.Values.resize(to - from + 1);
-    Posterior(w.First, stride, to - from + 1, w.Values.data());
+    Posterior(w.First, stride, to - from + 1, w.Values.data(), FLogLikelihoods.data() + from);
     for (;;) {
         const double peak = *std::max_element(w.Values.begin(), w.Values.end());
         if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::Vanished, step};

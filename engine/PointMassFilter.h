@@ -94,11 +94,11 @@ private:
     double FReference = 0.0;  // the step's log-likelihood scale
     TWindow FPrior;           // the previous posterior, normalized weights
     TWindow FPosterior;
-    std::vector<double> FScratch;
+    std::vector<double> FScratch, FLogLikelihoods;
 
     void Predictive(int first, int stride, int count, double* out);
     double LogLikelihood(int i) const;
-    void Posterior(int first, int stride, int count, double* out);
+    void Posterior(int first, int stride, int count, double* out, const double* logLikelihoods = nullptr);
     // The exact posterior on the window of the given stride found around the
     // predictive, grown until both ends are negligible.
     void FillPosterior(double mean, double spread, int stride, int step, TPointMassDiagnostics& diagnostics);
