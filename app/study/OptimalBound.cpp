@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr double kPointsPerWidth = 1.5;     // table points per narrowest width
+constexpr double kPointsPerWidth = 1.25;    // table points per narrowest width
 constexpr int kMaxTablePoints = 2'000'000;  // 6 doubles each: under 100 MB
 constexpr double kMaxRunWork = 3e11;        // multiply-adds of the predictive sums of one pass
 constexpr int kSampleSize = 64;             // realizations that find the spacing and check it
 constexpr double kAcceptedRefinement = 1e-4;
-constexpr int kAttempts = 8;
+constexpr int kAttempts = 12;
 // How widely and how finely a pass looks; the refinement takes twice the
 // points per width on a table of half the spacing, and more reach.
 struct TFineness {
@@ -231,12 +231,14 @@ private:
                 continue;
             }
             const double needed = pass.Diagnostics.Narrowest / kPointsPerWidth;
-            if (spacing <= needed * 1.001) {
+            if (spacing <= needed * 1.001 && spacing >= needed / 2) {
                 const double work = pass.Diagnostics.Work / FSample.size() * FStates.Cols();
                 if (work > kMaxRunWork) throw TUnavailable{OptimalUnavailable(OptimalTexts().TooLong)};
                 return;
             }
-            spacing = needed * 0.95;
+            // Coarser too: on a grid far too coarse a posterior collapses onto a
+            // point or two and looks far narrower than it is.
+            spacing = std::clamp(needed * 0.95, spacing / 16, spacing * 16);
         }
         throw TUnavailable{OptimalUnavailable(OptimalTexts().TooManyPoints, {std::to_string(kMaxTablePoints)})};
     }
