@@ -29,16 +29,17 @@ TStudyInput LinearStudy(int steps, int iterations) {
     return input;
 }
 
-// The Kalman filter of x(k+1) = 0.9 x + 0.5 V, y = x + 0.5 W, x(0) ~ N(0, 1),
+// The Kalman filter of x(k+1) = 0.9 x + 0.5 V, y = x + r W, x(0) ~ N(0, 1),
 // written out on its own: the posterior mean and variance of the linear system.
 struct TKalman {
+    double R;
     std::vector<double> Variance;  // P(k) after the update with y(k)
     void Run(const TMatrix& measurements, int column, std::vector<double>& estimates) {
         double mean = 0.0, variance = 1.0;
         Variance.clear();
         estimates.clear();
         for (int k = 0; k < measurements.Rows(); ++k) {
-            const double gain = variance / (variance + 0.25);
+            const double gain = variance / (variance + R * R);
             mean += gain * (measurements.GetElement(k, column) - mean);
             variance *= 1.0 - gain;
             estimates.push_back(mean);
@@ -50,31 +51,42 @@ struct TKalman {
 };
 
 TEST(OptimalBound, LinearGaussianIsTheKalmanFilter) {
-    const TStudyInput input = LinearStudy(30, 3000);
-    TSSList constants;
-    TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
-    const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
-    ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
-    TKalman kalman;
-    std::vector<double> estimates;
-    double worst = 0.0;
-    for (int i = 0; i < input.Iterations; ++i) {
-        kalman.Run(*results.FMeasurements, i, estimates);
-        for (int k = 0; k < input.Steps; ++k)
-            worst = std::max(worst, std::fabs(bound.Result.Estimates->GetElement(k, i) - estimates[k]));
+    // Precise measurements give posteriors 40 times narrower than the first
+    // grid tried: collapsed onto a point there, they must not make the grid
+    // needlessly fine (it once overran the point limit this way).
+    const struct {
+        const char* Measure;
+        double R;
+    } cases[] = {{"X + 0.5 * W", 0.5}, {"X + 0.01 * W", 0.01}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Measure);
+        TStudyInput input = LinearStudy(30, 3000);
+        input.Formulas[fiMeasure] = c.Measure;
+        TSSList constants;
+        TModellingResults results;
+        ASSERT_FALSE(RunModelling(input, constants, results));
+        const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+        ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
+        TKalman kalman{c.R, {}};
+        std::vector<double> estimates;
+        double worst = 0.0;
+        for (int i = 0; i < input.Iterations; ++i) {
+            kalman.Run(*results.FMeasurements, i, estimates);
+            for (int k = 0; k < input.Steps; ++k)
+                worst = std::max(worst, std::fabs(bound.Result.Estimates->GetElement(k, i) - estimates[k]));
+        }
+        EXPECT_LE(worst, 1e-9);
+        // The sample variance of the error has a standard error of P·sqrt(2 / (R - 1)).
+        for (int k = 0; k < input.Steps; ++k) {
+            const double p = kalman.Variance[k];
+            EXPECT_NEAR(bound.Result.ErrorVariance->GetElement(k), p, 4 * p * std::sqrt(2.0 / (input.Iterations - 1)))
+                << "step " << k;
+        }
+        EXPECT_LE(bound.Refinement, 1e-8);
+        EXPECT_LE(bound.EndMass, 1e-12);
+        EXPECT_LT(bound.GridLow, bound.GridHigh);
+        EXPECT_GT(bound.GridPoints, 10);
     }
-    EXPECT_LE(worst, 1e-9);
-    // The sample variance of the error has a standard error of P·sqrt(2 / (R - 1)).
-    for (int k = 0; k < input.Steps; ++k) {
-        const double p = kalman.Variance[k];
-        EXPECT_NEAR(bound.Result.ErrorVariance->GetElement(k), p, 4 * p * std::sqrt(2.0 / (input.Iterations - 1)))
-            << "step " << k;
-    }
-    EXPECT_LE(bound.Refinement, 1e-8);
-    EXPECT_LE(bound.EndMass, 1e-12);
-    EXPECT_LT(bound.GridLow, bound.GridHigh);
-    EXPECT_GT(bound.GridPoints, 10);
 }
 
 // I(k) of the bound stays under each filter's within three paired standard
