@@ -34,6 +34,7 @@ std::string FileErrorReason(int error) {
         case ETXTBSY: return Cp1251("файл занят");
         case EBADF: return Cp1251("поток закрыт или не открыт для записи");
         case EPIPE: return Cp1251("получатель закрыл канал");
+        case ENXIO: return Cp1251("устройство недоступно или канал никто не читает");
         case EEXIST: return Cp1251("файл уже существует");
         case EXDEV: return Cp1251("файлы на разных носителях");
         default: return Cp1251("системная ошибка ") + std::to_string(error);

@@ -137,6 +137,20 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// A pipe or a device has no content to replace: what is written goes into it
+// (a regular file put in its place would cut off its readers). A pipe that
+// nobody reads is refused rather than waited for. False for any other target.
+bool WroteIntoSpecialFile(const std::filesystem::path& file, std::string_view content) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return false;
+    const TDescriptor target(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (target.Fd() < 0) ThrowFileWriteError(file, FileErrorReason(errno));
+    const int flags = ::fcntl(target.Fd(), F_GETFL);
+    if (flags < 0 || ::fcntl(target.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(target.Fd(), content))
+        ThrowFileWriteError(file, FileErrorReason(errno));
+    return true;
+}
+
 // A link is followed to the file it names: renaming over the link itself would
 // leave that file as it was and turn the link into a copy.
 std::filesystem::path LinkTarget(const std::filesystem::path& file) {
@@ -181,6 +195,7 @@ bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR |
 }  // namespace
 
 void ReplaceFile(const std::filesystem::path& named, std::string_view content) {
+    if (WroteIntoSpecialFile(named, content)) return;
     const std::filesystem::path file = LinkTarget(named);
     const std::filesystem::path folderPath = file.has_parent_path() ? file.parent_path() : ".";
     const std::string fileName = file.filename().string();

@@ -17,7 +17,8 @@
 
 // Replaces (or creates) the file with the content. The replacement keeps the
 // permissions of the file it replaces; a new file gets those of any new file of
-// the user. A symbolic link stays and the file it names is replaced. On failure
+// the user. A symbolic link stays and the file it names is replaced. A pipe or
+// a device is written into, and one that nobody reads is an error. On failure
 // the temporary file is removed, an earlier file stays as it was, and
 // EWriteError names the file and the reason.
 void ReplaceFile(const std::filesystem::path& file, std::string_view content);

@@ -100,6 +100,53 @@ TEST_F(FileReplaceTest, LongestFileNameIsWritten) {
     EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
+// A pipe has no content to replace: what is written goes into it, and it stays
+// a pipe (a regular file in its place would cut off its reader). So it is with
+// a named pipe, a link to one, and a link to an open pipe as /dev/stdout is.
+TEST_F(FileReplaceTest, PipeTargetIsWrittenIntoAndStaysAPipe) {
+    const fs::path fifo = folder / "results.json", link = folder / "link.json", out = folder / "out.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    fs::create_symlink(fifo.filename(), link);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), out);
+    const int fifoReader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifoReader, 0);
+    const struct {
+        fs::path Target;
+        int Reader;
+    } cases[] = {{fifo, fifoReader}, {link, fifoReader}, {out, ends[0]}};
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(ReplaceFile(c.Target, "{}\n")) << c.Target;
+        char got[16] = {};
+        EXPECT_EQ(::read(c.Reader, got, sizeof got), 3) << c.Target;
+        EXPECT_STREQ(got, "{}\n") << c.Target;
+    }
+    ::close(fifoReader);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(out));
+    EXPECT_EQ(FilesIn(folder), 3) << "no temporary file left behind";
+}
+
+// A named pipe that nobody reads would hold the writer forever: it is an error
+// with its reason, and the pipe stays.
+TEST_F(FileReplaceTest, PipeWithoutReaderIsAnErrorAndStays) {
+    const fs::path fifo = folder / "results.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        ReplaceFile(fifo, "{}");
+        ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
+                  "Не удалось сохранить файл «" + fifo.string() + "»: устройство недоступно или канал никто не читает.");
+    }
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+}
+
 // A folder standing where the file should be: the rename fails after the
 // temporary file was written, which must then go away again.
 TEST_F(FileReplaceTest, FailedRenameRemovesTemporaryFile) {
