@@ -151,13 +151,20 @@ bool WroteIntoSpecialFile(const std::filesystem::path& file, std::string_view co
     return true;
 }
 
-// A link is followed to the file it names: renaming over the link itself would
-// leave that file as it was and turn the link into a copy.
+// A link is followed to the file it names, one not yet there included:
+// renaming over the link itself would leave that file as it was and turn the
+// link into a copy. Each link is read as the kernel would follow it.
 std::filesystem::path LinkTarget(const std::filesystem::path& file) {
+    constexpr int kMostLinks = 40;
+    std::filesystem::path target = file;
     std::error_code error;
-    if (!std::filesystem::is_symlink(file, error)) return file;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
-    return error ? file : target;
+    for (int links = 0; std::filesystem::is_symlink(target, error); ++links) {
+        if (links == kMostLinks) ThrowFileWriteError(file, FileErrorReason(ELOOP));
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error) ThrowFileWriteError(file, FileErrorReason(error.value()));
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target;
 }
 
 // ---- The two ways to a complete temporary -------------------------------------

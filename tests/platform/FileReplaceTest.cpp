@@ -147,6 +147,29 @@ TEST_F(FileReplaceTest, PipeWithoutReaderIsAnErrorAndStays) {
     EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
 
+// A link to a file not yet there stays a link and the file appears where it
+// points; links that point at each other are an error and stay as they were.
+TEST_F(FileReplaceTest, LinkToAMissingFileStaysALink) {
+    const fs::path link = folder / "results.json", a = folder / "a.json", b = folder / "b.json";
+    fs::create_symlink("new.json", link);
+    ReplaceFile(link, "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(folder / "new.json"), "new");
+
+    fs::create_symlink("b.json", a);
+    fs::create_symlink("a.json", b);
+    try {
+        ReplaceFile(a, "x");
+        ADD_FAILURE() << "no error";
+    } catch (const EWriteError& e) {
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
+                  "Не удалось сохранить файл «" + a.string() + "»: слишком много символических ссылок подряд.");
+    }
+    EXPECT_TRUE(fs::is_symlink(a));
+    EXPECT_TRUE(fs::is_symlink(b));
+    EXPECT_EQ(FilesIn(folder), 4) << "no temporary file left behind";
+}
+
 // A folder standing where the file should be: the rename fails after the
 // temporary file was written, which must then go away again.
 TEST_F(FileReplaceTest, FailedRenameRemovesTemporaryFile) {
