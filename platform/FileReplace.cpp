@@ -183,6 +183,15 @@ std::string LinkUnnamedFile(int folder, int fd, const std::string& prefix) {
     }
 }
 
+// Where the file system gives no locks (a network one without its lock
+// service) the write goes on unlocked: no cleaner can lock the temporary either,
+// so none takes it for a stale one.
+bool Lock(int fd) {
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
 // A named temporary, locked, and still under its name once locked (a cleaner
 // may have taken it for a stale one in the moment before the lock).
 int CreateNamedFile(int folder, const std::string& prefix, std::string& name) {
@@ -191,7 +200,7 @@ int CreateNamedFile(int folder, const std::string& prefix, std::string& name) {
         const int fd = ::openat(folder, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX) == 0 && NameIsFile(folder, name, fd)) return fd;
+        if (!Lock(fd) || NameIsFile(folder, name, fd)) return fd;
         ::close(fd);
     }
 }
@@ -218,7 +227,7 @@ void ReplaceFile(const std::filesystem::path& named, std::string_view content) {
     TDescriptor temporary(::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (temporary.Fd() >= 0) {
         // Locked before it has a name, so no other writer ever sees it unlocked.
-        if (::flock(temporary.Fd(), LOCK_EX) != 0) ThrowFileWriteError(named, FileErrorReason(errno));
+        Lock(temporary.Fd());
         if (const int error = Fill(temporary.Fd(), content, mode)) ThrowFileWriteError(named, FileErrorReason(error));
         temporaryName = LinkUnnamedFile(folder.Fd(), temporary.Fd(), prefix);
     } else if (!NoUnnamedFiles(errno)) {

@@ -9,7 +9,9 @@
 // hidden ".NAME.~XXXXXXXXXXXX~" that the next write of the same target removes.
 // Where the file system has no unnamed files, the content goes straight to
 // such a named temporary. A writer holds a lock on its temporary until the
-// rename, so a live writer's temporary is never taken for a stale one;
+// rename (where the file system gives locks; where it does not, no one can
+// lock a temporary to remove it), so a live writer's temporary is never taken
+// for a stale one;
 // concurrent writers each rename a complete file and the last rename wins.
 
 #include <filesystem>

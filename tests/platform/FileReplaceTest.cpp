@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,31 @@ TEST_P(KilledWriteTest, EveryCallLeavesOldOrNewFileAndNoTemporary) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, KilledWriteTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "UnnamedTemporary" : "NamedTemporary"; });
+
+// Where the file system gives no locks (a network one without its lock
+// service) a write goes on unlocked, by both ways to the temporary: no other
+// writer can lock the temporary either and take it for a stale one. The write
+// ends (within a bound of opened files, not of time) with the complete file.
+TEST_P(KilledWriteTest, WithoutLocksTheWriteEndsWithTheFile) {
+    const bool unnamed = GetParam();
+    const fs::path target = folder / "results.json";
+    ReplaceFile(target, "old");
+    const auto write = [&] {
+        if (!unnamed) RefuseUnnamedFiles();
+        RefuseLocks();
+        try {
+            ReplaceFile(target, "new");
+        } catch (const EWriteError&) {
+            return 1;
+        }
+        return 0;
+    };
+    const TTracedRun run = RunKilledAtCall(write, 100, {SYS_openat});
+    EXPECT_FALSE(run.Killed) << "the write kept opening files";
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+}
 
 // Only temporaries of this target whose writer is gone are removed: a live
 // writer's (locked) one stays, and so do the user's own files of similar names.

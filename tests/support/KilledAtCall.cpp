@@ -56,6 +56,17 @@ TTracedRun RunKilledAtCall(const std::function<int()>& body, int killAt, const s
     return run;
 }
 
+namespace {
+
+template <std::size_t N>
+void InstallFilter(sock_filter (&program)[N]) {
+    sock_fprog filter{static_cast<unsigned short>(N), program};
+    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter);
+}
+
+}  // namespace
+
 void RefuseUnnamedFiles() {
     // Only the O_TMPFILE bit that O_DIRECTORY does not share marks an unnamed file.
     constexpr unsigned tmpfileBit = O_TMPFILE & ~O_DIRECTORY;
@@ -67,7 +78,15 @@ void RefuseUnnamedFiles() {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-    ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
-    ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter);
+    InstallFilter(program);
+}
+
+void RefuseLocks() {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    InstallFilter(program);
 }

@@ -19,3 +19,7 @@ TTracedRun RunKilledAtCall(const std::function<int()>& body, int killAt, const s
 // In the calling process (a child): every later open of an unnamed file
 // (O_TMPFILE) fails with EOPNOTSUPP, as on a file system that has none.
 void RefuseUnnamedFiles();
+
+// In the calling process (a child): every later flock fails with ENOLCK, as on
+// a network file system whose lock service is not running.
+void RefuseLocks();
