@@ -103,15 +103,20 @@ void TIniFile::AddLine(std::string_view line) {
     FText.push_back('\n');
     std::string_view name;
     if (SectionHeader(line, name)) {
-        FSectionIndex.emplace(Folded(name), FSections.size());  // the first section of a name counts
-        FSections.push_back({at, FText.size(), FText.size(), {}, {}});
+        // The first section of a name counts; a later one is text only, and a
+        // file repeating one header costs no more than its text.
+        FInRepeated = !FSectionIndex.emplace(Folded(name), FSections.size()).second;
+        if (!FInRepeated) FSections.emplace_back();
+        TSection& section = FInRepeated ? FRepeated : FSections.back();
+        section.Begin = at;
+        section.End = section.EntriesEnd = FText.size();
         return;
     }
-    TSection& section = FSections.back();
+    TSection& section = FInRepeated ? FRepeated : FSections.back();
     section.End = FText.size();
     if (Trim(line).empty()) return;
     section.EntriesEnd = FText.size();
-    if (KeyLine(line, name)) section.Keys.emplace(Folded(name), TLineRef{at, false});
+    if (!FInRepeated && KeyLine(line, name)) section.Keys.emplace(Folded(name), TLineRef{at, false});
 }
 
 std::size_t TIniFile::FindSection(const std::string& section) const {
@@ -146,7 +151,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 // True when a new section needs no blank line before it: the file would now
 // end with a blank line (in the order UpdateFile puts them), or has no lines.
 bool TIniFile::NeedsNoSeparator() const {
-    const TSection& last = FSections.back();
+    const TSection& last = FInRepeated ? FRepeated : FSections.back();
     if (last.End > last.EntriesEnd) return true;  // blank lines after its entries
     if (!last.Written.empty()) return Trim(last.Written.back()).empty();
     return last.EntriesEnd == last.Begin;
@@ -164,6 +169,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
         added.Written.push_back(key + "=" + value);
         FSectionIndex.emplace(Folded(section), FSections.size());
         FSections.push_back(std::move(added));
+        FInRepeated = false;
         return;
     }
     TSection& where = FSections[index];
@@ -201,10 +207,14 @@ void TIniFile::UpdateFile() const {
     std::string content;
     content.reserve(FText.size() + FText.size() / 8);
     if (FByteOrderMark) content += "\xEF\xBB\xBF";
+    std::size_t done = 0;  // FText before this is in content
     for (const TSection& section : FSections) {
+        AppendLines(content, done, section.Begin);  // repeated sections before this one
         AppendLines(content, section.Begin, section.EntriesEnd);
         for (const std::string& line : section.Written) content += line + FLineEnd;
         AppendLines(content, section.EntriesEnd, section.End);
+        done = section.End;
     }
+    AppendLines(content, done, FText.size());
     ReplaceFile(FFileName, content);
 }

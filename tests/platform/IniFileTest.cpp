@@ -139,6 +139,32 @@ TEST_F(IniFileTest, RepeatedWritesKeepEveryKeyOnItsLine) {
     EXPECT_EQ(Read(file), "[A]\nold=1b\n\n; about B\nn1=x2\nn3=w\n[B]\nb=2\nn2=y\n\n[C]\nc=z2\n");
 }
 
+// A section name that comes again: its first section counts for reads and
+// writes, the later ones stay as they were, and a new section after the last
+// one gets its blank line only where the file does not end with one.
+TEST_F(IniFileTest, RepeatedSectionsStayAsTheyWere) {
+    const struct {
+        std::string Before, After;
+    } cases[] = {
+        {"[A]\na=1\n\n[B]\nb=1\n[a]\na=2\nz=9\n\n",
+         "[A]\na=5\nn=x\nz=7\n\n[B]\nb=1\n[a]\na=2\nz=9\n\n[C]\nc=1\n"},
+        {"[A]\na=1\n[A]\nb=2", "[A]\na=5\nn=x\nz=7\n[A]\nb=2\n\n[C]\nc=1\n"},
+        {"x=0\n[A]\n[A]\n[A]\n\n", "x=0\n[A]\na=5\nn=x\nz=7\n[A]\n[A]\n\n[C]\nc=1\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path file = Write("s.ini", c.Before);
+        TIniFile ini(file);
+        EXPECT_EQ(ini.ReadString("A", "z", "none"), "none") << "a key of a later section is not read";
+        ini.WriteString("A", "a", "5");
+        ini.WriteString("A", "n", "x");
+        ini.WriteString("A", "z", "7");
+        ini.WriteString("C", "c", "1");
+        EXPECT_EQ(ini.ReadString("a", "A", ""), "5");
+        ini.UpdateFile();
+        EXPECT_EQ(Read(file), c.After) << c.Before;
+    }
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnUpdate) {
     const fs::path file = folder_ / "новый.sfd";
     TIniFile ini(file);

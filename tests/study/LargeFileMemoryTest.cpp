@@ -76,4 +76,29 @@ TEST(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
     RecordProperty("LabMegabytes", static_cast<int>(lab));
 }
 
+// A section header that comes again and again (the first of a name is the one
+// that counts) costs its text, like any other line.
+TEST(LargeFileMemoryTest, HundredMegabytesOfOneRepeatedHeaderCostTheirSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "measured in the optimised build";
+#endif
+    TScratchFolder scratch{""};
+    const fs::path file = scratch.Path() / "headers.sfd";
+    {
+        std::ofstream out(file, std::ios::binary);
+        std::string block;
+        for (int i = 0; i < (1 << 18); ++i) block += "[S]\n";
+        for (int i = 0; i < 100; ++i) out << block;
+        out << "[Modeling]\nIterations=77\n";
+    }
+    const long study = PeakMegabytes([&] {
+        TStudyInput input;
+        TSSList constants;
+        if (!LoadStudy(file, input, constants) || input.Iterations != 77) _exit(2);
+    });
+    EXPECT_GT(study, 0) << "the study was not read";
+    EXPECT_LT(study, 200) << "megabytes for a study file of 100 MB";
+    RecordProperty("StudyMegabytes", static_cast<int>(study));
+}
+
 }  // namespace
