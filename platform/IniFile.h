@@ -75,10 +75,10 @@ private:
     std::filesystem::path FFileName;
     std::string FLineEnd = "\r\n";  // the file's own, CRLF for a new file
     bool FByteOrderMark = false;
-    std::string FText;                                           // the lines as read, each ended by '\n'
-    std::map<std::size_t, std::string> FRewritten;               // offset of a line as read -> its new text
-    std::vector<TSection> FSections;                             // in file order, the first of each name
-    TSection FRepeated;  // the latest section whose name came before: its lines only
-    bool FInRepeated = false;  // while it is the last one
+    std::string FText;                              // the lines as read, each ended by '\n'
+    std::map<std::size_t, std::string> FRewritten;  // offset of a line as read -> its new text
+    std::vector<TSection> FSections;                // in file order, the first of each name
+    TSection FRepeated;                             // the latest section whose name came before: its lines only
+    bool FInRepeated = false;                       // while it is the last one
     std::unordered_map<std::string, std::size_t> FSectionIndex;  // folded name -> first section of it
 };

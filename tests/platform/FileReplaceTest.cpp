@@ -29,6 +29,15 @@ namespace {
 class FileReplaceTest : public ::testing::Test {
 protected:
     int FilesIn(const fs::path& dir) const { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }
+    // The message of the write's EWriteError; empty when the write succeeded.
+    static std::string WriteError(const fs::path& file, std::string_view content) {
+        try {
+            ReplaceFile(file, content);
+        } catch (const EWriteError& e) {
+            return Cp1251ToUtf8(e.Message());
+        }
+        return {};
+    }
     TScratchFolder scratch{""};
     const fs::path& folder = scratch.Path();
 };
@@ -137,13 +146,8 @@ TEST_F(FileReplaceTest, PipeTargetIsWrittenIntoAndStaysAPipe) {
 TEST_F(FileReplaceTest, PipeWithoutReaderIsAnErrorAndStays) {
     const fs::path fifo = folder / "results.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    try {
-        ReplaceFile(fifo, "{}");
-        ADD_FAILURE() << "no error";
-    } catch (const EWriteError& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
-                  "Не удалось сохранить файл «" + fifo.string() + "»: устройство недоступно или канал никто не читает.");
-    }
+    EXPECT_EQ(WriteError(fifo, "{}"),
+              "Не удалось сохранить файл «" + fifo.string() + "»: устройство недоступно или канал никто не читает.");
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
     EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
 }
@@ -159,13 +163,8 @@ TEST_F(FileReplaceTest, LinkToAMissingFileStaysALink) {
 
     fs::create_symlink("b.json", a);
     fs::create_symlink("a.json", b);
-    try {
-        ReplaceFile(a, "x");
-        ADD_FAILURE() << "no error";
-    } catch (const EWriteError& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
-                  "Не удалось сохранить файл «" + a.string() + "»: слишком много символических ссылок подряд.");
-    }
+    EXPECT_EQ(WriteError(a, "x"),
+              "Не удалось сохранить файл «" + a.string() + "»: слишком много символических ссылок подряд.");
     EXPECT_TRUE(fs::is_symlink(a));
     EXPECT_TRUE(fs::is_symlink(b));
     EXPECT_EQ(FilesIn(folder), 4) << "no temporary file left behind";

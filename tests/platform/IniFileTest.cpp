@@ -146,8 +146,7 @@ TEST_F(IniFileTest, RepeatedSectionsStayAsTheyWere) {
     const struct {
         std::string Before, After;
     } cases[] = {
-        {"[A]\na=1\n\n[B]\nb=1\n[a]\na=2\nz=9\n\n",
-         "[A]\na=5\nn=x\nz=7\n\n[B]\nb=1\n[a]\na=2\nz=9\n\n[C]\nc=1\n"},
+        {"[A]\na=1\n\n[B]\nb=1\n[a]\na=2\nz=9\n\n", "[A]\na=5\nn=x\nz=7\n\n[B]\nb=1\n[a]\na=2\nz=9\n\n[C]\nc=1\n"},
         {"[A]\na=1\n[A]\nb=2", "[A]\na=5\nn=x\nz=7\n[A]\nb=2\n\n[C]\nc=1\n"},
         {"x=0\n[A]\n[A]\n[A]\n\n", "x=0\n[A]\na=5\nn=x\nz=7\n[A]\n[A]\n\n[C]\nc=1\n"},
     };

@@ -39,25 +39,40 @@ long PeakMegabytes(const std::function<void()>& body) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss / 1024 : -1;
 }
 
-TEST(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer's allocator and shadow are no measure of the reader, and
-    // its unoptimised build takes minutes over a hundred million lines.
-    GTEST_SKIP() << "measured in the optimised build";
-#endif
-    TScratchFolder scratch{""};
-    const fs::path file = scratch.Path() / "lines.sfd";
-    {
-        std::ofstream out(file, std::ios::binary);
-        const std::string block(1 << 20, '\n');
-        for (int i = 0; i < 100; ++i) out << block;
-        out << "[Modeling]\nIterations=77\n";
-    }
-    const long study = PeakMegabytes([&] {
+// 100 MB of one line over and over, then a key that shows the study was read.
+void WriteHundredMegabytesOf(const fs::path& file, const std::string& line) {
+    std::ofstream out(file, std::ios::binary);
+    std::string block;
+    while (block.size() < (1u << 20)) block += line;
+    for (int i = 0; i < 100; ++i) out << block;
+    out << "[Modeling]\nIterations=77\n";
+}
+
+// The peak of reading the file as a study; -1 when it was not read as one.
+long StudyPeakMegabytes(const fs::path& file) {
+    return PeakMegabytes([&] {
         TStudyInput input;
         TSSList constants;
         if (!LoadStudy(file, input, constants) || input.Iterations != 77) _exit(2);
     });
+}
+
+class LargeFileMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer's allocator and shadow are no measure of the reader, and
+        // its unoptimised build takes minutes over a hundred million lines.
+        GTEST_SKIP() << "measured in the optimised build";
+#endif
+    }
+    TScratchFolder scratch{""};
+};
+
+TEST_F(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
+    const fs::path file = scratch.Path() / "lines.sfd";
+    WriteHundredMegabytesOf(file, "\n");
+    const long study = StudyPeakMegabytes(file);
     // The lab file's counts are missing: it ends with its message, having kept no line.
     const long lab = PeakMegabytes([&] {
         TLabFile read;
@@ -78,24 +93,10 @@ TEST(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
 
 // A section header that comes again and again (the first of a name is the one
 // that counts) costs its text, like any other line.
-TEST(LargeFileMemoryTest, HundredMegabytesOfOneRepeatedHeaderCostTheirSize) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "measured in the optimised build";
-#endif
-    TScratchFolder scratch{""};
+TEST_F(LargeFileMemoryTest, HundredMegabytesOfOneRepeatedHeaderCostTheirSize) {
     const fs::path file = scratch.Path() / "headers.sfd";
-    {
-        std::ofstream out(file, std::ios::binary);
-        std::string block;
-        for (int i = 0; i < (1 << 18); ++i) block += "[S]\n";
-        for (int i = 0; i < 100; ++i) out << block;
-        out << "[Modeling]\nIterations=77\n";
-    }
-    const long study = PeakMegabytes([&] {
-        TStudyInput input;
-        TSSList constants;
-        if (!LoadStudy(file, input, constants) || input.Iterations != 77) _exit(2);
-    });
+    WriteHundredMegabytesOf(file, "[S]\n");
+    const long study = StudyPeakMegabytes(file);
     EXPECT_GT(study, 0) << "the study was not read";
     EXPECT_LT(study, 200) << "megabytes for a study file of 100 MB";
     RecordProperty("StudyMegabytes", static_cast<int>(study));
