@@ -3,11 +3,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cstring>
 
 #include "compiler/CompilerTexts.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
 
 extern "C" void __register_frame(const void* begin);
 extern "C" void __deregister_frame(const void* begin);
@@ -56,6 +59,43 @@ TCodeBytes UnwindEntry(uint64_t begin, uint64_t size) {
 
 std::size_t RoundUp(std::size_t value, std::size_t unit) { return (value + unit - 1) / unit * unit; }
 
+// Where the code of the live blocks lies, for the stop signal's handler to ask
+// without a lock. A block that finds no free slot is only stopped at the
+// engine's own checks.
+struct TCodeRange {
+    std::atomic<uintptr_t> Begin{0}, End{0};
+};
+std::array<TCodeRange, 4096> gRanges;
+
+bool InsideCompiledCode(uintptr_t address) {
+    for (const TCodeRange& range : gRanges) {
+        const uintptr_t begin = range.Begin.load(std::memory_order_relaxed);
+        if (begin != 0 && begin <= address && address < range.End.load(std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
+
+void AddRange(uintptr_t begin, uintptr_t end) {
+    static const bool asked = (SetUnwindableCode(InsideCompiledCode), true);
+    (void)asked;
+    // A slot is taken with a begin that no address reaches, then filled.
+    constexpr uintptr_t kTaken = ~uintptr_t{0};
+    for (TCodeRange& range : gRanges) {
+        uintptr_t free = 0;
+        if (!range.Begin.compare_exchange_strong(free, kTaken)) continue;
+        range.End.store(end);
+        range.Begin.store(begin);
+        return;
+    }
+}
+
+void RemoveRange(uintptr_t begin) {
+    for (TCodeRange& range : gRanges) {
+        uintptr_t expected = begin;
+        if (range.Begin.compare_exchange_strong(expected, 0)) return;
+    }
+}
+
 }  // namespace
 
 TExecutableCode::TExecutableCode(const TCodeBytes& code) {
@@ -78,9 +118,11 @@ TExecutableCode::TExecutableCode(const TCodeBytes& code) {
     FMapping = mapping;
     FUnwindEntry = bytes + unwindAt;
     __register_frame(FUnwindEntry);
+    AddRange(reinterpret_cast<uintptr_t>(bytes), reinterpret_cast<uintptr_t>(bytes) + code.size());
 }
 
 TExecutableCode::~TExecutableCode() {
+    RemoveRange(reinterpret_cast<uintptr_t>(FMapping));
     __deregister_frame(FUnwindEntry);
     munmap(FMapping, FSize);
 }

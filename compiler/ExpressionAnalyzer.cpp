@@ -18,7 +18,7 @@ void TExpressionAnalyzer::BindVariable(const std::string& name, double* cell) {
 TCompiledFunction TExpressionAnalyzer::Compile() {
     CheckTree(FRoot.Node);
     FBlock.reset();
-    TCodeBytes code = FRoot.Node->GetCode();
+    TCodeBytes code = FRoot.Node->GetCode(FPowerScratch);
     code.push_back(0xC3);  // RET
     FBlock = std::make_unique<TCompiledBlock>(std::move(code));
     return FBlock->Entry();

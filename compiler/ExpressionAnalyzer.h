@@ -22,6 +22,10 @@ public:
     // Binds every variable of that name (Latin letters in any case) to the
     // cell; the last binding of a name wins. Takes effect at the next Compile.
     void BindVariable(const std::string& name, double* cell);
+    // The cell the power operators use (PowerScratch() unless bound); code
+    // that runs beside other code at the same time needs its own. Takes effect
+    // at the next Compile.
+    void BindPowerScratch(int32_t* cell) { FPowerScratch = cell; }
 
     // Checks the tree, releases the previous block, generates the IA-32 code
     // and makes it runnable. The entry stays valid until the next Compile or the
@@ -38,4 +42,5 @@ private:
     std::string FText;
     std::unique_ptr<TCompiledBlock> FBlock;  // declared first: released after the tree
     TTermHolder FRoot;
+    int32_t* FPowerScratch = nullptr;  // null: PowerScratch()
 };

@@ -16,8 +16,9 @@ void AppendAddress(TCodeBytes& code, const void* address, std::size_t size, Name
     for (int shift = 0; shift < 32; shift += 8) code.push_back(static_cast<uint8_t>(value >> shift));
 }
 
-void AppendScratchAddress(TCodeBytes& code) {
-    AppendAddress(code, PowerScratch(), sizeof(int32_t), [] { return std::string("PowerScratch"); });
+void AppendScratchAddress(TCodeBytes& code, int32_t* scratch) {
+    if (!scratch) scratch = PowerScratch();
+    AppendAddress(code, scratch, sizeof(int32_t), [] { return std::string("PowerScratch"); });
 }
 
 // FLD qword [cell]
@@ -30,7 +31,7 @@ void AppendLoad(TCodeBytes& code, const double* cell, Name&& name) {
 // Left raised to right; on entry ST(0) = b (exponent), ST(1) = a (base).
 // b = 0 gives 1; else a = 0 gives 0; else a whole b = n gives a^|n| by |n| - 1
 // multiplications (its reciprocal for n < 0); else 2^(b*log2 a). 137 bytes.
-void AppendPowerCode(TCodeBytes& code) {
+void AppendPowerCode(TCodeBytes& code, int32_t* scratch) {
     AppendBytes(code, {0xD9, 0xEE, 0xD8, 0xD9, 0x9B, 0xDF, 0xE0, 0x9E,  //   0: compare 0 with b
                        0x74, 0x41,                                      //   8: b = 0 -> 75
                        0xD9, 0xC9, 0xD9, 0xEE, 0xD8, 0xD9, 0x9B, 0xDF,  //  10: compare 0 with a
@@ -49,9 +50,9 @@ void AppendPowerCode(TCodeBytes& code) {
                        0xDD, 0xD8, 0xDD, 0xD8, 0xD9, 0xE8,              //  75: result 1
                        0xEB, 0x36,                                      //  81: -> 137
                        0xDB, 0x1D});                                    //  83: FISTP dword [scratch]
-    AppendScratchAddress(code);
+    AppendScratchAddress(code, scratch);
     AppendBytes(code, {0x8B, 0x0D});                                    //  89: MOV ECX, [scratch]
-    AppendScratchAddress(code);
+    AppendScratchAddress(code, scratch);
     AppendBytes(code, {0x31, 0xD2, 0x83, 0xF9, 0x00,                    //  95: EDX = (n < 0)
                        0x7F, 0x07,                                      // 100: n > 0 -> 109
                        0xBA, 0x01, 0x00, 0x00, 0x00, 0xF7, 0xD9,        // 102: ECX = abs(n)
@@ -73,7 +74,7 @@ int32_t* PowerScratch() {
     return cell;
 }
 
-TCodeBytes TTermItem::GetCode() const {
+TCodeBytes TTermItem::GetCode(int32_t* powerScratch) const {
     // Code goes left operand, right operand, operator; a missing cell is
     // reported for the variable met first right to left, that is, the last one
     // of the text.
@@ -84,21 +85,21 @@ TCodeBytes TTermItem::GetCode() const {
         if (auto* variable = dynamic_cast<const TVariable*>(node); variable && !variable->Cell)
             unbound = variable;
         else if (!unbound)
-            node->AppendCode(code);
+            node->AppendCode(code, powerScratch);
     });
     if (unbound) throw EVariableUnassigned(UnassignedVariableText(unbound->Name));
     return code;
 }
 
-void TConstant::AppendCode(TCodeBytes& code) const {
+void TConstant::AppendCode(TCodeBytes& code, int32_t*) const {
     AppendLoad(code, &Value, [this] { return GetText(); });
 }
 
-void TVariable::AppendCode(TCodeBytes& code) const {
+void TVariable::AppendCode(TCodeBytes& code, int32_t*) const {
     AppendLoad(code, Cell, [this] { return Name; });
 }
 
-void TFunction::AppendCode(TCodeBytes& code) const {
+void TFunction::AppendCode(TCodeBytes& code, int32_t*) const {
     switch (Kind) {
     case fkSin: AppendBytes(code, {0xD9, 0xFE}); break;                // FSIN
     case fkCos: AppendBytes(code, {0xD9, 0xFF}); break;                // FCOS
@@ -116,13 +117,13 @@ void TFunction::AppendCode(TCodeBytes& code) const {
     }
 }
 
-void TBinaryOperator::AppendCode(TCodeBytes& code) const {
+void TBinaryOperator::AppendCode(TCodeBytes& code, int32_t* powerScratch) const {
     switch (Kind) {
     case okAdd: AppendBytes(code, {0xDE, 0xC1}); break;  // FADDP ST(1),ST(0)
     case okSub: AppendBytes(code, {0xDE, 0xE9}); break;  // FSUBP ST(1),ST(0): left - right
     case okMul:
     case okMulHash: AppendBytes(code, {0xDE, 0xC9}); break;  // FMULP ST(1),ST(0)
     case okDiv: AppendBytes(code, {0xDE, 0xF9}); break;      // FDIVP ST(1),ST(0): left / right
-    case okPow: AppendPowerCode(code); break;
+    case okPow: AppendPowerCode(code, powerScratch); break;
     }
 }

@@ -31,8 +31,9 @@ public:
     double Evaluate() const;
     // Fully bracketed text without blanks, e.g. "(((0.2*X)*X)+(0.8*V))".
     std::string GetText() const;
-    // The subtree's IA-32 code (without the final RET).
-    TCodeBytes GetCode() const;
+    // The subtree's IA-32 code (without the final RET); the power operators
+    // move their exponents through powerScratch (below 2^31; null for PowerScratch()).
+    TCodeBytes GetCode(int32_t* powerScratch) const;
 
     // Operand slots: none for leaves, one for a function, two for an operator.
     virtual int OperandCount() const { return 0; }
@@ -44,7 +45,7 @@ public:
     virtual void AppendTextBefore(std::string& text) const = 0;
     virtual void AppendTextBetween(std::string&) const {}
     virtual void AppendTextAfter(std::string&) const {}
-    virtual void AppendCode(TCodeBytes& code) const = 0;
+    virtual void AppendCode(TCodeBytes& code, int32_t* powerScratch) const = 0;
 };
 
 class TConstant : public TTermItem {
@@ -54,7 +55,7 @@ public:
 
     double Apply(const double*) const override { return Value; }
     void AppendTextBefore(std::string& text) const override;
-    void AppendCode(TCodeBytes& code) const override;
+    void AppendCode(TCodeBytes& code, int32_t* powerScratch) const override;
 };
 
 class TVariable : public TTermItem {
@@ -65,7 +66,7 @@ public:
 
     double Apply(const double*) const override;
     void AppendTextBefore(std::string& text) const override { text += Name; }
-    void AppendCode(TCodeBytes& code) const override;
+    void AppendCode(TCodeBytes& code, int32_t* powerScratch) const override;
 };
 
 class TFunction : public TTermItem {
@@ -80,7 +81,7 @@ public:
     double Apply(const double* operands) const override;
     void AppendTextBefore(std::string& text) const override;
     void AppendTextAfter(std::string& text) const override { text += ')'; }
-    void AppendCode(TCodeBytes& code) const override;
+    void AppendCode(TCodeBytes& code, int32_t* powerScratch) const override;
 };
 
 class TBinaryOperator : public TTermItem {
@@ -98,7 +99,7 @@ public:
     void AppendTextBefore(std::string& text) const override { text += '('; }
     void AppendTextBetween(std::string& text) const override;
     void AppendTextAfter(std::string& text) const override { text += ')'; }
-    void AppendCode(TCodeBytes& code) const override;
+    void AppendCode(TCodeBytes& code, int32_t* powerScratch) const override;
 };
 
 // Releases the subtree in the slot and empties the slot, without recursion.
@@ -119,7 +120,9 @@ public:
     TTermItem* Node = nullptr;
 };
 
-// The 32-bit cell through which every power operator moves its exponent into ECX.
+// The 32-bit cell through which the power operators move their exponents into
+// ECX. Code that runs on several threads at once needs a cell of its own per
+// thread (TExpressionAnalyzer::BindPowerScratch); this one is the default.
 int32_t* PowerScratch();
 
 // Text-form names of the function kinds ("sin" ... "sqrt", "neg") and the

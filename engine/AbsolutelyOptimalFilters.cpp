@@ -3,38 +3,38 @@
 #include "engine/Filters.h"
 #include "engine/LineFit.h"
 #include "engine/ModelVariables.h"
-#include "engine/Statistics.h"
 #include "engine/WorkingRow.h"
 
-void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TModelVariables& c = ModelVariables();
+void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
     const int n = estimates.Rows();
-    const int r = estimates.Cols();
+    const std::size_t r = estimates.Cols(), ry = measurements.Cols();
     // Every realization starts from the same prior: mean and variance of x(0).
-    const double priorMean = RowMean(states, 0);
-    const double priorVariance = RowVariance(states, 0);
-    for (int i = 0; i < r; ++i) {
-        c.S = priorMean;
-        c.Q = priorVariance;
-        for (int k = 0; k < n; ++k) {
-            const double g = CallCompiled(G);
-            const double gq = g * c.Q;
-            const double gain = gq / CallCompiled(F);
-            const double innovation = measurements.GetElement(k, i) - CallCompiled(h);
-            c.Z = innovation * gain + c.S;
-            const double g2 = CallCompiled(G);
-            c.P = c.Q - g2 * (gain * c.Q);
-            c.S = CallCompiled(tau);
-            c.Q = CallCompiled(theta);
-            estimates.SetElement(k, i, c.Z);
+    const TPrior prior = PriorOf(states);
+    const double* const y = measurements.Data();
+    double* const est = estimates.Data();
+    work.ForColumns(estimates.Cols(), [&](const TWorld& w, int first, int last) {
+        TModelVariables& c = *w.Cells;
+        for (int i = first; i < last; ++i) {
+            c.S = prior.Mean;
+            c.Q = prior.Variance;
+            for (int k = 0; k < n; ++k) {
+                const double g = CallCompiled(w.G);
+                const double gq = g * c.Q;
+                const double gain = gq / CallCompiled(w.F);
+                const double innovation = y[k * ry + i] - CallCompiled(w.H);
+                c.Z = innovation * gain + c.S;
+                const double g2 = CallCompiled(w.G);
+                c.P = c.Q - g2 * (gain * c.Q);
+                c.S = CallCompiled(w.Tau);
+                c.Q = CallCompiled(w.Theta);
+                est[k * r + i] = c.Z;
+            }
         }
-    }
+    });
+    estimates.Modified = true;
 }
 
-void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TModelVariables& c = ModelVariables();
+void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r), Cv = MakeWorkingRow(r),
@@ -46,37 +46,58 @@ void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFuncti
     double* const ev = Ev->Data();
     double* const pv = Pv->Data();
 
-    StartFromPrior(states, s, q);
+    StartFromPrior(PriorOf(states), s, q, r);
     for (int k = 0; k < n; ++k) {
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        // Correction terms of the AOF, K * (y - h).
-        CorrectionTerms(x, y, s, q, h, F, G, cv, dv, r);
+        TStepFits fits;
+        // Correction terms of the AOF, K * (y - h) ...
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
+        });
         // ... refitted to the true prediction error.
-        const TLineFit correction = FitLine(*Cv, 0, *Dv, 0);
-        for (int i = 0; i < r; ++i) {
-            c.S = s[i];
-            c.Q = q[i];
-            est[i] = correction.Slope * dv[i] + c.S + correction.Offset;
-            const double gq = CallCompiled(G) * c.Q;
-            // Squared before F is called: a square too large for a double faults first.
-            const double square = gq * gq;
-            pv[i] = c.Q - square / CallCompiled(F);
-            c.Z = est[i];
-            c.P = pv[i];
-            ev[i] = CallCompiled(tau);
-        }
-        if (k < n - 1) {
-            // The predicted mean refitted to the true next state.
-            const TLineFit prediction = FitLine(states, k + 1, *Ev, 0);
-            for (int i = 0; i < r; ++i) {
-                s[i] = prediction.Slope * ev[i] + prediction.Offset;
+        fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            TModelVariables& c = *w.Cells;
+            for (int i = first; i < last; ++i) {
+                c.S = s[i];
+                c.Q = q[i];
+                est[i] = fits.Correction.Slope * dv[i] + c.S + fits.Correction.Offset;
+                const double gq = CallCompiled(w.G) * c.Q;
+                // Squared before F is called: a square too large for a double faults first.
+                const double square = gq * gq;
+                pv[i] = c.Q - square / CallCompiled(w.F);
                 c.Z = est[i];
                 c.P = pv[i];
-                q[i] = CallCompiled(theta);
+                ev[i] = CallCompiled(w.Tau);
             }
+        });
+        if (k < n - 1) {
+            // The predicted mean refitted to the true next state.
+            fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+                TModelVariables& c = *w.Cells;
+                for (int i = first; i < last; ++i) {
+                    s[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
+                    c.Z = est[i];
+                    c.P = pv[i];
+                    q[i] = CallCompiled(w.Theta);
+                }
+            });
         }
     }
     estimates.Modified = true;
+}
+
+void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
+            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
+    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
+    RunAOFIn(work, states, measurements, estimates);
+}
+
+void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
+             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
+    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
+    RunMAOFIn(work, states, measurements, estimates);
 }

@@ -1,12 +1,11 @@
 #include "compiler/CompiledFunction.h"
+#include "engine/FilterSteps.h"
 #include "engine/Filters.h"
 #include "engine/LineFit.h"
 #include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
-void RunDUOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction a, TCompiledFunction b,
-             TMatrix& estimates) {
-    TModelVariables& c = ModelVariables();
+void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Xp = MakeWorkingRow(r), Cv = MakeWorkingRow(r), Dv = MakeWorkingRow(r), Ev = MakeWorkingRow(r);
@@ -19,24 +18,39 @@ void RunDUOF(const TMatrix& states, const TMatrix& measurements, TCompiledFuncti
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
+        TStepFits fits;
         // Innovations against the noise-free measurement of the prediction.
-        for (int i = 0; i < r; ++i) {
-            cv[i] = x[i] - xp[i];
-            c.X = xp[i];
-            c.W = 0.0;
-            dv[i] = y[i] - CallCompiled(b);
-        }
-        const TLineFit correction = FitLine(*Cv, 0, *Dv, 0);
-        for (int i = 0; i < r; ++i) {
-            est[i] = (xp[i] + correction.Slope * dv[i]) + correction.Offset;
-            c.X = est[i];
-            c.V = 0.0;
-            ev[i] = CallCompiled(a);
-        }
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            TModelVariables& c = *w.Cells;
+            for (int i = first; i < last; ++i) {
+                cv[i] = x[i] - xp[i];
+                c.X = xp[i];
+                c.W = 0.0;
+                dv[i] = y[i] - CallCompiled(w.B);
+            }
+        });
+        fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            TModelVariables& c = *w.Cells;
+            for (int i = first; i < last; ++i) {
+                est[i] = (xp[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
+                c.X = est[i];
+                c.V = 0.0;
+                ev[i] = CallCompiled(w.A);
+            }
+        });
         if (k < n - 1) {
-            const TLineFit prediction = FitLine(states, k + 1, *Ev, 0);
-            for (int i = 0; i < r; ++i) xp[i] = prediction.Slope * ev[i] + prediction.Offset;
+            fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            work.ForColumns(r, [&](const TWorld&, int first, int last) {
+                for (int i = first; i < last; ++i) xp[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
+            });
         }
     }
     estimates.Modified = true;
+}
+
+void RunDUOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction a, TCompiledFunction b,
+             TMatrix& estimates) {
+    TSerialWork work(SystemWorld(a, b));
+    RunDUOFIn(work, states, measurements, estimates);
 }

@@ -22,8 +22,19 @@ void ReleaseFilterResult(FilterResult& result) {
 }
 
 void ComputeErrorStatistics(FilterResult& result, const TMatrix& states) {
-    // The error is the true state minus the estimate.
-    const std::unique_ptr<TMatrix> error(MatrixSubtract(states, *result.Estimates, std::string()));
-    FillRowMeans(*error, *result.MeanError);
-    FillRowVariances(*error, *result.ErrorVariance);
+    TSerialWork work(TWorld{});
+    ComputeErrorStatistics(work, result, states);
+}
+
+void ComputeErrorStatistics(TColumnWork& work, FilterResult& result, const TMatrix& states) {
+    // The error is the true state minus the estimate, taken element by element
+    // inside the sums. Where a mean is not finite, a difference may be: the
+    // subtraction of the whole matrices then reports what it meets first.
+    const TMatrix& estimates = *result.Estimates;
+    work.ForChunks(states.Rows(), kRowChunk, [&](const TWorld&, int first, int last) {
+        if (!FillDifferenceStatistics(states, estimates, first, last, *result.MeanError, *result.ErrorVariance))
+            std::unique_ptr<TMatrix>(MatrixSubtract(states, estimates, std::string()));
+    });
+    result.MeanError->Modified = true;
+    result.ErrorVariance->Modified = true;
 }

@@ -4,6 +4,7 @@
 // means "no result"; the record frees nothing by itself.
 
 #include "core/Matrix.h"
+#include "engine/ColumnWork.h"
 
 struct FilterResult {
     TVector* MeanError;      // M[e](k), N elements
@@ -19,5 +20,9 @@ void CreateFilterResult(FilterResult& result, int steps, int realizations);
 // empties the record. Harmless on an empty record.
 void ReleaseFilterResult(FilterResult& result);
 
-// Fills MeanError and ErrorVariance from the filled Estimates and the states.
+// Fills MeanError and ErrorVariance from the filled Estimates and the states:
+// the row statistics of states - Estimates, with the faults of that
+// subtraction (a non-finite difference anywhere comes first). The form with a
+// TColumnWork spreads the rows over its threads; the same doubles.
 void ComputeErrorStatistics(FilterResult& result, const TMatrix& states);
+void ComputeErrorStatistics(TColumnWork& work, FilterResult& result, const TMatrix& states);

@@ -3,24 +3,30 @@
 #include "engine/ModelVariables.h"
 #include "engine/Statistics.h"
 
-void StartFromPrior(const TMatrix& states, double* s, double* q) {
-    const double priorMean = RowMean(states, 0);
-    const double priorVariance = RowVariance(states, 0);
-    for (int i = 0; i < states.Cols(); ++i) {
-        s[i] = priorMean;
-        q[i] = priorVariance;
+TPrior PriorOf(const TMatrix& states) { return {RowMean(states, 0), RowVariance(states, 0)}; }
+
+void StartFromPrior(const TPrior& prior, double* s, double* q, int realizations) {
+    for (int i = 0; i < realizations; ++i) {
+        s[i] = prior.Mean;
+        q[i] = prior.Variance;
     }
 }
 
-void CorrectionTerms(const double* x, const double* y, const double* s, const double* q, TCompiledFunction h,
-                     TCompiledFunction F, TCompiledFunction G, double* c, double* d, int realizations) {
-    TModelVariables& cells = ModelVariables();
-    for (int i = 0; i < realizations; ++i) {
+void CorrectionTerms(const TWorld& world, const double* x, const double* y, const double* s, const double* q,
+                     double* c, double* d, int first, int last) {
+    TModelVariables& cells = *world.Cells;
+    for (int i = first; i < last; ++i) {
         cells.S = s[i];
         cells.Q = q[i];
         c[i] = x[i] - cells.S;
-        const double innovation = y[i] - CallCompiled(h);
-        const double gq = CallCompiled(G) * cells.Q;
-        d[i] = innovation * (gq / CallCompiled(F));
+        const double innovation = y[i] - CallCompiled(world.H);
+        const double gq = CallCompiled(world.G) * cells.Q;
+        d[i] = innovation * (gq / CallCompiled(world.F));
     }
+}
+
+void FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k, TStepFits& fits) {
+    fits.StateOnEstimate = FitLine(states, k, estimates, k);
+    fits.ResidualVariance =
+        RowVarianceAbout(states, k, fits.StateOnEstimate.MeanU) - fits.StateOnEstimate.Slope * fits.StateOnEstimate.Covariance;
 }

@@ -4,9 +4,21 @@
 // realization i. Formulas reach their arguments through ModelVariables(); the
 // cells keep the last values a filter wrote. A floating-point fault ends the
 // filter and reaches the caller as EInvalidOp, EZeroDivide or EOverflow.
+//
+// Each filter is a sequence of per-realization phases and, between them, the
+// fits across all realizations (engine/FilterSteps.h). The forms with a
+// TColumnWork run the phases on its worlds (their cells and formulas) and give
+// the same doubles and the same first fault for every spread of the work.
 
 #include "compiler/CompiledFunction.h"
 #include "core/Matrix.h"
+#include "engine/ColumnWork.h"
+
+void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates);
+void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates);
+void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates);
+void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates);
+void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates);
 
 // Absolutely optimal filter: every realization on its own with the structural functions.
 void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,

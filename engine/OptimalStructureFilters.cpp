@@ -3,54 +3,48 @@
 #include "engine/Filters.h"
 #include "engine/LineFit.h"
 #include "engine/ModelVariables.h"
-#include "engine/Statistics.h"
 #include "engine/WorkingRow.h"
-
-namespace {
 
 // Both filters hand the prediction the least-squares line of the true state on
 // the estimate, and its residual variance as P (one value for the whole step).
-TLineFit FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k) {
-    const TLineFit fit = FitLine(states, k, estimates, k);
-    ModelVariables().P = RowVarianceAbout(states, k, fit.MeanU) - fit.Slope * fit.Covariance;
-    return fit;
-}
 
-}  // namespace
-
-void RunFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TModelVariables& c = ModelVariables();
+void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r);
     double* const s = Sv->Data();
     double* const q = Qv->Data();
 
-    StartFromPrior(states, s, q);
+    StartFromPrior(PriorOf(states), s, q, r);
     for (int k = 0; k < n; ++k) {
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        for (int i = 0; i < r; ++i) {
-            c.S = s[i];
-            c.Q = q[i];
-            const double innovation = y[i] - CallCompiled(h);
-            const double gq = CallCompiled(G) * c.Q;
-            est[i] = innovation * (gq / CallCompiled(F)) + c.S;
-        }
-        const TLineFit fit = FitStateOnEstimate(states, estimates, k);
-        for (int i = 0; i < r; ++i) {
-            c.Z = fit.Slope * est[i] + fit.Offset;
-            s[i] = CallCompiled(tau);
-            q[i] = CallCompiled(theta);
-        }
+        TStepFits fits;
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            TModelVariables& c = *w.Cells;
+            for (int i = first; i < last; ++i) {
+                c.S = s[i];
+                c.Q = q[i];
+                const double innovation = y[i] - CallCompiled(w.H);
+                const double gq = CallCompiled(w.G) * c.Q;
+                est[i] = innovation * (gq / CallCompiled(w.F)) + c.S;
+            }
+        });
+        FitStateOnEstimate(states, estimates, k, fits);
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            TModelVariables& c = *w.Cells;
+            c.P = fits.ResidualVariance;
+            for (int i = first; i < last; ++i) {
+                c.Z = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
+                s[i] = CallCompiled(w.Tau);
+                q[i] = CallCompiled(w.Theta);
+            }
+        });
     }
     estimates.Modified = true;
 }
 
-void RunMFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TModelVariables& c = ModelVariables();
+void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r), Zv = MakeWorkingRow(r),
@@ -62,29 +56,54 @@ void RunMFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFuncti
     double* const dv = Dv->Data();
     double* const ev = Ev->Data();
 
-    StartFromPrior(states, s, q);
+    StartFromPrior(PriorOf(states), s, q, r);
     for (int k = 0; k < n; ++k) {
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        CorrectionTerms(x, y, s, q, h, F, G, cv, dv, r);
-        const TLineFit correction = FitLine(*Cv, 0, *Dv, 0);
-        for (int i = 0; i < r; ++i) est[i] = (s[i] + correction.Slope * dv[i]) + correction.Offset;
+        TStepFits fits;
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
+        });
+        fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        work.ForColumns(r, [&](const TWorld&, int first, int last) {
+            for (int i = first; i < last; ++i) est[i] = (s[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
+        });
 
-        const TLineFit fit = FitStateOnEstimate(states, estimates, k);
-        for (int i = 0; i < r; ++i) {
-            zv[i] = fit.Slope * est[i] + fit.Offset;
-            c.Z = zv[i];
-            ev[i] = CallCompiled(tau);
-        }
-        if (k < n - 1) {
-            const TLineFit prediction = FitLine(states, k + 1, *Ev, 0);
-            for (int i = 0; i < r; ++i) {
+        FitStateOnEstimate(states, estimates, k, fits);
+        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+            TModelVariables& c = *w.Cells;
+            c.P = fits.ResidualVariance;
+            for (int i = first; i < last; ++i) {
+                zv[i] = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
                 c.Z = zv[i];
-                s[i] = prediction.Slope * ev[i] + prediction.Offset;
-                q[i] = CallCompiled(theta);
+                ev[i] = CallCompiled(w.Tau);
             }
+        });
+        if (k < n - 1) {
+            fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            work.ForColumns(r, [&](const TWorld& w, int first, int last) {
+                TModelVariables& c = *w.Cells;
+                c.P = fits.ResidualVariance;
+                for (int i = first; i < last; ++i) {
+                    c.Z = zv[i];
+                    s[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
+                    q[i] = CallCompiled(w.Theta);
+                }
+            });
         }
     }
     estimates.Modified = true;
+}
+
+void RunFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
+            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
+    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
+    RunFOSIn(work, states, measurements, estimates);
+}
+
+void RunMFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
+             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
+    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
+    RunMFOSIn(work, states, measurements, estimates);
 }

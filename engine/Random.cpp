@@ -33,36 +33,67 @@ struct TDrawBatch {
 };
 TDrawBatch gBatch;
 
-void Refill(uint32_t s) {
-    gBatch.Before[0] = s;
-    for (int d = 0; d < kDrawBatch; ++d) gBatch.Before[d + 1] = StateAfterDraw(gBatch.Before[d]);
+// The generator this thread draws from: its innermost scope, else the process's.
+thread_local TGeneratorScope* tScope = nullptr;
+
+void Refill(TDrawBatch& batch, uint32_t s) {
+    batch.Before[0] = s;
+    for (int d = 0; d < kDrawBatch; ++d) batch.Before[d + 1] = StateAfterDraw(batch.Before[d]);
     uint64_t sums[kDrawBatch];
-    SumsOfDraws(gBatch.Before, sums);
-    for (int d = 0; d < kDrawBatch; ++d) gBatch.Standard[d] = StandardOfSum(sums[d]);
-    gBatch.Next = 0;
+    SumsOfDraws(batch.Before, sums);
+    for (int d = 0; d < kDrawBatch; ++d) batch.Standard[d] = StandardOfSum(sums[d]);
+    batch.Next = 0;
 }
 
-double StandardDraw() {
-    const uint32_t s = RandomState;
-    const bool prepared = gBatch.Next < kDrawBatch && gBatch.Before[gBatch.Next] == s;
+double StandardDraw(uint32_t& state, TDrawBatch& batch) {
+    const uint32_t s = state;
+    const bool prepared = batch.Next < kDrawBatch && batch.Before[batch.Next] == s;
     double z;
-    if (prepared || s == gBatch.LastAfter) {
-        if (!prepared) Refill(s);
-        z = gBatch.Standard[gBatch.Next];
-        RandomState = gBatch.Before[++gBatch.Next];
+    if (prepared || s == batch.LastAfter) {
+        if (!prepared) Refill(batch, s);
+        z = batch.Standard[batch.Next];
+        state = batch.Before[++batch.Next];
     } else {
         z = StandardOfSum(SumOfStates(s));
-        RandomState = StateAfterDraw(s);
+        state = StateAfterDraw(s);
     }
-    gBatch.LastAfter = RandomState;
+    batch.LastAfter = state;
     return z;
 }
 
+uint32_t& CurrentState() { return tScope ? tScope->State : RandomState; }
+
 }  // namespace
 
+struct TGeneratorScope::TBatch : TDrawBatch {};
+
+TGeneratorScope::TGeneratorScope(uint32_t state) : State(state), FBatch(new TBatch), FOuter(tScope) {
+    // Draws that follow from the start are made in batches at once.
+    FBatch->LastAfter = state;
+    tScope = this;
+}
+
+TGeneratorScope::~TGeneratorScope() {
+    tScope = FOuter;
+    delete FBatch;
+}
+
+uint32_t JumpAhead(uint32_t state, uint64_t steps) {
+    // x -> a*x + c composed with itself: (a, c) -> (a*a, a*c + c).
+    uint32_t a = kMultiplier, c = kIncrement;
+    while (steps) {
+        if (steps & 1) state = a * state + c;
+        c = a * c + c;
+        a = a * a;
+        steps >>= 1;
+    }
+    return state;
+}
+
 double UniformRandom() {
-    RandomState = RandomState * kMultiplier + kIncrement;
-    return RandomState * kTwoToMinus32;
+    uint32_t& state = CurrentState();
+    state = state * kMultiplier + kIncrement;
+    return state * kTwoToMinus32;
 }
 
 void RandomizeFromClock() {
@@ -70,6 +101,9 @@ void RandomizeFromClock() {
     RandomState = static_cast<uint32_t>(ticks);
 }
 
-double GaussRandom(double mean, double sigma) { return StandardDraw() * sigma + mean; }
+double GaussRandom(double mean, double sigma) {
+    const double z = tScope ? StandardDraw(tScope->State, *tScope->FBatch) : StandardDraw(RandomState, gBatch);
+    return z * sigma + mean;
+}
 
 long double StdGaussRandom() { return GaussRandom(0.0, 1.0); }

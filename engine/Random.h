@@ -8,6 +8,31 @@
 // The whole state of the generator; process-wide, kept between runs.
 extern uint32_t RandomState;
 
+// A generator of one worker thread. While a scope lives, the draws and
+// uniforms of the thread that made it use and advance Scope.State instead of
+// RandomState; the draws are the same doubles the process-wide generator
+// gives from the same state. Scopes are not shared between threads.
+class TGeneratorScope {
+public:
+    explicit TGeneratorScope(uint32_t state);
+    ~TGeneratorScope();
+    TGeneratorScope(const TGeneratorScope&) = delete;
+    TGeneratorScope& operator=(const TGeneratorScope&) = delete;
+
+    uint32_t State;
+
+    struct TBatch;
+
+private:
+    friend double GaussRandom(double mean, double sigma);
+    TBatch* FBatch;
+    TGeneratorScope* FOuter;
+};
+
+// The state the generator reaches from state after steps steps (each step
+// one uniform; a Gaussian draw is 100 of them), in O(log steps).
+uint32_t JumpAhead(uint32_t state, uint64_t steps);
+
 // RandomState := RandomState * 134775813 + 1 (mod 2^32); returns it * 2^-32, in [0, 1).
 double UniformRandom();
 

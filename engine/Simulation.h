@@ -4,9 +4,16 @@
 
 #include "compiler/CompiledFunction.h"
 #include "core/Matrix.h"
+#include "engine/ColumnWork.h"
 
 // N and R come from states (rows, columns); measurements has the same size.
 // Realization after realization: its whole trajectory, then its measurements;
 // the draws come in the order x(0), V(0) ... V(N-2), W(0) ... W(N-1).
 void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompiledFunction noiseV,
                     TCompiledFunction b, TCompiledFunction noiseW, TMatrix& states, TMatrix& measurements);
+
+// The same with the Gaussian source for x(0), V and W, on the worlds' a and b:
+// each chunk of realizations starts a generator of its own where the one above
+// would be at its first draw (2N draws per realization), and RandomState ends
+// where the one above leaves it. The same doubles for every spread of the work.
+void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements);

@@ -1,41 +1,44 @@
 #include "engine/Statistics.h"
 
+#include <cmath>
+
 namespace {
 
 const double* RowOf(const TMatrix& m, int row) { return m.Data() + static_cast<std::size_t>(row) * m.Cols(); }
 
 // Rows are summed in groups so that the sums of several rows advance side by
 // side: each sum still runs over its columns in increasing order, so the
-// results are those of the one-row functions, bit for bit.
+// results are those of the one-row functions, bit for bit. value(g, j) is
+// element j of the group's row g.
 constexpr int kGroup = 4;
 
-void GroupMeans(const double* const* rows, int count, int n, double* means) {
+template <class Value>
+void GroupMeans(int count, int n, Value value, double* means) {
     double sums[kGroup] = {};
     for (int j = 0; j < n; ++j)
-        for (int g = 0; g < count; ++g) sums[g] += rows[g][j];
+        for (int g = 0; g < count; ++g) sums[g] += value(g, j);
     for (int g = 0; g < count; ++g) means[g] = sums[g] / n;
 }
 
-void GroupVariances(const double* const* rows, int count, int n, const double* means, double* variances) {
+template <class Value>
+void GroupVariances(int count, int n, Value value, const double* means, double* variances) {
     double sums[kGroup] = {};
     for (int j = 0; j < n; ++j)
         for (int g = 0; g < count; ++g) {
-            const double d = rows[g][j] - means[g];
+            const double d = value(g, j) - means[g];
             sums[g] += d * d;
         }
     for (int g = 0; g < count; ++g) variances[g] = sums[g] / (n - 1);
 }
 
+// fill(first, count, rows of the group) for the groups of rows [first, last).
 template <class Fill>
-void ForRowGroups(const TMatrix& m, TVector& vec, Fill fill) {
-    const double* rows[kGroup];
-    double values[kGroup];
-    for (int first = 0; first < vec.Rows(); first += kGroup) {
-        const int count = vec.Rows() - first < kGroup ? vec.Rows() - first : kGroup;
-        for (int g = 0; g < count; ++g) rows[g] = RowOf(m, first + g);
-        fill(rows, count, values);
-        for (int g = 0; g < count; ++g) vec.SetElement(first + g, values[g]);
-    }
+void ForRowGroups(int first, int last, Fill fill) {
+    for (int row = first; row < last; row += kGroup) fill(row, last - row < kGroup ? last - row : kGroup);
+}
+
+void Store(TVector& vec, int first, int count, const double* values) {
+    for (int g = 0; g < count; ++g) vec.Data()[first + g] = values[g];
 }
 
 }  // namespace
@@ -74,16 +77,50 @@ double RowCovariance(const TMatrix& a, int rowA, const TMatrix& b, int rowB) {
 
 void FillRowMeans(const TMatrix& m, TVector& vec) {
     const int n = m.Cols();
-    ForRowGroups(m, vec, [n](const double* const* rows, int count, double* values) {
-        GroupMeans(rows, count, n, values);
+    ForRowGroups(0, vec.Rows(), [&](int first, int count) {
+        double means[kGroup];
+        GroupMeans(count, n, [&](int g, int j) { return RowOf(m, first + g)[j]; }, means);
+        Store(vec, first, count, means);
     });
+    vec.Modified = true;
 }
 
 void FillRowVariances(const TMatrix& m, TVector& vec) {
     const int n = m.Cols();
-    ForRowGroups(m, vec, [n](const double* const* rows, int count, double* values) {
-        double means[kGroup];
-        GroupMeans(rows, count, n, means);
-        GroupVariances(rows, count, n, means, values);
+    ForRowGroups(0, vec.Rows(), [&](int first, int count) {
+        const auto value = [&](int g, int j) { return RowOf(m, first + g)[j]; };
+        double means[kGroup], variances[kGroup];
+        GroupMeans(count, n, value, means);
+        GroupVariances(count, n, value, means, variances);
+        Store(vec, first, count, variances);
     });
+    vec.Modified = true;
+}
+
+void FillRowStatistics(const TMatrix& m, int first, int last, TVector& means, TVector& variances) {
+    const int n = m.Cols();
+    ForRowGroups(first, last, [&](int row, int count) {
+        const auto value = [&](int g, int j) { return RowOf(m, row + g)[j]; };
+        double mean[kGroup], variance[kGroup];
+        GroupMeans(count, n, value, mean);
+        GroupVariances(count, n, value, mean, variance);
+        Store(means, row, count, mean);
+        Store(variances, row, count, variance);
+    });
+}
+
+bool FillDifferenceStatistics(const TMatrix& a, const TMatrix& b, int first, int last, TVector& means,
+                              TVector& variances) {
+    const int n = a.Cols();
+    bool finite = true;
+    ForRowGroups(first, last, [&](int row, int count) {
+        const auto value = [&](int g, int j) { return RowOf(a, row + g)[j] - RowOf(b, row + g)[j]; };
+        double mean[kGroup], variance[kGroup];
+        GroupMeans(count, n, value, mean);
+        for (int g = 0; g < count; ++g) finite = finite && std::isfinite(mean[g]);
+        GroupVariances(count, n, value, mean, variance);
+        Store(means, row, count, mean);
+        Store(variances, row, count, variance);
+    });
+    return finite;
 }

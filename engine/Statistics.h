@@ -18,3 +18,13 @@ double RowCovariance(const TMatrix& a, int rowA, const TMatrix& b, int rowB);
 void FillRowMeans(const TMatrix& m, TVector& vec);
 // vec(i) := RowVariance(m, i) for every element of vec.
 void FillRowVariances(const TMatrix& m, TVector& vec);
+
+// The parts of a parallel run, rows [first, last) only, writing elements
+// without marking the vectors modified (the caller does, once):
+// means(i) := RowMean(m, i), variances(i) := RowVariance(m, i).
+void FillRowStatistics(const TMatrix& m, int first, int last, TVector& means, TVector& variances);
+// The same for the difference a - b element by element, without forming it;
+// false when a mean is not finite (a difference may then be, which the caller
+// must report as the subtraction would).
+bool FillDifferenceStatistics(const TMatrix& a, const TMatrix& b, int first, int last, TVector& means,
+                              TVector& variances);

@@ -1,0 +1,115 @@
+#include "engine/ParallelWork.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <utility>
+
+#include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
+
+namespace {
+
+// Phases follow each other within tens of microseconds (a fit between them),
+// so a waiting thread spins that long before it sleeps.
+template <class Ready>
+void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+    for (int spin = 0; !ready(); ++spin) {
+        __builtin_ia32_pause();
+        if ((spin & 255) == 255 && std::chrono::steady_clock::now() > until) {
+            while (!ready()) word.wait(seen);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+int TParallelWork::ColumnChunkFor(int columns, int threads) {
+    return std::clamp(columns / (4 * std::max(threads, 1)), 16, 1024);
+}
+
+TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int columnChunk)
+    : FWorlds(std::move(worlds)), FWatch(watch), FColumnChunk(columnChunk) {
+    for (std::size_t index = 1; index < FWorlds.size(); ++index) {
+        try {
+            FThreads.emplace_back([this, index] { Work(static_cast<int>(index)); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+}
+
+TParallelWork::~TParallelWork() {
+    FQuit = true;
+    FGeneration.fetch_add(1, std::memory_order_release);
+    FGeneration.notify_all();
+    for (std::thread& thread : FThreads) thread.join();
+}
+
+void TParallelWork::Work(int index) {
+    FloatingPointTraps traps;
+    TWatchedThread watched(FWatch);
+    unsigned seen = 0;
+    for (;;) {
+        SpinThenWait(FGeneration, seen, [&] { return FGeneration.load(std::memory_order_acquire) != seen; });
+        seen = FGeneration.load(std::memory_order_acquire);
+        if (FQuit) return;
+        RunChunks(FWorlds[index]);
+        if (FBusy.fetch_sub(1, std::memory_order_acq_rel) == 1) FBusy.notify_one();
+    }
+}
+
+void TParallelWork::RunChunks(const TWorld& world) {
+    const std::atomic<bool>* stop = FWatch ? &FWatch->Requested() : nullptr;
+    for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed)) {
+            FStopped.store(true);
+            return;
+        }
+        const int chunk = FNext.fetch_add(1, std::memory_order_relaxed);
+        if (chunk >= FChunks || chunk > FFaultChunk.load()) return;
+        const int first = chunk * FChunk;
+        try {
+            (*FPhase)(world, first, std::min(first + FChunk, FCount));
+        } catch (const TStopRequest&) {
+            FStopped.store(true);
+            return;
+        } catch (...) {
+            std::lock_guard lock(FFaultMutex);
+            if (chunk < FFaultChunk.load()) {
+                FFaultChunk.store(chunk);
+                FFault = std::current_exception();
+            }
+            return;
+        }
+    }
+}
+
+void TParallelWork::ForChunks(int count, int chunk, const TColumnPhase& phase) {
+    if (count <= 0) return;
+    FPhase = &phase;
+    FCount = count;
+    FChunk = chunk;
+    FChunks = (count + chunk - 1) / chunk;
+    FNext.store(0);
+    FFaultChunk.store(INT_MAX);
+    FFault = nullptr;
+    FStopped.store(false);
+    const int workers = static_cast<int>(FThreads.size());
+    FBusy.store(workers);
+    FGeneration.fetch_add(1, std::memory_order_release);
+    FGeneration.notify_all();
+
+    RunChunks(FWorlds[0]);
+    for (int busy = FBusy.load(std::memory_order_acquire); busy != 0; busy = FBusy.load(std::memory_order_acquire)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+        while (FBusy.load(std::memory_order_acquire) == busy && std::chrono::steady_clock::now() < until)
+            __builtin_ia32_pause();
+        if (FBusy.load(std::memory_order_acquire) == busy) FBusy.wait(busy, std::memory_order_acquire);
+    }
+    FPhase = nullptr;
+    if (FStopped.load()) throw TStopRequest{};
+    if (FFault) std::rethrow_exception(std::exchange(FFault, nullptr));
+}

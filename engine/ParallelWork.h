@@ -1,0 +1,55 @@
+#pragma once
+// Phases on a pool of threads: one world per thread, the calling thread being
+// the first. Chunks are handed out in increasing order; a fault ends its
+// chunk, no chunk after the earliest faulted one is started, and every chunk
+// before it runs to its end, so the fault reported is the one the chunks in
+// order meet first. Each worker keeps the floating-point trap settings for its
+// whole life and is watched by the stop watch, if any.
+
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/ColumnWork.h"
+
+class TStopWatch;
+
+class TParallelWork : public TColumnWork {
+public:
+    // Starts worlds.size() - 1 worker threads (fewer when the system refuses
+    // more); phases over columns go in chunks of columnChunk.
+    TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int columnChunk);
+    ~TParallelWork() override;
+    TParallelWork(const TParallelWork&) = delete;
+    TParallelWork& operator=(const TParallelWork&) = delete;
+
+    void ForChunks(int count, int chunk, const TColumnPhase& phase) override;
+    int ColumnChunk() const override { return FColumnChunk; }
+    int Threads() const { return static_cast<int>(FThreads.size()) + 1; }
+    // A chunk size that gives every thread several chunks to balance.
+    static int ColumnChunkFor(int columns, int threads);
+
+private:
+    void Work(int index);
+    void RunChunks(const TWorld& world);
+
+    std::vector<TWorld> FWorlds;
+    TStopWatch* FWatch;
+    int FColumnChunk;
+    std::vector<std::thread> FThreads;
+
+    // The phase now running: written before FGeneration moves on, read after.
+    const TColumnPhase* FPhase = nullptr;
+    int FCount = 0, FChunk = 1, FChunks = 0;
+    bool FQuit = false;
+
+    std::atomic<unsigned> FGeneration{0};
+    std::atomic<int> FBusy{0};
+    std::atomic<int> FNext{0};
+    std::atomic<int> FFaultChunk{0};
+    std::atomic<bool> FStopped{false};
+    std::mutex FFaultMutex;
+    std::exception_ptr FFault;
+};
