@@ -20,6 +20,7 @@
 #include "engine/Random.h"
 #include "engine/Simulation.h"
 #include "engine/Statistics.h"
+#include "platform/Cores.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
 #include "tests/engine/EngineFormulas.h"
@@ -80,13 +81,17 @@ long PeakResidentKiB() {
     return 0;
 }
 
+// Argument: the thread count (0: every core the process may use).
 void BM_WholeRun(benchmark::State& state) {
     const TStudyInput input = StableStudy();
     TSSList constants;
     TModellingResults results;
+    TRunControl control;
+    control.Threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        if (RunModelling(input, constants, results)) state.SkipWithError("the run failed");
+        if (RunModelling(input, constants, results, control)) state.SkipWithError("the run failed");
     }
+    state.counters["threads"] = control.Threads ? control.Threads : UsableCores();
     state.counters["peak_MiB"] = PeakResidentKiB() / 1024.0;
     state.counters["matrices_MiB"] = 7.0 * 8 * kSteps * kRealizations / (1 << 20);
 }
@@ -192,7 +197,7 @@ void BM_FormulaCall(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeRun)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Pipeline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Simulation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Filter)->DenseRange(0, FilterCount - 1)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -23,6 +23,7 @@ struct TBatchRequest {
     std::optional<std::filesystem::path> StudyFile;
     std::optional<int> Steps, Iterations;  // overrides, already checked like the window's fields
     std::optional<bool> Fixing;
+    int Threads = 0;  // --threads: 1..256; 0 every core the process may use
     std::string FormulaText;
     std::vector<std::pair<std::string, std::string>> Settings;  // --set NAME=VALUE, in order
     // Where a finished run goes besides the table; the table is printed unless

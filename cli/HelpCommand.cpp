@@ -25,7 +25,7 @@ bool Offered(const std::string& name) {
 void PrintHelp(std::ostream& out) {
     out << "Тирлан, пакетный запуск исследований.\n"
            "\n"
-           "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1]\n"
+           "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1] [--threads N]\n"
            "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS] [--optimal [--filter OPT]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
@@ -46,7 +46,8 @@ void PrintHelp(std::ostream& out) {
            "равномерных чисел, что очень близко к гауссовскому закону. Фильтры, подогнанные\n"
            "по тем же реализациям, могут оказаться чуть ниже границы на этой выборке.\n"
            "\n"
-           "Код завершения: 0 готово, 1 расчёт не удался, 2 ошибка в параметрах или входном файле.\n";
+           "Код завершения: 0 готово, 1 расчёт не удался, 2 ошибка в параметрах или входном файле.\n"
+           "Ctrl+C (SIGINT) и SIGTERM останавливают расчёт без вывода результатов: код 130 и 143.\n";
 }
 
 void PrintVersion(std::ostream& out) { out << "tirlan-batch " << TIRLAN_VERSION << '\n'; }

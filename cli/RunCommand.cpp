@@ -5,9 +5,11 @@
 #include <iostream>
 
 #include "app/study/ModellingRun.h"
+#include "app/study/RunTexts.h"
 #include "app/study/StudyFile.h"
 #include "cli/Commands.h"
 #include "cli/FilterNames.h"
+#include "cli/InterruptStop.h"
 #include "cli/ResultTable.h"
 #include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
@@ -60,7 +62,14 @@ int RunStudyCommand(TBatchRequest& request) {
     }
 
     TModellingResults results;
-    const std::optional<TRunFailure> failure = RunModelling(study, constants, results);
+    TRunControl control;
+    control.Threads = request.Threads;
+    const TInterruptStop interrupt(control.StopRequested);
+    const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);
+    if (interrupt.Signal()) {
+        std::cerr << Cp1251ToUtf8(RunTexts().Stopped) << '\n';
+        return interrupt.ExitStatus();
+    }
     const TBatchRun run{study, constants, results, failure};
 
     bool tableWanted = !failure;
@@ -77,5 +86,6 @@ int RunStudyCommand(TBatchRequest& request) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
         return ExitUsage;
     }
+    if (interrupt.Signal()) return interrupt.ExitStatus();  // the outputs are whole, the run was not stopped
     return failure ? ExitFailed : ExitDone;
 }

@@ -1,5 +1,6 @@
 #include "app/study/ModellingRun.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <tuple>
@@ -8,38 +9,20 @@
 #include "app/study/OptimalTexts.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
-#include "compiler/ExpressionAnalyzer.h"
+#include "app/study/RunWorlds.h"
+#include "engine/ColumnWork.h"
 #include "engine/Filters.h"
-#include "engine/ModelVariables.h"
+#include "engine/ParallelWork.h"
 #include "engine/Random.h"
 #include "engine/Simulation.h"
 #include "engine/Statistics.h"
+#include "platform/Cores.h"
 #include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
 
 namespace {
 
-// The two names of each formula and their cells, in compiling order.
-struct TFormulaVariables {
-    const char* First;
-    double TModelVariables::*FirstCell;
-    const char* Second;
-    double TModelVariables::*SecondCell;
-};
-constexpr std::array<TFormulaVariables, FormulaCount> kVariables{{
-    {"X", &TModelVariables::X, "V", &TModelVariables::V},
-    {"X", &TModelVariables::X, "W", &TModelVariables::W},
-    {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
-    {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
-    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
-    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
-    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
-}};
-
-using TCompilers = std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount>;
-using TFormulas = std::array<TCompiledFunction, FormulaCount>;
-
-// A stop request met at a check; reported as a failure at the stage it ended.
-struct TRunStopped {};
+constexpr int kMaxThreads = 256;
 
 // What a failure needs to be reported: where the run was. Entering a stage
 // shows it to the caller and is where a stop request takes effect.
@@ -52,9 +35,17 @@ struct TProgress {
         Stage = stage;
         if (!Control) return;
         Control->Stage.store(&stage);
-        if (Control->StopRequested.load()) throw TRunStopped{};
+        Check();
+    }
+    void Check() const {
+        if (Control && Control->StopRequested.load()) throw TStopRequest{};
     }
 };
+
+int ThreadsFor(const TRunControl& control) {
+    const int requested = control.Threads > 0 ? control.Threads : UsableCores();
+    return std::min(requested, kMaxThreads);
+}
 
 // The window and the command line check the counts before they call; a run
 // that gets them anyway refuses them in the words of those checks.
@@ -70,43 +61,30 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
 
 // Each formula's names go to their cells first, then every constant in list
 // order: a later binding of a name replaces an earlier one.
-TFormulas CompileFormulas(const TStudyInput& input, const TSSList& constants, TCompilers& compilers,
-                          TProgress& progress) {
-    TModelVariables& cells = ModelVariables();
-    TFormulas code{};
+void CompileFormulas(const TStudyInput& input, const TSSList& constants, TRunWorlds& worlds, TProgress& progress) {
     for (int f = 0; f < FormulaCount; ++f) {
         progress.Enter(RunTexts().Compiling[f]);
         progress.FormulaText = input.Formulas[f];
-        compilers[f] = std::make_unique<TExpressionAnalyzer>(progress.FormulaText);
-        TExpressionAnalyzer& compiler = *compilers[f];
-        compiler.BindVariable(kVariables[f].First, &(cells.*kVariables[f].FirstCell));
-        compiler.BindVariable(kVariables[f].Second, &(cells.*kVariables[f].SecondCell));
-        for (int c = 0; c < constants.Count(); ++c)
-            if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
-                compiler.BindVariable(constant->Name(), &constant->Value);
-        code[f] = compiler.Compile();
+        worlds.Compile(f, progress.FormulaText, constants, [&] { progress.Check(); });
     }
-    return code;
 }
 
-void RunFilters(const TFormulas& code, TModellingResults& results, TProgress& progress) {
+void RunFilters(TColumnWork& work, TModellingResults& results, TProgress& progress) {
     const TMatrix& states = *results.FStates;
     const TMatrix& measurements = *results.FMeasurements;
-    const auto [tau, theta, h, F, G] =
-        std::array{code[fiTau], code[fiTheta], code[fiH], code[fiF], code[fiG]};
     for (int index = 0; index < FilterCount; ++index) {
         progress.Enter(RunTexts().Filters[index]);
         FilterResult& record = results.Filter(index);
         CreateFilterResult(record, states.Rows(), states.Cols());
         TMatrix& estimates = *record.Estimates;
         switch (index) {
-        case 0: RunAOF(states, measurements, tau, theta, h, F, G, estimates); break;
-        case 1: RunMAOF(states, measurements, tau, theta, h, F, G, estimates); break;
-        case 2: RunDUOF(states, measurements, code[fiObject], code[fiMeasure], estimates); break;
-        case 3: RunFOS(states, measurements, tau, theta, h, F, G, estimates); break;
-        case 4: RunMFOS(states, measurements, tau, theta, h, F, G, estimates); break;
+        case 0: RunAOFIn(work, states, measurements, estimates); break;
+        case 1: RunMAOFIn(work, states, measurements, estimates); break;
+        case 2: RunDUOFIn(work, states, measurements, estimates); break;
+        case 3: RunFOSIn(work, states, measurements, estimates); break;
+        case 4: RunMFOSIn(work, states, measurements, estimates); break;
         }
-        ComputeErrorStatistics(record, states);
+        ComputeErrorStatistics(work, record, states);
     }
 }
 
@@ -146,7 +124,21 @@ void BuildPlotData(TModellingResults& results, TProgress& progress) {
     }
 }
 
-void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& results, TCompilers& compilers,
+void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress) {
+    progress.Enter(RunTexts().Simulation);
+    TMatrix& states = *results.FStates;
+    SimulateSystem(work, states, *results.FMeasurements);
+    const int n = states.Rows();
+    results.FStateMean = new TVector(n, std::string());
+    results.FStateVariance = new TVector(n, std::string());
+    work.ForChunks(n, kRowChunk, [&](const TWorld&, int first, int last) {
+        FillRowStatistics(states, first, last, *results.FStateMean, *results.FStateVariance);
+    });
+    results.FStateMean->Modified = true;
+    results.FStateVariance->Modified = true;
+}
+
+void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& results, TRunWorlds& worlds,
          TProgress& progress) {
     FloatingPointTraps traps;
     const int n = input.Steps, r = input.Iterations;
@@ -157,17 +149,21 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     else
         RandomizeFromClock();
 
-    const TFormulas code = CompileFormulas(input, constants, compilers, progress);
+    CompileFormulas(input, constants, worlds, progress);
 
-    progress.Enter(RunTexts().Simulation);
-    SimulateSystem(StdGaussRandom, code[fiObject], StdGaussRandom, code[fiMeasure], StdGaussRandom, *results.FStates,
-                   *results.FMeasurements);
-    results.FStateMean = new TVector(n, std::string());
-    FillRowMeans(*results.FStates, *results.FStateMean);
-    results.FStateVariance = new TVector(n, std::string());
-    FillRowVariances(*results.FStates, *results.FStateVariance);
+    // From here on a stop also reaches a formula call that takes long.
+    TRunControl& control = *progress.Control;
+    TStopWatch watch(control.StopRequested);
+    TWatchedThread watched(&watch);
+    std::unique_ptr<TColumnWork> work;
+    if (worlds.Count() > 1)
+        work = std::make_unique<TParallelWork>(worlds.Worlds(), &watch,
+                                               TParallelWork::ColumnChunkFor(r, worlds.Count()));
+    else
+        work = std::make_unique<TSerialWork>(worlds.Worlds()[0], &control.StopRequested);
 
-    RunFilters(code, results, progress);
+    Simulate(*work, results, progress);
+    RunFilters(*work, results, progress);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     BuildPlotData(results, progress);
 }
@@ -185,14 +181,14 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
     results.Clear();
     if (auto refused = RefuseCounts(input)) return refused;
 
-    // The compilers outlive every call of their code and go last, whatever happens.
-    TCompilers compilers;
     TProgress progress{RunTexts().Initialization, std::string(), &control};
     try {
         progress.Enter(RunTexts().Initialization);
-        Run(input, constants, results, compilers, progress);
+        // The compiled code outlives every call of it and goes last, whatever happens.
+        TRunWorlds worlds(ThreadsFor(control));
+        Run(input, constants, results, worlds, progress);
         return std::nullopt;
-    } catch (const TRunStopped&) {
+    } catch (const TStopRequest&) {
         results.Clear();
         return TRunFailure{progress.Stage, RunTexts().Stopped};
     } catch (...) {

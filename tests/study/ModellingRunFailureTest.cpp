@@ -8,26 +8,10 @@
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
 #include "platform/LowMemory.h"
+#include "tests/study/FailingStudies.h"
+#include "tests/study/SameResults.h"
 
 namespace {
-
-bool Empty(const TModellingResults& r) {
-    bool empty = !r.FStates && !r.FMeasurements && !r.FStateMean && !r.FStateVariance && !r.DispersionData &&
-                 !r.CriteriaData;
-    for (int f = 0; f < FilterCount; ++f)
-        empty = empty && !r.Filter(f).Estimates && !r.Filter(f).MeanError && !r.Filter(f).ErrorVariance;
-    return empty;
-}
-
-struct FailureCase {
-    const char* Name;
-    TFormulaIndex Formula;
-    const char* Text;
-    int Steps;
-    int Iterations;
-    const char* Stage;    // UTF-8
-    const char* Message;  // UTF-8, complete
-};
 
 class RunFailures : public testing::TestWithParam<FailureCase> {};
 
@@ -60,40 +44,7 @@ TEST_P(RunFailures, ReportedWithTheStageAndNothingLeft) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RunFailures,
-    testing::Values(
-        FailureCase{"ZeroF", fiF, "0", 8, 1000, "синтеза АОФ", "Деление на ноль на этапе синтеза АОФ"},
-        FailureCase{"ZeroG", fiG, "0", 8, 1000, "синтеза МАОФ",
-                    "Ошибка в операциях с плавающей точкой на этапе синтеза МАОФ"},
-        FailureCase{"NoisePrediction", fiObject, "0.8 * V", 8, 1000, "синтеза ДУОФ",
-                    "Ошибка в операциях с плавающей точкой на этапе синтеза ДУОФ"},
-        FailureCase{"ConstantMeasurement", fiMeasure, "1", 8, 1000, "синтеза ДУОФ",
-                    "Ошибка в операциях с плавающей точкой на этапе синтеза ДУОФ"},
-        FailureCase{"Escaping", fiObject, "X * X + 2", 20, 1000, "моделирования работы системы",
-                    "Вещественное переполнение на этапе моделирования работы системы"},
-        // The initial study itself: one realization escapes at the largest size.
-        FailureCase{"InitialStudyAtTheLargestSize", fiObject, "0.2 * X * X + 0.8 * V", 100, 30000,
-                    "моделирования работы системы",
-                    "Вещественное переполнение на этапе моделирования работы системы"},
-        FailureCase{"HugeProduct", fiMeasure, "X * 10 ^ 200 * 10 ^ 200", 8, 1000, "моделирования работы системы",
-                    "Вещественное переполнение на этапе моделирования работы системы"},
-        FailureCase{"RootOfNegative", fiTheta, "sqrt(0 - 1 - P)", 8, 1000, "синтеза АОФ",
-                    "Ошибка в операциях с плавающей точкой на этапе синтеза АОФ"},
-        FailureCase{"HugeConstant", fiObject, "10 ^ 400 * X", 8, 1000, "компилирования a(X, V)",
-                    "Вещественное переполнение на этапе компилирования a(X, V)"},
-        FailureCase{"FoldedNaN", fiMeasure, "X * (0 / 0)", 8, 1000, "компилирования b(X, W)",
-                    "Ошибка в операциях с плавающей точкой на этапе компилирования b(X, W)"},
-        FailureCase{"FoldedDivision", fiH, "s + 1 / 0", 8, 1000, "компилирования h(s, Q)",
-                    "Деление на ноль на этапе компилирования h(s, Q)"},
-        FailureCase{"SyntaxInside", fiTau, "0.2 * (z $ z + P)", 8, 1000, "компилирования tau(z, P)",
-                    "Синтаксическая ошибка (10). на этапе компилирования tau(z, P)\n0.2 * (z  { $ }  z + P)"},
-        FailureCase{"SyntaxAtTheEnd", fiTau, "0.2 * (z * z + P", 8, 1000, "компилирования tau(z, P)",
-                    "Синтаксическая ошибка (17). на этапе компилирования tau(z, P)\n0.2 * (z * z + P {  } "},
-        FailureCase{"UnboundName", fiTheta, "z + k", 8, 1000, "компилирования theta(z, P)",
-                    "Переменная k не определена. на этапе компилирования theta(z, P)"},
-        FailureCase{"OtherFormulasNames", fiH, "s + X", 8, 1000, "компилирования h(s, Q)",
-                    "Переменная X не определена. на этапе компилирования h(s, Q)"},
-        FailureCase{"UnknownFunction", fiG, "sin2(s)", 8, 1000, "компилирования G(s, Q)",
-                    "Неизвестная функция sin2(.). на этапе компилирования G(s, Q)"}),
+    testing::ValuesIn(kFailingStudies),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct CountCase {

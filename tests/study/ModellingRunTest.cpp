@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/ModelVariables.h"
+#include "tests/study/SameResults.h"
 #include "engine/Random.h"
 #include "engine/Statistics.h"
 #include "platform/Cp1251.h"
@@ -12,22 +13,6 @@
 #include "platform/LowMemory.h"
 
 namespace {
-
-bool SameMatrix(const TMatrix* a, const TMatrix* b) {
-    return a && b && a->Rows() == b->Rows() && a->Cols() == b->Cols() &&
-           std::memcmp(a->Data(), b->Data(), sizeof(double) * a->Rows() * a->Cols()) == 0;
-}
-
-bool SameResults(const TModellingResults& a, const TModellingResults& b) {
-    bool same = SameMatrix(a.FStates, b.FStates) && SameMatrix(a.FMeasurements, b.FMeasurements) &&
-                SameMatrix(a.FStateMean, b.FStateMean) && SameMatrix(a.FStateVariance, b.FStateVariance) &&
-                SameMatrix(a.DispersionData, b.DispersionData) && SameMatrix(a.CriteriaData, b.CriteriaData);
-    for (int f = 0; f < FilterCount; ++f)
-        same = same && SameMatrix(a.Filter(f).Estimates, b.Filter(f).Estimates) &&
-               SameMatrix(a.Filter(f).MeanError, b.Filter(f).MeanError) &&
-               SameMatrix(a.Filter(f).ErrorVariance, b.Filter(f).ErrorVariance);
-    return same;
-}
 
 TEST(RunModelling, InitialStudyGivesCompleteResults) {
     const TStudyInput input = InitialStudy();

@@ -1,0 +1,75 @@
+#include "app/study/RunWorlds.h"
+
+#include <cstdint>
+#include <new>
+
+#include "core/Matrix.h"
+#include "platform/LowMemory.h"
+
+namespace {
+
+constexpr std::size_t kCacheLine = 64;
+
+// The two names of each formula and their cells, in compiling order.
+struct TFormulaVariables {
+    const char* First;
+    double TModelVariables::*FirstCell;
+    const char* Second;
+    double TModelVariables::*SecondCell;
+};
+constexpr std::array<TFormulaVariables, FormulaCount> kVariables{{
+    {"X", &TModelVariables::X, "V", &TModelVariables::V},
+    {"X", &TModelVariables::X, "W", &TModelVariables::W},
+    {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
+    {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
+    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
+    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
+    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
+}};
+
+constexpr std::array<TCompiledFunction TWorld::*, FormulaCount> kEntries{
+    &TWorld::A, &TWorld::B, &TWorld::Tau, &TWorld::Theta, &TWorld::H, &TWorld::F, &TWorld::G};
+
+}  // namespace
+
+struct alignas(kCacheLine) TRunWorlds::TLine {
+    TModelVariables Cells{};
+    int32_t PowerScratch = 0;
+};
+static_assert(sizeof(TModelVariables) + sizeof(int32_t) <= kCacheLine);
+
+TRunWorlds::TRunWorlds(int count) : FWorlds(1), FScratch(1, nullptr), FCompilers(count) {
+    FWorlds[0].Cells = &ModelVariables();
+    if (count > 1) {
+        FBlock = LowAllocate(static_cast<std::size_t>(count) * kCacheLine);
+        const auto start = (reinterpret_cast<uintptr_t>(FBlock) + kCacheLine - 1) / kCacheLine * kCacheLine;
+        auto* lines = reinterpret_cast<TLine*>(start);
+        for (int w = 1; w < count; ++w) {
+            TLine* line = new (&lines[w - 1]) TLine;
+            FWorlds.push_back(TWorld{&line->Cells});
+            FScratch.push_back(&line->PowerScratch);
+        }
+    }
+}
+
+TRunWorlds::~TRunWorlds() {
+    FCompilers.clear();
+    LowFree(FBlock);
+}
+
+void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constants,
+                         const std::function<void()>& check) {
+    for (int w = 0; w < Count(); ++w) {
+        if (w > 0) check();
+        auto& compiler = FCompilers[w][f];
+        compiler = std::make_unique<TExpressionAnalyzer>(text);
+        TModelVariables& cells = *FWorlds[w].Cells;
+        compiler->BindVariable(kVariables[f].First, &(cells.*kVariables[f].FirstCell));
+        compiler->BindVariable(kVariables[f].Second, &(cells.*kVariables[f].SecondCell));
+        for (int c = 0; c < constants.Count(); ++c)
+            if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
+                compiler->BindVariable(constant->Name(), &constant->Value);
+        if (FScratch[w]) compiler->BindPowerScratch(FScratch[w]);
+        FWorlds[w].*kEntries[f] = compiler->Compile();
+    }
+}

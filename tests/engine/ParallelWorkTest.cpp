@@ -1,0 +1,111 @@
+// The pool of worlds: every item once, the fault the chunks in order meet
+// first, whatever the order in time; stop requests; generators per thread.
+
+#include "engine/ParallelWork.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/Random.h"
+#include "platform/Exceptions.h"
+#include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
+
+namespace {
+
+std::vector<TWorld> Worlds(int count) { return std::vector<TWorld>(count, TWorld{}); }
+
+TEST(ParallelWork, EveryItemOnceForEverySpread) {
+    for (int threads : {1, 2, 3, 7})
+        for (int count : {0, 1, 17, 1000})
+            for (int chunk : {1, 16, 512}) {
+                TParallelWork work(Worlds(threads), nullptr, chunk);
+                std::vector<int> visits(count, 0);
+                work.ForChunks(count, chunk, [&](const TWorld&, int first, int last) {
+                    ASSERT_LE(last - first, chunk);
+                    for (int i = first; i < last; ++i) ++visits[i];
+                });
+                for (int i = 0; i < count; ++i)
+                    ASSERT_EQ(visits[i], 1) << threads << " threads, " << count << " items, chunk " << chunk;
+            }
+}
+
+// A later chunk faults at once, an earlier one only after a while: the
+// earlier one's fault is reported, and no chunk after it is started.
+TEST(ParallelWork, TheEarliestChunksFaultWinsOverAnEarlierOneInTime) {
+    TParallelWork work(Worlds(4), nullptr, 1);
+    std::vector<std::atomic<int>> started(40);
+    try {
+        work.ForChunks(40, 1, [&](const TWorld&, int first, int) {
+            started[first] = 1;
+            if (first == 9) throw EOverflow("later chunk");
+            if (first == 3) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                throw EZeroDivide("earlier chunk");
+            }
+        });
+        FAIL() << "no fault reported";
+    } catch (const EZeroDivide& e) {
+        EXPECT_EQ(e.Message(), "earlier chunk");
+    }
+    for (int chunk = 0; chunk <= 3; ++chunk) EXPECT_EQ(started[chunk], 1) << chunk;
+    // The pool goes on working after a fault.
+    int sum = 0;
+    work.ForChunks(1, 1, [&](const TWorld&, int, int) { sum = 1; });
+    EXPECT_EQ(sum, 1);
+}
+
+// A fault raised by the floating-point unit inside a worker reaches the caller.
+TEST(ParallelWork, HardwareFaultsOfWorkersReachTheCaller) {
+    FloatingPointTraps traps;
+    TParallelWork work(Worlds(3), nullptr, 1);
+    volatile double zero = 0.0;
+    std::vector<double> out(30);
+    EXPECT_THROW(work.ForChunks(30, 1,
+                                [&](const TWorld&, int first, int) {
+                                    out[first] = first == 20 ? 1.0 / zero : first;
+                                }),
+                 EZeroDivide);
+    EXPECT_EQ(X87StackDepth(), 0);
+}
+
+TEST(ParallelWork, AStopRequestEndsThePhase) {
+    std::atomic<bool> stop{true};
+    TStopWatch watch(stop);
+    TParallelWork work(Worlds(3), &watch, 1);
+    int ran = 0;
+    EXPECT_THROW(work.ForChunks(100, 1, [&](const TWorld&, int, int) { ++ran; }), TStopRequest);
+    EXPECT_EQ(ran, 0);
+}
+
+TEST(JumpAhead, EqualsStepByStep) {
+    for (uint32_t start : {0u, 1u, 0xDEADBEEFu})
+        for (uint64_t steps : {0ull, 1ull, 2ull, 100ull, 12345ull}) {
+            uint32_t state = start;
+            for (uint64_t s = 0; s < steps; ++s) state = state * 134775813u + 1u;
+            EXPECT_EQ(JumpAhead(start, steps), state) << start << " + " << steps;
+        }
+    // The generator's period is 2^32.
+    EXPECT_EQ(JumpAhead(12345u, uint64_t{1} << 32), 12345u);
+}
+
+// A scope's draws are those of RandomState from the same state, and leave RandomState alone.
+TEST(TGeneratorScope, DrawsAsTheProcessGeneratorWithoutTouchingIt) {
+    RandomState = 77;
+    std::vector<double> expected;
+    for (int d = 0; d < 100; ++d) expected.push_back(GaussRandom(0.0, 1.0));
+    const uint32_t after = RandomState;
+    RandomState = 5;
+    std::thread other([&] {
+        TGeneratorScope scope(77);
+        for (int d = 0; d < 100; ++d) ASSERT_EQ(GaussRandom(0.0, 1.0), expected[d]) << d;
+        EXPECT_EQ(scope.State, after);
+    });
+    other.join();
+    EXPECT_EQ(RandomState, 5u);
+}
+
+}  // namespace

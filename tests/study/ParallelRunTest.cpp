@@ -1,0 +1,240 @@
+// The run on several threads against the run on one: the same doubles, the
+// same failure, for every thread count; and stop requests at awkward moments.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/RunTexts.h"
+#include "app/study/StudyFile.h"
+#include "compiler/TermTree.h"
+#include "engine/ModelVariables.h"
+#include "engine/Random.h"
+#include "platform/Cp1251.h"
+#include "platform/FloatingPoint.h"
+#include "platform/LowMemory.h"
+#include "tests/study/FailingStudies.h"
+#include "tests/study/SameResults.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Low memory in use, after the cells made once for the whole process.
+std::size_t LowBlocksInUse() {
+    ModelVariables();
+    PowerScratch();
+    return LowLiveBlocks();
+}
+
+// 0 is every core the process may use.
+constexpr int kThreadCounts[] = {2, 3, 7, 0};
+
+struct TOutcome {
+    std::optional<TRunFailure> Failure;
+    uint32_t StateAfter = 0;
+};
+
+TOutcome RunOn(int threads, const TStudyInput& input, const TSSList& constants, TModellingResults& results) {
+    TRunControl control;
+    control.Threads = threads;
+    TOutcome outcome;
+    outcome.Failure = RunModelling(input, constants, results, control);
+    outcome.StateAfter = RandomState;
+    return outcome;
+}
+
+// Runs on one thread, then on each other count: everything equal, or the same failure and nothing left.
+void ExpectTheSameOnEveryThreadCount(const TStudyInput& input, const TSSList& constants) {
+    TModellingResults serial;
+    const TOutcome expected = RunOn(1, input, constants, serial);
+    for (int threads : kThreadCounts) {
+        TModellingResults parallel;
+        const TOutcome got = RunOn(threads, input, constants, parallel);
+        if (expected.Failure) {
+            ASSERT_TRUE(got.Failure) << threads << " threads";
+            EXPECT_EQ(Cp1251ToUtf8(got.Failure->Stage), Cp1251ToUtf8(expected.Failure->Stage)) << threads;
+            EXPECT_EQ(Cp1251ToUtf8(got.Failure->Message), Cp1251ToUtf8(expected.Failure->Message)) << threads;
+            EXPECT_TRUE(Empty(parallel)) << threads << " threads";
+        } else {
+            ASSERT_FALSE(got.Failure) << threads << " threads: " << Cp1251ToUtf8(got.Failure->Message);
+            EXPECT_TRUE(SameResults(serial, parallel)) << threads << " threads";
+            EXPECT_EQ(got.StateAfter, expected.StateAfter) << threads << " threads";
+        }
+        EXPECT_EQ(X87StackDepth(), 0);
+    }
+}
+
+class ExampleStudies : public testing::TestWithParam<const char*> {};
+
+TEST_P(ExampleStudies, SameResultsOnEveryThreadCount) {
+    TStudyInput input;
+    TSSList constants;
+    LoadStudy(fs::path(TIRLAN_EXAMPLES_DIR) / GetParam(), input, constants);
+    input.Fixing = true;
+    ExpectTheSameOnEveryThreadCount(input, constants);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleStudies,
+                         testing::Values("initial.sfd", "linear-gaussian.sfd", "nonlinear-sine.sfd"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.')) == "initial" ? std::string("Initial")
+                                    : name[0] == 'l'                           ? std::string("LinearGaussian")
+                                                                               : std::string("NonlinearSine");
+                         });
+
+class FailingStudies : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailingStudies, SameFailureOnEveryThreadCount) {
+    const FailureCase& c = GetParam();
+    TStudyInput input = InitialStudy();
+    input.Formulas[c.Formula] = Cp1251(c.Text);
+    input.Steps = c.Steps;
+    input.Iterations = c.Iterations;
+    const std::size_t lowBlocks = LowBlocksInUse();
+    TSSList constants;
+    ExpectTheSameOnEveryThreadCount(input, constants);
+    EXPECT_LE(LowBlocksInUse(), lowBlocks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailingStudies, testing::ValuesIn(kFailingStudies),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Faults of two kinds in realizations of many chunks: V > 3.3 makes the root
+// invalid, V < -2.73 (seven times as likely) makes the exponential overflow.
+// The serial order meets the rare invalid one first (checked), so a chunk
+// that faults earlier in time, or any chunk but the first faulting one, would
+// be told by its overflow.
+TEST(ParallelRun, FaultsInSeveralChunksReportTheFirstInRealizationOrder) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiObject] = Cp1251("0.5 * X + sqrt(3.3 - V) + exp(0 - 260 * V)");
+    input.Steps = 8;
+    input.Iterations = 3000;
+    TSSList constants;
+    TModellingResults results;
+    const TOutcome serial = RunOn(1, input, constants, results);
+    ASSERT_TRUE(serial.Failure);
+    EXPECT_EQ(Cp1251ToUtf8(serial.Failure->Message),
+              "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы");
+    ExpectTheSameOnEveryThreadCount(input, constants);
+}
+
+// The same at the filters: a zero F only where the prediction variance is
+// small, which happens in some realizations of every chunk.
+TEST(ParallelRun, FilterFaultsInSeveralChunksReportTheSerialOne) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiF] = Cp1251("1 / (Q - 0.3) + 1");
+    input.Steps = 8;
+    input.Iterations = 3000;
+    TSSList constants;
+    ExpectTheSameOnEveryThreadCount(input, constants);
+}
+
+// --- Stop requests --------------------------------------------------------------
+
+// A formula call that takes seconds: |n| - 1 multiplications of a base that stays 1.
+const char* const kSlowObject = "0.5 * X + 0.5 * V + 0 * (1 + 0 * X) ^ 2000000000";
+
+struct TStopCase {
+    const char* Name;
+    int Threads;
+};
+
+class StopRequests : public testing::TestWithParam<TStopCase> {};
+
+void ExpectStoppedAndUsable(const std::optional<TRunFailure>& failure, const TModellingResults& results,
+                            uint16_t controlWord, uint32_t mxcsr, std::size_t lowBlocks) {
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Message, RunTexts().Stopped);
+    EXPECT_TRUE(Empty(results));
+    EXPECT_EQ(X87StackDepth(), 0);
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), controlWord));
+    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, mxcsr & ~0x3Fu);
+    EXPECT_LE(LowBlocksInUse(), lowBlocks);
+    TSSList constants;
+    TModellingResults next;
+    EXPECT_FALSE(RunModelling(InitialStudy(), constants, next));
+    EXPECT_TRUE(next.Complete());
+}
+
+TEST_P(StopRequests, BeforeTheStart) {
+    TRunControl control;
+    control.Threads = GetParam().Threads;
+    control.StopRequested = true;
+    const uint16_t cw = ReadControlWord();
+    const uint32_t mxcsr = ReadMxcsr();
+    const std::size_t low = LowBlocksInUse();
+    TSSList constants;
+    TModellingResults results;
+    const auto failure = RunModelling(InitialStudy(), constants, results, control);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Stage, RunTexts().Initialization);
+    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+}
+
+// The request comes from another thread as soon as the run shows the given stage.
+std::optional<TRunFailure> StopAtStage(TRunControl& control, const std::string& stage, const TStudyInput& input,
+                                       TModellingResults& results, std::chrono::milliseconds delay) {
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        while (!done && control.Stage.load() != &stage) std::this_thread::yield();
+        std::this_thread::sleep_for(delay);
+        control.StopRequested = true;
+    });
+    TSSList constants;
+    auto failure = RunModelling(input, constants, results, control);
+    done = true;
+    stopper.join();
+    return failure;
+}
+
+// theta is long enough to take a while to compile in every world; the stop is
+// seen between two copies or at the next formula.
+TEST_P(StopRequests, DuringTheCompilation) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiTheta] = Cp1251("z");
+    for (int term = 0; term < 20000; ++term) input.Formulas[fiTheta] += Cp1251(" + 0.5 * P");
+    TRunControl control;
+    control.Threads = GetParam().Threads;
+    const uint16_t cw = ReadControlWord();
+    const uint32_t mxcsr = ReadMxcsr();
+    const std::size_t low = LowBlocksInUse();
+    TModellingResults results;
+    const auto failure =
+        StopAtStage(control, RunTexts().Compiling[fiTheta], input, results, std::chrono::milliseconds(0));
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->Stage, RunTexts().Simulation);
+    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+}
+
+// Every thread is inside one call of seconds when the request comes; it must
+// end the run long before the call would (the call alone takes seconds; the
+// bound only keeps a broken stop from hanging the suite).
+TEST_P(StopRequests, DuringALongFormulaCall) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiObject] = Cp1251(kSlowObject);
+    input.Iterations = 1000;
+    TRunControl control;
+    control.Threads = GetParam().Threads;
+    const uint16_t cw = ReadControlWord();
+    const uint32_t mxcsr = ReadMxcsr();
+    const std::size_t low = LowBlocksInUse();
+    TModellingResults results;
+    const auto start = std::chrono::steady_clock::now();
+    const auto failure = StopAtStage(control, RunTexts().Simulation, input, results, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Stage, RunTexts().Simulation);
+    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, StopRequests,
+                         testing::Values(TStopCase{"OneThread", 1}, TStopCase{"SevenThreads", 7},
+                                         TStopCase{"EveryCore", 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+}  // namespace
