@@ -1,8 +1,11 @@
 #include "core/Matrix.h"
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <charconv>
 #include <clocale>
+#include <cstdlib>
 #include <new>
 
 #include "core/ShortText.h"
@@ -20,12 +23,19 @@ int BitCount(int n) {
     return std::bit_width(static_cast<unsigned>(n));
 }
 
-std::unique_ptr<double[]> AllocateElements(int rows, int cols) {
-    try {
-        return std::make_unique<double[]>(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols));
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(OutOfMemoryText());
+constexpr std::size_t kMappedElements = std::size_t{1} << 20;
+
+// Zero-filled elements.
+std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, int cols) {
+    const std::size_t bytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double);
+    if (bytes >= kMappedElements) {
+        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapping == MAP_FAILED) throw EOutOfMemory(OutOfMemoryText());
+        return {static_cast<double*>(mapping), TMatrix::TElementsRelease{bytes}};
     }
+    void* block = std::calloc(bytes / sizeof(double), sizeof(double));
+    if (!block) throw EOutOfMemory(OutOfMemoryText());
+    return {static_cast<double*>(block), TMatrix::TElementsRelease{0}};
 }
 
 // %1.15f: fixed notation, 15 decimals, the separator of the user's locale.
@@ -78,6 +88,13 @@ void TScalar::SaveToStream(TStream& stream) {
 }
 
 std::string TScalar::Describe() const { return CutTo255(ScalarDescription(Name(), LocaleFixed(Value), Comment)); }
+
+void TMatrix::TElementsRelease::operator()(double* elements) const noexcept {
+    if (MappedBytes)
+        munmap(elements, MappedBytes);
+    else
+        std::free(elements);
+}
 
 TMatrix::TMatrix(int rows, int cols, std::string name) : TMathClass(std::move(name)), FRows(rows), FCols(cols) {
     if (!PassesMatrixSizeCheck(rows, cols)) throw EOutOfMemory(MatrixMemoryText());

@@ -87,8 +87,15 @@ public:
     std::string Describe() const override;
     int ObjectKind() const override { return mkMatrix; }
 
+    // Element blocks of a megabyte and more are fresh mappings: zero without
+    // being written, so their pages are first touched by whoever fills them.
+    struct TElementsRelease {
+        std::size_t MappedBytes;  // 0: from the C heap
+        void operator()(double* elements) const noexcept;
+    };
+
 private:
-    std::unique_ptr<double[]> FData;
+    std::unique_ptr<double[], TElementsRelease> FData;
     int FRows = 0;
     int FCols = 0;
 };

@@ -5,19 +5,21 @@
 #include <climits>
 #include <utility>
 
+#include "platform/Cores.h"
 #include "platform/FloatingPoint.h"
 #include "platform/StopSignal.h"
 
 namespace {
 
 // Phases follow each other within tens of microseconds (a fit between them),
-// so a waiting thread spins that long before it sleeps.
+// so a waiting thread spins that long before it sleeps; not when there are
+// more threads than cores, where spinning takes the time of those that work.
 template <class Ready>
-void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, Ready ready) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
-    for (int spin = 0; !ready(); ++spin) {
+void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, std::chrono::microseconds spin, Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + spin;
+    for (int round = 0; !ready(); ++round) {
         __builtin_ia32_pause();
-        if ((spin & 255) == 255 && std::chrono::steady_clock::now() > until) {
+        if ((round & 255) == 255 && std::chrono::steady_clock::now() > until) {
             while (!ready()) word.wait(seen);
             return;
         }
@@ -31,7 +33,10 @@ int TParallelWork::ColumnChunkFor(int columns, int threads) {
 }
 
 TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int columnChunk)
-    : FWorlds(std::move(worlds)), FWatch(watch), FColumnChunk(columnChunk) {
+    : FWorlds(std::move(worlds)),
+      FWatch(watch),
+      FColumnChunk(columnChunk),
+      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 100 : 0) {
     for (std::size_t index = 1; index < FWorlds.size(); ++index) {
         try {
             FThreads.emplace_back([this, index] { Work(static_cast<int>(index)); });
@@ -53,7 +58,7 @@ void TParallelWork::Work(int index) {
     TWatchedThread watched(FWatch);
     unsigned seen = 0;
     for (;;) {
-        SpinThenWait(FGeneration, seen, [&] { return FGeneration.load(std::memory_order_acquire) != seen; });
+        SpinThenWait(FGeneration, seen, FSpin, [&] { return FGeneration.load(std::memory_order_acquire) != seen; });
         seen = FGeneration.load(std::memory_order_acquire);
         if (FQuit) return;
         RunChunks(FWorlds[index]);
@@ -104,7 +109,7 @@ void TParallelWork::ForChunks(int count, int chunk, const TColumnPhase& phase) {
 
     RunChunks(FWorlds[0]);
     for (int busy = FBusy.load(std::memory_order_acquire); busy != 0; busy = FBusy.load(std::memory_order_acquire)) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+        const auto until = std::chrono::steady_clock::now() + FSpin;
         while (FBusy.load(std::memory_order_acquire) == busy && std::chrono::steady_clock::now() < until)
             __builtin_ia32_pause();
         if (FBusy.load(std::memory_order_acquire) == busy) FBusy.wait(busy, std::memory_order_acquire);

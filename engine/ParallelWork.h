@@ -7,6 +7,7 @@
 // whole life and is watched by the stop watch, if any.
 
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -38,6 +39,7 @@ private:
     std::vector<TWorld> FWorlds;
     TStopWatch* FWatch;
     int FColumnChunk;
+    std::chrono::microseconds FSpin;  // how long a waiting thread spins before it sleeps
     std::vector<std::thread> FThreads;
 
     // The phase now running: written before FGeneration moves on, read after.
