@@ -5,7 +5,6 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
-#include <cstdlib>
 #include <new>
 
 #include "core/ShortText.h"
@@ -33,9 +32,11 @@ std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, 
         if (mapping == MAP_FAILED) throw EOutOfMemory(OutOfMemoryText());
         return {static_cast<double*>(mapping), TMatrix::TElementsRelease{bytes}};
     }
-    void* block = std::calloc(bytes / sizeof(double), sizeof(double));
-    if (!block) throw EOutOfMemory(OutOfMemoryText());
-    return {static_cast<double*>(block), TMatrix::TElementsRelease{0}};
+    try {
+        return {new double[bytes / sizeof(double)](), TMatrix::TElementsRelease{0}};
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(OutOfMemoryText());
+    }
 }
 
 // %1.15f: fixed notation, 15 decimals, the separator of the user's locale.
@@ -93,7 +94,7 @@ void TMatrix::TElementsRelease::operator()(double* elements) const noexcept {
     if (MappedBytes)
         munmap(elements, MappedBytes);
     else
-        std::free(elements);
+        delete[] elements;
 }
 
 TMatrix::TMatrix(int rows, int cols, std::string name) : TMathClass(std::move(name)), FRows(rows), FCols(cols) {

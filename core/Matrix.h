@@ -90,7 +90,7 @@ public:
     // Element blocks of a megabyte and more are fresh mappings: zero without
     // being written, so their pages are first touched by whoever fills them.
     struct TElementsRelease {
-        std::size_t MappedBytes;  // 0: from the C heap
+        std::size_t MappedBytes;  // 0: from new[]
         void operator()(double* elements) const noexcept;
     };
 
