@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 
+#include "app/study/FilterGroups.h"
 #include "app/study/InputCheck.h"
 #include "app/study/OptimalTexts.h"
 #include "app/study/RunFailure.h"
@@ -69,22 +70,25 @@ void CompileFormulas(const TStudyInput& input, const TSSList& constants, TRunWor
     }
 }
 
-void RunFilters(TColumnWork& work, TModellingResults& results, TProgress& progress) {
-    const TMatrix& states = *results.FStates;
-    const TMatrix& measurements = *results.FMeasurements;
-    for (int index = 0; index < FilterCount; ++index) {
-        progress.Enter(RunTexts().Filters[index]);
-        FilterResult& record = results.Filter(index);
-        CreateFilterResult(record, states.Rows(), states.Cols());
-        TMatrix& estimates = *record.Estimates;
-        switch (index) {
-        case 0: RunAOFIn(work, states, measurements, estimates); break;
-        case 1: RunMAOFIn(work, states, measurements, estimates); break;
-        case 2: RunDUOFIn(work, states, measurements, estimates); break;
-        case 3: RunFOSIn(work, states, measurements, estimates); break;
-        case 4: RunMFOSIn(work, states, measurements, estimates); break;
+// On one thread the filters run in order, each entering its stage; on more,
+// side by side in groups, the stage showing the first filter not yet done.
+void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch, TModellingResults& results,
+                TProgress& progress) {
+    if (serial) {
+        for (int index = 0; index < FilterCount; ++index) {
+            progress.Enter(RunTexts().Filters[index]);
+            RunFilter(*serial, index, results);
         }
-        ComputeErrorStatistics(work, record, states);
+        return;
+    }
+    progress.Enter(RunTexts().Filters[0]);
+    int failed = -1;
+    try {
+        RunFilterGroups(worlds.Worlds(), watch, results,
+                        [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
+    } catch (...) {
+        if (failed >= 0) progress.Stage = RunTexts().Filters[failed];
+        throw;
     }
 }
 
@@ -161,9 +165,11 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
                                                TParallelWork::ColumnChunkFor(r, worlds.Count()));
     else
         work = std::make_unique<TSerialWork>(worlds.Worlds()[0], &control.StopRequested);
-
     Simulate(*work, results, progress);
-    RunFilters(*work, results, progress);
+    // The filter groups bring threads of their own.
+    if (worlds.Count() > 1) work.reset();
+
+    RunFilters(work.get(), worlds, watch, results, progress);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     BuildPlotData(results, progress);
 }

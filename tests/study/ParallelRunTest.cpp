@@ -232,6 +232,26 @@ TEST_P(StopRequests, DuringALongFormulaCall) {
     ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
 }
 
+// The filters run side by side on several threads: all of them are inside a
+// long call of tau when the request comes.
+TEST_P(StopRequests, DuringALongFormulaCallOfTheFilters) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiTau] = Cp1251("0.2 * z + 0 * (1 + 0 * z) ^ 2000000000");
+    input.Iterations = 1000;
+    TRunControl control;
+    control.Threads = GetParam().Threads;
+    const uint16_t cw = ReadControlWord();
+    const uint32_t mxcsr = ReadMxcsr();
+    const std::size_t low = LowBlocksInUse();
+    TModellingResults results;
+    const auto start = std::chrono::steady_clock::now();
+    const auto failure = StopAtStage(control, RunTexts().Filters[0], input, results, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Stage, RunTexts().Filters[0]);
+    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, StopRequests,
                          testing::Values(TStopCase{"OneThread", 1}, TStopCase{"SevenThreads", 7},
                                          TStopCase{"EveryCore", 0}),

@@ -1,0 +1,142 @@
+#include "app/study/FilterGroups.h"
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/FilterResult.h"
+#include "engine/Filters.h"
+#include "engine/ParallelWork.h"
+#include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
+
+namespace {
+
+// The filters' relative cost per realization and step, as measured on the
+// linear study (AOF, MAOF, DUOF, FOS, MFOS).
+constexpr std::array<int, FilterCount> kFilterCost{6, 5, 3, 4, 5};
+
+int CostOf(int first, int count) {
+    int cost = 0;
+    for (int f = first; f < first + count; ++f) cost += kFilterCost[f];
+    return cost;
+}
+
+// Where each filter ends up, for the failure and the progress.
+enum class TFilterState { Waiting, Done, Failed, Stopped };
+
+}  // namespace
+
+std::vector<TFilterGroup> PlanFilterGroups(int threads) {
+    const int groups = std::clamp(threads, 1, FilterCount);
+    // Consecutive filters, the split with the smallest largest cost.
+    std::vector<TFilterGroup> best;
+    int bestCost = 0;
+    for (unsigned cuts = 0; cuts < (1u << (FilterCount - 1)); ++cuts) {
+        if (__builtin_popcount(cuts) != groups - 1) continue;
+        std::vector<TFilterGroup> plan;
+        int first = 0, largest = 0;
+        for (int f = 0; f < FilterCount; ++f)
+            if (f == FilterCount - 1 || (cuts >> f & 1u)) {
+                plan.push_back({first, f + 1 - first, 1});
+                largest = std::max(largest, CostOf(first, f + 1 - first));
+                first = f + 1;
+            }
+        if (best.empty() || largest < bestCost) {
+            best = plan;
+            bestCost = largest;
+        }
+    }
+    // The threads beyond one per group go by cost, largest remainder first.
+    const int spare = threads - groups, total = CostOf(0, FilterCount);
+    int given = 0;
+    std::vector<std::pair<int, int>> remainders;
+    for (int g = 0; g < groups; ++g) {
+        const int share = spare * CostOf(best[g].First, best[g].Count);
+        best[g].Threads += share / total;
+        given += share / total;
+        remainders.push_back({-(share % total), g});
+    }
+    std::sort(remainders.begin(), remainders.end());
+    for (int i = 0; given < spare; ++i, ++given) ++best[remainders[i % groups].second].Threads;
+    return best;
+}
+
+void RunFilter(TColumnWork& work, int index, TModellingResults& results) {
+    const TMatrix& states = *results.FStates;
+    const TMatrix& measurements = *results.FMeasurements;
+    FilterResult& record = results.Filter(index);
+    CreateFilterResult(record, states.Rows(), states.Cols());
+    TMatrix& estimates = *record.Estimates;
+    switch (index) {
+    case 0: RunAOFIn(work, states, measurements, estimates); break;
+    case 1: RunMAOFIn(work, states, measurements, estimates); break;
+    case 2: RunDUOFIn(work, states, measurements, estimates); break;
+    case 3: RunFOSIn(work, states, measurements, estimates); break;
+    case 4: RunMFOSIn(work, states, measurements, estimates); break;
+    }
+    ComputeErrorStatistics(work, record, states);
+}
+
+void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
+                     const std::function<void(int index)>& shown, int& failed) {
+    const std::vector<TFilterGroup> plan = PlanFilterGroups(static_cast<int>(worlds.size()));
+    const int realizations = results.FStates->Cols();
+    std::mutex mutex;
+    std::array<TFilterState, FilterCount> state{};
+    std::array<std::exception_ptr, FilterCount> failure{};
+    int firstShown = 0;
+
+    // A group's filters in order until the first that does not succeed.
+    const auto runGroup = [&](const TFilterGroup& group, int firstWorld) {
+        std::vector<TWorld> own(worlds.begin() + firstWorld, worlds.begin() + firstWorld + group.Threads);
+        std::unique_ptr<TColumnWork> work;
+        if (own.size() > 1)
+            work = std::make_unique<TParallelWork>(own, &watch,
+                                                   TParallelWork::ColumnChunkFor(realizations, group.Threads));
+        else
+            work = std::make_unique<TSerialWork>(own[0], &watch.Requested());
+        for (int index = group.First; index < group.First + group.Count; ++index) {
+            TFilterState outcome = TFilterState::Done;
+            std::exception_ptr fault;
+            try {
+                if (watch.Requested().load()) throw TStopRequest{};
+                RunFilter(*work, index, results);
+            } catch (const TStopRequest&) {
+                outcome = TFilterState::Stopped;
+            } catch (...) {
+                outcome = TFilterState::Failed;
+                fault = std::current_exception();
+            }
+            std::lock_guard lock(mutex);
+            state[index] = outcome;
+            failure[index] = fault;
+            while (firstShown < FilterCount && state[firstShown] == TFilterState::Done) ++firstShown;
+            if (firstShown < FilterCount) shown(firstShown);
+            if (outcome != TFilterState::Done) return;
+        }
+    };
+
+    std::vector<std::thread> threads;
+    int firstWorld = plan[0].Threads;
+    for (std::size_t g = 1; g < plan.size(); ++g) {
+        threads.emplace_back([&, g, firstWorld] {
+            FloatingPointTraps traps;
+            TWatchedThread watched(&watch);
+            runGroup(plan[g], firstWorld);
+        });
+        firstWorld += plan[g].Threads;
+    }
+    runGroup(plan[0], 0);
+    for (std::thread& thread : threads) thread.join();
+
+    for (int index = 0; index < FilterCount; ++index) {
+        failed = index;
+        if (state[index] == TFilterState::Failed) std::rethrow_exception(failure[index]);
+        if (state[index] != TFilterState::Done) throw TStopRequest{};
+    }
+    failed = -1;
+}

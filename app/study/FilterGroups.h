@@ -1,0 +1,34 @@
+#pragma once
+// The five filters at once. They only read the states and measurements, so a
+// run on several threads splits them into groups that run side by side, each
+// group its filters in order on its own threads and worlds; the fits of
+// different filters then overlap as well. The outcome is the serial one: the
+// filters that succeed give the same doubles, and the failure reported is that
+// of the first failing filter in run order (a group stops at its own first).
+
+#include <functional>
+#include <vector>
+
+#include "app/study/ModellingRun.h"
+#include "engine/World.h"
+
+class TStopWatch;
+
+// The filters first .. first + count - 1 on threads threads.
+struct TFilterGroup {
+    int First, Count, Threads;
+};
+// At most one group per thread; groups balanced by the filters' usual cost,
+// threads shared out by the groups' cost, every group at least one.
+std::vector<TFilterGroup> PlanFilterGroups(int threads);
+
+// One filter with its error statistics into results.Filter(index).
+void RunFilter(TColumnWork& work, int index, TModellingResults& results);
+
+// Runs every filter in its group on worlds (one per thread, in group order;
+// the calling thread takes the first group). shown(index) is called, under a
+// lock, with the first filter not yet finished each time that changes. Ends
+// with the failure of the first failing filter, or TStopRequest; failed says
+// at which filter.
+void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
+                     const std::function<void(int index)>& shown, int& failed);
