@@ -3,12 +3,13 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 SANITIZE  ?= build-sanitize
 FUZZBUILD ?= build-fuzz
+TSANBUILD ?= build-tsan
 FUZZ_SECONDS ?= 20
 FUZZ_LONG_SECONDS ?= 600
 # The floating-point fault handler is ours: the sanitizer must leave SIGFPE alone.
 ASAN_OPTIONS ?= handle_sigfpe=0:detect_leaks=1
 
-.PHONY: deps build run test test-sanitize fuzz-build fuzz-long bench clean
+.PHONY: deps build run test test-sanitize test-tsan fuzz-build fuzz-long bench clean
 
 deps:
 	@scripts/deps.sh
@@ -39,8 +40,19 @@ fuzz-build: deps
 fuzz-long: fuzz-build
 	@scripts/run-fuzzers.sh $(FUZZBUILD) $(FUZZ_LONG_SECONDS) $(JOBS)
 
+# ThreadSanitizer over the parallel run's tests. It holds a signal back until
+# the thread next enters its runtime, which compiled formulas never do: a stop
+# inside one long formula call is seen only when the call ends, so those cases
+# are left out here (the ordinary and the ASan builds run them).
+test-tsan: deps
+	@cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRLAN_GUI=OFF -DTIRLAN_TSAN=ON >/dev/null
+	@cmake --build $(TSANBUILD) -j $(JOBS) --target engine_tests study_tests
+	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+	    -R '^(ParallelWork|JumpAhead|TGeneratorScope|Examples/|Table/FailingStudies|Kinds/|Threads/StopRequests|PlanFilterGroups)' \
+	    -E 'DuringALongFormulaCall'
+
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANITIZE) $(FUZZBUILD) $(TSANBUILD)

@@ -17,6 +17,11 @@ if(TIRLAN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TIRLAN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 if(TIRLAN_GUI)
   find_package(Qt6 REQUIRED COMPONENTS Widgets Gui WebEngineWidgets Test)
   # Folders with Qt code switch on CMAKE_AUTOMOC / CMAKE_AUTORCC for themselves.

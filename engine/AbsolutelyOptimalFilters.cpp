@@ -92,12 +92,10 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
 
 void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
-    RunAOFIn(work, states, measurements, estimates);
+    RunStructuralFilter(RunAOFIn, states, measurements, tau, theta, h, F, G, estimates);
 }
 
 void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
              TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
-    RunMAOFIn(work, states, measurements, estimates);
+    RunStructuralFilter(RunMAOFIn, states, measurements, tau, theta, h, F, G, estimates);
 }

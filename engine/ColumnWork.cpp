@@ -30,3 +30,10 @@ TWorld SystemWorld(TCompiledFunction a, TCompiledFunction b) {
     world.B = b;
     return world;
 }
+
+void RunStructuralFilter(TStructuralFilter filter, const TMatrix& states, const TMatrix& measurements,
+                         TCompiledFunction tau, TCompiledFunction theta, TCompiledFunction h, TCompiledFunction F,
+                         TCompiledFunction G, TMatrix& estimates) {
+    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
+    filter(work, states, measurements, estimates);
+}

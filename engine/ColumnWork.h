@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 
+#include "core/Matrix.h"
 #include "engine/World.h"
 
 using TColumnPhase = std::function<void(const TWorld& world, int first, int last)>;
@@ -48,3 +49,9 @@ private:
 TWorld StructuralWorld(TCompiledFunction tau, TCompiledFunction theta, TCompiledFunction h, TCompiledFunction F,
                        TCompiledFunction G);
 TWorld SystemWorld(TCompiledFunction a, TCompiledFunction b);
+
+// A filter of the structural functions on the calling thread with the process's cells.
+using TStructuralFilter = void (*)(TColumnWork&, const TMatrix&, const TMatrix&, TMatrix&);
+void RunStructuralFilter(TStructuralFilter filter, const TMatrix& states, const TMatrix& measurements,
+                         TCompiledFunction tau, TCompiledFunction theta, TCompiledFunction h, TCompiledFunction F,
+                         TCompiledFunction G, TMatrix& estimates);

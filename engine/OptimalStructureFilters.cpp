@@ -98,12 +98,10 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
 
 void RunFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
-    RunFOSIn(work, states, measurements, estimates);
+    RunStructuralFilter(RunFOSIn, states, measurements, tau, theta, h, F, G, estimates);
 }
 
 void RunMFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
              TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    TSerialWork work(StructuralWorld(tau, theta, h, F, G));
-    RunMFOSIn(work, states, measurements, estimates);
+    RunStructuralFilter(RunMFOSIn, states, measurements, tau, theta, h, F, G, estimates);
 }

@@ -104,35 +104,41 @@ TEST_P(FailingStudies, SameFailureOnEveryThreadCount) {
 INSTANTIATE_TEST_SUITE_P(Table, FailingStudies, testing::ValuesIn(kFailingStudies),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Faults of two kinds in realizations of many chunks: V > 3.3 makes the root
-// invalid, V < -2.73 (seven times as likely) makes the exponential overflow.
-// The serial order meets the rare invalid one first (checked), so a chunk
-// that faults earlier in time, or any chunk but the first faulting one, would
-// be told by its overflow.
-TEST(ParallelRun, FaultsInSeveralChunksReportTheFirstInRealizationOrder) {
+// Faults of two kinds in realizations of many chunks; the serial order meets
+// the kind given first (checked), so a chunk that faults earlier in time, or
+// any chunk but the first faulting one, could be told by the other kind.
+struct TChunkFaults {
+    const char* Name;
+    TFormulaIndex Formula;
+    const char* Text;
+    const char* Message;  // the serial run's, UTF-8
+};
+
+class FaultsInSeveralChunks : public testing::TestWithParam<TChunkFaults> {};
+
+TEST_P(FaultsInSeveralChunks, ReportTheFirstInRealizationOrder) {
     TStudyInput input = InitialStudy();
-    input.Formulas[fiObject] = Cp1251("0.5 * X + sqrt(3.3 - V) + exp(0 - 260 * V)");
+    input.Formulas[GetParam().Formula] = Cp1251(GetParam().Text);
     input.Steps = 8;
     input.Iterations = 3000;
     TSSList constants;
     TModellingResults results;
     const TOutcome serial = RunOn(1, input, constants, results);
     ASSERT_TRUE(serial.Failure);
-    EXPECT_EQ(Cp1251ToUtf8(serial.Failure->Message),
-              "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы");
+    EXPECT_EQ(Cp1251ToUtf8(serial.Failure->Message), GetParam().Message);
     ExpectTheSameOnEveryThreadCount(input, constants);
 }
 
-// The same at the filters: a zero F only where the prediction variance is
-// small, which happens in some realizations of every chunk.
-TEST(ParallelRun, FilterFaultsInSeveralChunksReportTheSerialOne) {
-    TStudyInput input = InitialStudy();
-    input.Formulas[fiF] = Cp1251("1 / (Q - 0.3) + 1");
-    input.Steps = 8;
-    input.Iterations = 3000;
-    TSSList constants;
-    ExpectTheSameOnEveryThreadCount(input, constants);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, FaultsInSeveralChunks,
+    testing::Values(
+        // V > 3.3: invalid root; V < -2.73, seven times as likely: overflow.
+        TChunkFaults{"Simulation", fiObject, "0.5 * X + sqrt(3.3 - V) + exp(0 - 260 * V)",
+                     "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы"},
+        // z < -1.5: invalid root; z > 2.35: a result too large for a double.
+        TChunkFaults{"Filter", fiTau, "0.2 * (z * z + P) + 0 * sqrt(z + 1.5) + exp(600 * z - 700)",
+                     "Вещественное переполнение на этапе синтеза АОФ"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Stop requests --------------------------------------------------------------
 
@@ -211,45 +217,34 @@ TEST_P(StopRequests, DuringTheCompilation) {
     ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
 }
 
-// Every thread is inside one call of seconds when the request comes; it must
-// end the run long before the call would (the call alone takes seconds; the
-// bound only keeps a broken stop from hanging the suite).
+// Every thread is inside one call of seconds when the request comes, in the
+// simulation (a) or in the filters, which then run side by side (tau); the stop
+// must end the run long before the call would (the bound only keeps a broken
+// stop from hanging the suite).
 TEST_P(StopRequests, DuringALongFormulaCall) {
-    TStudyInput input = InitialStudy();
-    input.Formulas[fiObject] = Cp1251(kSlowObject);
-    input.Iterations = 1000;
-    TRunControl control;
-    control.Threads = GetParam().Threads;
-    const uint16_t cw = ReadControlWord();
-    const uint32_t mxcsr = ReadMxcsr();
-    const std::size_t low = LowBlocksInUse();
-    TModellingResults results;
-    const auto start = std::chrono::steady_clock::now();
-    const auto failure = StopAtStage(control, RunTexts().Simulation, input, results, std::chrono::milliseconds(100));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Stage, RunTexts().Simulation);
-    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
-}
-
-// The filters run side by side on several threads: all of them are inside a
-// long call of tau when the request comes.
-TEST_P(StopRequests, DuringALongFormulaCallOfTheFilters) {
-    TStudyInput input = InitialStudy();
-    input.Formulas[fiTau] = Cp1251("0.2 * z + 0 * (1 + 0 * z) ^ 2000000000");
-    input.Iterations = 1000;
-    TRunControl control;
-    control.Threads = GetParam().Threads;
-    const uint16_t cw = ReadControlWord();
-    const uint32_t mxcsr = ReadMxcsr();
-    const std::size_t low = LowBlocksInUse();
-    TModellingResults results;
-    const auto start = std::chrono::steady_clock::now();
-    const auto failure = StopAtStage(control, RunTexts().Filters[0], input, results, std::chrono::milliseconds(100));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Stage, RunTexts().Filters[0]);
-    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+    const struct {
+        TFormulaIndex Formula;
+        const char* Text;
+        const std::string& Stage;
+    } slow[] = {{fiObject, kSlowObject, RunTexts().Simulation},
+                {fiTau, "0.2 * z + 0 * (1 + 0 * z) ^ 2000000000", RunTexts().Filters[0]}};
+    for (const auto& c : slow) {
+        TStudyInput input = InitialStudy();
+        input.Formulas[c.Formula] = Cp1251(c.Text);
+        input.Iterations = 1000;
+        TRunControl control;
+        control.Threads = GetParam().Threads;
+        const uint16_t cw = ReadControlWord();
+        const uint32_t mxcsr = ReadMxcsr();
+        const std::size_t low = LowBlocksInUse();
+        TModellingResults results;
+        const auto start = std::chrono::steady_clock::now();
+        const auto failure = StopAtStage(control, c.Stage, input, results, std::chrono::milliseconds(100));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->Stage, c.Stage);
+        ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, StopRequests,
