@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 
 namespace {
 
@@ -17,7 +18,9 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// A run compiles its worlds on its own thread while the window's thread lives on.
 struct Arena {
+    std::mutex mutex;
     std::array<FreeBlock*, kLargestSmall / kGranule + 1> freeLists{};
     char* chunkCursor = nullptr;
     char* chunkEnd = nullptr;
@@ -45,6 +48,7 @@ void* LowAllocate(std::size_t size) {
     // Nothing this large fits below 2^31; refusing it also keeps the rounding below from wrapping.
     if (size >= std::size_t{1} << 31) throw std::bad_alloc();
     Arena& arena = TheArena();
+    const std::lock_guard lock(arena.mutex);
     const std::size_t total = (size + kGranule - 1) / kGranule * kGranule + kGranule;
     char* block;
     if (total <= kLargestSmall) {
@@ -71,6 +75,7 @@ void* LowAllocate(std::size_t size) {
 void LowFree(void* p) noexcept {
     if (!p) return;
     Arena& arena = TheArena();
+    const std::lock_guard lock(arena.mutex);
     char* block = static_cast<char*>(p) - kGranule;
     const std::size_t total = *reinterpret_cast<std::size_t*>(block);
     --arena.live;
@@ -83,4 +88,8 @@ void LowFree(void* p) noexcept {
     }
 }
 
-std::size_t LowLiveBlocks() noexcept { return TheArena().live; }
+std::size_t LowLiveBlocks() noexcept {
+    Arena& arena = TheArena();
+    const std::lock_guard lock(arena.mutex);
+    return arena.live;
+}

@@ -25,6 +25,14 @@ int CostOf(int first, int count) {
     return cost;
 }
 
+// The threads of a group, the first being the one that runs the group.
+std::unique_ptr<TColumnWork> MakeWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
+                                      int realizations) {
+    if (count == 1) return std::make_unique<TSerialWork>(worlds[first], &watch.Requested());
+    std::vector<TWorld> own(worlds.begin() + first, worlds.begin() + first + count);
+    return std::make_unique<TParallelWork>(std::move(own), &watch, TParallelWork::ColumnChunkFor(realizations, count));
+}
+
 // Where each filter ends up, for the failure and the progress.
 enum class TFilterState { Waiting, Done, Failed, Stopped };
 
@@ -92,18 +100,13 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
 
     // A group's filters in order until the first that does not succeed.
     const auto runGroup = [&](const TFilterGroup& group, int firstWorld) {
-        std::vector<TWorld> own(worlds.begin() + firstWorld, worlds.begin() + firstWorld + group.Threads);
         std::unique_ptr<TColumnWork> work;
-        if (own.size() > 1)
-            work = std::make_unique<TParallelWork>(own, &watch,
-                                                   TParallelWork::ColumnChunkFor(realizations, group.Threads));
-        else
-            work = std::make_unique<TSerialWork>(own[0], &watch.Requested());
         for (int index = group.First; index < group.First + group.Count; ++index) {
             TFilterState outcome = TFilterState::Done;
             std::exception_ptr fault;
             try {
                 if (watch.Requested().load()) throw TStopRequest{};
+                if (!work) work = MakeWork(worlds, firstWorld, group.Threads, watch, realizations);
                 RunFilter(*work, index, results);
             } catch (const TStopRequest&) {
                 outcome = TFilterState::Stopped;
