@@ -40,16 +40,17 @@ fuzz-build: deps
 fuzz-long: fuzz-build
 	@scripts/run-fuzzers.sh $(FUZZBUILD) $(FUZZ_LONG_SECONDS) $(JOBS)
 
-# ThreadSanitizer over the parallel run's tests. It holds a signal back until
-# the thread next enters its runtime, which compiled formulas never do: a stop
-# inside one long formula call is seen only when the call ends, so those cases
-# are left out here (the ordinary and the ASan builds run them).
+# ThreadSanitizer over the parallel run's tests that make no fault. It cannot
+# follow a thread that leaves a signal handler by a throw (the next fault of
+# that thread kills the process), and it holds an asynchronous signal back
+# until the thread enters its runtime, which compiled formulas never do: the
+# fault and the long-call stop cases run in the normal and the ASan builds.
 test-tsan: deps
 	@cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRLAN_GUI=OFF -DTIRLAN_TSAN=ON >/dev/null
 	@cmake --build $(TSANBUILD) -j $(JOBS) --target engine_tests study_tests
 	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-	    -R '^(ParallelWork|JumpAhead|TGeneratorScope|Examples/|Table/FailingStudies|Kinds/|Threads/StopRequests|PlanFilterGroups)' \
-	    -E 'DuringALongFormulaCall'
+	    -R '^(ParallelWork|JumpAhead|TGeneratorScope|Examples/|Threads/StopRequests|PlanFilterGroups)' \
+	    -E '(DuringALongFormulaCall|HardwareFaults)'
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)

@@ -5,6 +5,14 @@
 
 #include "engine/Generator.h"
 
+// The AVX2 and the plain forms are chosen at load time by a resolver, which
+// ThreadSanitizer would instrument before it is ready: its build keeps the plain one.
+#ifdef __SANITIZE_THREAD__
+#define VECTOR_CLONES
+#else
+#define VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 namespace {
 
 using TLanes = uint32_t __attribute__((vector_size(32)));
@@ -49,7 +57,7 @@ uint64_t WholeSum(uint64_t hi, uint32_t wrapped) {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) uint64_t SumOfStates(uint32_t s) {
+VECTOR_CLONES uint64_t SumOfStates(uint32_t s) {
     TLanes hi = {}, wrapped = {};
     for (int v = 0; v < kPadded; v += kLanesPerVector) {
         TLanes a, c;
@@ -71,7 +79,7 @@ __attribute__((target_clones("avx2", "default"))) uint64_t SumOfStates(uint32_t 
 uint32_t StateAfterDraw(uint32_t s) { return kJump.A[kUniformsPerDraw - 1] * s + kJump.C[kUniformsPerDraw - 1]; }
 
 // Four vectors of eight draws in flight hide the multiplication's latency.
-__attribute__((target_clones("avx2", "default"))) void SumsOfDraws(const uint32_t* seeds, uint64_t* sums) {
+VECTOR_CLONES void SumsOfDraws(const uint32_t* seeds, uint64_t* sums) {
     static_assert(kDrawBatch == 4 * kLanesPerVector);
     TLanes s0, s1, s2, s3;
     Load(s0, seeds);
