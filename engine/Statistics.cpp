@@ -1,6 +1,7 @@
 #include "engine/Statistics.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -12,23 +13,45 @@ const double* RowOf(const TMatrix& m, int row) { return m.Data() + static_cast<s
 // element j of the group's row g.
 constexpr int kGroup = 4;
 
+// The group's size is a constant inside the loops, so that they unroll.
+template <int Count, class Value>
+void GroupMeansOf(int n, Value value, double* means) {
+    double sums[Count] = {};
+    for (int j = 0; j < n; ++j)
+        for (int g = 0; g < Count; ++g) sums[g] += value(g, j);
+    for (int g = 0; g < Count; ++g) means[g] = sums[g] / n;
+}
+
+template <int Count, class Value>
+void GroupVariancesOf(int n, Value value, const double* means, double* variances) {
+    double sums[Count] = {};
+    for (int j = 0; j < n; ++j)
+        for (int g = 0; g < Count; ++g) {
+            const double d = value(g, j) - means[g];
+            sums[g] += d * d;
+        }
+    for (int g = 0; g < Count; ++g) variances[g] = sums[g] / (n - 1);
+}
+
+// f(std::integral_constant<int, count>) for a count of 1 .. kGroup.
+template <class F>
+void WithCount(int count, F f) {
+    switch (count) {
+    case 1: f(std::integral_constant<int, 1>{}); break;
+    case 2: f(std::integral_constant<int, 2>{}); break;
+    case 3: f(std::integral_constant<int, 3>{}); break;
+    default: f(std::integral_constant<int, kGroup>{}); break;
+    }
+}
+
 template <class Value>
 void GroupMeans(int count, int n, Value value, double* means) {
-    double sums[kGroup] = {};
-    for (int j = 0; j < n; ++j)
-        for (int g = 0; g < count; ++g) sums[g] += value(g, j);
-    for (int g = 0; g < count; ++g) means[g] = sums[g] / n;
+    WithCount(count, [&](auto c) { GroupMeansOf<decltype(c)::value>(n, value, means); });
 }
 
 template <class Value>
 void GroupVariances(int count, int n, Value value, const double* means, double* variances) {
-    double sums[kGroup] = {};
-    for (int j = 0; j < n; ++j)
-        for (int g = 0; g < count; ++g) {
-            const double d = value(g, j) - means[g];
-            sums[g] += d * d;
-        }
-    for (int g = 0; g < count; ++g) variances[g] = sums[g] / (n - 1);
+    WithCount(count, [&](auto c) { GroupVariancesOf<decltype(c)::value>(n, value, means, variances); });
 }
 
 // fill(first, count, rows of the group) for the groups of rows [first, last).
@@ -78,8 +101,10 @@ double RowCovariance(const TMatrix& a, int rowA, const TMatrix& b, int rowB) {
 void FillRowMeans(const TMatrix& m, TVector& vec) {
     const int n = m.Cols();
     ForRowGroups(0, vec.Rows(), [&](int first, int count) {
+        const double* x[kGroup];
+        for (int g = 0; g < count; ++g) x[g] = RowOf(m, first + g);
         double means[kGroup];
-        GroupMeans(count, n, [&](int g, int j) { return RowOf(m, first + g)[j]; }, means);
+        GroupMeans(count, n, [&](int g, int j) { return x[g][j]; }, means);
         Store(vec, first, count, means);
     });
     vec.Modified = true;
@@ -88,7 +113,9 @@ void FillRowMeans(const TMatrix& m, TVector& vec) {
 void FillRowVariances(const TMatrix& m, TVector& vec) {
     const int n = m.Cols();
     ForRowGroups(0, vec.Rows(), [&](int first, int count) {
-        const auto value = [&](int g, int j) { return RowOf(m, first + g)[j]; };
+        const double* x[kGroup];
+        for (int g = 0; g < count; ++g) x[g] = RowOf(m, first + g);
+        const auto value = [&](int g, int j) { return x[g][j]; };
         double means[kGroup], variances[kGroup];
         GroupMeans(count, n, value, means);
         GroupVariances(count, n, value, means, variances);
@@ -100,7 +127,9 @@ void FillRowVariances(const TMatrix& m, TVector& vec) {
 void FillRowStatistics(const TMatrix& m, int first, int last, TVector& means, TVector& variances) {
     const int n = m.Cols();
     ForRowGroups(first, last, [&](int row, int count) {
-        const auto value = [&](int g, int j) { return RowOf(m, row + g)[j]; };
+        const double* x[kGroup];
+        for (int g = 0; g < count; ++g) x[g] = RowOf(m, row + g);
+        const auto value = [&](int g, int j) { return x[g][j]; };
         double mean[kGroup], variance[kGroup];
         GroupMeans(count, n, value, mean);
         GroupVariances(count, n, value, mean, variance);
@@ -114,7 +143,12 @@ bool FillDifferenceStatistics(const TMatrix& a, const TMatrix& b, int first, int
     const int n = a.Cols();
     bool finite = true;
     ForRowGroups(first, last, [&](int row, int count) {
-        const auto value = [&](int g, int j) { return RowOf(a, row + g)[j] - RowOf(b, row + g)[j]; };
+        const double *x[kGroup], *y[kGroup];
+        for (int g = 0; g < count; ++g) {
+            x[g] = RowOf(a, row + g);
+            y[g] = RowOf(b, row + g);
+        }
+        const auto value = [&](int g, int j) { return x[g][j] - y[g][j]; };
         double mean[kGroup], variance[kGroup];
         GroupMeans(count, n, value, mean);
         for (int g = 0; g < count; ++g) finite = finite && std::isfinite(mean[g]);
