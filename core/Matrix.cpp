@@ -23,14 +23,22 @@ int BitCount(int n) {
 }
 
 constexpr std::size_t kMappedElements = std::size_t{1} << 20;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // Zero-filled elements.
 std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, int cols) {
     const std::size_t bytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double);
     if (bytes >= kMappedElements) {
-        void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        // Whole huge pages where the system gives them: a fault then fills 2 MiB.
+        const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+        void* mapping = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapping == MAP_FAILED) throw EOutOfMemory(OutOfMemoryText());
-        return {static_cast<double*>(mapping), TMatrix::TElementsRelease{bytes}};
+        const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+        const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+        if (aligned > start) munmap(mapping, aligned - start);
+        munmap(reinterpret_cast<void*>(aligned + length), start + kHugePage - aligned);
+        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+        return {reinterpret_cast<double*>(aligned), TMatrix::TElementsRelease{length}};
     }
     try {
         return {new double[bytes / sizeof(double)](), TMatrix::TElementsRelease{0}};
