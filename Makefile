@@ -50,7 +50,7 @@ test-tsan: deps
 	@cmake --build $(TSANBUILD) -j $(JOBS) --target engine_tests study_tests
 	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
 	    -R '^(ParallelWork|JumpAhead|TGeneratorScope|Examples/|Threads/StopRequests|PlanFilterGroups)' \
-	    -E '(DuringALongFormulaCall|HardwareFaults)'
+	    -E '(DuringALongFormulaCall|OfARunOnAnotherThread|HardwareFaults)'
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)

@@ -247,6 +247,39 @@ TEST_P(StopRequests, DuringALongFormulaCall) {
     }
 }
 
+// As the window calls it: the run on a thread of its own, the stop from the
+// caller's thread once the run shows the simulation; the run's thread is left
+// with its settings and the next run on it works.
+TEST_P(StopRequests, OfARunOnAnotherThread) {
+    TStudyInput input = InitialStudy();
+    input.Formulas[fiObject] = Cp1251(kSlowObject);
+    input.Iterations = 1000;
+    TRunControl control;
+    control.Threads = GetParam().Threads;
+    std::optional<TRunFailure> failure;
+    bool settingsKept = false, nextRunWorks = false;
+    std::thread run([&] {
+        const uint16_t cw = ReadControlWord();
+        const uint32_t mxcsr = ReadMxcsr();
+        TSSList constants;
+        TModellingResults results;
+        failure = RunModelling(input, constants, results, control);
+        settingsKept = X87StackDepth() == 0 && SameControlWord(ReadControlWord(), cw) &&
+                       (ReadMxcsr() & ~0x3Fu) == (mxcsr & ~0x3Fu) && Empty(results);
+        TModellingResults next;
+        nextRunWorks = !RunModelling(InitialStudy(), constants, next) && next.Complete();
+    });
+    while (control.Stage.load() != &RunTexts().Simulation) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    control.StopRequested = true;
+    run.join();
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Stage, RunTexts().Simulation);
+    EXPECT_EQ(failure->Message, RunTexts().Stopped);
+    EXPECT_TRUE(settingsKept);
+    EXPECT_TRUE(nextRunWorks);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, StopRequests,
                          testing::Values(TStopCase{"OneThread", 1}, TStopCase{"SevenThreads", 7},
                                          TStopCase{"EveryCore", 0}),
