@@ -152,15 +152,22 @@ struct TStopCase {
 
 class StopRequests : public testing::TestWithParam<TStopCase> {};
 
+// What a stopped run must leave as it found: the FPU settings and low memory.
+struct TSettingsBefore {
+    uint16_t ControlWord = ReadControlWord();
+    uint32_t Mxcsr = ReadMxcsr();
+    std::size_t LowBlocks = LowBlocksInUse();
+};
+
 void ExpectStoppedAndUsable(const std::optional<TRunFailure>& failure, const TModellingResults& results,
-                            uint16_t controlWord, uint32_t mxcsr, std::size_t lowBlocks) {
+                            const TSettingsBefore& before) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Message, RunTexts().Stopped);
     EXPECT_TRUE(Empty(results));
     EXPECT_EQ(X87StackDepth(), 0);
-    EXPECT_TRUE(SameControlWord(ReadControlWord(), controlWord));
-    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, mxcsr & ~0x3Fu);
-    EXPECT_LE(LowBlocksInUse(), lowBlocks);
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), before.ControlWord));
+    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, before.Mxcsr & ~0x3Fu);
+    EXPECT_LE(LowBlocksInUse(), before.LowBlocks);
     TSSList constants;
     TModellingResults next;
     EXPECT_FALSE(RunModelling(InitialStudy(), constants, next));
@@ -171,15 +178,13 @@ TEST_P(StopRequests, BeforeTheStart) {
     TRunControl control;
     control.Threads = GetParam().Threads;
     control.StopRequested = true;
-    const uint16_t cw = ReadControlWord();
-    const uint32_t mxcsr = ReadMxcsr();
-    const std::size_t low = LowBlocksInUse();
+    const TSettingsBefore before;
     TSSList constants;
     TModellingResults results;
     const auto failure = RunModelling(InitialStudy(), constants, results, control);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Stage, RunTexts().Initialization);
-    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+    ExpectStoppedAndUsable(failure, results, before);
 }
 
 // The request comes from another thread as soon as the run shows the given stage.
@@ -206,15 +211,13 @@ TEST_P(StopRequests, DuringTheCompilation) {
     for (int term = 0; term < 20000; ++term) input.Formulas[fiTheta] += Cp1251(" + 0.5 * P");
     TRunControl control;
     control.Threads = GetParam().Threads;
-    const uint16_t cw = ReadControlWord();
-    const uint32_t mxcsr = ReadMxcsr();
-    const std::size_t low = LowBlocksInUse();
+    const TSettingsBefore before;
     TModellingResults results;
     const auto failure =
         StopAtStage(control, RunTexts().Compiling[fiTheta], input, results, std::chrono::milliseconds(0));
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->Stage, RunTexts().Simulation);
-    ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+    ExpectStoppedAndUsable(failure, results, before);
 }
 
 // Every thread is inside one call of seconds when the request comes, in the
@@ -234,16 +237,14 @@ TEST_P(StopRequests, DuringALongFormulaCall) {
         input.Iterations = 1000;
         TRunControl control;
         control.Threads = GetParam().Threads;
-        const uint16_t cw = ReadControlWord();
-        const uint32_t mxcsr = ReadMxcsr();
-        const std::size_t low = LowBlocksInUse();
+        const TSettingsBefore before;
         TModellingResults results;
         const auto start = std::chrono::steady_clock::now();
         const auto failure = StopAtStage(control, c.Stage, input, results, std::chrono::milliseconds(100));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         ASSERT_TRUE(failure);
         EXPECT_EQ(failure->Stage, c.Stage);
-        ExpectStoppedAndUsable(failure, results, cw, mxcsr, low);
+        ExpectStoppedAndUsable(failure, results, before);
     }
 }
 
@@ -259,13 +260,12 @@ TEST_P(StopRequests, OfARunOnAnotherThread) {
     std::optional<TRunFailure> failure;
     bool settingsKept = false, nextRunWorks = false;
     std::thread run([&] {
-        const uint16_t cw = ReadControlWord();
-        const uint32_t mxcsr = ReadMxcsr();
+        const TSettingsBefore before;
         TSSList constants;
         TModellingResults results;
         failure = RunModelling(input, constants, results, control);
-        settingsKept = X87StackDepth() == 0 && SameControlWord(ReadControlWord(), cw) &&
-                       (ReadMxcsr() & ~0x3Fu) == (mxcsr & ~0x3Fu) && Empty(results);
+        settingsKept = X87StackDepth() == 0 && SameControlWord(ReadControlWord(), before.ControlWord) &&
+                       (ReadMxcsr() & ~0x3Fu) == (before.Mxcsr & ~0x3Fu) && Empty(results);
         TModellingResults next;
         nextRunWorks = !RunModelling(InitialStudy(), constants, next) && next.Complete();
     });
