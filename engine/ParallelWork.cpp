@@ -12,8 +12,9 @@
 namespace {
 
 // Phases follow each other within tens of microseconds (a fit between them),
-// so a waiting thread spins that long before it sleeps; not when there are
-// more threads than cores, where spinning takes the time of those that work.
+// so a waiting thread spins briefly before it sleeps (20 us: on a loaded
+// machine longer spins took the time of the threads doing the fits); not at all
+// when there are more threads than cores.
 template <class Ready>
 void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, std::chrono::microseconds spin, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + spin;
@@ -36,7 +37,7 @@ TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int 
     : FWorlds(std::move(worlds)),
       FWatch(watch),
       FColumnChunk(columnChunk),
-      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 100 : 0) {
+      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 20 : 0) {
     for (std::size_t index = 1; index < FWorlds.size(); ++index) {
         try {
             FThreads.emplace_back([this, index] { Work(static_cast<int>(index)); });
