@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -97,6 +98,8 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
     std::array<TFilterState, FilterCount> state{};
     std::array<std::exception_ptr, FilterCount> failure{};
     int firstShown = 0;
+    // A filter after one that failed is not started: its outcome would not be told.
+    std::atomic<int> firstFailed{FilterCount};
 
     // A group's filters in order until the first that does not succeed.
     const auto runGroup = [&](const TFilterGroup& group, int firstWorld) {
@@ -104,6 +107,7 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
         for (int index = group.First; index < group.First + group.Count; ++index) {
             TFilterState outcome = TFilterState::Done;
             std::exception_ptr fault;
+            if (index > firstFailed.load()) return;
             try {
                 if (watch.Requested().load()) throw TStopRequest{};
                 if (!work) work = MakeWork(worlds, firstWorld, group.Threads, watch, realizations);
@@ -116,6 +120,7 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
             }
             std::lock_guard lock(mutex);
             state[index] = outcome;
+            if (outcome == TFilterState::Failed && index < firstFailed.load()) firstFailed.store(index);
             failure[index] = fault;
             while (firstShown < FilterCount && state[firstShown] == TFilterState::Done) ++firstShown;
             if (firstShown < FilterCount) shown(firstShown);
