@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -221,6 +222,9 @@ TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
     window->update();
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWebEnginePage*>() != nullptr, 5000);
     QWebEnginePage* early = window->findChild<QWebEnginePage*>();
+    // It waits with its own blank page loaded (its history holds the page and it
+    // no longer loads); else the blank page's end would be taken for the report's.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return early->history()->count() > 0 && !early->isLoading(); }, 20000));
     EXPECT_FALSE(window->HasReportView());
     EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
 
