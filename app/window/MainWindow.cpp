@@ -131,6 +131,10 @@ void TfmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
+    if (CloseAfterRun()) {
+        event->ignore();
+        return;
+    }
     FormClose();
     event->accept();
 }

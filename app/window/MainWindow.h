@@ -82,6 +82,8 @@ public:
     // of its own, which the viewer shows when it is made, so that the first
     // report does not wait for the engine. The start-up does not wait either.
     void StartReportEngine();
+    // True while a modelling run is on its worker thread; the views then show no results.
+    bool RunInProgress() const { return FRunControl != nullptr; }
 
     // Commands and handlers.
     void btModelingClick();
@@ -236,10 +238,15 @@ private:
     // At least 7 rows, and two beyond the constants.
     void ShowConstantRows();
 
+    // A close during a run asks the run to stop; the window closes when it has ended.
+    bool CloseAfterRun();
+
     QWebEngineView* wbReport = nullptr;
     QWebEnginePage* FReportPage = nullptr;  // started early, shown by wbReport
     // "Формируется отчет…" over the viewer until the report's page has loaded.
     QLabel* lbReportForming = nullptr;
+    TRunControl* FRunControl = nullptr;  // the run in progress
+    bool FCloseAfterRun = false;
     // The data of the trajectory view, owned here and shown by grObject and grMeasure.
     TMatrix* FTrajectoryData = nullptr;
     TMatrix* FMeasureTrackData = nullptr;

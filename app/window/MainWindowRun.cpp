@@ -1,5 +1,5 @@
 // The modelling run from the window: the two count checks, the run itself over
-// the widget-free engine, and the views it fills and clears.
+// the widget-free engine on a worker thread, and the views it fills and clears.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -9,6 +9,7 @@
 
 #include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
+#include "app/window/BackgroundRun.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/InputChecks.h"
@@ -26,6 +27,18 @@ public:
     ~THourglass() { QApplication::restoreOverrideCursor(); }
     THourglass(const THourglass&) = delete;
     THourglass& operator=(const THourglass&) = delete;
+};
+
+// Publishes the run's control for as long as the scope lasts.
+class TRunInProgress {
+public:
+    TRunInProgress(TRunControl*& slot, TRunControl& control) : FSlot(slot) { FSlot = &control; }
+    ~TRunInProgress() { FSlot = nullptr; }
+    TRunInProgress(const TRunInProgress&) = delete;
+    TRunInProgress& operator=(const TRunInProgress&) = delete;
+
+private:
+    TRunControl*& FSlot;
 };
 
 int CountOf(const QLineEdit* edit) {
@@ -61,12 +74,30 @@ void TfmMain::btModelingClick() {
 
 void TfmMain::btClearClick() { ClearResults(); }
 
+bool TfmMain::CloseAfterRun() {
+    if (!FRunControl) return false;
+    FRunControl->StopRequested = true;
+    FCloseAfterRun = true;
+    return true;
+}
+
 void TfmMain::RunModelling() {
     ClearResults();
     const TStudyInput input = StudyInput();
     // A failure outside the run's own list leaves the results empty and goes on
     // to the application's standard error message.
-    const std::optional<TRunFailure> failure = ::RunModelling(input, *FConstants, FResults);
+    TRunControl control;
+    std::optional<TRunFailure> failure;
+    FCloseAfterRun = false;
+    {
+        const TRunInProgress running(FRunControl, control);
+        failure = RunInBackground(input, *FConstants, FResults, control, this);
+    }
+    if (FCloseAfterRun) {
+        // Closing discards the results; a stopped run has nothing to say then.
+        close();
+        return;
+    }
     if (failure) {
         ShowAppMessage(failure->Message, TMessageStyle::Warning);
         ClearResults();

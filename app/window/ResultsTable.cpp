@@ -57,6 +57,8 @@ TVector* TfmMain::SelectedErrorVariance() const {
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     if (row == 0) return Cp1251(WindowText::ResultsHeaders[col]);
     const int k = row - 1;
+    // The worker is filling the results.
+    if (col > 0 && RunInProgress()) return std::nullopt;
     std::optional<double> value;
     switch (col) {
         case 0: return std::to_string(k);

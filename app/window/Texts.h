@@ -82,6 +82,10 @@ inline constexpr const char* GroupGraphics = "Сравнение точност�
 inline constexpr const char* DispersionHint = "Дисперсия состояния";
 inline constexpr const char* CriteriaHint = "Значения критериев I[e] для всех фильтров";
 
+// The progress window of a long run: the stage's name follows the line's start.
+inline constexpr const char* ProgressStage = "Выполняется этап ";
+inline constexpr const char* StopCaption = "Остановить";
+
 // Page "Траектории".
 inline constexpr const char* GroupTraction = "Траектории процесса и оценок";
 inline constexpr const char* TrajectoryLabel = "Траектория";

@@ -1,0 +1,266 @@
+// The run on its worker thread, seen from the window: the progress window of a
+// long run, the ways to stop it, what a stopped run leaves, and the window's
+// behaviour meanwhile (it repaints, it starts no other command).
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+#include "app/study/RunTexts.h"
+#include "app/window/FormulaField.h"
+#include "app/window/ProgressWindow.h"
+#include "platform/Cp1251.h"
+#include "platform/FloatingPoint.h"
+#include "plot/VelaGraphic.h"
+#include "tests/window/FileDialogDriver.h"
+#include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowFixture.h"
+
+namespace {
+
+// Every filter but DUOF calls tau at each step of each realization; this one
+// costs 20000 multiplications a call (the power's base never exceeds 1/2, so it
+// gives 0 and the filters their usual numbers), about a second in all on one core.
+const char* const CostlyTau = "0.2 * (z * z + P) + 0 * (z / (1 + z * z))^20000";
+
+// A single call of this object equation makes two thousand million
+// multiplications (seconds); the base never exceeds 1/2, so nothing faults.
+const char* const EndlessObject = "(X / (1 + X * X))^2000000000";
+
+const QString StoppedMessage = QString::fromUtf8("Моделирование остановлено пользователем.");
+
+// Watches for the progress window and acts on it once, from the event loop
+// right after it has shown.
+class TProgressSpy : public QObject {
+public:
+    explicit TProgressSpy(std::function<void(TfmProgress&)> action = {}) : FAction(std::move(action)) {
+        FClock.start();
+        qApp->installEventFilter(this);
+    }
+    ~TProgressSpy() override { qApp->removeEventFilter(this); }
+
+    // Milliseconds from the spy's start to the progress window's first showing.
+    std::optional<qint64> ShownAfter;
+    QString StageLine;
+
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* progress = qobject_cast<TfmProgress*>(receiver);
+        if (event->type() != QEvent::Show || !progress || ShownAfter) return false;
+        ShownAfter = FClock.elapsed();
+        StageLine = progress->lbStage->text();
+        if (FAction) QTimer::singleShot(0, progress, [this, progress] { FAction(*progress); });
+        return false;
+    }
+
+private:
+    std::function<void(TfmProgress&)> FAction;
+    QElapsedTimer FClock;
+};
+
+// Counts the paint events a widget receives, and whether a run was going on.
+class TPaintCounter : public QObject {
+public:
+    TPaintCounter(QWidget* widget, const TfmMain& window) : FWindow(window) { widget->installEventFilter(this); }
+    int PaintsDuringRun = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && FWindow.RunInProgress()) ++PaintsDuringRun;
+        return false;
+    }
+
+private:
+    const TfmMain& FWindow;
+};
+
+// The UI thread computes in the ordinary settings: every fault masked, the x87
+// stack empty.
+void ExpectMaskedFloatingPoint() {
+    EXPECT_EQ(X87StackDepth(), 0);
+    EXPECT_TRUE(SameControlWord(ReadControlWord(), 0x037F)) << std::hex << ReadControlWord();
+    EXPECT_EQ(ReadMxcsr() & ~0x3Fu, 0x1F80u) << std::hex << ReadMxcsr();
+}
+
+class BackgroundRunTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        window->pgMain->setCurrentWidget(window->tsModeling);
+    }
+    void MakeSlow() { window->edTau->setEditText(CostlyTau); }
+    void ExpectNoResults() const {
+        EXPECT_FALSE(window->FResults.Complete());
+        EXPECT_EQ(window->FResults.FStates, nullptr);
+        for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+            EXPECT_EQ(plot->DataMatrix(), nullptr);
+        EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+        EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+    }
+};
+
+}  // namespace
+
+TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
+    struct Case {
+        const char* Name;
+        bool OnProgressWindow;  // else soon after the start, on the main window
+        std::function<void(TfmMain&, TfmProgress*)> Stop;
+    };
+    const Case cases[] = {
+        {"the stop button", true, [](TfmMain&, TfmProgress* p) { QTest::mouseClick(p->btStop, Qt::LeftButton); }},
+        {"Esc in the progress window", true, [](TfmMain&, TfmProgress* p) { QTest::keyClick(p, Qt::Key_Escape); }},
+        {"the progress window's close box", true, [](TfmMain&, TfmProgress* p) { p->close(); }},
+        {"Esc before the progress window", false,
+         [](TfmMain& w, TfmProgress*) { QTest::keyClick(w.edIteration, Qt::Key_Escape); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString object = window->edObject->currentText();
+        window->edObject->setEditText(EndlessObject);
+        bool stopButtonOff = false;
+        TProgressSpy spy([&](TfmProgress& progress) {
+            if (!c.OnProgressWindow) return;
+            c.Stop(*window, &progress);
+            stopButtonOff = !progress.btStop->isEnabled();
+        });
+        if (!c.OnProgressWindow) QTimer::singleShot(100, window.get(), [&] { c.Stop(*window, nullptr); });
+        TMessageCatcher catcher;
+        Run();
+        if (c.OnProgressWindow) {
+            ASSERT_TRUE(spy.ShownAfter);
+            EXPECT_GE(*spy.ShownAfter, 450);
+            EXPECT_EQ(spy.StageLine, QString::fromUtf8("Выполняется этап моделирования работы системы"));
+            EXPECT_TRUE(stopButtonOff);
+        }
+        ASSERT_EQ(catcher.Messages().size(), 1u);
+        EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
+        EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
+        EXPECT_FALSE(window->RunInProgress());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ExpectNoResults();
+        ExpectMaskedFloatingPoint();
+        EXPECT_EQ(window->edObject->currentText(), QString(EndlessObject));
+
+        window->edObject->setEditText(object);
+        Run();
+        EXPECT_TRUE(window->FResults.Complete());
+        EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+        EXPECT_FALSE(ResultsText(1, 1).isEmpty());
+    }
+}
+
+TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
+    TProgressSpy spy;
+    TMessageCatcher catcher;
+    Run();
+    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_FALSE(spy.ShownAfter);
+    EXPECT_TRUE(catcher.Messages().empty());
+    ExpectMaskedFloatingPoint();
+}
+
+TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
+    MakeSlow();
+    const QString steps = window->edSteps->text();
+    const bool fixing = window->cbFixing->isChecked();
+    TFileDialogDriver dialogs(QString{});
+    TMessageCatcher catcher;
+    bool ranDuringRun = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        ranDuringRun = window->RunInProgress();
+        QTest::mouseClick(window->btClear, Qt::LeftButton);
+        QTest::mouseClick(window->cbFixing, Qt::LeftButton);
+        window->edSteps->setFocus();
+        QTest::keyClicks(window->edSteps, "7");
+        QTest::keyClick(window->edSteps, Qt::Key_Return);  // a second run
+        QTest::keyClick(window.get(), Qt::Key_F3);          // load
+        QTest::keyClick(window.get(), Qt::Key_F2);          // save
+        QTest::keyClick(window.get(), Qt::Key_F4, Qt::AltModifier);
+        QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
+                          window->menuBar()->actionGeometry(window->miFile->menuAction()).center());
+        QTabBar* tabs = window->pgMain->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    });
+    Run();
+    ASSERT_TRUE(ranDuringRun);
+    // The run completed and nothing of the above happened, then or afterwards.
+    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_NE(window->grCriteria->DataMatrix(), nullptr);
+    EXPECT_EQ(window->cbFixing->isChecked(), fixing);
+    EXPECT_EQ(window->edSteps->text(), steps);
+    EXPECT_TRUE(dialogs.Dialogs().empty());
+    EXPECT_TRUE(catcher.Messages().empty());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Input works again.
+    QTest::mouseClick(window->cbFixing, Qt::LeftButton);
+    EXPECT_NE(window->cbFixing->isChecked(), fixing);
+}
+
+TEST_F(BackgroundRunTest, WindowRepaintsDuringARun) {
+    MakeSlow();
+    TPaintCounter counter(window->gbGraphics, *window);
+    QTimer::singleShot(0, window.get(), [&] {
+        window->gbGraphics->update();
+        QTest::qWait(50);
+    });
+    Run();
+    EXPECT_GE(counter.PaintsDuringRun, 1);
+    EXPECT_TRUE(window->FResults.Complete());
+}
+
+TEST_F(BackgroundRunTest, ClosingDuringARunStopsItAndClosesWhenItHasEnded) {
+    window->edObject->setEditText(EndlessObject);
+    bool stillOpen = false;
+    TProgressSpy spy([&](TfmProgress&) {
+        window->close();
+        stillOpen = window->isVisible();
+    });
+    TMessageCatcher catcher;
+    Run();
+    ASSERT_TRUE(spy.ShownAfter);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(catcher.Messages().empty());
+    ExpectNoResults();
+    ExpectMaskedFloatingPoint();
+}
+
+TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
+    TRunControl control;
+    TfmProgress progress(control, window.get());
+    const TRunTexts& t = RunTexts();
+    std::vector<const std::string*> stages{&t.Initialization, &t.Simulation, &t.DispersionPlot, &t.CriteriaPlot};
+    for (const std::string& stage : t.Compiling) stages.push_back(&stage);
+    for (const std::string& stage : t.Filters) stages.push_back(&stage);
+    for (const std::string* stage : stages) {
+        control.Stage = stage;
+        progress.ShowStage();
+        EXPECT_EQ(progress.lbStage->text(),
+                  QString::fromUtf8("Выполняется этап ") + QString::fromStdString(Cp1251ToUtf8(*stage)));
+        EXPECT_LE(progress.lbStage->sizeHint().width(), progress.lbStage->width()) << Cp1251ToUtf8(*stage);
+    }
+    progress.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
+    // The window reads the stage again by itself.
+    control.Stage = &t.Filters[0];
+    QTest::qWait(250);
+    EXPECT_EQ(progress.lbStage->text(), QString::fromUtf8("Выполняется этап синтеза АОФ"));
+    EXPECT_EQ(progress.windowTitle(), QString::fromUtf8("Тирлан"));
+    EXPECT_EQ(progress.btStop->text(), QString::fromUtf8("Остановить"));
+    EXPECT_TRUE(progress.isModal());
+    const QImage picture = progress.grab().toImage();
+    EXPECT_EQ(picture.size(), QSize(320, 84));
+    EXPECT_TRUE(picture.save("progress-window.png"));
+}
