@@ -158,6 +158,29 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
     }
 }
 
+TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
+    MakeSlow();
+    // From before the first stage to past the last filter, run after run.
+    for (int delay : {0, 1, 3, 10, 30, 100, 250, 600, 900, 1200, 2000}) {
+        SCOPED_TRACE(delay);
+        QTimer esc;  // gone with the iteration, whether it has fired or not
+        esc.setSingleShot(true);
+        QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->edIteration, Qt::Key_Escape); });
+        esc.start(delay);
+        TMessageCatcher catcher;
+        Run();
+        if (catcher.Messages().empty()) {
+            EXPECT_TRUE(window->FResults.Complete());
+            EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+        } else {
+            ASSERT_EQ(catcher.Messages().size(), 1u);
+            EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
+            ExpectNoResults();
+        }
+        ExpectMaskedFloatingPoint();
+    }
+}
+
 TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
     TProgressSpy spy;
     TMessageCatcher catcher;
