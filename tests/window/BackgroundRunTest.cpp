@@ -97,14 +97,6 @@ protected:
         window->pgMain->setCurrentWidget(window->tsModeling);
     }
     void MakeSlow() { window->edTau->setEditText(CostlyTau); }
-    void ExpectNoResults() const {
-        EXPECT_FALSE(window->FResults.Complete());
-        EXPECT_EQ(window->FResults.FStates, nullptr);
-        for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
-            EXPECT_EQ(plot->DataMatrix(), nullptr);
-        EXPECT_EQ(window->trTrackNumber->maximum(), 0);
-        EXPECT_TRUE(ResultsText(1, 1).isEmpty());
-    }
 };
 
 }  // namespace

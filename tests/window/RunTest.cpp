@@ -142,12 +142,7 @@ TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
     EXPECT_EQ(catcher.Messages()[0].Text,
               QString::fromUtf8("Недостаточно оперативной памяти на этапе формирования графиков критериев"));
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates, nullptr);
-    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
-        EXPECT_EQ(plot->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
-    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+    ExpectNoResults();
     // The next run shows everything again.
     Run();
     EXPECT_TRUE(window->FResults.Complete());

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include "app/window/Application.h"
 #include "platform/Cp1251.h"
+#include "plot/VelaGraphic.h"
 
 void WindowTest::SetUp() {
     SetUpApplicationLook();
@@ -31,4 +33,13 @@ QString WindowTest::ResultsText(int col, int row) const {
 QString WindowTest::ConstantsText(int col, int row) const {
     const std::optional<std::string> text = window->ConstantsCellText(col, row);
     return text ? QString::fromStdString(Cp1251ToUtf8(*text)) : QString();
+}
+
+void WindowTest::ExpectNoResults() const {
+    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_EQ(window->FResults.FStates, nullptr);
+    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+        EXPECT_EQ(plot->DataMatrix(), nullptr);
+    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
 }

@@ -17,6 +17,8 @@ protected:
     // The cell text of a table, in UTF-8, or "" for an empty cell.
     QString ResultsText(int col, int row) const;
     QString ConstantsText(int col, int row) const;
+    // Results complete or absent: here absent, in every view (plots, table, track bar).
+    void ExpectNoResults() const;
 
     std::unique_ptr<TfmMain> window;
 };
