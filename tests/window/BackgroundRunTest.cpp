@@ -259,12 +259,16 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
     std::vector<const std::string*> stages{&t.Initialization, &t.Simulation, &t.DispersionPlot, &t.CriteriaPlot};
     for (const std::string& stage : t.Compiling) stages.push_back(&stage);
     for (const std::string& stage : t.Filters) stages.push_back(&stage);
+    const std::string* widest = stages.front();
+    int widestWidth = 0;
     for (const std::string* stage : stages) {
         control.Stage = stage;
         progress.ShowStage();
         EXPECT_EQ(progress.lbStage->text(),
                   QString::fromUtf8("Выполняется этап ") + QString::fromStdString(Cp1251ToUtf8(*stage)));
-        EXPECT_LE(progress.lbStage->sizeHint().width(), progress.lbStage->width()) << Cp1251ToUtf8(*stage);
+        const int width = progress.lbStage->sizeHint().width();
+        EXPECT_LE(width, progress.lbStage->width()) << Cp1251ToUtf8(*stage);
+        if (width > widestWidth) widest = stage, widestWidth = width;
     }
     progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
@@ -275,6 +279,9 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
     EXPECT_EQ(progress.windowTitle(), QString::fromUtf8("Тирлан"));
     EXPECT_EQ(progress.btStop->text(), QString::fromUtf8("Остановить"));
     EXPECT_TRUE(progress.isModal());
+    // The picture shows the widest line.
+    control.Stage = widest;
+    progress.ShowStage();
     const QImage picture = progress.grab().toImage();
     EXPECT_EQ(picture.size(), QSize(320, 84));
     EXPECT_TRUE(picture.save("progress-window.png"));
