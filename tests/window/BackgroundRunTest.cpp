@@ -197,8 +197,8 @@ TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
         window->edSteps->setFocus();
         QTest::keyClicks(window->edSteps, "7");
         QTest::keyClick(window->edSteps, Qt::Key_Return);  // a second run
-        QTest::keyClick(window.get(), Qt::Key_F3);          // load
-        QTest::keyClick(window.get(), Qt::Key_F2);          // save
+        QTest::keyClick(window.get(), Qt::Key_F3);         // load
+        QTest::keyClick(window.get(), Qt::Key_F2);         // save
         QTest::keyClick(window.get(), Qt::Key_F4, Qt::AltModifier);
         QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
                           window->menuBar()->actionGeometry(window->miFile->menuAction()).center());
