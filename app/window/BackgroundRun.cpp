@@ -10,6 +10,7 @@
 #include <exception>
 #include <thread>
 
+#include "app/window/OverrideCursor.h"
 #include "app/window/ProgressWindow.h"
 
 namespace {
@@ -72,7 +73,12 @@ std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSLi
     QTimer delay;
     delay.setSingleShot(true);
     delay.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&delay, &QTimer::timeout, &progress, &QWidget::show);
+    // While the progress window shows, the cursor says the run goes on but its button may be pressed.
+    std::optional<TOverrideCursor> busy;
+    QObject::connect(&delay, &QTimer::timeout, &progress, [&] {
+        progress.show();
+        busy.emplace(Qt::BusyCursor);
+    });
 
     QEventLoop wait;
     std::optional<TRunFailure> failure;

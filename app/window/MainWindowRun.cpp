@@ -1,6 +1,5 @@
 // The modelling run from the window: the two count checks, the run itself over
 // the widget-free engine on a worker thread, and the views it fills and clears.
-#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -14,20 +13,12 @@
 #include "app/window/FormulaField.h"
 #include "app/window/InputChecks.h"
 #include "app/window/MainWindow.h"
+#include "app/window/OverrideCursor.h"
 #include "app/window/SystemHelpers.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
 namespace {
-
-// The hourglass for as long as the scope lasts, whatever ends it.
-class THourglass {
-public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 // Publishes the run's control for as long as the scope lasts.
 class TRunInProgress {
@@ -68,7 +59,7 @@ void TfmMain::btModelingClick() {
     if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), ClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);
-    THourglass hourglass;
+    const TOverrideCursor hourglass(Qt::WaitCursor);
     RunModelling();
 }
 

@@ -119,12 +119,18 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
         const QString object = window->edObject->currentText();
         window->edObject->setEditText(EndlessObject);
         bool stopButtonOff = false;
+        std::optional<Qt::CursorShape> cursor;  // at the stop request
         TProgressSpy spy([&](TfmProgress& progress) {
             if (!c.OnProgressWindow) return;
+            cursor = QApplication::overrideCursor()->shape();
             c.Stop(*window, &progress);
             stopButtonOff = !progress.btStop->isEnabled();
         });
-        if (!c.OnProgressWindow) QTimer::singleShot(100, window.get(), [&] { c.Stop(*window, nullptr); });
+        if (!c.OnProgressWindow)
+            QTimer::singleShot(100, window.get(), [&] {
+                cursor = QApplication::overrideCursor()->shape();
+                c.Stop(*window, nullptr);
+            });
         TMessageCatcher catcher;
         Run();
         if (c.OnProgressWindow) {
@@ -133,6 +139,9 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
             EXPECT_EQ(spy.StageLine, QString::fromUtf8("Выполняется этап моделирования работы системы"));
             EXPECT_TRUE(stopButtonOff);
         }
+        // The hourglass, with an arrow once the stop button shows; none afterwards.
+        EXPECT_EQ(cursor, c.OnProgressWindow ? Qt::BusyCursor : Qt::WaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         ASSERT_EQ(catcher.Messages().size(), 1u);
         EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
         EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
