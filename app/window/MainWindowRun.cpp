@@ -77,7 +77,7 @@ void TfmMain::RunModelling() {
     const TStudyInput input = StudyInput();
     // A failure outside the run's own list leaves the results empty and goes on
     // to the application's standard error message.
-    TRunControl control;
+    TRunControl control;  // every core the process may use, as tirlan-batch by default
     std::optional<TRunFailure> failure;
     FCloseAfterRun = false;
     {
