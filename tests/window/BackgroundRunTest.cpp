@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/study/OptimalTexts.h"
 #include "app/study/RunTexts.h"
 #include "app/window/FormulaField.h"
 #include "app/window/ProgressWindow.h"
@@ -265,7 +266,8 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
     TRunControl control;
     TfmProgress progress(control, window.get());
     const TRunTexts& t = RunTexts();
-    std::vector<const std::string*> stages{&t.Initialization, &t.Simulation, &t.DispersionPlot, &t.CriteriaPlot};
+    std::vector<const std::string*> stages{&t.Initialization, &t.Simulation, &OptimalTexts().Stage, &t.DispersionPlot,
+                                           &t.CriteriaPlot};
     for (const std::string& stage : t.Compiling) stages.push_back(&stage);
     for (const std::string& stage : t.Filters) stages.push_back(&stage);
     const std::string* widest = stages.front();
