@@ -243,6 +243,7 @@ private:
 
     QWebEngineView* wbReport = nullptr;
     QWebEnginePage* FReportPage = nullptr;  // started early, shown by wbReport
+    bool FReportEngineStarting = false;     // FReportPage still loads its own blank page
     // "Формируется отчет…" over the viewer until the report's page has loaded.
     QLabel* lbReportForming = nullptr;
     TRunControl* FRunControl = nullptr;  // the run in progress

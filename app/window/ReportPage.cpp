@@ -73,6 +73,10 @@ void TfmMain::StartReportEngine() {
     new TAfterFirstPaint(this, [this] {
         if (FReportPage || wbReport) return;
         FReportPage = new QWebEnginePage(this);
+        FReportEngineStarting = true;
+        connect(
+            FReportPage, &QWebEnginePage::loadFinished, this, [this] { FReportEngineStarting = false; },
+            Qt::SingleShotConnection);
         FReportPage->load(QUrl(QStringLiteral("about:blank")));
     });
 }
@@ -94,7 +98,10 @@ QWebEngineView* TfmMain::ReportView() {
         lbReportForming->setBackgroundRole(QPalette::Base);
         lbReportForming->hide();
         new TCoverParent(lbReportForming);
-        connect(wbReport, &QWebEngineView::loadFinished, lbReportForming, &QLabel::hide);
+        // The engine's own blank page ending is not the report's.
+        connect(wbReport, &QWebEngineView::loadFinished, lbReportForming, [this] {
+            if (wbReport->url() != QUrl(QStringLiteral("about:blank"))) lbReportForming->hide();
+        });
     }
     return wbReport;
 }
@@ -122,5 +129,13 @@ void TfmMain::btReportClick() {
     QWebEngineView* viewer = ReportView();
     lbReportForming->show();
     lbReportForming->raise();
-    viewer->load(QUrl::fromLocalFile(QFile::decodeName(ReportFiles(*stem).Page.c_str())));
+    const QUrl page = QUrl::fromLocalFile(QFile::decodeName(ReportFiles(*stem).Page.c_str()));
+    // A navigation begun while the engine's own blank page still loads can be
+    // dropped: then the report waits for that page's end.
+    if (FReportEngineStarting)
+        connect(
+            FReportPage, &QWebEnginePage::loadFinished, viewer, [viewer, page] { viewer->load(page); },
+            Qt::SingleShotConnection);
+    else
+        viewer->load(page);
 }

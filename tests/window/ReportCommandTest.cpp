@@ -239,4 +239,28 @@ TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
     EXPECT_EQ(window->ReportView()->url(), QUrl::fromLocalFile(folder.File("report.htm")));
 }
 
+// A report asked for while the engine's own blank page is still loading
+// still shows, and the cover stays until it has.
+TEST_F(ReportPageTest, AReportAskedForWhileTheEngineStartsShowsAsWell) {
+    AllowReportViewerAsRoot();
+    Run();
+    window->StartReportEngine();
+    window->update();
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWebEnginePage*>() != nullptr, 5000);
+    ASSERT_NE(window->findChild<QWebEnginePage*>(), nullptr);
+    TFileDialogDriver dialogs("report");
+    Report();
+    const QUrl report = QUrl::fromLocalFile(folder.File("report.htm"));
+    QWebEngineView* viewer = window->ReportView();
+    QLabel* cover = window->findChild<QLabel*>("lbReportForming");
+    ASSERT_NE(cover, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            EXPECT_TRUE(!cover->isHidden() || viewer->url() == report) << "the cover went with the blank page";
+            return viewer->url() == report && cover->isHidden();
+        },
+        20000));
+    EXPECT_FALSE(viewer->page()->isLoading());
+}
+
 }  // namespace
