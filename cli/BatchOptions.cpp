@@ -17,6 +17,8 @@ const TBatchOption* FindOption(const std::string& name) {
 
 bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
+bool LooksLikeNumber(const char* arg) { return arg[0] >= '0' && arg[0] <= '9'; }
+
 }  // namespace
 
 bool RegisterBatchOption(TBatchOption option) {
@@ -52,6 +54,8 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
             if (equals != std::string::npos) throw TUsageError("параметр " + name + " не принимает значения");
         } else if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
+        } else if (option->ValueOptional) {
+            if (i + 1 < argc && LooksLikeNumber(argv[i + 1])) value = argv[++i];
         } else if (i + 1 < argc) {
             value = argv[++i];
         } else {

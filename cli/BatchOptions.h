@@ -4,6 +4,7 @@
 // what it does to the request; main parses against the registered set, so an
 // option is added by adding its file.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ struct TBatchRequest {
     std::optional<int> Steps, Iterations;  // overrides, already checked like the window's fields
     std::optional<bool> Fixing;
     int Threads = 0;  // --threads: 1..256; 0 every core the process may use
+    std::optional<uint32_t> Seed;
+    bool Validation = false;
+    std::optional<int> ValidationIterations;  // already checked like the realizations field
     std::string FormulaText;
     std::vector<std::pair<std::string, std::string>> Settings;  // --set NAME=VALUE, in order
     // Where a finished run goes besides the table; the table is printed unless
@@ -46,6 +50,9 @@ struct TBatchOption {
     TBatchMode Mode;       // the command it belongs to; Help and Version options stand alone
     int Order;             // position in the help
     std::function<void(TBatchRequest&, const std::string& value)> Apply;  // throws TUsageError
+    // The value may be left out: then only "--name=value" or a next argument
+    // that starts with a digit gives one (a study file never does).
+    bool ValueOptional = false;
 };
 
 // For a static initialiser in the option's own file: returns true.

@@ -25,8 +25,9 @@ bool Offered(const std::string& name) {
 void PrintHelp(std::ostream& out) {
     out << "Тирлан, пакетный запуск исследований.\n"
            "\n"
-           "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1] [--threads N]\n"
-           "               [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS] [--optimal [--filter OPT]]\n";
+           "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1] [--seed S]\n"
+           "               [--threads N] [--validation [R2]] [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS]\n"
+           "               [--optimal [--filter OPT]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
     out << "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"

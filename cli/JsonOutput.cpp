@@ -73,6 +73,7 @@ std::string RunToJson(const TBatchRun& run) {
         out += "}";
         if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal);
     }
+    if (run.Results.Seed) out += ", \"seed\": " + std::to_string(*run.Results.Seed);
     return out + "}\n";
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The run as JSON (UTF-8), to a file or to standard output ("-"):
 // {"steps": N, "iterations": R, "state_mean": [...], "state_variance": [...],
-//  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...}}
-// or, for a failed run, {"steps": N, "iterations": R, "error": {"stage": ..., "message": ...}}.
+//  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...}, "seed": S}
+// or, for a failed run, {"steps": N, "iterations": R, "error": {"stage": ..., "message": ...}, "seed": S}
+// (the seed whenever the run got as far as starting its generator).
 
 #include <string>
 

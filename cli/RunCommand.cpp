@@ -54,6 +54,9 @@ int RunStudyCommand(TBatchRequest& request) {
     if (request.Steps) study.Steps = *request.Steps;
     if (request.Iterations) study.Iterations = *request.Iterations;
     if (request.Fixing) study.Fixing = *request.Fixing;
+    if (request.Seed) study.Seed = *request.Seed;
+    if (request.Validation) study.Validation = true;
+    if (request.ValidationIterations) study.ValidationIterations = *request.ValidationIterations;
     // Only the command line asks for the bound: without --optimal the output is what it always was.
     study.Optimal = request.Optimal;
     if (request.TableFilter == OptimalTable && !request.Optimal) {

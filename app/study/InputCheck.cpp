@@ -15,6 +15,10 @@ std::optional<std::string> CheckIdentifierField(const std::string& text, const s
 std::optional<std::string> CheckIntegerField(const std::string& text, const std::string& fieldName, int32_t low,
                                              int32_t high, SetBounds bounds) {
     if (IsIntegerInSet(text, low, high, bounds)) return std::nullopt;
+    return IntegerFieldWarning(fieldName, low, high, bounds);
+}
+
+std::string IntegerFieldWarning(const std::string& fieldName, double low, double high, SetBounds bounds) {
     return Cp1251("Целочисленное поле [") + fieldName + Cp1251("]\nдолжно принадлежать множеству ") +
            SetText(low, high, bounds) + ".";
 }

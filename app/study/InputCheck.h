@@ -26,6 +26,8 @@ inline constexpr TCountLimits LabLimits{2, 8, 10, 1000};
 std::optional<std::string> CheckIdentifierField(const std::string& text, const std::string& fieldName);
 std::optional<std::string> CheckIntegerField(const std::string& text, const std::string& fieldName, int32_t low,
                                              int32_t high, SetBounds bounds);
+// The integer check's warning by itself, for integers wider than 32 bits.
+std::string IntegerFieldWarning(const std::string& fieldName, double low, double high, SetBounds bounds);
 std::optional<std::string> CheckRealField(const std::string& text, const std::string& fieldName, double low,
                                           double high, SetBounds bounds);
 std::optional<std::string> CheckTextField(const std::string& text, const std::string& fieldName);

@@ -9,6 +9,7 @@
 #include "app/study/InputCheck.h"
 #include "app/study/OptimalTexts.h"
 #include "app/study/RunFailure.h"
+#include "app/study/RunSeed.h"
 #include "app/study/RunTexts.h"
 #include "app/study/RunWorlds.h"
 #include "engine/ColumnWork.h"
@@ -148,10 +149,8 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     const int n = input.Steps, r = input.Iterations;
     results.FStates = new TMatrix(n, r, std::string());
     results.FMeasurements = new TMatrix(n, r, std::string());
-    if (input.Fixing)
-        RandomState = 0;
-    else
-        RandomizeFromClock();
+    RandomState = ChooseSeed(input);
+    results.Seed = RandomState;
 
     CompileFormulas(input, constants, worlds, progress);
 
@@ -185,6 +184,7 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
 std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
                                         TModellingResults& results, TRunControl& control) {
     results.Clear();
+    results.Seed.reset();
     if (auto refused = RefuseCounts(input)) return refused;
 
     TProgress progress{RunTexts().Initialization, std::string(), &control};

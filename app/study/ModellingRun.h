@@ -8,6 +8,7 @@
 // results are cleared.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ struct TModellingResults {
                                        // named "Критерии эффективности I[e]"; row 6 the bound's, when available
     // The optimal-filter bound, present when the study asked for it (available or with its message).
     std::unique_ptr<TOptimalBound> Optimal;
+    // Where the generator started in the last run that got as far; Clear keeps
+    // it, so that a failed run can be replayed too.
+    std::optional<uint32_t> Seed;
 
     TModellingResults() = default;
     TModellingResults(const TModellingResults&) = delete;

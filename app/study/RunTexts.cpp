@@ -27,6 +27,8 @@ TRunTexts MakeTexts() {
     t.CriteriaTitle = Cp1251("Критерии эффективности I[e]");
     t.StepsField = Cp1251("число шагов");
     t.IterationsField = Cp1251("число итераций");
+    t.SeedField = Cp1251("зерно датчика");
+    t.ValidationIterationsField = Cp1251("число итераций проверки");
     t.NoSuchFilter = Cp1251("Нет фильтра с таким номером.");
     t.Stopped = Cp1251("Моделирование остановлено пользователем.");
     return t;

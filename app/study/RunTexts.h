@@ -24,6 +24,8 @@ struct TRunTexts {
     std::string CriteriaTitle;                         // "Критерии эффективности I[e]"
 
     std::string StepsField, IterationsField;           // "число шагов", "число итераций"
+    std::string SeedField;                             // "зерно датчика"
+    std::string ValidationIterationsField;             // "число итераций проверки"
     std::string NoSuchFilter;
     std::string Stopped;                               // "Моделирование остановлено пользователем."
 };

@@ -3,6 +3,8 @@
 // stores, without any widget. Texts are code page 1251.
 
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 // The seven formulas, in the order in which a run compiles them.
@@ -15,6 +17,12 @@ struct TStudyInput {
     bool Fixing = true;
     // Beyond the five filters: the optimal-filter bound after them (app/study/OptimalBound.h).
     bool Optimal = false;
+
+    // Beyond the window's fields; study files keep them as extra keys that
+    // older readers ignore, and a run without them is the run as it always was.
+    std::optional<uint32_t> Seed;             // the generator's start, whatever Fixing says
+    bool Validation = false;                  // a validation sample after the run
+    std::optional<int> ValidationIterations;  // its realizations; none: as many as Iterations
 };
 
 // The initial study of the window: the initial formulas, 8 steps, 1000 realizations, fixing on.

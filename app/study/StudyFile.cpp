@@ -1,5 +1,7 @@
 #include "app/study/StudyFile.h"
 
+#include "app/study/StudyFileExtras.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -87,6 +89,7 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
     const std::string absent = "-";
     if (study.Optimal || ini.ReadString(kModeling, "Optimal", absent) != absent)
         ini.WriteString(kModeling, "Optimal", study.Optimal ? "1" : "0");
+    WriteStudyExtras(ini, study);
     ini.UpdateFile();
 }
 
@@ -121,10 +124,14 @@ bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& c
     study.Iterations = ReadInteger(ini, kModeling, "Iterations", 1000);
     study.Fixing = ReadInteger(ini, kModeling, "Fixing", 1) != 0;
     study.Optimal = ReadInteger(ini, kModeling, "Optimal", 0) != 0;
+    ReadStudyExtras(ini, study);
     return ini.HasSection(kSystem) || ini.HasSection(kStructure) || ini.HasSection(kModeling);
 }
 
 void KeepCountsInRange(TStudyInput& study, const TCountLimits& limits) {
     study.Steps = std::clamp(study.Steps, limits.StepsMin, limits.StepsMax);
     study.Iterations = std::clamp(study.Iterations, limits.IterationsMin, limits.IterationsMax);
+    if (study.ValidationIterations)
+        study.ValidationIterations = std::clamp(*study.ValidationIterations, limits.IterationsMin,
+                                                limits.IterationsMax);
 }

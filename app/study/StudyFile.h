@@ -30,6 +30,7 @@ bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& c
 // "В файле «…» нет исследования: …" for a file LoadStudy returned false for.
 std::string NoStudyMessage(const std::filesystem::path& file);
 
-// Puts Steps and Iterations into the spinners' ranges, as the spinners do with
-// a loaded study; the window and tirlan-batch both call it after LoadStudy.
+// Puts Steps and Iterations (and the validation sample's realizations, when
+// given) into the spinners' ranges, as the spinners do with a loaded study;
+// the window and tirlan-batch both call it after LoadStudy.
 void KeepCountsInRange(TStudyInput& study, const TCountLimits& limits);

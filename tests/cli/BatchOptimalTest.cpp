@@ -20,9 +20,11 @@ TEST(BatchOptimal, JsonGetsTheBoundAndNothingElseChanges) {
     EXPECT_EQ(without.Out.find("optimal"), std::string::npos);
     const std::size_t at = with.Out.find(", \"optimal\": {\"mean_error\": [");
     ASSERT_NE(at, std::string::npos) << with.Out;
-    // Removing the object gives back the output without the option, byte for byte.
-    EXPECT_EQ(with.Out.substr(0, at) + "}\n", without.Out);
-    EXPECT_EQ(with.Out.substr(with.Out.size() - 3), "}}\n");
+    // Removing the object gives back the output without the option, byte for byte (the run's seed ends both).
+    const std::size_t seed = with.Out.rfind(", \"seed\": ");
+    ASSERT_NE(seed, std::string::npos);
+    EXPECT_EQ(with.Out.substr(0, at) + with.Out.substr(seed), without.Out);
+    EXPECT_EQ(with.Out.substr(seed - 1, 1), "}");
     for (const char* key : {"\"error_variance\": [", "\"grid\": {\"lo\": ", ", \"hi\": ", ", \"points\": ",
                             "}, \"refinement\": ", ", \"end_mass\": "})
         EXPECT_NE(with.Out.find(key, at), std::string::npos) << key;

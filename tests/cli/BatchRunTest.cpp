@@ -91,7 +91,8 @@ TEST(BatchRunTest, JsonHoldsExactlyTheNumbersOfTheRunInside) {
             EXPECT_EQ(JsonArray(text, "error_variance", kFilterKeys[i]),
                       Values(*inside.results.Filter(i).ErrorVariance));
         }
-        EXPECT_EQ(text.substr(text.size() - 5), "]}}}\n");
+        // A fixed run says that it started at 0.
+        EXPECT_EQ(text.substr(text.size() - 16), "]}}, \"seed\": 0}\n");
     }
 }
 
@@ -143,7 +144,7 @@ TEST(BatchRunTest, JsonHasExactlyTheAgreedShape) {
               "\"MAOF\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
               "\"DUOF\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
               "\"FOS\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}, "
-              "\"MFOS\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}}}\n");
+              "\"MFOS\": {\"mean_error\": [#, #], \"error_variance\": [#, #]}}, \"seed\": #}\n");
     for (std::sregex_iterator it(batch.Out.begin(), batch.Out.end(), number), end; it != end; ++it) {
         std::string digits = it->str(0).substr(0, it->str(0).find('e'));
         digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c < '0' || c > '9'; }),
@@ -172,7 +173,7 @@ TEST(BatchRunTest, FailedRunGivesTheWindowsWarningAndTheErrorShape) {
     EXPECT_EQ(batch.Err, "Деление на ноль на этапе синтеза АОФ\n");
     EXPECT_EQ(ReadAll(json),
               "{\"steps\": 6, \"iterations\": 300, \"error\": {\"stage\": \"синтеза АОФ\", "
-              "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}\n");
+              "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}, \"seed\": 0}\n");
 
     // An output that cannot be written after a failed run does not hide its warning.
     const fs::path unwritable = folder.Path() / "нет папки" / "r.json";

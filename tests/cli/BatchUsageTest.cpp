@@ -10,6 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kSeedRange = "Целочисленное поле [зерно датчика]\nдолжно принадлежать множеству [0,4294967295].";
+
 TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
     TScratchFolder folder;
     const std::string study = (folder.Path() / "s.sfd").string();
@@ -29,6 +31,13 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
         {{"--steps="}, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
         {{"--iterations", "5"}, "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."},
         {{"--fixing", "yes"}, "значение --fixing: 0 или 1, а не «yes»"},
+        {{"--seed", "4294967296"}, kSeedRange},
+        {{"--seed", "-1"}, kSeedRange},
+        {{"--seed", "12a"}, kSeedRange},
+        {{"--seed", "1.5"}, kSeedRange},
+        {{"--seed", " 7"}, kSeedRange},
+        {{"--seed="}, kSeedRange},
+        {{"--seed"}, "параметру --seed нужно значение S"},
         {{"--filter", "KF"}, "неизвестный фильтр «KF»: AOF, MAOF, DUOF, FOS или MFOS"},
         {{"--json", ""}, "для --json нужен файл или «-»"},
         {{"--bogus"}, "неизвестный параметр «--bogus» (список: tirlan-batch --help)"},

@@ -1,0 +1,80 @@
+// The seed and the validation sample in a study file: extra keys of
+// "[Modeling]", written only when the options are used.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/study/StudyFile.h"
+#include "core/Matrix.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+class StudyFileExtrasTest : public ::testing::Test {
+protected:
+    TStudyInput Load() {
+        TStudyInput study = InitialStudy();
+        study.Seed = 99;
+        study.Validation = true;
+        study.ValidationIterations = 99;
+        TSSList constants;
+        LoadStudy(file_, study, constants);
+        return study;
+    }
+
+    TScratchFolder scratch_;
+    const std::filesystem::path file_ = scratch_.Path() / "study.sfd";
+};
+
+TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
+    TStudyInput study = InitialStudy();
+    study.Seed = 4294967295u;
+    study.Validation = true;
+    study.ValidationIterations = 250;
+    TSSList constants;
+    SaveStudy(file_, study, constants);
+    EXPECT_NE(ReadAll(file_).find("Fixing=1\r\nSeed=4294967295\r\nValidation=1\r\nValidationIterations=250\r\n"),
+              std::string::npos)
+        << ReadAll(file_);
+    TStudyInput loaded = Load();
+    EXPECT_EQ(loaded.Seed, 4294967295u);
+    EXPECT_TRUE(loaded.Validation);
+    EXPECT_EQ(loaded.ValidationIterations, 250);
+
+    // Switched off, the sample stays off; a seed the window does not hold stays in the file.
+    study.Validation = false;
+    study.Seed.reset();
+    study.ValidationIterations.reset();
+    SaveStudy(file_, study, constants);
+    loaded = Load();
+    EXPECT_FALSE(loaded.Validation);
+    EXPECT_EQ(loaded.Seed, 4294967295u);
+    EXPECT_EQ(loaded.ValidationIterations, 250);
+}
+
+TEST_F(StudyFileExtrasTest, MissingOrUnreadableValuesLeaveTheOptionsUnset) {
+    for (const char* modeling : {"", "Seed=-1\nValidation=x\nValidationIterations=1.5\n", "Seed=4294967296\n",
+                                 "Seed=12a\n", "Seed=\n"}) {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
+        const TStudyInput loaded = Load();
+        EXPECT_EQ(loaded.Seed, std::nullopt) << modeling;
+        EXPECT_FALSE(loaded.Validation) << modeling;
+        EXPECT_EQ(loaded.ValidationIterations, std::nullopt) << modeling;
+    }
+}
+
+TEST_F(StudyFileExtrasTest, ValidationCountIsKeptWithinTheSpinnersRange) {
+    for (const auto& [written, normal, lab] : {std::tuple{5, 10, 10}, {99999, 30000, 1000}, {2000, 2000, 1000}}) {
+        std::ofstream(file_, std::ios::binary | std::ios::trunc)
+            << "[Modeling]\nValidation=1\nValidationIterations=" << written << "\n";
+        TStudyInput loaded = Load();
+        TStudyInput inLab = loaded;
+        KeepCountsInRange(loaded, NormalLimits);
+        KeepCountsInRange(inLab, LabLimits);
+        EXPECT_EQ(loaded.ValidationIterations, normal);
+        EXPECT_EQ(inLab.ValidationIterations, lab);
+    }
+}
+
+}  // namespace
