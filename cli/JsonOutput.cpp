@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
+#include "app/study/ValidationResults.h"
 #include "cli/ExactNumber.h"
 #include "cli/FilterNames.h"
 #include "cli/StandardOutput.h"
@@ -53,27 +55,43 @@ std::string OptimalToJson(const TOptimalBound& bound) {
            ", \"end_mass\": " + JsonNumber(bound.EndMass) + "}";
 }
 
+// "state_mean": [...], "state_variance": [...], "filters": {"AOF": {...}, ...} of one sample.
+std::string SampleJson(const TVector& stateMean, const TVector& stateVariance,
+                       const std::function<const FilterResult&(int)>& filter) {
+    std::string out = "\"state_mean\": " + JsonArray(stateMean) + ", \"state_variance\": " + JsonArray(stateVariance) +
+                      ", \"filters\": {";
+    for (int i = 0; i < FilterCount; ++i)
+        out += (i ? ", \"" : "\"") + std::string(FilterKeys[i]) + "\": {\"mean_error\": " +
+               JsonArray(*filter(i).MeanError) + ", \"error_variance\": " + JsonArray(*filter(i).ErrorVariance) + "}";
+    return out + "}";
+}
+
+std::string FailureJson(const TRunFailure& failure) {
+    return "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure.Stage)) +
+           ", \"message\": " + JsonString(Cp1251ToUtf8(failure.Message)) + "}";
+}
+
 }  // namespace
 
 std::string RunToJson(const TBatchRun& run) {
     std::string out = "{\"steps\": " + std::to_string(run.Study.Steps) +
                       ", \"iterations\": " + std::to_string(run.Study.Iterations) + ", ";
+    const TModellingResults& results = run.Results;
     if (run.Failure) {
-        out += "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(run.Failure->Stage)) +
-               ", \"message\": " + JsonString(Cp1251ToUtf8(run.Failure->Message)) + "}";
+        out += FailureJson(*run.Failure);
     } else {
-        const TModellingResults& results = run.Results;
-        out += "\"state_mean\": " + JsonArray(*results.FStateMean) +
-               ", \"state_variance\": " + JsonArray(*results.FStateVariance) + ", \"filters\": {";
-        for (int i = 0; i < FilterCount; ++i) {
-            const FilterResult& filter = results.Filter(i);
-            out += (i ? ", \"" : "\"") + std::string(FilterKeys[i]) + "\": {\"mean_error\": " +
-                   JsonArray(*filter.MeanError) + ", \"error_variance\": " + JsonArray(*filter.ErrorVariance) + "}";
-        }
-        out += "}";
+        out += SampleJson(*results.FStateMean, *results.FStateVariance,
+                          [&](int i) -> const FilterResult& { return results.Filter(i); });
         if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal);
+        if (const TValidationResults* validation = results.Validation.get())
+            out += ", \"validation\": {\"iterations\": " + std::to_string(validation->Iterations) + ", " +
+                   SampleJson(*validation->StateMean, *validation->StateVariance,
+                              [&](int i) -> const FilterResult& { return validation->Filters[i]; }) +
+                   "}";
+        else if (results.ValidationFailure)
+            out += ", \"validation\": {" + FailureJson(*results.ValidationFailure) + "}";
     }
-    if (run.Results.Seed) out += ", \"seed\": " + std::to_string(*run.Results.Seed);
+    if (results.Seed) out += ", \"seed\": " + std::to_string(*results.Seed);
     return out + "}\n";
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The run as JSON (UTF-8), to a file or to standard output ("-"):
 // {"steps": N, "iterations": R, "state_mean": [...], "state_variance": [...],
-//  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...}, "seed": S}
+//  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...},
+//  "validation": {"iterations": R2, "state_mean": ..., "filters": ...} (or {"error": ...}) when asked for,
+//  "seed": S}
 // or, for a failed run, {"steps": N, "iterations": R, "error": {"stage": ..., "message": ...}, "seed": S}
 // (the seed whenever the run got as far as starting its generator).
 

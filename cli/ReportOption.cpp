@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/study/Report.h"
+#include "app/study/ValidationResults.h"
 #include "cli/BatchOptions.h"
 #include "cli/ReportApplication.h"
 #include "cli/ReportPictures.h"
@@ -43,7 +45,10 @@ void TReportOutput::Write(const TBatchRun& run) {
         const TReportApplication qt;
         const TRgbImage dispersion = AccuracyPlotPicture(run.Results.DispersionData);
         const TRgbImage criteria = AccuracyPlotPicture(run.Results.CriteriaData);
-        WriteReport(FStem, ReportTemplatePage(), run.Study, run.Results, dispersion, criteria);
+        std::optional<TRgbImage> validation;
+        if (run.Results.Validation) validation = AccuracyPlotPicture(run.Results.Validation->CriteriaData.get());
+        WriteReport(FStem, ReportTemplatePage(), run.Study, run.Results, dispersion, criteria,
+                    validation ? &*validation : nullptr);
     } catch (const Exception& e) {
         throw TOutputError(Cp1251ToUtf8(e.Message()));
     }

@@ -1,9 +1,11 @@
 #include "cli/ResultTable.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "core/NumberText.h"
 #include "platform/Cp1251.h"
@@ -19,15 +21,11 @@ const char* const kFilterCaptions[FilterCount] = {
 };
 const char* const kCriteriaTitle = "Критерии эффективности I[e]";
 const char* const kOptimalCaption = "Оптимальный фильтр (граница)";
+const char* const kValidationTitle = "Проверочная выборка";
 
 // ---- Layout ------------------------------------------------------------------------
 
 using TRow = std::vector<std::string>;
-
-double Criterion(const FilterResult& filter, int k) {
-    const double mean = filter.MeanError->GetElement(k);
-    return mean * mean + filter.ErrorVariance->GetElement(k);
-}
 
 // UTF-8 text width in characters.
 std::size_t Width(const std::string& text) {
@@ -68,13 +66,9 @@ void PrintOptimalTable(std::ostream& out, const TModellingResults& results) {
     PrintRows(out, rows);
 }
 
-}  // namespace
-
-void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter) {
-    if (filter == OptimalTable) {
-        PrintOptimalTable(out, results);
-        return;
-    }
+// One sample's table; filterOf gives the sample's result of filter i.
+void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector& stateVariance,
+                      const std::function<const FilterResult&(int)>& filterOf, int filter) {
     std::vector<TRow> rows;
     if (filter < 0) {
         out << kCriteriaTitle << '\n';
@@ -85,13 +79,12 @@ void PrintResultTable(std::ostream& out, const TModellingResults& results, int f
         out << kFilterCaptions[filter] << " (" << FilterKeys[filter] << ")\n";
         rows.push_back({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"});
     }
-    for (int k = 0; k < results.FStateMean->Rows(); ++k) {
-        TRow row{std::to_string(k), RealToText(results.FStateMean->GetElement(k)),
-                 RealToText(results.FStateVariance->GetElement(k))};
+    for (int k = 0; k < stateMean.Rows(); ++k) {
+        TRow row{std::to_string(k), RealToText(stateMean.GetElement(k)), RealToText(stateVariance.GetElement(k))};
         if (filter < 0) {
-            for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(results.Filter(i), k)));
+            for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k)));
         } else {
-            const FilterResult& chosen = results.Filter(filter);
+            const FilterResult& chosen = filterOf(filter);
             row.push_back(RealToText(chosen.MeanError->GetElement(k)));
             row.push_back(RealToText(chosen.ErrorVariance->GetElement(k)));
             row.push_back(RealToText(Criterion(chosen, k)));
@@ -99,4 +92,20 @@ void PrintResultTable(std::ostream& out, const TModellingResults& results, int f
         rows.push_back(row);
     }
     PrintRows(out, rows);
+}
+
+}  // namespace
+
+void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter) {
+    if (filter == OptimalTable) {
+        PrintOptimalTable(out, results);
+        return;
+    }
+    PrintSampleTable(out, *results.FStateMean, *results.FStateVariance,
+                     [&](int i) -> const FilterResult& { return results.Filter(i); }, filter);
+    if (const TValidationResults* validation = results.Validation.get()) {
+        out << '\n' << kValidationTitle << " (R2 = " << validation->Iterations << ")\n";
+        PrintSampleTable(out, *validation->StateMean, *validation->StateVariance,
+                         [&](int i) -> const FilterResult& { return validation->Filters[i]; }, filter);
+    }
 }

@@ -2,6 +2,7 @@
 // The readable table of a finished run: one row per step with k, M[x], D[x]
 // and I[e] of the five filters, or for one filter k, M[x], D[x], M[e], D[e],
 // I[e], as the window's results table shows it. Numbers in the system's text form.
+// A run with a validation sample gets the same table of the sample after it.
 
 #include <ostream>
 

@@ -79,6 +79,7 @@ int RunStudyCommand(TBatchRequest& request) {
     for (const auto& output : request.Outputs) tableWanted = tableWanted && !output->TakesStandardOutput();
     // The run's warning comes first, so that an output failing after it cannot hide it.
     if (failure) std::cerr << Cp1251ToUtf8(failure->Message) << '\n';
+    if (results.ValidationFailure) std::cerr << Cp1251ToUtf8(results.ValidationFailure->Message) << '\n';
     try {
         if (tableWanted) {
             PrintResultTable(std::cout, results, request.TableFilter);
@@ -90,5 +91,6 @@ int RunStudyCommand(TBatchRequest& request) {
         return ExitUsage;
     }
     if (interrupt.Signal()) return interrupt.ExitStatus();  // the outputs are whole, the run was not stopped
-    return failure ? ExitFailed : ExitDone;
+    // A failed validation pass keeps the training outputs but is a failure all the same.
+    return failure || results.ValidationFailure ? ExitFailed : ExitDone;
 }

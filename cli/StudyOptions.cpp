@@ -1,4 +1,4 @@
-// The study to run and the overrides of its counts and switch.
+// The study to run and the overrides of its counts and switches.
 
 #include "app/study/InputCheck.h"
 #include "app/study/RunTexts.h"
@@ -43,5 +43,18 @@ const bool fixing = RegisterBatchOption({"--fixing", "0|1", "фиксация п
                                                  throw TUsageError("значение --fixing: 0 или 1, а не «" + value + "»");
                                              request.Fixing = value == "1";
                                          }});
+
+const bool validation = RegisterBatchOption(
+    {"--validation", "[R2]",
+     CountHelp("проверочная выборка: R2 новых реализаций", NormalLimits.IterationsMin, NormalLimits.IterationsMax) +
+         ", без R2 — R",
+     TBatchMode::Run, 35,
+     [](TBatchRequest& request, const std::string& value) {
+         request.Validation = true;
+         if (!value.empty())
+             request.ValidationIterations = CheckedCount(value, RunTexts().ValidationIterationsField,
+                                                         NormalLimits.IterationsMin, NormalLimits.IterationsMax);
+     },
+     true});
 
 }  // namespace

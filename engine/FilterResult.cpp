@@ -38,3 +38,8 @@ void ComputeErrorStatistics(TColumnWork& work, FilterResult& result, const TMatr
     result.MeanError->Modified = true;
     result.ErrorVariance->Modified = true;
 }
+
+double Criterion(const FilterResult& result, int k) {
+    const double mean = result.MeanError->GetElement(k);
+    return mean * mean + result.ErrorVariance->GetElement(k);
+}

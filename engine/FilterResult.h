@@ -26,3 +26,6 @@ void ReleaseFilterResult(FilterResult& result);
 // TColumnWork spreads the rows over its threads; the same doubles.
 void ComputeErrorStatistics(FilterResult& result, const TMatrix& states);
 void ComputeErrorStatistics(TColumnWork& work, FilterResult& result, const TMatrix& states);
+
+// The criterion I[e](k) = M[e](k)^2 + D[e](k) of a filled record.
+double Criterion(const FilterResult& result, int k);

@@ -1,5 +1,6 @@
 #include "app/study/ModellingRun.h"
 #include "app/study/RunTexts.h"
+#include "app/study/ValidationResults.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -12,7 +13,12 @@ bool Filled(const FilterResult& result) { return result.MeanError && result.Erro
 
 }  // namespace
 
+TModellingResults::TModellingResults() = default;
 TModellingResults::~TModellingResults() { Clear(); }
+
+TValidationResults::~TValidationResults() {
+    for (FilterResult& filter : Filters) ReleaseFilterResult(filter);
+}
 
 bool TModellingResults::Complete() const {
     if (!FStates || !FMeasurements || !FStateMean || !FStateVariance || !DispersionData || !CriteriaData) return false;
@@ -39,6 +45,8 @@ void TModellingResults::Clear() {
     ReleaseObject(DispersionData);
     ReleaseObject(CriteriaData);
     Optimal.reset();
+    Validation.reset();
+    ValidationFailure.reset();
 }
 
 const std::string& FilterName(int index) {

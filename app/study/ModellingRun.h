@@ -19,6 +19,13 @@
 #include "core/Objects.h"
 #include "engine/FilterResult.h"
 
+struct TRunFailure {
+    std::string Stage;    // the stage's name, e.g. "синтеза АОФ" (CP1251)
+    std::string Message;  // the complete warning text the window shows (CP1251)
+};
+
+struct TValidationResults;
+
 // The results of a run: complete or absent.
 struct TModellingResults {
     TMatrix* FStates = nullptr;        // N x R simulated states
@@ -34,8 +41,12 @@ struct TModellingResults {
     // Where the generator started in the last run that got as far; Clear keeps
     // it, so that a failed run can be replayed too.
     std::optional<uint32_t> Seed;
+    // The validation sample, when the study asked for it and its pass
+    // succeeded; when the pass failed, its failure (the training results stay).
+    std::unique_ptr<TValidationResults> Validation;
+    std::optional<TRunFailure> ValidationFailure;
 
-    TModellingResults() = default;
+    TModellingResults();
     TModellingResults(const TModellingResults&) = delete;
     TModellingResults& operator=(const TModellingResults&) = delete;
     ~TModellingResults();
@@ -45,19 +56,15 @@ struct TModellingResults {
     const FilterResult& Filter(int index) const;
     FilterResult& Filter(int index);
     // Frees the state matrices and statistics, then the five filter results
-    // (AOF to MFOS), then the two plot matrices, and empties every field. A plot
-    // that shows DispersionData or CriteriaData must drop it first.
+    // (AOF to MFOS), then the two plot matrices, then the validation sample, and
+    // empties every field but Seed. A plot that shows DispersionData,
+    // CriteriaData or the validation's criteria must drop it first.
     void Clear();
 };
 
 // The number of filters and their short names in run order (CP1251): "АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС".
 inline constexpr int FilterCount = 5;
 const std::string& FilterName(int index);
-
-struct TRunFailure {
-    std::string Stage;    // the stage's name, e.g. "синтеза АОФ" (CP1251)
-    std::string Message;  // the complete warning text the window shows (CP1251)
-};
 
 // How a caller steers a run from another thread. The run reads Threads once at
 // its start; StopRequested may be set at any time from any thread (the run then

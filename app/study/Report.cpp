@@ -4,6 +4,7 @@
 #include "app/study/ReportJpeg.h"
 #include "app/study/ReportScript.h"
 #include "platform/Cp1251.h"
+#include "app/study/ValidationResults.h"
 #include "platform/FileReplace.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::string WithBound(std::string page) {
 }  // namespace
 
 TReportFiles ReportFiles(const std::string& stem) {
-    return {stem + ".htm", stem + "_disp.jpg", stem + "_crit.jpg", FolderOf(stem) + "data.js"};
+    return {stem + ".htm", stem + "_disp.jpg", stem + "_crit.jpg", stem + "_vcrit.jpg", FolderOf(stem) + "data.js"};
 }
 
 std::string ReportPage(const std::string& templatePage, const std::string& stem) {
@@ -69,6 +70,7 @@ std::string ReportPage(const std::string& templatePage, const std::string& stem)
     const std::string name = Address(FileNameOf(stem));
     ReplaceAll(page, "src=\"report_disp.jpg\"", "src=\"" + name + "_disp.jpg\"");
     ReplaceAll(page, "src=\"report_crit.jpg\"", "src=\"" + name + "_crit.jpg\"");
+    ReplaceAll(page, "src=\"report_vcrit.jpg\"", "src=\"" + name + "_vcrit.jpg\"");
     return page;
 }
 
@@ -78,9 +80,9 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
                          ScriptNumberLine("steps", input.Steps) + ScriptTextLine("tau", f[fiTau]) +
                          ScriptTextLine("theta", f[fiTheta]) + ScriptTextLine("h", f[fiH]) +
                          ScriptTextLine("F", f[fiF]) + ScriptTextLine("G", f[fiG]) +
-                         ScriptNumberLine("iterations", input.Iterations) +
-                         ScriptArrayLine("xmean", results.FStateMean) +
-                         ScriptArrayLine("xdisp", results.FStateVariance);
+                         ScriptNumberLine("iterations", input.Iterations);
+    if (results.Seed) script += ScriptNumberLine("seed", *results.Seed);
+    script += ScriptArrayLine("xmean", results.FStateMean) + ScriptArrayLine("xdisp", results.FStateVariance);
     static const char* const names[FilterCount][2] = {
         {"meaof", "deaof"}, {"memaof", "demaof"}, {"meduof", "deduof"}, {"mefos", "defos"}, {"memfos", "demfos"}};
     for (int i = 0; i < FilterCount; ++i) {
@@ -90,15 +92,25 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
     if (HasBound(results))
         script += ScriptArrayLine("meopt", results.Optimal->Result.MeanError) +
                   ScriptArrayLine("deopt", results.Optimal->Result.ErrorVariance);
+    if (const TValidationResults* validation = results.Validation.get()) {
+        script += ScriptNumberLine("viterations", validation->Iterations) +
+                  ScriptArrayLine("vxmean", validation->StateMean.get()) +
+                  ScriptArrayLine("vxdisp", validation->StateVariance.get());
+        for (int i = 0; i < FilterCount; ++i)
+            script += ScriptArrayLine(std::string("v") + names[i][0], validation->Filters[i].MeanError) +
+                      ScriptArrayLine(std::string("v") + names[i][1], validation->Filters[i].ErrorVariance);
+    }
     return script;
 }
 
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
-                 const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria) {
+                 const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria,
+                 const TRgbImage* validationCriteria) {
     const TReportFiles files = ReportFiles(stem);
     const std::string page = ReportPage(templatePage, stem);
     ReplaceFile(files.Page, HasBound(results) ? WithBound(page) : page);
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);
+    if (validationCriteria) WriteJpeg(files.ValidationCriteria, *validationCriteria);
     ReplaceFile(files.Data, ReportScript(input, results));
 }

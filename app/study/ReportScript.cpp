@@ -35,7 +35,7 @@ std::string ScriptTextLine(const std::string& name, const std::string& text) {
     return line + "\";" + LineEnd;
 }
 
-std::string ScriptNumberLine(const std::string& name, int value) {
+std::string ScriptNumberLine(const std::string& name, long long value) {
     return name + " = " + std::to_string(value) + ";" + LineEnd;
 }
 

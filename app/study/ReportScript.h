@@ -10,7 +10,7 @@ class TVector;
 // `name = "text";` with a backslash put before every backslash and double quote.
 std::string ScriptTextLine(const std::string& name, const std::string& text);
 // `name = 12;`
-std::string ScriptNumberLine(const std::string& name, int value);
+std::string ScriptNumberLine(const std::string& name, long long value);
 // `name = new Array(0.100000, -2.000000);` with "%1.6f" elements and "." as the
 // decimal separator whatever the locale; no line at all when there is no vector.
 std::string ScriptArrayLine(const std::string& name, const TVector* vector);

@@ -22,6 +22,13 @@ struct TRunTexts {
 
     std::string DispersionTitle;                       // "Дисперсия состояния D[x]"
     std::string CriteriaTitle;                         // "Критерии эффективности I[e]"
+    std::string ValidationCriteriaTitle;               // "Критерии I[e] на проверочной выборке"
+
+    // The validation sample's stages and its one message.
+    std::string ValidationSimulation;                  // "моделирования проверочной выборки"
+    std::array<std::string, 5> ValidationFilters;      // "проверки АОФ" ... "проверки МФОС"
+    std::string ValidationCriteriaPlot;                // "формирования графиков критериев проверки"
+    std::string ValidationDropped;                     // what a failed pass keeps, after its message
 
     std::string StepsField, IterationsField;           // "число шагов", "число итераций"
     std::string SeedField;                             // "зерно датчика"

@@ -119,6 +119,25 @@ public:
     TVector* SelectedMeanError() const;
     TVector* SelectedErrorVariance() const;
 
+    // The validation sample and the run's seed, beyond the design's controls.
+    // Whether the results table and the criteria plot show the validation sample.
+    bool ShowsValidation() const;
+    // The statistics the results table shows: the training or the validation sample's.
+    const TVector* ShownStateMean() const;
+    const TVector* ShownStateVariance() const;
+    // The chosen result on the sample shown; none for a bound the sample lacks.
+    const FilterResult* ShownFilter() const;
+    const TVector* ShownMeanError() const;
+    const TVector* ShownErrorVariance() const;
+    // After a run: the seed, the sample switch, the loss of the chosen filter.
+    void ShowRunExtras();
+    void ClearRunExtras();
+    // Puts the sample the switch chooses on the table and the criteria plot.
+    void ShowSample();
+    // The selected filter's criterion on the validation sample against the
+    // training one, averaged over the steps, as "+1.8 %"; empty without a sample.
+    QString ValidationLossText() const;
+
     // Menu.
     QMenu* miFile;
     QAction* miClear;
@@ -188,6 +207,14 @@ public:
     QSplitter* spGraphics;
     TVelaGraphic* grDispersion;
     TVelaGraphic* grCriteria;
+    QWidget* pnValidationOptions;    // in the title line of "Параметры"
+    QCheckBox* cbValidation;
+    QLineEdit* edValidation;         // R2; empty: as many as the realizations
+    QWidget* pnSampleSwitch;         // in the title line of "Результаты"
+    QRadioButton* rbTraining;
+    QRadioButton* rbValidation;
+    QLabel* lbValidationLoss;
+    QLabel* lbSeed;                  // on the right of the status bar
 
     // Page "Траектории".
     QGroupBox* gbTraction;
@@ -226,6 +253,7 @@ private:
     void CreateModelingPage();
     void CreateTractionPage();
     void CreateReportPage();
+    void CreateValidationControls();
     void PaintColorMarks();
     void SetUpPlots();
     void SetUpAdornments();

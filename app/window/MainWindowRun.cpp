@@ -47,6 +47,8 @@ TStudyInput TfmMain::StudyInput() const {
     input.Iterations = CountOf(edIteration);
     input.Fixing = cbFixing->isChecked();
     input.Optimal = cbOptimal->isChecked();
+    input.Validation = cbValidation->isChecked();
+    if (!edValidation->text().isEmpty()) input.ValidationIterations = CountOf(edValidation);
     return input;
 }
 
@@ -57,6 +59,10 @@ void TfmMain::btModelingClick() {
         return;
     }
     if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), ClosedInterval))
+        return;
+    if (cbValidation->isChecked() && !edValidation->text().isEmpty() &&
+        !CheckEditField(edValidation, RunTexts().ValidationIterationsField, ckInteger, 10, udIteration->Maximum(),
+                        ClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);
     const TOverrideCursor hourglass(Qt::WaitCursor);
@@ -106,6 +112,7 @@ void TfmMain::RunModelling() {
         trTrackNumber->setTickInterval((realizations - 1) / 15);
         trTrackNumber->setValue(0);
         trTrackNumberChange();
+        ShowRunExtras();
         // The bound's own failure leaves the run's results as they are; it is only told.
         if (FResults.Optimal && !FResults.Optimal->Available())
             ShowAppMessage(FResults.Optimal->Unavailable, TMessageStyle::Information);
@@ -115,13 +122,17 @@ void TfmMain::RunModelling() {
             DescribeRunFailure(std::current_exception(), RunTexts().CriteriaPlot, input.Formulas[fiG]);
         if (!viewFailure) throw;
         ShowAppMessage(viewFailure->Message, TMessageStyle::Warning);
+        return;
     }
+    // The training results are shown; the validation sample's failure is told after them.
+    if (FResults.ValidationFailure) ShowAppMessage(FResults.ValidationFailure->Message, TMessageStyle::Warning);
 }
 
 void TfmMain::ClearResults() {
     // The plots let go of their matrices before the matrices are freed.
     grDispersion->SetDataMatrix(nullptr);
     grCriteria->SetDataMatrix(nullptr);
+    ClearRunExtras();
     FResults.Clear();
     OfferOptimalChoice();
     dgResults->Invalidate();

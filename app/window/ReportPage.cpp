@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "app/study/Report.h"
+#include "app/study/ValidationResults.h"
 #include "app/views/RgbImage.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
@@ -124,8 +125,18 @@ void TfmMain::btReportClick() {
     FormResize();
     input.Steps = FResults.FStates->Rows();
     input.Iterations = FResults.FStates->Cols();
-    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(grDispersion->CreateBitmap()),
-                ToRgbImage(grCriteria->CreateBitmap()));
+    // Each criteria picture from its own sample, whichever the switch shows now.
+    TMatrix* const shown = grCriteria->DataMatrix();
+    grCriteria->SetDataMatrix(FResults.CriteriaData);
+    const TRgbImage criteria = ToRgbImage(grCriteria->CreateBitmap());
+    std::optional<TRgbImage> validation;
+    if (FResults.Validation) {
+        grCriteria->SetDataMatrix(FResults.Validation->CriteriaData.get());
+        validation = ToRgbImage(grCriteria->CreateBitmap());
+    }
+    grCriteria->SetDataMatrix(shown);
+    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(grDispersion->CreateBitmap()), criteria,
+                validation ? &*validation : nullptr);
     QWebEngineView* viewer = ReportView();
     lbReportForming->show();
     lbReportForming->raise();

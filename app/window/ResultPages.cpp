@@ -112,6 +112,7 @@ void TfmMain::CreateModelingPage() {
     SetHint(grDispersion, DispersionHint);
     SetHint(grCriteria, CriteriaHint);
     spGraphics->setSizes({PlotHeight, 343 - PlotHeight - SplitterWidth});
+    CreateValidationControls();
 }
 
 void TfmMain::CreateTractionPage() {

@@ -1,5 +1,6 @@
 // The results table: the step number, M[x] and D[x] of the state, and M[e],
-// D[e] and I[e] of the filter whose radio button is on.
+// D[e] and I[e] of the filter whose radio button is on, on the sample the
+// switch shows (the training one unless the run had a validation sample).
 #include <QPainter>
 #include <QRadioButton>
 
@@ -49,6 +50,16 @@ TVector* TfmMain::SelectedMeanError() const {
     return chosen ? chosen->MeanError : nullptr;
 }
 
+const TVector* TfmMain::ShownMeanError() const {
+    const FilterResult* shown = ShownFilter();
+    return shown ? shown->MeanError : nullptr;
+}
+
+const TVector* TfmMain::ShownErrorVariance() const {
+    const FilterResult* shown = ShownFilter();
+    return shown ? shown->ErrorVariance : nullptr;
+}
+
 TVector* TfmMain::SelectedErrorVariance() const {
     const FilterResult* chosen = ChosenResult(SelectedFilter());
     return chosen ? chosen->ErrorVariance : nullptr;
@@ -62,13 +73,13 @@ std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     std::optional<double> value;
     switch (col) {
         case 0: return std::to_string(k);
-        case 1: value = ElementOf(FResults.FStateMean, k); break;
-        case 2: value = ElementOf(FResults.FStateVariance, k); break;
-        case 3: value = ElementOf(SelectedMeanError(), k); break;
-        case 4: value = ElementOf(SelectedErrorVariance(), k); break;
+        case 1: value = ElementOf(ShownStateMean(), k); break;
+        case 2: value = ElementOf(ShownStateVariance(), k); break;
+        case 3: value = ElementOf(ShownMeanError(), k); break;
+        case 4: value = ElementOf(ShownErrorVariance(), k); break;
         case 5: {
-            const std::optional<double> mean = ElementOf(SelectedMeanError(), k);
-            const std::optional<double> variance = ElementOf(SelectedErrorVariance(), k);
+            const std::optional<double> mean = ElementOf(ShownMeanError(), k);
+            const std::optional<double> variance = ElementOf(ShownErrorVariance(), k);
             if (mean && variance) value = *mean * *mean + *variance;
             break;
         }

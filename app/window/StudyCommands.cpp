@@ -1,6 +1,7 @@
 // The study commands of the menu "Файл": save the input to a study file, load
 // it back, clear it.
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -59,6 +60,8 @@ void TfmMain::miLoadClick() {
     udIteration->SetPosition(input.Iterations);
     cbFixing->setChecked(input.Fixing);
     cbOptimal->setChecked(input.Optimal);
+    cbValidation->setChecked(input.Validation);
+    edValidation->setText(input.ValidationIterations ? QString::number(*input.ValidationIterations) : QString());
     // The defaults are shown as from any study file; the user learns they came from none.
     if (!heldStudy) ShowAppMessage(NoStudyMessage(*file), TMessageStyle::Warning);
 }

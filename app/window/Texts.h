@@ -79,6 +79,17 @@ inline constexpr const char* OptimalChoiceCaption = "Оптимальный фи
 inline constexpr const char* ResultsHint = "Результаты моделирования системы и фильтров";
 inline constexpr const char* ResultsHeaders[6] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
 inline constexpr const char* GroupGraphics = "Сравнение точности";
+inline constexpr const char* ValidationCaption = "Проверочная выборка";
+inline constexpr const char* ValidationHint =
+    "Проверить фильтры на новых реализациях, не участвовавших в их настройке";
+inline constexpr const char* ValidationCountHint = "Число реализаций проверочной выборки (пусто - как обучающей)";
+inline constexpr const char* ValidationCountPlaceholder = "R";
+inline constexpr const char* TrainingSampleCaption = "обучение";
+inline constexpr const char* ValidationSampleCaption = "проверка";
+inline constexpr const char* SampleSwitchHint =
+    "Результаты на обучающей выборке или на проверочной (справа - потеря точности выбранного фильтра на проверке)";
+inline constexpr const char* SeedText = "Зерно датчика: %1";
+inline constexpr const char* SeedHint = "Начальное состояние датчика случайных чисел последнего расчета";
 inline constexpr const char* DispersionHint = "Дисперсия состояния";
 inline constexpr const char* CriteriaHint = "Значения критериев I[e] для всех фильтров";
 

@@ -164,10 +164,12 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
     for (std::size_t at = data.find('\n'); at != std::string::npos; at = data.find('\n', at + 1))
         EXPECT_EQ(data[at - 1], '\r') << "a bare line feed at " << at;
     const std::vector<std::string> lines = CrLfLines(data);
-    ASSERT_EQ(lines.size(), 21u);
+    // The 21 lines of the page's data, with the run's seed after the realizations.
+    ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[0], "object = \"0.2 * X * X + 0.8 * V\";");
     EXPECT_EQ(lines[2], "steps = 6;");
     EXPECT_EQ(lines[8], "iterations = 300;");
+    EXPECT_EQ(lines[9], "seed = 0;");
     EXPECT_EQ(ArrayTexts(lines, "demfos").size(), 6u);
 }
 
@@ -192,7 +194,7 @@ TEST_F(ReportOptionTest, DataHoldsTheNumbersOfJsonOnACommaLocale) {
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     const std::string json = Read("run.json");
     const std::vector<std::string> lines = CrLfLines(Read("data.js"));
-    ASSERT_EQ(lines.size(), 21u);
+    ASSERT_EQ(lines.size(), 22u);
 
     EXPECT_EQ(ArrayTexts(lines, "xmean"), SixDecimals(JsonArray(json, "state_mean")));
     EXPECT_EQ(ArrayTexts(lines, "xdisp"), SixDecimals(JsonArray(json, "state_variance")));

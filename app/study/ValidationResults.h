@@ -1,0 +1,29 @@
+#pragma once
+// The results of the validation sample: R2 realizations simulated after the
+// training ones, on which every filter runs with everything it fitted on the
+// training realizations frozen. Built whole or not at all.
+
+#include <array>
+#include <memory>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/OptimalBound.h"
+#include "core/Matrix.h"
+#include "engine/FilterResult.h"
+
+struct TValidationResults {
+    int Iterations = 0;                    // R2
+    std::unique_ptr<TMatrix> States;       // N x R2
+    std::unique_ptr<TMatrix> Measurements; // N x R2
+    std::unique_ptr<TVector> StateMean;    // M[x](k) of the validation sample
+    std::unique_ptr<TVector> StateVariance;
+    std::array<FilterResult, FilterCount> Filters{};  // AOF ... MFOS on the validation sample
+    std::unique_ptr<TOptimalBound> Optimal;  // the bound on the sample, when the study asked for it
+    std::unique_ptr<TMatrix> CriteriaData;   // as the run's: 6 x N, 7 x N with an available bound;
+                                             // named "Критерии I[e] на проверочной выборке"
+
+    TValidationResults() = default;
+    TValidationResults(const TValidationResults&) = delete;
+    TValidationResults& operator=(const TValidationResults&) = delete;
+    ~TValidationResults();
+};

@@ -1,0 +1,156 @@
+// The validation sample and the run's seed in the window. The design's page has
+// no free row, so the two small panels sit in the title lines of "Параметры"
+// and "Результаты", right of the captions, and the seed on the status bar.
+// One switch turns the results table and the criteria plot to the validation
+// sample; both plots keep one value range, so that flipping the switch shows
+// how far each curve rises out of sample, and the switch's right end gives the
+// chosen filter's loss in per cent.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/study/ValidationResults.h"
+#include "app/window/DrawGrid.h"
+#include "app/window/MainWindow.h"
+#include "app/window/PageControls.h"
+#include "app/window/Texts.h"
+#include "plot/VelaGraphic.h"
+
+using namespace WindowText;
+
+namespace {
+
+// A strip over a group box's top frame line, opaque so the line stops at its edges.
+QWidget* NewTitleStrip(QGroupBox* group, int left, int width) {
+    auto* strip = new QWidget(group);
+    strip->setAutoFillBackground(true);
+    strip->setGeometry(left, 0, width, 16);
+    return strip;
+}
+
+// The value range of the curves of both criteria matrices, as the plot fits one.
+TRealRect SharedRange(const TMatrix& a, const TMatrix& b) {
+    double smallest = 1.7e308, largest = -1.7e308;
+    for (const TMatrix* data : {&a, &b})
+        for (int r = 1; r < data->Rows(); ++r)
+            for (int c = 0; c < data->Cols(); ++c) {
+                smallest = std::min(smallest, data->GetElement(r, c));
+                largest = std::max(largest, data->GetElement(r, c));
+            }
+    if (smallest == largest) {
+        smallest -= 0.5;
+        largest += 0.5;
+    }
+    return {a.GetElement(0, 0), smallest, a.GetElement(0, a.Cols() - 1), largest};
+}
+
+}  // namespace
+
+void TfmMain::CreateValidationControls() {
+    pnValidationOptions = NewTitleStrip(gbFilterOptions, 72, 204);
+    cbValidation = new QCheckBox(Utf8Text(ValidationCaption), pnValidationOptions);
+    cbValidation->setGeometry(2, 0, 150, 16);
+    SetHint(cbValidation, ValidationHint);
+    edValidation = NewEdit(pnValidationOptions, "", ValidationCountHint, 156, 0, 46, 16);
+    edValidation->setPlaceholderText(Utf8Text(ValidationCountPlaceholder));
+    edValidation->setEnabled(false);
+    connect(cbValidation, &QCheckBox::toggled, edValidation, &QLineEdit::setEnabled);
+
+    pnSampleSwitch = NewTitleStrip(gbResults, 80, 196);
+    SetHint(pnSampleSwitch, SampleSwitchHint);
+    rbTraining = new QRadioButton(Utf8Text(TrainingSampleCaption), pnSampleSwitch);
+    rbTraining->setGeometry(2, 0, 74, 16);
+    rbValidation = new QRadioButton(Utf8Text(ValidationSampleCaption), pnSampleSwitch);
+    rbValidation->setGeometry(78, 0, 72, 16);
+    lbValidationLoss = new QLabel(pnSampleSwitch);
+    lbValidationLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lbValidationLoss->setGeometry(150, 0, 44, 16);
+    auto* samples = new QButtonGroup(pnSampleSwitch);
+    samples->addButton(rbTraining);
+    samples->addButton(rbValidation);
+    rbTraining->setChecked(true);
+    connect(rbValidation, &QRadioButton::toggled, this, [this] { ShowSample(); });
+    for (QRadioButton* button : FResultButtons)
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) lbValidationLoss->setText(ValidationLossText());
+        });
+
+    lbSeed = new QLabel(sbMain);
+    SetHint(lbSeed, SeedHint);
+    sbMain->addPermanentWidget(lbSeed);
+    ClearRunExtras();
+}
+
+bool TfmMain::ShowsValidation() const { return FResults.Validation && rbValidation->isChecked(); }
+
+const TVector* TfmMain::ShownStateMean() const {
+    return ShowsValidation() ? FResults.Validation->StateMean.get() : FResults.FStateMean;
+}
+
+const TVector* TfmMain::ShownStateVariance() const {
+    return ShowsValidation() ? FResults.Validation->StateVariance.get() : FResults.FStateVariance;
+}
+
+namespace {
+
+// The sample's result of a choice (0..4 the filters, OptimalChoice the bound when available).
+const FilterResult* SampleResult(const TValidationResults& sample, int choice) {
+    if (choice < FilterCount) return &sample.Filters[choice];
+    return sample.Optimal && sample.Optimal->Available() ? &sample.Optimal->Result : nullptr;
+}
+
+}  // namespace
+
+const FilterResult* TfmMain::ShownFilter() const {
+    return ShowsValidation() ? SampleResult(*FResults.Validation, SelectedFilter()) : ChosenResult(SelectedFilter());
+}
+
+QString TfmMain::ValidationLossText() const {
+    if (!FResults.Validation || !FResults.Complete()) return {};
+    const FilterResult* training = ChosenResult(SelectedFilter());
+    const FilterResult* validation = SampleResult(*FResults.Validation, SelectedFilter());
+    if (!training || !validation) return {};
+    double trainingSum = 0.0, validationSum = 0.0;
+    for (int k = 0; k < training->MeanError->Rows(); ++k) {
+        trainingSum += Criterion(*training, k);
+        validationSum += Criterion(*validation, k);
+    }
+    const double loss = 100.0 * (validationSum / trainingSum - 1.0);
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, loss, std::chars_format::fixed, 1).ptr;
+    return (loss >= 0 ? "+" : "") + QString::fromLatin1(text, end - text) + " %";
+}
+
+void TfmMain::ShowSample() {
+    if (FResults.Validation && FResults.CriteriaData) {
+        TMatrix* shown = ShowsValidation() ? FResults.Validation->CriteriaData.get() : FResults.CriteriaData;
+        grCriteria->AutoReal = false;
+        grCriteria->SetDataMatrix(shown);
+        grCriteria->SetReal(SharedRange(*FResults.CriteriaData, *FResults.Validation->CriteriaData));
+    } else {
+        grCriteria->AutoReal = true;
+    }
+    dgResults->Invalidate();
+}
+
+void TfmMain::ShowRunExtras() {
+    lbSeed->setText(FResults.Seed ? Utf8Text(SeedText).arg(*FResults.Seed) : QString());
+    pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
+    lbValidationLoss->setText(ValidationLossText());
+    ShowSample();
+}
+
+void TfmMain::ClearRunExtras() {
+    lbSeed->clear();
+    rbTraining->setChecked(true);
+    pnSampleSwitch->setEnabled(false);
+    lbValidationLoss->clear();
+    grCriteria->AutoReal = true;
+}
