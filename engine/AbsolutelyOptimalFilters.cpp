@@ -5,11 +5,12 @@
 #include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
-void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
+void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
+             const TFitLog& log) {
     const int n = estimates.Rows();
     const std::size_t r = estimates.Cols(), ry = measurements.Cols();
     // Every realization starts from the same prior: mean and variance of x(0).
-    const TPrior prior = PriorOf(states);
+    const TPrior prior = log.Prior(states);
     const double* const y = measurements.Data();
     double* const est = estimates.Data();
     work.ForColumns(estimates.Cols(), [&](const TWorld& w, int first, int last) {
@@ -34,7 +35,8 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
     estimates.Modified = true;
 }
 
-void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
+void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
+             const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r), Cv = MakeWorkingRow(r),
@@ -46,18 +48,18 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     double* const ev = Ev->Data();
     double* const pv = Pv->Data();
 
-    StartFromPrior(PriorOf(states), s, q, r);
+    StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        TStepFits fits;
+        TStepFits fits = log.StepFits(k);
         // Correction terms of the AOF, K * (y - h) ...
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
         });
         // ... refitted to the true prediction error.
-        fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        if (log.Fits()) fits.Correction = FitLine(*Cv, 0, *Dv, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
@@ -75,7 +77,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         });
         if (k < n - 1) {
             // The predicted mean refitted to the true next state.
-            fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *Ev, 0);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
                 for (int i = first; i < last; ++i) {
@@ -86,16 +88,17 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 }
             });
         }
+        log.Keep(k, fits);
     }
     estimates.Modified = true;
 }
 
 void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    RunStructuralFilter(RunAOFIn, states, measurements, tau, theta, h, F, G, estimates);
+            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates, const TFitLog& log) {
+    RunStructuralFilter(RunAOFIn, states, measurements, tau, theta, h, F, G, estimates, log);
 }
 
 void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    RunStructuralFilter(RunMAOFIn, states, measurements, tau, theta, h, F, G, estimates);
+             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates, const TFitLog& log) {
+    RunStructuralFilter(RunMAOFIn, states, measurements, tau, theta, h, F, G, estimates, log);
 }

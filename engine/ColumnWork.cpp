@@ -33,7 +33,7 @@ TWorld SystemWorld(TCompiledFunction a, TCompiledFunction b) {
 
 void RunStructuralFilter(TStructuralFilter filter, const TMatrix& states, const TMatrix& measurements,
                          TCompiledFunction tau, TCompiledFunction theta, TCompiledFunction h, TCompiledFunction F,
-                         TCompiledFunction G, TMatrix& estimates) {
+                         TCompiledFunction G, TMatrix& estimates, const TFitLog& log) {
     TSerialWork work(StructuralWorld(tau, theta, h, F, G));
-    filter(work, states, measurements, estimates);
+    filter(work, states, measurements, estimates, log);
 }

@@ -51,7 +51,8 @@ TWorld StructuralWorld(TCompiledFunction tau, TCompiledFunction theta, TCompiled
 TWorld SystemWorld(TCompiledFunction a, TCompiledFunction b);
 
 // A filter of the structural functions on the calling thread with the process's cells.
-using TStructuralFilter = void (*)(TColumnWork&, const TMatrix&, const TMatrix&, TMatrix&);
+class TFitLog;
+using TStructuralFilter = void (*)(TColumnWork&, const TMatrix&, const TMatrix&, TMatrix&, const TFitLog&);
 void RunStructuralFilter(TStructuralFilter filter, const TMatrix& states, const TMatrix& measurements,
                          TCompiledFunction tau, TCompiledFunction theta, TCompiledFunction h, TCompiledFunction F,
-                         TCompiledFunction G, TMatrix& estimates);
+                         TCompiledFunction G, TMatrix& estimates, const TFitLog& log);

@@ -5,7 +5,8 @@
 #include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
-void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
+void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
+             const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Xp = MakeWorkingRow(r), Cv = MakeWorkingRow(r), Dv = MakeWorkingRow(r), Ev = MakeWorkingRow(r);
@@ -18,7 +19,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        TStepFits fits;
+        TStepFits fits = log.StepFits(k);
         // Innovations against the noise-free measurement of the prediction.
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
@@ -29,7 +30,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 dv[i] = y[i] - CallCompiled(w.B);
             }
         });
-        fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        if (log.Fits()) fits.Correction = FitLine(*Cv, 0, *Dv, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
@@ -40,17 +41,18 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             }
         });
         if (k < n - 1) {
-            fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *Ev, 0);
             work.ForColumns(r, [&](const TWorld&, int first, int last) {
                 for (int i = first; i < last; ++i) xp[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
             });
         }
+        log.Keep(k, fits);
     }
     estimates.Modified = true;
 }
 
 void RunDUOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction a, TCompiledFunction b,
-             TMatrix& estimates) {
+             TMatrix& estimates, const TFitLog& log) {
     TSerialWork work(SystemWorld(a, b));
-    RunDUOFIn(work, states, measurements, estimates);
+    RunDUOFIn(work, states, measurements, estimates, log);
 }

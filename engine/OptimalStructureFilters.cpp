@@ -8,18 +8,19 @@
 // Both filters hand the prediction the least-squares line of the true state on
 // the estimate, and its residual variance as P (one value for the whole step).
 
-void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
+void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
+             const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r);
     double* const s = Sv->Data();
     double* const q = Qv->Data();
 
-    StartFromPrior(PriorOf(states), s, q, r);
+    StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        TStepFits fits;
+        TStepFits fits = log.StepFits(k);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
@@ -30,7 +31,7 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
                 est[i] = innovation * (gq / CallCompiled(w.F)) + c.S;
             }
         });
-        FitStateOnEstimate(states, estimates, k, fits);
+        if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             c.P = fits.ResidualVariance;
@@ -40,11 +41,13 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
                 q[i] = CallCompiled(w.Theta);
             }
         });
+        log.Keep(k, fits);
     }
     estimates.Modified = true;
 }
 
-void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates) {
+void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
+             const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r), Zv = MakeWorkingRow(r),
@@ -56,21 +59,21 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     double* const dv = Dv->Data();
     double* const ev = Ev->Data();
 
-    StartFromPrior(PriorOf(states), s, q, r);
+    StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
         const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
         double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
-        TStepFits fits;
+        TStepFits fits = log.StepFits(k);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
         });
-        fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        if (log.Fits()) fits.Correction = FitLine(*Cv, 0, *Dv, 0);
         work.ForColumns(r, [&](const TWorld&, int first, int last) {
             for (int i = first; i < last; ++i) est[i] = (s[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
         });
 
-        FitStateOnEstimate(states, estimates, k, fits);
+        if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             c.P = fits.ResidualVariance;
@@ -81,7 +84,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             }
         });
         if (k < n - 1) {
-            fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *Ev, 0);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
                 c.P = fits.ResidualVariance;
@@ -92,16 +95,17 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 }
             });
         }
+        log.Keep(k, fits);
     }
     estimates.Modified = true;
 }
 
 void RunFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    RunStructuralFilter(RunFOSIn, states, measurements, tau, theta, h, F, G, estimates);
+            TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates, const TFitLog& log) {
+    RunStructuralFilter(RunFOSIn, states, measurements, tau, theta, h, F, G, estimates, log);
 }
 
 void RunMFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates) {
-    RunStructuralFilter(RunMFOSIn, states, measurements, tau, theta, h, F, G, estimates);
+             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates, const TFitLog& log) {
+    RunStructuralFilter(RunMFOSIn, states, measurements, tau, theta, h, F, G, estimates, log);
 }

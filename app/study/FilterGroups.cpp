@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -74,32 +73,33 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
     return best;
 }
 
-void RunFilter(TColumnWork& work, int index, TModellingResults& results) {
-    const TMatrix& states = *results.FStates;
-    const TMatrix& measurements = *results.FMeasurements;
-    FilterResult& record = results.Filter(index);
+void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements,
+                 FilterResult& record, const TFitLog& log) {
     CreateFilterResult(record, states.Rows(), states.Cols());
     TMatrix& estimates = *record.Estimates;
     switch (index) {
-    case 0: RunAOFIn(work, states, measurements, estimates); break;
-    case 1: RunMAOFIn(work, states, measurements, estimates); break;
-    case 2: RunDUOFIn(work, states, measurements, estimates); break;
-    case 3: RunFOSIn(work, states, measurements, estimates); break;
-    case 4: RunMFOSIn(work, states, measurements, estimates); break;
+    case 0: RunAOFIn(work, states, measurements, estimates, log); break;
+    case 1: RunMAOFIn(work, states, measurements, estimates, log); break;
+    case 2: RunDUOFIn(work, states, measurements, estimates, log); break;
+    case 3: RunFOSIn(work, states, measurements, estimates, log); break;
+    case 4: RunMFOSIn(work, states, measurements, estimates, log); break;
     }
     ComputeErrorStatistics(work, record, states);
 }
 
+void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits) {
+    const TFitLog log = fits ? TFitLog::Recording((*fits)[index], results.FStates->Rows()) : TFitLog();
+    RunFilterOn(work, index, *results.FStates, *results.FMeasurements, results.Filter(index), log);
+}
+
 void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     const std::function<void(int index)>& shown, int& failed) {
+                     TTrainedFits* fits, const std::function<void(int index)>& shown, int& failed) {
     const std::vector<TFilterGroup> plan = PlanFilterGroups(static_cast<int>(worlds.size()));
     const int realizations = results.FStates->Cols();
     std::mutex mutex;
     std::array<TFilterState, FilterCount> state{};
     std::array<std::exception_ptr, FilterCount> failure{};
     int firstShown = 0;
-    // A filter after one that failed is not started: its outcome would not be told.
-    std::atomic<int> firstFailed{FilterCount};
 
     // A group's filters in order until the first that does not succeed.
     const auto runGroup = [&](const TFilterGroup& group, int firstWorld) {
@@ -107,11 +107,10 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
         for (int index = group.First; index < group.First + group.Count; ++index) {
             TFilterState outcome = TFilterState::Done;
             std::exception_ptr fault;
-            if (index > firstFailed.load()) return;
             try {
                 if (watch.Requested().load()) throw TStopRequest{};
                 if (!work) work = MakeWork(worlds, firstWorld, group.Threads, watch, realizations);
-                RunFilter(*work, index, results);
+                RunFilter(*work, index, results, fits);
             } catch (const TStopRequest&) {
                 outcome = TFilterState::Stopped;
             } catch (...) {
@@ -120,7 +119,6 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
             }
             std::lock_guard lock(mutex);
             state[index] = outcome;
-            if (outcome == TFilterState::Failed && index < firstFailed.load()) firstFailed.store(index);
             failure[index] = fault;
             while (firstShown < FilterCount && state[firstShown] == TFilterState::Done) ++firstShown;
             if (firstShown < FilterCount) shown(firstShown);

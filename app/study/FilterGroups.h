@@ -6,10 +6,12 @@
 // filters that succeed give the same doubles, and the failure reported is that
 // of the first failing filter in run order (a group stops at its own first).
 
+#include <array>
 #include <functional>
 #include <vector>
 
 #include "app/study/ModellingRun.h"
+#include "engine/FilterFits.h"
 #include "engine/World.h"
 
 class TStopWatch;
@@ -22,8 +24,16 @@ struct TFilterGroup {
 // threads shared out by the groups' cost, every group at least one.
 std::vector<TFilterGroup> PlanFilterGroups(int threads);
 
-// One filter with its error statistics into results.Filter(index).
-void RunFilter(TColumnWork& work, int index, TModellingResults& results);
+// What each of the five filters fitted on the run's realizations.
+using TTrainedFits = std::array<TFilterFits, FilterCount>;
+
+// One filter (0..4 = AOF..MFOS) on the given realizations with its error
+// statistics into record; what it fits goes through log.
+void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements,
+                 FilterResult& record, const TFitLog& log);
+// One filter on the run's realizations into results.Filter(index); with fits
+// given, what it fitted is kept there (which changes none of its doubles).
+void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits = nullptr);
 
 // Runs every filter in its group on worlds (one per thread, in group order;
 // the calling thread takes the first group). shown(index) is called, under a
@@ -31,4 +41,4 @@ void RunFilter(TColumnWork& work, int index, TModellingResults& results);
 // with the failure of the first failing filter, or TStopRequest; failed says
 // at which filter.
 void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     const std::function<void(int index)>& shown, int& failed);
+                     TTrainedFits* fits, const std::function<void(int index)>& shown, int& failed);

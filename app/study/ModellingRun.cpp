@@ -12,6 +12,7 @@
 #include "app/study/RunSeed.h"
 #include "app/study/RunTexts.h"
 #include "app/study/RunWorlds.h"
+#include "app/study/ValidationRun.h"
 #include "engine/ColumnWork.h"
 #include "engine/Filters.h"
 #include "engine/ParallelWork.h"
@@ -55,7 +56,9 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
     const TRunTexts& t = RunTexts();
     for (const auto& [count, name, low, high] :
          {std::tuple{input.Steps, &t.StepsField, NormalLimits.StepsMin, NormalLimits.StepsMax},
-          std::tuple{input.Iterations, &t.IterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax}})
+          std::tuple{input.Iterations, &t.IterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax},
+          std::tuple{input.Validation ? ValidationIterations(input) : NormalLimits.IterationsMin,
+                     &t.ValidationIterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax}})
         if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, ClosedInterval))
             return TRunFailure{t.Initialization, *warning};
     return std::nullopt;
@@ -73,19 +76,20 @@ void CompileFormulas(const TStudyInput& input, const TSSList& constants, TRunWor
 
 // On one thread the filters run in order, each entering its stage; on more,
 // side by side in groups, the stage showing the first filter not yet done.
+// With fits given, each filter keeps what it fitted there.
 void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch, TModellingResults& results,
-                TProgress& progress) {
+                TProgress& progress, TTrainedFits* fits) {
     if (serial) {
         for (int index = 0; index < FilterCount; ++index) {
             progress.Enter(RunTexts().Filters[index]);
-            RunFilter(*serial, index, results);
+            RunFilter(*serial, index, results, fits);
         }
         return;
     }
     progress.Enter(RunTexts().Filters[0]);
     int failed = -1;
     try {
-        RunFilterGroups(worlds.Worlds(), watch, results,
+        RunFilterGroups(worlds.Worlds(), watch, results, fits,
                         [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
     } catch (...) {
         if (failed >= 0) progress.Stage = RunTexts().Filters[failed];
@@ -136,11 +140,7 @@ void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress
     const int n = states.Rows();
     results.FStateMean = new TVector(n, std::string());
     results.FStateVariance = new TVector(n, std::string());
-    work.ForChunks(n, kRowChunk, [&](const TWorld&, int first, int last) {
-        FillRowStatistics(states, first, last, *results.FStateMean, *results.FStateVariance);
-    });
-    results.FStateMean->Modified = true;
-    results.FStateVariance->Modified = true;
+    FillSampleStatistics(work, states, *results.FStateMean, *results.FStateVariance);
 }
 
 void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& results, TRunWorlds& worlds,
@@ -158,19 +158,25 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     TRunControl& control = *progress.Control;
     TStopWatch watch(control.StopRequested);
     TWatchedThread watched(&watch);
-    std::unique_ptr<TColumnWork> work;
-    if (worlds.Count() > 1)
-        work = std::make_unique<TParallelWork>(worlds.Worlds(), &watch,
-                                               TParallelWork::ColumnChunkFor(r, worlds.Count()));
-    else
-        work = std::make_unique<TSerialWork>(worlds.Worlds()[0], &control.StopRequested);
+    const auto makeWork = [&](int realizations) -> std::unique_ptr<TColumnWork> {
+        if (worlds.Count() > 1)
+            return std::make_unique<TParallelWork>(worlds.Worlds(), &watch,
+                                                   TParallelWork::ColumnChunkFor(realizations, worlds.Count()));
+        return std::make_unique<TSerialWork>(worlds.Worlds()[0], &control.StopRequested);
+    };
+    std::unique_ptr<TColumnWork> work = makeWork(r);
     Simulate(*work, results, progress);
     // The filter groups bring threads of their own.
     if (worlds.Count() > 1) work.reset();
 
-    RunFilters(work.get(), worlds, watch, results, progress);
+    const std::unique_ptr<TTrainedFits> fits = input.Validation ? std::make_unique<TTrainedFits>() : nullptr;
+    RunFilters(work.get(), worlds, watch, results, progress, fits.get());
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     BuildPlotData(results, progress);
+    if (fits) {
+        work.reset();
+        RunValidationPass(input, *fits, results, makeWork, [&](const std::string& stage) { progress.Enter(stage); });
+    }
 }
 
 }  // namespace

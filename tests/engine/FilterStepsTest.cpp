@@ -197,7 +197,8 @@ void StepwiseMFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
 }
 
 using StructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
-                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&);
+                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
+                                  const TFitLog&);
 
 struct StepsCase {
     const char* Name;
@@ -224,7 +225,7 @@ TEST_P(FilterSteps, AgreeBitForBit) {
     TMatrix got(n, r, ""), expected(n, r, "");
     const StepsCase& c = GetParam();
     if (c.Filter) {
-        c.Filter(states, measurements, f.Tau, f.Theta, f.H, f.F, f.G, got);
+        c.Filter(states, measurements, f.Tau, f.Theta, f.H, f.F, f.G, got, TFitLog());
         c.Stepwise(states, measurements, f, expected);
     } else {
         RunDUOF(states, measurements, InitialA, InitialB, got);

@@ -37,11 +37,12 @@ struct Structure {
 const Structure kInitial{InitialTau, InitialTheta, InitialH, InitialF, One};
 
 using StructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
-                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&);
+                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
+                                  const TFitLog&);
 
 std::unique_ptr<TMatrix> RunFilter(StructuralFilter filter, const Simulated& sim, const Structure& f) {
     auto estimates = std::make_unique<TMatrix>(sim.States->Rows(), sim.States->Cols(), "");
-    filter(*sim.States, *sim.Measurements, f.Tau, f.Theta, f.H, f.F, f.G, *estimates);
+    filter(*sim.States, *sim.Measurements, f.Tau, f.Theta, f.H, f.F, f.G, *estimates, TFitLog());
     return estimates;
 }
 

@@ -1,0 +1,79 @@
+#include "app/study/ValidationRun.h"
+
+#include "app/study/RunFailure.h"
+#include "app/study/RunTexts.h"
+#include "app/study/ValidationResults.h"
+#include "engine/GaussianSum.h"
+#include "engine/GeneratorJump.h"
+#include "engine/Random.h"
+#include "engine/Simulation.h"
+#include "engine/Statistics.h"
+
+namespace {
+
+// A realization draws x(0), V(0) ... V(N-2) and W(0) ... W(N-1).
+uint64_t GeneratorStepsOfSimulation(int steps, int realizations) {
+    return static_cast<uint64_t>(realizations) * (2 * static_cast<uint64_t>(steps)) * kUniformsPerDraw;
+}
+
+void BuildValidation(const TStudyInput& input, const TTrainedFits& fits, uint32_t seed, TValidationResults& v,
+                     const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork,
+                     const std::function<void(const std::string&)>& enter) {
+    const TRunTexts& t = RunTexts();
+    const int n = input.Steps, r2 = ValidationIterations(input);
+    enter(t.ValidationSimulation);
+    const std::unique_ptr<TColumnWork> work = makeWork(r2);
+    v.Iterations = r2;
+    v.States = std::make_unique<TMatrix>(n, r2, std::string());
+    v.Measurements = std::make_unique<TMatrix>(n, r2, std::string());
+    RandomState = StateAfterSteps(seed, GeneratorStepsOfSimulation(n, input.Iterations));
+    SimulateSystem(*work, *v.States, *v.Measurements);
+    v.StateMean = std::make_unique<TVector>(n, std::string());
+    v.StateVariance = std::make_unique<TVector>(n, std::string());
+    FillSampleStatistics(*work, *v.States, *v.StateMean, *v.StateVariance);
+
+    for (int index = 0; index < FilterCount; ++index) {
+        enter(t.ValidationFilters[index]);
+        RunFilterOn(*work, index, *v.States, *v.Measurements, v.Filters[index], TFitLog::Replaying(fits[index]));
+    }
+
+    enter(t.ValidationCriteriaPlot);
+    v.CriteriaData = std::make_unique<TMatrix>(1 + FilterCount, n, t.ValidationCriteriaTitle);
+    for (int k = 0; k < n; ++k) {
+        v.CriteriaData->SetElement(0, k, k);
+        for (int index = 0; index < FilterCount; ++index)
+            v.CriteriaData->SetElement(1 + index, k, Criterion(v.Filters[index], k));
+    }
+}
+
+}  // namespace
+
+int ValidationIterations(const TStudyInput& input) { return input.ValidationIterations.value_or(input.Iterations); }
+
+void FillSampleStatistics(TColumnWork& work, const TMatrix& states, TVector& mean, TVector& variance) {
+    work.ForChunks(states.Rows(), kRowChunk, [&](const TWorld&, int first, int last) {
+        FillRowStatistics(states, first, last, mean, variance);
+    });
+    mean.Modified = true;
+    variance.Modified = true;
+}
+
+void RunValidationPass(const TStudyInput& input, const TTrainedFits& fits, TModellingResults& results,
+                       const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork,
+                       const std::function<void(const std::string&)>& enter) {
+    std::string stage;
+    const auto enterStage = [&](const std::string& next) {
+        stage = next;
+        enter(next);
+    };
+    try {
+        auto validation = std::make_unique<TValidationResults>();
+        BuildValidation(input, fits, *results.Seed, *validation, makeWork, enterStage);
+        results.Validation = std::move(validation);
+    } catch (...) {
+        std::optional<TRunFailure> failure = DescribeRunFailure(std::current_exception(), stage, {});
+        if (!failure) throw;
+        failure->Message += '\n' + RunTexts().ValidationDropped;
+        results.ValidationFailure = std::move(failure);
+    }
+}

@@ -1,0 +1,28 @@
+#include "engine/FilterFits.h"
+
+TFitLog TFitLog::Recording(TFilterFits& fits, int steps) {
+    fits = TFilterFits{};
+    fits.Steps.resize(steps);
+    TFitLog log;
+    log.FRecord = &fits;
+    return log;
+}
+
+TFitLog TFitLog::Replaying(const TFilterFits& fits) {
+    TFitLog log;
+    log.FReplay = &fits;
+    return log;
+}
+
+TPrior TFitLog::Prior(const TMatrix& states) const {
+    if (FReplay) return FReplay->Prior;
+    const TPrior prior = PriorOf(states);
+    if (FRecord) FRecord->Prior = prior;
+    return prior;
+}
+
+TStepFits TFitLog::StepFits(int k) const { return FReplay ? FReplay->Steps[k] : TStepFits{}; }
+
+void TFitLog::Keep(int k, const TStepFits& fits) const {
+    if (FRecord) FRecord->Steps[k] = fits;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What a filter fits on the realizations it runs on: the prior of every
+// realization and, per step, its lines. Kept from one run, the fits can be
+// replayed frozen on other realizations, so that a filter is scored on data it
+// was not fitted on.
+
+#include <vector>
+
+#include "core/Matrix.h"
+#include "engine/FilterSteps.h"
+
+struct TFilterFits {
+    TPrior Prior{};                 // AOF, MAOF, FOS, MFOS: M[x](0), D[x](0)
+    std::vector<TStepFits> Steps;   // N entries once recorded
+};
+
+// How one filter call treats what it fits. The default log fits, as the
+// filters always have; a recording log also keeps every fit; a replaying log
+// fits nothing and hands back what was kept, whatever the realizations.
+class TFitLog {
+public:
+    TFitLog() = default;
+    static TFitLog Recording(TFilterFits& fits, int steps);
+    static TFitLog Replaying(const TFilterFits& fits);
+
+    // The prior of every realization: that of row 0 of states, or the kept one.
+    TPrior Prior(const TMatrix& states) const;
+    // Whether the filter fits its lines itself (a replaying log has them).
+    bool Fits() const { return FReplay == nullptr; }
+    // The fits step k starts with: the kept ones when replaying, none yet otherwise.
+    TStepFits StepFits(int k) const;
+    // The step's fits, kept when recording.
+    void Keep(int k, const TStepFits& fits) const;
+
+private:
+    TFilterFits* FRecord = nullptr;
+    const TFilterFits* FReplay = nullptr;
+};
