@@ -1,0 +1,121 @@
+// A filter replayed with what it fitted on other realizations: checked on a
+// tiny study worked out by hand in exact fractions, and against the filter's
+// own run, which recording must leave bit for bit as it was.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+#include "EngineFormulas.h"
+#include "engine/Filters.h"
+#include "engine/Random.h"
+#include "engine/Simulation.h"
+#include "platform/FloatingPoint.h"
+
+namespace {
+
+using namespace formulas;
+
+// h = s, F = Q + 1, G = 1, tau = z, theta = P + 1; a(X, V) = X + V, b(X, W) = X + W.
+long double QPlusOne() { return C().Q + 1.0L; }
+long double Z() { return C().Z; }
+long double PPlusOne() { return C().P + 1.0L; }
+long double XPlusV() { return C().X + C().V; }
+long double XPlusW() { return C().X + C().W; }
+
+using TFilterCall = std::function<void(const TMatrix&, const TMatrix&, TMatrix&, const TFitLog&)>;
+
+TFilterCall Structural(void (*filter)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
+                                      TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
+                                      const TFitLog&)) {
+    return [filter](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
+        filter(x, y, Z, PPlusOne, InitialH, QPlusOne, One, est, log);
+    };
+}
+
+const TFilterCall kDuof = [](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
+    RunDUOF(x, y, XPlusV, XPlusW, est, log);
+};
+
+std::unique_ptr<TMatrix> Rows(std::initializer_list<std::initializer_list<double>> rows) {
+    auto m = std::make_unique<TMatrix>(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()), "");
+    int k = 0;
+    for (const auto& row : rows) {
+        int i = 0;
+        for (double v : row) m->SetElement(k, i++, v);
+        ++k;
+    }
+    return m;
+}
+
+// Trained on three realizations, two steps: x(0) = 0, 1, 2 gives the prior
+// 1, 1 (mean, variance with n - 1). The lines fitted there, replayed on two
+// other realizations, give these estimates; fitted afresh on those two the
+// lines would pass through both points and give the states themselves.
+struct TFrozenCase {
+    const char* Name;
+    TFilterCall Filter;
+    double Expected[2][2];  // validation estimate of x(k) in realization i at [k][i]
+};
+
+TEST(FrozenFits, TinyStudyReplaysTheTrainedFitsAsWorkedOutByHand) {
+    const auto x = Rows({{0, 1, 2}, {1, 0, 2}}), y = Rows({{0.5, 1, 2.5}, {1, 0.5, 2}});
+    const auto xv = Rows({{1, -1}, {2, 0}}), yv = Rows({{1, -1}, {2, -0.5}});
+    const TFrozenCase cases[] = {
+        // Every realization on its own from the prior: gain 1/2, then 3/5.
+        {"AOF", Structural(RunAOF), {{1.0, 0.0}, {8.0 / 5, -3.0 / 10}}},
+        // The prediction error on K (y - h) at k = 0: slope 24/13, offset -4/13.
+        {"MAOF", Structural(RunMAOF), {{9.0 / 13, -15.0 / 13}, {1805.0 / 728, -127.0 / 182}}},
+        {"DUOF", kDuof, {{9.0 / 13, -15.0 / 13}, {1805.0 / 728, -127.0 / 182}}},
+        // The state on the estimate at k = 0: slope 24/13, offset -15/13, P = 1/13.
+        {"FOS", Structural(RunFOS), {{1.0, 0.0}, {37.0 / 27, -22.0 / 27}}},
+        {"MFOS", Structural(RunMFOS), {{9.0 / 13, -15.0 / 13}, {1805.0 / 728, -127.0 / 182}}},
+    };
+    FloatingPointTraps traps;
+    for (const TFrozenCase& c : cases) {
+        TFilterFits fits;
+        TMatrix trained(2, 3, ""), replayed(2, 2, ""), refitted(2, 2, "");
+        c.Filter(*x, *y, trained, TFitLog::Recording(fits, 2));
+        c.Filter(*xv, *yv, replayed, TFitLog::Replaying(fits));
+        c.Filter(*xv, *yv, refitted, TFitLog());
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_NEAR(replayed.GetElement(k, i), c.Expected[k][i], 1e-14) << c.Name << " k=" << k << " i=" << i;
+                // Replay must not be a fresh fit: the fresh one differs here in every filter.
+                if (k == 1) EXPECT_NE(replayed.GetElement(k, i), refitted.GetElement(k, i)) << c.Name;
+            }
+    }
+}
+
+// Recording changes none of the doubles, and replaying on the very
+// realizations the fits came from gives the trained estimates back exactly.
+TEST(FrozenFits, RecordingChangesNothingAndReplayOnTheTrainingDataIsTheRun) {
+    const int n = 7, r = 200;
+    TMatrix states(n, r, ""), measurements(n, r, "");
+    RandomState = 0;
+    FloatingPointTraps traps;
+    SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements);
+    const auto initial = [](auto filter) {
+        return [filter](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
+            filter(x, y, InitialTau, InitialTheta, InitialH, InitialF, One, est, log);
+        };
+    };
+    const std::pair<const char*, TFilterCall> filters[] = {
+        {"AOF", initial(RunAOF)}, {"MAOF", initial(RunMAOF)},
+        {"DUOF", [](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
+             RunDUOF(x, y, InitialA, InitialB, est, log);
+         }},
+        {"FOS", initial(RunFOS)}, {"MFOS", initial(RunMFOS)}};
+    for (const auto& [name, filter] : filters) {
+        TMatrix plain(n, r, ""), recorded(n, r, ""), replayed(n, r, "");
+        TFilterFits fits;
+        filter(states, measurements, plain, TFitLog());
+        filter(states, measurements, recorded, TFitLog::Recording(fits, n));
+        filter(states, measurements, replayed, TFitLog::Replaying(fits));
+        EXPECT_EQ(0, std::memcmp(plain.Data(), recorded.Data(), sizeof(double) * n * r)) << name;
+        EXPECT_EQ(0, std::memcmp(plain.Data(), replayed.Data(), sizeof(double) * n * r)) << name;
+    }
+}
+
+}  // namespace

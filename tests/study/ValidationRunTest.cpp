@@ -1,0 +1,218 @@
+// The validation sample of a run: what it simulates, what it leaves alone, and
+// what its filters give, each checked against a run that knows nothing of it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "app/study/StudyFile.h"
+#include "app/study/ValidationResults.h"
+#include "compiler/ExpressionAnalyzer.h"
+#include "engine/Filters.h"
+#include "engine/ModelVariables.h"
+#include "platform/Cp1251.h"
+#include "platform/FloatingPoint.h"
+
+namespace {
+
+bool Same(const TMatrix* a, const TMatrix* b) {
+    return a && b && a->Rows() == b->Rows() && a->Cols() == b->Cols() &&
+           std::memcmp(a->Data(), b->Data(), sizeof(double) * a->Rows() * a->Cols()) == 0;
+}
+
+bool SameTraining(const TModellingResults& a, const TModellingResults& b) {
+    bool same = Same(a.FStates, b.FStates) && Same(a.FMeasurements, b.FMeasurements) &&
+                Same(a.FStateMean, b.FStateMean) && Same(a.FStateVariance, b.FStateVariance) &&
+                Same(a.DispersionData, b.DispersionData) && Same(a.CriteriaData, b.CriteriaData) && a.Seed == b.Seed;
+    for (int f = 0; f < FilterCount; ++f)
+        same = same && Same(a.Filter(f).Estimates, b.Filter(f).Estimates) &&
+               Same(a.Filter(f).MeanError, b.Filter(f).MeanError) &&
+               Same(a.Filter(f).ErrorVariance, b.Filter(f).ErrorVariance);
+    return same;
+}
+
+bool SameValidation(const TValidationResults& a, const TValidationResults& b) {
+    bool same = a.Iterations == b.Iterations && Same(a.States.get(), b.States.get()) &&
+                Same(a.Measurements.get(), b.Measurements.get()) && Same(a.StateMean.get(), b.StateMean.get()) &&
+                Same(a.StateVariance.get(), b.StateVariance.get()) && Same(a.CriteriaData.get(), b.CriteriaData.get());
+    for (int f = 0; f < FilterCount; ++f)
+        same = same && Same(a.Filters[f].Estimates, b.Filters[f].Estimates) &&
+               Same(a.Filters[f].MeanError, b.Filters[f].MeanError) &&
+               Same(a.Filters[f].ErrorVariance, b.Filters[f].ErrorVariance);
+    return same;
+}
+
+// The constants of the example studies, read once: the runs only read them.
+TSSList& Constants() {
+    static TSSList constants;
+    return constants;
+}
+
+TStudyInput Study(const char* example, int steps, int iterations) {
+    TStudyInput input = InitialStudy();
+    Constants().Clear();
+    if (example) LoadStudy(std::string(TIRLAN_EXAMPLES_DIR) + "/" + example, input, Constants());
+    input.Steps = steps;
+    input.Iterations = iterations;
+    return input;
+}
+
+TStudyInput WithValidation(TStudyInput input, std::optional<int> r2) {
+    input.Validation = true;
+    input.ValidationIterations = r2;
+    return input;
+}
+
+void RunStudy(const TStudyInput& input, TModellingResults& results, int threads = 0) {
+    TRunControl control;
+    control.Threads = threads;
+    ASSERT_FALSE(RunModelling(input, Constants(), results, control));
+    ASSERT_TRUE(results.Complete());
+}
+
+TEST(ValidationRun, TrainingResultsAreThoseOfTheRunWithoutIt) {
+    for (const char* example : {static_cast<const char*>(nullptr), "linear-gaussian.sfd"}) {
+        const TStudyInput plain = Study(example, 9, 400);
+        TModellingResults without, with;
+        RunStudy(plain, without);
+        EXPECT_EQ(without.Validation, nullptr);
+        RunStudy(WithValidation(plain, 150), with);
+        EXPECT_TRUE(SameTraining(without, with)) << (example ? example : "initial");
+        ASSERT_NE(with.Validation, nullptr);
+        EXPECT_EQ(with.Validation->Iterations, 150);
+        EXPECT_FALSE(with.ValidationFailure);
+    }
+}
+
+// The sample continues the generator: its realizations are those a run with
+// R + R2 realizations makes after its first R, states and measurements alike.
+TEST(ValidationRun, SampleIsTheNextRealizationsOfTheSameGenerator) {
+    const int n = 6, r = 120, r2 = 70;
+    TModellingResults longer, sampled;
+    RunStudy(Study(nullptr, n, r + r2), longer);
+    RunStudy(WithValidation(Study(nullptr, n, r), r2), sampled);
+    const TValidationResults& v = *sampled.Validation;
+    for (int k = 0; k < n; ++k)
+        for (int i = 0; i < r2; ++i) {
+            ASSERT_EQ(v.States->GetElement(k, i), longer.FStates->GetElement(k, r + i)) << k << "," << i;
+            ASSERT_EQ(v.Measurements->GetElement(k, i), longer.FMeasurements->GetElement(k, r + i)) << k << "," << i;
+        }
+}
+
+TEST(ValidationRun, DefaultSizeIsTheRunsAndSameSeedGivesTheSameSampleOnAnyThreadCount) {
+    TStudyInput input = WithValidation(Study(nullptr, 8, 300), std::nullopt);
+    input.Fixing = false;
+    TModellingResults clock;
+    RunStudy(input, clock);
+    ASSERT_TRUE(clock.Seed);
+    EXPECT_EQ(clock.Validation->Iterations, 300);
+    input.Seed = *clock.Seed;
+    for (int threads : {1, 2, 3, 8, 0}) {
+        TModellingResults replay;
+        RunStudy(input, replay, threads);
+        EXPECT_TRUE(SameTraining(clock, replay)) << threads;
+        EXPECT_TRUE(SameValidation(*clock.Validation, *replay.Validation)) << threads;
+    }
+}
+
+// The AOF fits nothing but its prior: on the sample it must be a fresh AOF
+// whose x(0) row is the training one (so its prior is) and whose measurements
+// are the sample's.
+TEST(ValidationRun, AofOnTheSampleIsAFreshAofWithTheTrainingPrior) {
+    const TStudyInput input = WithValidation(Study("nonlinear-sine.sfd", 10, 500), std::nullopt);
+    TModellingResults results;
+    RunStudy(input, results);
+    const TValidationResults& v = *results.Validation;
+
+    TMatrix states(v.States->Rows(), v.States->Cols(), "");
+    for (int k = 0; k < states.Rows(); ++k)
+        for (int i = 0; i < states.Cols(); ++i)
+            states.SetElement(k, i, (k == 0 ? *results.FStates : *v.States).GetElement(k, i));
+    std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount> compilers;
+    std::array<TCompiledFunction, FormulaCount> code{};
+    TModelVariables& cells = ModelVariables();
+    for (int f = fiTau; f <= fiG; ++f) {
+        compilers[f] = std::make_unique<TExpressionAnalyzer>(input.Formulas[f]);
+        for (const auto& [name, cell] : {std::pair{"Z", &cells.Z}, {"P", &cells.P}, {"S", &cells.S}, {"Q", &cells.Q}})
+            compilers[f]->BindVariable(name, cell);
+        for (int c = 0; c < Constants().Count(); ++c) {
+            auto* constant = dynamic_cast<TScalar*>(Constants().Items(c));
+            compilers[f]->BindVariable(constant->Name(), &constant->Value);
+        }
+        code[f] = compilers[f]->Compile();
+    }
+    FilterResult fresh{};
+    CreateFilterResult(fresh, states.Rows(), states.Cols());
+    {
+        FloatingPointTraps traps;
+        RunAOF(states, *v.Measurements, code[fiTau], code[fiTheta], code[fiH], code[fiF], code[fiG], *fresh.Estimates);
+        ComputeErrorStatistics(fresh, *v.States);
+    }
+    EXPECT_TRUE(Same(fresh.MeanError, v.Filters[0].MeanError));
+    EXPECT_TRUE(Same(fresh.ErrorVariance, v.Filters[0].ErrorVariance));
+    ReleaseFilterResult(fresh);
+}
+
+TEST(ValidationRun, CriteriaOfTheSampleAreItsOwnStatistics) {
+    TModellingResults results;
+    RunStudy(WithValidation(Study(nullptr, 5, 100), 40), results);
+    const TValidationResults& v = *results.Validation;
+    EXPECT_EQ(v.CriteriaData->Name(), Cp1251("Критерии I[e] на проверочной выборке"));
+    ASSERT_EQ(v.CriteriaData->Rows(), 6);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(v.CriteriaData->GetElement(0, k), k);
+        for (int f = 0; f < FilterCount; ++f) {
+            const double m = v.Filters[f].MeanError->GetElement(k);
+            EXPECT_EQ(v.CriteriaData->GetElement(1 + f, k), m * m + v.Filters[f].ErrorVariance->GetElement(k));
+        }
+    }
+    results.Clear();
+    EXPECT_EQ(results.Validation, nullptr);
+}
+
+// Formulas that pass on the run's ten realizations and fault on the sample's
+// 30000 (a square root of an extreme draw or prediction).
+struct TFaultCase {
+    const char* Object;
+    const char* H;
+    const char* Stage;
+};
+const TFaultCase kSampleFaults[] = {
+    {"0.5 * X + V + 0 * sqrt(V + 3)", "s", "моделирования проверочной выборки"},
+    {"0.5 * X + V", "s + 0 * sqrt(s + 1.2)", "проверки АОФ"},
+};
+
+TEST(ValidationRun, FaultOfTheSampleKeepsTheTrainingResultsAndSaysSoInOneMessage) {
+    for (const TFaultCase& c : kSampleFaults) {
+        TStudyInput input = Study(nullptr, 3, 10);
+        input.Formulas = {c.Object, "X + W", "0.5 * z", "0.25 * P + 1", c.H, "Q + 1", "1"};
+        TModellingResults without, with;
+        RunStudy(input, without);
+        RunStudy(WithValidation(input, 30000), with);
+        EXPECT_TRUE(SameTraining(without, with)) << c.Stage;
+        EXPECT_EQ(with.Validation, nullptr);
+        ASSERT_TRUE(with.ValidationFailure) << c.Stage;
+        EXPECT_EQ(with.ValidationFailure->Stage, Cp1251(c.Stage));
+        EXPECT_EQ(Cp1251ToUtf8(with.ValidationFailure->Message),
+                  std::string("Ошибка в операциях с плавающей точкой на этапе ") + c.Stage +
+                      "\nПроверочная выборка не построена; результаты обучающей выборки сохранены.");
+        // The next run starts afresh.
+        TModellingResults again;
+        RunStudy(WithValidation(Study(nullptr, 3, 10), 20), again);
+        EXPECT_NE(again.Validation, nullptr);
+        EXPECT_FALSE(again.ValidationFailure);
+    }
+}
+
+TEST(ValidationRun, SampleSizeOutsideItsRangeIsRefusedLikeTheField) {
+    for (int r2 : {9, 30001}) {
+        TModellingResults results;
+        const auto failure = RunModelling(WithValidation(Study(nullptr, 3, 10), r2), Constants(), results);
+        ASSERT_TRUE(failure) << r2;
+        EXPECT_EQ(Cp1251ToUtf8(failure->Message),
+                  "Целочисленное поле [число итераций проверки]\nдолжно принадлежать множеству [10,30000].");
+        EXPECT_FALSE(results.Complete());
+    }
+}
+
+}  // namespace
