@@ -28,3 +28,8 @@ inline bool Empty(const TModellingResults& r) {
         empty = empty && !r.Filter(f).Estimates && !r.Filter(f).MeanError && !r.Filter(f).ErrorVariance;
     return empty;
 }
+
+inline bool SameFilterResult(const FilterResult& a, const FilterResult& b) {
+    return SameMatrix(a.Estimates, b.Estimates) && SameMatrix(a.MeanError, b.MeanError) &&
+           SameMatrix(a.ErrorVariance, b.ErrorVariance);
+}

@@ -2,7 +2,6 @@
 // what its filters give, each checked against a run that knows nothing of it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 
 #include "app/study/StudyFile.h"
@@ -12,33 +11,21 @@
 #include "engine/ModelVariables.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
+#include "tests/study/SameResults.h"
 
 namespace {
 
-bool Same(const TMatrix* a, const TMatrix* b) {
-    return a && b && a->Rows() == b->Rows() && a->Cols() == b->Cols() &&
-           std::memcmp(a->Data(), b->Data(), sizeof(double) * a->Rows() * a->Cols()) == 0;
-}
-
 bool SameTraining(const TModellingResults& a, const TModellingResults& b) {
-    bool same = Same(a.FStates, b.FStates) && Same(a.FMeasurements, b.FMeasurements) &&
-                Same(a.FStateMean, b.FStateMean) && Same(a.FStateVariance, b.FStateVariance) &&
-                Same(a.DispersionData, b.DispersionData) && Same(a.CriteriaData, b.CriteriaData) && a.Seed == b.Seed;
-    for (int f = 0; f < FilterCount; ++f)
-        same = same && Same(a.Filter(f).Estimates, b.Filter(f).Estimates) &&
-               Same(a.Filter(f).MeanError, b.Filter(f).MeanError) &&
-               Same(a.Filter(f).ErrorVariance, b.Filter(f).ErrorVariance);
-    return same;
+    return SameResults(a, b) && a.Seed == b.Seed;
 }
 
 bool SameValidation(const TValidationResults& a, const TValidationResults& b) {
-    bool same = a.Iterations == b.Iterations && Same(a.States.get(), b.States.get()) &&
-                Same(a.Measurements.get(), b.Measurements.get()) && Same(a.StateMean.get(), b.StateMean.get()) &&
-                Same(a.StateVariance.get(), b.StateVariance.get()) && Same(a.CriteriaData.get(), b.CriteriaData.get());
-    for (int f = 0; f < FilterCount; ++f)
-        same = same && Same(a.Filters[f].Estimates, b.Filters[f].Estimates) &&
-               Same(a.Filters[f].MeanError, b.Filters[f].MeanError) &&
-               Same(a.Filters[f].ErrorVariance, b.Filters[f].ErrorVariance);
+    bool same = a.Iterations == b.Iterations && SameMatrix(a.States.get(), b.States.get()) &&
+                SameMatrix(a.Measurements.get(), b.Measurements.get()) &&
+                SameMatrix(a.StateMean.get(), b.StateMean.get()) &&
+                SameMatrix(a.StateVariance.get(), b.StateVariance.get()) &&
+                SameMatrix(a.CriteriaData.get(), b.CriteriaData.get());
+    for (int f = 0; f < FilterCount; ++f) same = same && SameFilterResult(a.Filters[f], b.Filters[f]);
     return same;
 }
 
@@ -148,8 +135,8 @@ TEST(ValidationRun, AofOnTheSampleIsAFreshAofWithTheTrainingPrior) {
         RunAOF(states, *v.Measurements, code[fiTau], code[fiTheta], code[fiH], code[fiF], code[fiG], *fresh.Estimates);
         ComputeErrorStatistics(fresh, *v.States);
     }
-    EXPECT_TRUE(Same(fresh.MeanError, v.Filters[0].MeanError));
-    EXPECT_TRUE(Same(fresh.ErrorVariance, v.Filters[0].ErrorVariance));
+    EXPECT_TRUE(SameMatrix(fresh.MeanError, v.Filters[0].MeanError));
+    EXPECT_TRUE(SameMatrix(fresh.ErrorVariance, v.Filters[0].ErrorVariance));
     ReleaseFilterResult(fresh);
 }
 
