@@ -87,7 +87,7 @@ std::string RunToJson(const TBatchRun& run) {
             out += ", \"validation\": {\"iterations\": " + std::to_string(validation->Iterations) + ", " +
                    SampleJson(*validation->StateMean, *validation->StateVariance,
                               [&](int i) -> const FilterResult& { return validation->Filters[i]; }) +
-                   "}";
+                   (validation->Optimal ? ", \"optimal\": " + OptimalToJson(*validation->Optimal) : "") + "}";
         else if (results.ValidationFailure)
             out += ", \"validation\": {" + FailureJson(*results.ValidationFailure) + "}";
     }

@@ -2,7 +2,8 @@
 // The run as JSON (UTF-8), to a file or to standard output ("-"):
 // {"steps": N, "iterations": R, "state_mean": [...], "state_variance": [...],
 //  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...},
-//  "validation": {"iterations": R2, "state_mean": ..., "filters": ...} (or {"error": ...}) when asked for,
+//  "validation": {"iterations": R2, "state_mean": ..., "filters": ..., "optimal": ... with --optimal}
+//  (or {"error": ...}) when asked for,
 //  "seed": S}
 // or, for a failed run, {"steps": N, "iterations": R, "error": {"stage": ..., "message": ...}, "seed": S}
 // (the seed whenever the run got as far as starting its generator).

@@ -44,9 +44,9 @@ void PrintRows(std::ostream& out, const std::vector<TRow>& rows) {
 }
 
 // The bound in full, then I[e] of each filter over the bound's: how much each gives away.
-void PrintOptimalTable(std::ostream& out, const TModellingResults& results) {
+void PrintOptimalTable(std::ostream& out, const TVector& stateMean, const TVector& stateVariance,
+                       const TOptimalBound* bound, const std::function<const FilterResult&(int)>& filterOf) {
     out << kOptimalCaption << " (" << OptimalKey << ")\n";
-    const TOptimalBound* bound = results.Optimal.get();
     if (!bound || !bound->Available()) {
         if (bound) out << Cp1251ToUtf8(bound->Unavailable) << '\n';
         return;
@@ -55,12 +55,12 @@ void PrintOptimalTable(std::ostream& out, const TModellingResults& results) {
     TRow heading{"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
     for (std::string_view key : FilterKeys) heading.push_back(std::string(key) + "/" + std::string(OptimalKey));
     rows.push_back(heading);
-    for (int k = 0; k < results.FStateMean->Rows(); ++k) {
+    for (int k = 0; k < stateMean.Rows(); ++k) {
         const double optimal = Criterion(bound->Result, k);
-        TRow row{std::to_string(k), RealToText(results.FStateMean->GetElement(k)),
-                 RealToText(results.FStateVariance->GetElement(k)), RealToText(bound->Result.MeanError->GetElement(k)),
+        TRow row{std::to_string(k), RealToText(stateMean.GetElement(k)), RealToText(stateVariance.GetElement(k)),
+                 RealToText(bound->Result.MeanError->GetElement(k)),
                  RealToText(bound->Result.ErrorVariance->GetElement(k)), RealToText(optimal)};
-        for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(results.Filter(i), k) / optimal));
+        for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k) / optimal));
         rows.push_back(row);
     }
     PrintRows(out, rows);
@@ -97,15 +97,18 @@ void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector
 }  // namespace
 
 void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter) {
-    if (filter == OptimalTable) {
-        PrintOptimalTable(out, results);
-        return;
-    }
-    PrintSampleTable(out, *results.FStateMean, *results.FStateVariance,
-                     [&](int i) -> const FilterResult& { return results.Filter(i); }, filter);
+    const auto training = [&](int i) -> const FilterResult& { return results.Filter(i); };
+    if (filter == OptimalTable)
+        PrintOptimalTable(out, *results.FStateMean, *results.FStateVariance, results.Optimal.get(), training);
+    else
+        PrintSampleTable(out, *results.FStateMean, *results.FStateVariance, training, filter);
     if (const TValidationResults* validation = results.Validation.get()) {
         out << '\n' << kValidationTitle << " (R2 = " << validation->Iterations << ")\n";
-        PrintSampleTable(out, *validation->StateMean, *validation->StateVariance,
-                         [&](int i) -> const FilterResult& { return validation->Filters[i]; }, filter);
+        const auto sample = [&](int i) -> const FilterResult& { return validation->Filters[i]; };
+        if (filter == OptimalTable)
+            PrintOptimalTable(out, *validation->StateMean, *validation->StateVariance, validation->Optimal.get(),
+                              sample);
+        else
+            PrintSampleTable(out, *validation->StateMean, *validation->StateVariance, sample, filter);
     }
 }

@@ -98,14 +98,19 @@ void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch
 }
 
 // The bound's own failures are its message; the five filters' results stay as they are.
-void RunOptimalBound(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
-                     TProgress& progress) {
-    progress.Enter(OptimalTexts().Stage);
+TOptimalOptions BoundOptions(const TProgress& progress) {
     TOptimalOptions options;
     if (progress.Control) {
         options.Threads = progress.Control->Threads;
         options.StopRequested = &progress.Control->StopRequested;
     }
+    return options;
+}
+
+void RunOptimalBound(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                     TProgress& progress) {
+    progress.Enter(OptimalTexts().Stage);
+    const TOptimalOptions options = BoundOptions(progress);
     results.Optimal = std::make_unique<TOptimalBound>(
         ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options));
 }
@@ -175,7 +180,8 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     BuildPlotData(results, progress);
     if (fits) {
         work.reset();
-        RunValidationPass(input, *fits, results, makeWork, [&](const std::string& stage) { progress.Enter(stage); });
+        RunValidationPass(input, constants, *fits, BoundOptions(progress), results, makeWork,
+                          [&](const std::string& stage) { progress.Enter(stage); });
     }
 }
 

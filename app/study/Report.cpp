@@ -54,6 +54,10 @@ std::string WithBound(std::string page) {
     const std::string lastTable = "memfos, demfos);\r\n";
     ReplaceAll(page, lastTable,
                lastTable + "if (typeof meopt != \"undefined\") writeTable(\"" + t.Caption + "\", meopt, deopt);\r\n");
+    const std::string lastSampleTable = "vmemfos, vdemfos, vxmean, vxdisp);\r\n";
+    ReplaceAll(page, lastSampleTable,
+               lastSampleTable + "  if (typeof vmeopt != \"undefined\") writeTable(\"" + t.Caption +
+                   "\", vmeopt, vdeopt, vxmean, vxdisp);\r\n");
     const std::string lastName = Cp1251("МФОС.</font>");
     ReplaceAll(page, lastName, Cp1251("МФОС,</font> <font color=\"#000080\">") + t.Name + ".</font>");
     return page;
@@ -99,6 +103,9 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
         for (int i = 0; i < FilterCount; ++i)
             script += ScriptArrayLine(std::string("v") + names[i][0], validation->Filters[i].MeanError) +
                       ScriptArrayLine(std::string("v") + names[i][1], validation->Filters[i].ErrorVariance);
+        if (validation->Optimal && validation->Optimal->Available())
+            script += ScriptArrayLine("vmeopt", validation->Optimal->Result.MeanError) +
+                      ScriptArrayLine("vdeopt", validation->Optimal->Result.ErrorVariance);
     }
     return script;
 }

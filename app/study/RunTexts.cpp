@@ -29,6 +29,7 @@ TRunTexts MakeTexts() {
     t.ValidationSimulation = Cp1251("моделирования проверочной выборки");
     for (std::size_t i = 0; i < t.ValidationFilters.size(); ++i)
         t.ValidationFilters[i] = Cp1251("проверки ") + t.FilterNames[i];
+    t.ValidationOptimal = Cp1251("расчёта оптимального фильтра на проверочной выборке");
     t.ValidationCriteriaPlot = Cp1251("формирования графиков критериев проверки");
     t.ValidationDropped = Cp1251("Проверочная выборка не построена; результаты обучающей выборки сохранены.");
     t.StepsField = Cp1251("число шагов");

@@ -27,6 +27,7 @@ struct TRunTexts {
     // The validation sample's stages and its one message.
     std::string ValidationSimulation;                  // "моделирования проверочной выборки"
     std::array<std::string, 5> ValidationFilters;      // "проверки АОФ" ... "проверки МФОС"
+    std::string ValidationOptimal;                     // "расчёта оптимального фильтра на проверочной выборке"
     std::string ValidationCriteriaPlot;                // "формирования графиков критериев проверки"
     std::string ValidationDropped;                     // what a failed pass keeps, after its message
 

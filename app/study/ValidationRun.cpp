@@ -16,7 +16,8 @@ uint64_t GeneratorStepsOfSimulation(int steps, int realizations) {
     return static_cast<uint64_t>(realizations) * (2 * static_cast<uint64_t>(steps)) * kUniformsPerDraw;
 }
 
-void BuildValidation(const TStudyInput& input, const TTrainedFits& fits, uint32_t seed, TValidationResults& v,
+void BuildValidation(const TStudyInput& input, const TSSList& constants, const TTrainedFits& fits,
+                     const TOptimalOptions& options, uint32_t seed, TValidationResults& v,
                      const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork,
                      const std::function<void(const std::string&)>& enter) {
     const TRunTexts& t = RunTexts();
@@ -37,12 +38,21 @@ void BuildValidation(const TStudyInput& input, const TTrainedFits& fits, uint32_
         RunFilterOn(*work, index, *v.States, *v.Measurements, v.Filters[index], TFitLog::Replaying(fits[index]));
     }
 
+    if (input.Optimal) {
+        enter(t.ValidationOptimal);
+        v.Optimal = std::make_unique<TOptimalBound>(
+            ComputeOptimalBound(input, constants, *v.States, *v.Measurements, options));
+    }
+
     enter(t.ValidationCriteriaPlot);
-    v.CriteriaData = std::make_unique<TMatrix>(1 + FilterCount, n, t.ValidationCriteriaTitle);
+    const bool bound = v.Optimal && v.Optimal->Available();
+    const int curves = FilterCount + (bound ? 1 : 0);
+    v.CriteriaData = std::make_unique<TMatrix>(1 + curves, n, t.ValidationCriteriaTitle);
     for (int k = 0; k < n; ++k) {
         v.CriteriaData->SetElement(0, k, k);
-        for (int index = 0; index < FilterCount; ++index)
-            v.CriteriaData->SetElement(1 + index, k, Criterion(v.Filters[index], k));
+        for (int index = 0; index < curves; ++index)
+            v.CriteriaData->SetElement(1 + index, k,
+                                       Criterion(index < FilterCount ? v.Filters[index] : v.Optimal->Result, k));
     }
 }
 
@@ -58,7 +68,8 @@ void FillSampleStatistics(TColumnWork& work, const TMatrix& states, TVector& mea
     variance.Modified = true;
 }
 
-void RunValidationPass(const TStudyInput& input, const TTrainedFits& fits, TModellingResults& results,
+void RunValidationPass(const TStudyInput& input, const TSSList& constants, const TTrainedFits& fits,
+                       const TOptimalOptions& options, TModellingResults& results,
                        const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork,
                        const std::function<void(const std::string&)>& enter) {
     std::string stage;
@@ -68,7 +79,7 @@ void RunValidationPass(const TStudyInput& input, const TTrainedFits& fits, TMode
     };
     try {
         auto validation = std::make_unique<TValidationResults>();
-        BuildValidation(input, fits, *results.Seed, *validation, makeWork, enterStage);
+        BuildValidation(input, constants, fits, options, *results.Seed, *validation, makeWork, enterStage);
         results.Validation = std::move(validation);
     } catch (...) {
         std::optional<TRunFailure> failure = DescribeRunFailure(std::current_exception(), stage, {});

@@ -12,12 +12,15 @@
 
 #include "app/study/FilterGroups.h"
 #include "app/study/ModellingRun.h"
+#include "app/study/OptimalBound.h"
 #include "engine/ColumnWork.h"
 
 // makeWork(realizations) gives the threads and worlds the pass runs on;
 // enter(stage) is called as each stage begins (RunTexts() texts). What they
-// throw, such as a stop request, goes on to the caller.
-void RunValidationPass(const TStudyInput& input, const TTrainedFits& fits, TModellingResults& results,
+// throw, such as a stop request, goes on to the caller. With the bound asked
+// for, the bound is computed on the sample too (it fits nothing), with options.
+void RunValidationPass(const TStudyInput& input, const TSSList& constants, const TTrainedFits& fits,
+                       const TOptimalOptions& options, TModellingResults& results,
                        const std::function<std::unique_ptr<TColumnWork>(int realizations)>& makeWork,
                        const std::function<void(const std::string&)>& enter);
 

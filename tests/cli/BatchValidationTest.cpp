@@ -84,4 +84,21 @@ TEST(BatchValidationTest, FaultOfTheSampleKeepsTheRunsOutputsAndFails) {
     EXPECT_EQ(written.substr(0, at) + written.substr(at + error.size()), plain.Out);
 }
 
+TEST(BatchValidationTest, BoundOfTheSampleGoesIntoItsObjectAndItsTable) {
+    const TProcessResult json =
+        RunBatch({"--steps", "3", "--iterations", "40", "--optimal", "--validation", "30", "--json", "-"});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    const std::size_t sample = json.Out.find("\"validation\": {");
+    ASSERT_NE(sample, std::string::npos);
+    EXPECT_NE(json.Out.find(", \"optimal\": {\"mean_error\": [", sample), std::string::npos) << json.Out;
+    EXPECT_EQ(JsonArray(json.Out.substr(json.Out.find("\"optimal\"", sample)), "mean_error").size(), 3u);
+
+    const TProcessResult table =
+        RunBatch({"--steps", "3", "--iterations", "40", "--optimal", "--validation", "30", "--filter", "OPT"});
+    ASSERT_EQ(table.Status, 0) << table.Err;
+    const std::string title = "Оптимальный фильтр (граница) (OPT)\n";
+    EXPECT_EQ(table.Out.find(title), 0u);
+    EXPECT_NE(table.Out.find("\nПроверочная выборка (R2 = 30)\n" + title), std::string::npos) << table.Out;
+}
+
 }  // namespace

@@ -115,6 +115,33 @@ TEST(ValidationReport, PageShowsTheSeedAndTheSamplesTablesAndPicture) {
     EXPECT_TRUE(page.View().grab().save("report-validation.png"));
 }
 
+// With the bound, each sample gets its bound's table after its five.
+TEST(ValidationReport, BoundOfTheSampleHasItsTableAfterTheSamples) {
+    TStudyInput input = InitialStudy();
+    input.Iterations = 150;
+    input.Optimal = true;
+    input.Validation = true;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    ASSERT_TRUE(results.Validation && results.Validation->Optimal && results.Validation->Optimal->Available());
+    const TScratchFolder scratch{""};
+    const TRgbImage grey{304, 166, std::vector<uint8_t>(304 * 166 * 3, 128)};
+    WriteReport((scratch.Path() / "report").string(), ReportTemplatePage(), input, results, grey, grey, &grey);
+    LoadedPage page;
+    ASSERT_TRUE(page.Load((scratch.Path() / "report.htm").string()));
+    const QVariantList tables = page.Tables();
+    ASSERT_EQ(tables.size(), 2 * (FilterCount + 1));
+    const FilterResult& bound = results.Validation->Optimal->Result;
+    const QVariantList rows = tables.back().toList();
+    ASSERT_EQ(rows.size(), input.Steps + 1);
+    for (int k = 0; k < input.Steps; ++k) {
+        const QStringList cells = rows[k + 1].toStringList();
+        EXPECT_DOUBLE_EQ(cells[1].toDouble(), AsWritten(results.Validation->StateMean->GetElement(k)));
+        EXPECT_DOUBLE_EQ(cells[3].toDouble(), AsWritten(bound.MeanError->GetElement(k)));
+    }
+}
+
 TEST(ValidationReport, RunWithoutTheSampleKeepsThePageAsItWas) {
     TStudyInput input = InitialStudy();
     input.Iterations = 100;

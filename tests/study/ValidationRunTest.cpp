@@ -202,4 +202,24 @@ TEST(ValidationRun, SampleSizeOutsideItsRangeIsRefusedLikeTheField) {
     }
 }
 
+// The bound fits nothing, so on the sample it is simply the bound computed
+// there; asking for the sample changes none of the run's own bound.
+TEST(ValidationRun, BoundOfTheSampleIsTheBoundComputedOnIt) {
+    TStudyInput input = Study("linear-gaussian.sfd", 6, 300);
+    input.Optimal = true;
+    TModellingResults without, with;
+    RunStudy(input, without);
+    RunStudy(WithValidation(input, 200), with);
+    EXPECT_TRUE(SameTraining(without, with));
+    ASSERT_TRUE(with.Optimal && without.Optimal && with.Optimal->Available());
+    EXPECT_TRUE(SameFilterResult(with.Optimal->Result, without.Optimal->Result));
+    const TValidationResults& v = *with.Validation;
+    ASSERT_TRUE(v.Optimal && v.Optimal->Available());
+    TOptimalBound fresh = ComputeOptimalBound(input, Constants(), *v.States, *v.Measurements);
+    ASSERT_TRUE(fresh.Available());
+    EXPECT_TRUE(SameFilterResult(fresh.Result, v.Optimal->Result));
+    ASSERT_EQ(v.CriteriaData->Rows(), 2 + FilterCount);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(v.CriteriaData->GetElement(1 + FilterCount, k), Criterion(fresh.Result, k));
+}
+
 }  // namespace

@@ -145,3 +145,28 @@ TEST_F(WindowTest, FaultOfTheSampleIsToldAfterTheTrainingResultsAreShown) {
     EXPECT_FALSE(window->pnSampleSwitch->isEnabled());
     EXPECT_FALSE(ResultsText(5, 1).isEmpty());
 }
+
+// With the bound, the sample has a bound of its own: the sixth choice and the
+// sixth curve show it when the switch shows the sample.
+TEST_F(WindowTest, BoundOfTheSampleIsTheSixthChoiceOnTheSample) {
+    window->cbOptimal->setChecked(true);
+    window->cbValidation->setChecked(true);
+    window->edValidation->setText("400");
+    Run();
+    const TModellingResults& results = window->FResults;
+    ASSERT_TRUE(results.Complete());
+    ASSERT_NE(results.Validation, nullptr);
+    ASSERT_TRUE(results.Validation->Optimal && results.Validation->Optimal->Available());
+    const FilterResult& bound = results.Validation->Optimal->Result;
+    window->FResultButtons[OptimalChoice]->setChecked(true);
+    QTest::mouseClick(window->rbValidation, Qt::LeftButton);
+    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + FilterCount);
+    for (int row = 1; row < 9; ++row) {
+        EXPECT_EQ(ResultsText(3, row), Number(bound.MeanError->GetElement(row - 1)));
+        EXPECT_EQ(ResultsText(5, row), Number(Criterion(bound, row - 1)));
+    }
+    EXPECT_FALSE(window->lbValidationLoss->text().isEmpty());
+    window->pgMain->setCurrentWidget(window->tsModeling);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save("window-validation-with-bound.png"));
+}
