@@ -11,6 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSeedRange = "Целочисленное поле [зерно датчика]\nдолжно принадлежать множеству [0,4294967295].";
+const std::string kValidationRange =
+    "Целочисленное поле [число итераций проверки]\nдолжно принадлежать множеству [10,30000].";
 
 TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
     TScratchFolder folder;
@@ -38,6 +40,9 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
         {{"--seed", " 7"}, kSeedRange},
         {{"--seed="}, kSeedRange},
         {{"--seed"}, "параметру --seed нужно значение S"},
+        {{"--validation", "9"}, kValidationRange},
+        {{"--validation=30001"}, kValidationRange},
+        {{"--validation=abc"}, kValidationRange},
         {{"--filter", "KF"}, "неизвестный фильтр «KF»: AOF, MAOF, DUOF, FOS или MFOS"},
         {{"--json", ""}, "для --json нужен файл или «-»"},
         {{"--bogus"}, "неизвестный параметр «--bogus» (список: tirlan-batch --help)"},
