@@ -26,11 +26,11 @@ TRunTexts MakeTexts() {
     t.DispersionTitle = Cp1251("Дисперсия состояния D[x]");
     t.CriteriaTitle = Cp1251("Критерии эффективности I[e]");
     t.ValidationCriteriaTitle = Cp1251("Критерии I[e] на проверочной выборке");
-    t.ValidationSimulation = Cp1251("моделирования проверочной выборки");
+    t.ValidationSimulation = Cp1251("моделирования выборки проверки");
     for (std::size_t i = 0; i < t.ValidationFilters.size(); ++i)
         t.ValidationFilters[i] = Cp1251("проверки ") + t.FilterNames[i];
-    t.ValidationOptimal = Cp1251("расчёта оптимального фильтра на проверочной выборке");
-    t.ValidationCriteriaPlot = Cp1251("формирования графиков критериев проверки");
+    t.ValidationOptimal = Cp1251("проверки оптимального фильтра");
+    t.ValidationCriteriaPlot = Cp1251("формирования графиков проверки");
     t.ValidationDropped = Cp1251("Проверочная выборка не построена; результаты обучающей выборки сохранены.");
     t.StepsField = Cp1251("число шагов");
     t.IterationsField = Cp1251("число итераций");

@@ -25,10 +25,10 @@ struct TRunTexts {
     std::string ValidationCriteriaTitle;               // "Критерии I[e] на проверочной выборке"
 
     // The validation sample's stages and its one message.
-    std::string ValidationSimulation;                  // "моделирования проверочной выборки"
+    std::string ValidationSimulation;                  // "моделирования выборки проверки"
     std::array<std::string, 5> ValidationFilters;      // "проверки АОФ" ... "проверки МФОС"
-    std::string ValidationOptimal;                     // "расчёта оптимального фильтра на проверочной выборке"
-    std::string ValidationCriteriaPlot;                // "формирования графиков критериев проверки"
+    std::string ValidationOptimal;                     // "проверки оптимального фильтра"
+    std::string ValidationCriteriaPlot;                // "формирования графиков проверки"
     std::string ValidationDropped;                     // what a failed pass keeps, after its message
 
     std::string StepsField, IterationsField;           // "число шагов", "число итераций"

@@ -71,13 +71,13 @@ TEST(BatchValidationTest, FaultOfTheSampleKeepsTheRunsOutputsAndFails) {
     const TProcessResult batch = RunBatch({study, "--validation", "30000", "--json", json});
     EXPECT_EQ(batch.Status, 1);
     const std::string message =
-        "Ошибка в операциях с плавающей точкой на этапе моделирования проверочной выборки\n"
+        "Ошибка в операциях с плавающей точкой на этапе моделирования выборки проверки\n"
         "Проверочная выборка не построена; результаты обучающей выборки сохранены.";
     EXPECT_EQ(batch.Err, message + "\n");
     const std::string written = ReadAll(json);
-    const std::string error = ", \"validation\": {\"error\": {\"stage\": \"моделирования проверочной выборки\", "
+    const std::string error = ", \"validation\": {\"error\": {\"stage\": \"моделирования выборки проверки\", "
                               "\"message\": \"Ошибка в операциях с плавающей точкой на этапе моделирования "
-                              "проверочной выборки\\nПроверочная выборка не построена; результаты обучающей "
+                              "выборки проверки\\nПроверочная выборка не построена; результаты обучающей "
                               "выборки сохранены.\"}}";
     const std::size_t at = written.find(error);
     ASSERT_NE(at, std::string::npos) << written;

@@ -165,7 +165,7 @@ struct TFaultCase {
     const char* Stage;
 };
 const TFaultCase kSampleFaults[] = {
-    {"0.5 * X + V + 0 * sqrt(V + 3)", "s", "моделирования проверочной выборки"},
+    {"0.5 * X + V + 0 * sqrt(V + 3)", "s", "моделирования выборки проверки"},
     {"0.5 * X + V", "s + 0 * sqrt(s + 1.2)", "проверки АОФ"},
 };
 

@@ -270,6 +270,9 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
                                            &t.CriteriaPlot};
     for (const std::string& stage : t.Compiling) stages.push_back(&stage);
     for (const std::string& stage : t.Filters) stages.push_back(&stage);
+    for (const std::string* stage : {&t.ValidationSimulation, &t.ValidationOptimal, &t.ValidationCriteriaPlot})
+        stages.push_back(stage);
+    for (const std::string& stage : t.ValidationFilters) stages.push_back(&stage);
     const std::string* widest = stages.front();
     int widestWidth = 0;
     for (const std::string* stage : stages) {

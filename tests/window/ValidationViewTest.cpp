@@ -137,7 +137,7 @@ TEST_F(WindowTest, FaultOfTheSampleIsToldAfterTheTrainingResultsAreShown) {
     Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text,
-              QString::fromUtf8("Ошибка в операциях с плавающей точкой на этапе моделирования проверочной выборки\n"
+              QString::fromUtf8("Ошибка в операциях с плавающей точкой на этапе моделирования выборки проверки\n"
                                 "Проверочная выборка не построена; результаты обучающей выборки сохранены."));
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
     EXPECT_TRUE(window->FResults.Complete());
