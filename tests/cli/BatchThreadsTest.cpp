@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,26 @@ TEST(BatchThreadsTest, EveryThreadCountPrintsTheSameResults) {
         const TProcessResult parallel = RunBatch({study, "--threads", threads, "--json", "-"});
         EXPECT_EQ(parallel.Status, 0) << threads;
         EXPECT_EQ(parallel.Out, serial.Out) << threads;
+    }
+}
+
+// A system that gives the run only some of its threads (here: each thread's
+// stack is a gigabyte, the address space three) still gets the serial results.
+TEST(BatchThreadsTest, ThreadsTheSystemRefusesLeaveTheSameResults) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit the address space limit";
+#endif
+    const std::string study = (fs::path(TIRLAN_EXAMPLES_DIR) / "linear-gaussian.sfd").string();
+    const TProcessResult serial = RunBatch({study, "--threads", "1", "--json", "-"});
+    ASSERT_EQ(serial.Status, 0) << serial.Err;
+    for (const char* threads : {"2", "7", "15"}) {
+        const TProcessResult limited = RunBatch({study, "--threads", threads, "--json", "-"}, [] {
+            const rlimit stack{rlim_t{1} << 30, RLIM_INFINITY}, space{rlim_t{3} << 30, RLIM_INFINITY};
+            setrlimit(RLIMIT_STACK, &stack);
+            setrlimit(RLIMIT_AS, &space);
+        });
+        EXPECT_EQ(limited.Status, 0) << threads << ": " << limited.Err;
+        EXPECT_EQ(limited.Out, serial.Out) << threads;
     }
 }
 
