@@ -10,13 +10,13 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "app/study/ModellingRun.h"
 #include "app/study/RunTexts.h"
 #include "app/study/StudyFile.h"
 #include "platform/FloatingPoint.h"
 #include "tests/study/SameResults.h"
+#include "tests/study/StopFromAnotherThread.h"
 
 namespace {
 
@@ -37,17 +37,8 @@ std::optional<TRunFailure> RunOn(int threads, const TStudyInput& input, TModelli
                                  std::chrono::microseconds stopAfter) {
     TRunControl control;
     control.Threads = threads;
-    std::atomic<bool> done{false};
-    std::thread stopper([&] {
-        const auto until = std::chrono::steady_clock::now() + stopAfter;
-        while (!done && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-        control.StopRequested = true;
-    });
-    TSSList constants;
-    auto failure = RunModelling(input, constants, results, control);
-    done = true;
-    stopper.join();
-    return failure;
+    const auto until = std::chrono::steady_clock::now() + stopAfter;
+    return RunStoppedWhen(control, input, results, [&] { return std::chrono::steady_clock::now() >= until; });
 }
 
 TEST(RepeatedRuns, StoppedAtRandomMomentsEndWholeOrEmptyAndLeaveNothingBehind) {
