@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
@@ -51,7 +52,11 @@ void SetUnwindableCode(TUnwindableCode inside) { gUnwindable.store(inside); }
 
 TStopWatch::TStopWatch(const std::atomic<bool>& requested) : FRequested(requested) {
     InstallStopSignal();
-    FWatcher = std::thread([this] { Run(); });
+    // Without the watcher (the system refuses the thread) a stop is seen at the checks only.
+    try {
+        FWatcher = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 TStopWatch::~TStopWatch() {
@@ -60,7 +65,7 @@ TStopWatch::~TStopWatch() {
         FEnded = true;
     }
     FWake.notify_one();
-    FWatcher.join();
+    if (FWatcher.joinable()) FWatcher.join();
 }
 
 void TStopWatch::Watch(pthread_t thread) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "engine/FilterResult.h"
@@ -127,16 +128,23 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
     };
 
     std::vector<std::thread> threads;
+    // Groups whose thread the system refuses run on this one after its own.
+    std::vector<std::pair<std::size_t, int>> unstarted;
     int firstWorld = plan[0].Threads;
     for (std::size_t g = 1; g < plan.size(); ++g) {
-        threads.emplace_back([&, g, firstWorld] {
-            FloatingPointTraps traps;
-            TWatchedThread watched(&watch);
-            runGroup(plan[g], firstWorld);
-        });
+        try {
+            threads.emplace_back([&, g, firstWorld] {
+                FloatingPointTraps traps;
+                TWatchedThread watched(&watch);
+                runGroup(plan[g], firstWorld);
+            });
+        } catch (const std::system_error&) {
+            unstarted.push_back({g, firstWorld});
+        }
         firstWorld += plan[g].Threads;
     }
     runGroup(plan[0], 0);
+    for (const auto& [g, world] : unstarted) runGroup(plan[g], world);
     for (std::thread& thread : threads) thread.join();
 
     for (int index = 0; index < FilterCount; ++index) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,31 @@ TEST(BatchThreadsTest, EveryThreadCountPrintsTheSameResults) {
         EXPECT_EQ(parallel.Status, 0) << threads;
         EXPECT_EQ(parallel.Out, serial.Out) << threads;
     }
+}
+
+// A system that gives the run only some of its threads (each thread's stack a
+// gigabyte, the address space three) or none (each stack a terabyte) still
+// gets the serial results.
+TEST(BatchThreadsTest, ThreadsTheSystemRefusesLeaveTheSameResults) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit the address space limit";
+#endif
+    const std::string study = (fs::path(TIRLAN_EXAMPLES_DIR) / "linear-gaussian.sfd").string();
+    const TProcessResult serial = RunBatch({study, "--threads", "1", "--json", "-"});
+    ASSERT_EQ(serial.Status, 0) << serial.Err;
+    const struct {
+        rlim_t Stack, Space;
+    } limits[] = {{rlim_t{1} << 30, rlim_t{3} << 30}, {rlim_t{1} << 40, RLIM_INFINITY}};
+    for (const auto& limit : limits)
+        for (const char* threads : {"1", "2", "7", "15"}) {
+            const TProcessResult limited = RunBatch({study, "--threads", threads, "--json", "-"}, [&] {
+                const rlimit stack{limit.Stack, RLIM_INFINITY}, space{limit.Space, RLIM_INFINITY};
+                setrlimit(RLIMIT_STACK, &stack);
+                setrlimit(RLIMIT_AS, &space);
+            });
+            EXPECT_EQ(limited.Status, 0) << limit.Stack << ", " << threads << ": " << limited.Err;
+            EXPECT_EQ(limited.Out, serial.Out) << limit.Stack << ", " << threads;
+        }
 }
 
 // A run that would take hours (every call of a is seconds long) is stopped by

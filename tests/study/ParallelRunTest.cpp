@@ -18,6 +18,7 @@
 #include "platform/LowMemory.h"
 #include "tests/study/FailingStudies.h"
 #include "tests/study/SameResults.h"
+#include "tests/study/StopFromAnotherThread.h"
 
 namespace {
 
@@ -190,17 +191,7 @@ TEST_P(StopRequests, BeforeTheStart) {
 // The request comes from another thread as soon as the run shows the given stage.
 std::optional<TRunFailure> StopAtStage(TRunControl& control, const std::string& stage, const TStudyInput& input,
                                        TModellingResults& results, std::chrono::milliseconds delay) {
-    std::atomic<bool> done{false};
-    std::thread stopper([&] {
-        while (!done && control.Stage.load() != &stage) std::this_thread::yield();
-        std::this_thread::sleep_for(delay);
-        control.StopRequested = true;
-    });
-    TSSList constants;
-    auto failure = RunModelling(input, constants, results, control);
-    done = true;
-    stopper.join();
-    return failure;
+    return RunStoppedWhen(control, input, results, [&] { return control.Stage.load() == &stage; }, delay);
 }
 
 // theta is long enough to take a while to compile in every world; the stop is
