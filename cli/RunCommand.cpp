@@ -57,9 +57,9 @@ int RunStudyCommand(TBatchRequest& request) {
     if (request.Seed) study.Seed = *request.Seed;
     if (request.Validation) study.Validation = true;
     if (request.ValidationIterations) study.ValidationIterations = *request.ValidationIterations;
-    // Only the command line asks for the bound: without --optimal the output is what it always was.
-    study.Optimal = request.Optimal;
-    if (request.TableFilter == OptimalTable && !request.Optimal) {
+    // The bound is asked for by the study (saved with the window's check box on) or by --optimal.
+    if (request.Optimal) study.Optimal = true;
+    if (request.TableFilter == OptimalTable && !study.Optimal) {
         std::cerr << "tirlan-batch: таблица --filter OPT есть только вместе с --optimal\n";
         return ExitUsage;
     }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "app/study/ModellingRun.h"
 #include "app/study/StudyFile.h"
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -82,6 +84,21 @@ TEST(BatchOptimal, FilterOptPrintsTheBoundWithTheRatios) {
     EXPECT_EQ(alone.Status, 2);
     EXPECT_EQ(alone.Out, "");
     EXPECT_EQ(alone.Err, "tirlan-batch: таблица --filter OPT есть только вместе с --optimal\n");
+}
+
+TEST(BatchOptimal, StudySavedWithTheBoundOnRunsWithIt) {
+    TScratchFolder folder;
+    const std::string study = (folder.Path() / "s.sfd").string();
+    std::ofstream(study) << "[System]\nObject=0.9 * X + 0.5 * V\nMeasure=X + 0.5 * W\nSteps=4\n"
+                            "[Structure]\nTau=0.9 * z\nTheta=0.81 * P + 0.25\nH=s\nF=Q + 0.25\nG=1\n"
+                            "[Modeling]\nIterations=50\nOptimal=1\n";
+    const TProcessResult fromFile = RunBatch({study, "--json", "-"});
+    const TProcessResult fromOption = RunBatch({study, "--optimal", "--json", "-"});
+    ASSERT_EQ(fromFile.Status, 0) << fromFile.Err;
+    EXPECT_NE(fromFile.Out.find(", \"optimal\": {\"mean_error\": ["), std::string::npos) << fromFile.Out;
+    EXPECT_EQ(fromFile.Out, fromOption.Out);
+    const TProcessResult table = RunBatch({study, "--filter", "OPT"});
+    EXPECT_EQ(table.Status, 0) << table.Err;
 }
 
 }  // namespace
