@@ -6,7 +6,7 @@
 
 #include "app/study/InputCheck.h"
 #include "cli/Commands.h"
-#include "cli/ExactNumber.h"
+#include "core/ExactNumber.h"
 #include "compiler/FormulaProbe.h"
 #include "core/Matrix.h"
 #include "core/NumberText.h"

@@ -6,9 +6,9 @@
 #include <iostream>
 
 #include "app/study/ValidationResults.h"
-#include "cli/ExactNumber.h"
 #include "cli/FilterNames.h"
 #include "cli/StandardOutput.h"
+#include "core/ExactNumber.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplace.h"

@@ -1,4 +1,4 @@
-#include "cli/ExactNumber.h"
+#include "core/ExactNumber.h"
 
 #include <charconv>
 
