@@ -23,7 +23,7 @@ if(TIRLAN_TSAN)
 endif()
 
 if(TIRLAN_GUI)
-  find_package(Qt6 REQUIRED COMPONENTS Widgets Gui WebEngineWidgets Test)
+  find_package(Qt6 REQUIRED COMPONENTS Widgets Gui Svg WebEngineWidgets Test)
   # Folders with Qt code switch on CMAKE_AUTOMOC / CMAKE_AUTORCC for themselves.
 endif()
 

@@ -1,6 +1,8 @@
 #include "plot/CustomGraphic.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -252,6 +254,14 @@ void TCustomGraphic::mouseMoveEvent(QMouseEvent* event) {
 void TCustomGraphic::resizeEvent(QResizeEvent* event) {
     TCompleteControl::resizeEvent(event);
     UpdateGrid();
+}
+
+void TCustomGraphic::contextMenuEvent(QContextMenuEvent* event) {
+    if (!PopupMenu) {
+        TCompleteControl::contextMenuEvent(event);
+        return;
+    }
+    PopupMenu->popup(event->globalPos());
 }
 
 // Read-out -------------------------------------------------------------------

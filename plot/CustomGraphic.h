@@ -20,6 +20,7 @@
 
 #include "plot/CompleteControl.h"
 
+class QMenu;
 class TMatrix;
 
 struct TRealRect {
@@ -60,6 +61,9 @@ public:
     double LabelScaleY = 1.0;
     bool LogX = false;
     bool LogY = false;
+    // Shown where the user asks for a context menu (right button, menu key);
+    // none by default. The control does not own it.
+    QMenu* PopupMenu = nullptr;
 
     TMatrix* DataMatrix() const { return FDataMatrix; }
     // A different matrix (or none) is stored and the range refitted
@@ -133,6 +137,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Pixel of (x, y) for a given range; painting maps on the transformed range.

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-webengine-dev libjpeg62-turbo-dev
+packages=(cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-webengine-dev qt6-svg-dev libjpeg62-turbo-dev
           libgtest-dev libbenchmark-dev fonts-dejavu-core locales xvfb xauth qt6-translations-l10n)
 
 missing=()

@@ -47,6 +47,8 @@ TfmMain::TfmMain(const QStringList& arguments) {
     CreateTractionPage();
     CreateReportPage();
     SetUpAdornments();
+    SetUpPlotMenus();
+    SetUpResultsCopy();
 
     // FormCreate.
     PaintColorMarks();

@@ -98,6 +98,8 @@ public:
     // The full texts the two tables draw in a cell (before the cut), none for an empty cell.
     std::optional<std::string> ConstantsCellText(int col, int row) const;
     std::optional<std::string> ResultsCellText(int col, int row) const;
+    // The number of a results cell below the headings (columns 1 to 5), none for an empty cell.
+    std::optional<double> ResultsCellValue(int col, int row) const;
     void trTrackNumberChange();
     void FormResize();
     void FormClose();
@@ -107,6 +109,12 @@ public:
     void miLoadClick();
     void miClearClick();
     void btReportClick();
+    // The plots' context menu: the picture to a file (PNG or SVG) or to the clipboard.
+    void SavePictureOfPlot(TVelaGraphic& plot);
+    void CopyPictureOfPlot(TVelaGraphic& plot);
+    // The results table's rows for the clipboard, tab-separated, the numbers in full.
+    QString ResultsTableText() const;
+    void CopyResultsTable();
 
     // The result whose results radio button is on (0..4 = AOF..MFOS, OptimalChoice = the bound).
     int SelectedFilter() const;
@@ -257,6 +265,8 @@ private:
     void PaintColorMarks();
     void SetUpPlots();
     void SetUpAdornments();
+    void SetUpPlotMenus();
+    void SetUpResultsCopy();
     void SetUpLabMode(const QStringList& arguments);
     // The prepared formulas and constants; the whole file when complete.
     void LoadLab(const TLabFile& lab, bool complete);

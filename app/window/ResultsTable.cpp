@@ -67,25 +67,29 @@ TVector* TfmMain::SelectedErrorVariance() const {
 
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     if (row == 0) return Cp1251(WindowText::ResultsHeaders[col]);
+    if (col == 0) return std::to_string(row - 1);
+    const std::optional<double> value = ResultsCellValue(col, row);
+    if (!value) return std::nullopt;
+    return RealToText(*value);
+}
+
+std::optional<double> TfmMain::ResultsCellValue(int col, int row) const {
     const int k = row - 1;
     // The worker is filling the results.
-    if (col > 0 && RunInProgress()) return std::nullopt;
-    std::optional<double> value;
+    if (RunInProgress()) return std::nullopt;
     switch (col) {
-        case 0: return std::to_string(k);
-        case 1: value = ElementOf(ShownStateMean(), k); break;
-        case 2: value = ElementOf(ShownStateVariance(), k); break;
-        case 3: value = ElementOf(ShownMeanError(), k); break;
-        case 4: value = ElementOf(ShownErrorVariance(), k); break;
+        case 1: return ElementOf(ShownStateMean(), k);
+        case 2: return ElementOf(ShownStateVariance(), k);
+        case 3: return ElementOf(ShownMeanError(), k);
+        case 4: return ElementOf(ShownErrorVariance(), k);
         case 5: {
             const std::optional<double> mean = ElementOf(ShownMeanError(), k);
             const std::optional<double> variance = ElementOf(ShownErrorVariance(), k);
-            if (mean && variance) value = *mean * *mean + *variance;
-            break;
+            if (mean && variance) return *mean * *mean + *variance;
+            return std::nullopt;
         }
     }
-    if (!value) return std::nullopt;
-    return RealToText(*value);
+    return std::nullopt;
 }
 
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {

@@ -127,6 +127,17 @@ inline constexpr const char* ExamplesFolder = "Examples";
 inline constexpr const char* UsersFolder = "Users";
 inline constexpr const char* ReportsFolder = "Reports";
 
+// Pictures of the plots and the results for other programs.
+inline constexpr const char* MenuSavePicture = "Сохранить рисунок…";
+inline constexpr const char* MenuCopyPicture = "Копировать рисунок";
+inline constexpr const char* MenuCopyTable = "Копировать таблицу";
+inline constexpr const char* SavePictureTitle = "Сохранить рисунок";
+inline constexpr const char* PngFilter = "Рисунок PNG (*.png)";
+inline constexpr const char* SvgFilter = "Рисунок SVG (*.svg)";
+inline constexpr const char* PictureSizeLabel = "Размер:";
+inline constexpr const char* PictureOwnSize = "%1 × %2 (как на экране)";
+inline constexpr const char* PictureSize = "%1 × %2";
+
 // The command-line switch of lab mode, after "-" or "/", in any letter case.
 inline constexpr const char* LabSwitch = "lab";
 

@@ -1,0 +1,38 @@
+// The context menu of the four plots: the picture saved to a file or copied
+// to the clipboard.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+#include "adornments/MenuModifier.h"
+#include "app/window/FileDialogs.h"
+#include "app/window/MainWindow.h"
+#include "app/window/PageControls.h"
+#include "app/window/PictureDialog.h"
+#include "app/window/PlotPicture.h"
+#include "app/window/Texts.h"
+#include "plot/VelaGraphic.h"
+
+void TfmMain::SetUpPlotMenus() {
+    for (TVelaGraphic* plot : {grDispersion, grCriteria, grObject, grMeasure}) {
+        auto* menu = new QMenu(plot);
+        // Drawn as the main menu is.
+        menu->setStyle(mmodMain.get());
+        connect(menu->addAction(Utf8Text(WindowText::MenuSavePicture)), &QAction::triggered, this,
+                [this, plot] { SavePictureOfPlot(*plot); });
+        connect(menu->addAction(Utf8Text(WindowText::MenuCopyPicture)), &QAction::triggered, this,
+                [this, plot] { CopyPictureOfPlot(*plot); });
+        plot->PopupMenu = menu;
+    }
+}
+
+void TfmMain::SavePictureOfPlot(TVelaGraphic& plot) {
+    const std::optional<TPictureChoice> choice =
+        ExecutePictureDialog(this, PlotPictureSize(plot), InitialFolder(FHomeDir, WindowText::ReportsFolder));
+    if (choice) SavePlotPicture(plot, choice->File, choice->Format, choice->Size);
+}
+
+void TfmMain::CopyPictureOfPlot(TVelaGraphic& plot) {
+    QApplication::clipboard()->setImage(PlotBitmap(plot, PlotPictureSize(plot)));
+}

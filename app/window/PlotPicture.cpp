@@ -1,0 +1,88 @@
+#include "app/window/PlotPicture.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "platform/Cp1251.h"
+#include "platform/FileReplace.h"
+#include "plot/VelaGraphic.h"
+
+namespace {
+
+// A plot of its own for one picture, so that the window's plot keeps its size
+// and state. Painting happens here, not on the screen.
+class TPlotCopy : public TVelaGraphic {
+public:
+    TPlotCopy(const TCustomGraphic& plot, QSize size) {
+        setAttribute(Qt::WA_DontShowOnScreen);
+        SetBorderStyle(plot.BorderStyle());
+        setFont(plot.font());
+        SetColor(plot.Color());
+        AssignColors(plot.Colors());
+        AssignWidths(plot.PenWidths());
+        AssignStyles(plot.PenStyles());
+        SetDrawMode(plot.DrawMode());
+        LabelOffsetX = plot.LabelOffsetX;
+        LabelOffsetY = plot.LabelOffsetY;
+        LabelScaleX = plot.LabelScaleX;
+        LabelScaleY = plot.LabelScaleY;
+        LogX = plot.LogX;
+        LogY = plot.LogY;
+        // The range the plot shows, not one refitted here.
+        AutoReal = false;
+        SetDataMatrix(plot.DataMatrix());
+        SetReal(plot.RealRect());
+        AutoGrid = plot.AutoGrid;
+        resize(size + QSize(2 * EdgeWidth(), 2 * EdgeWidth()));
+        if (AutoGrid)
+            UpdateGrid();
+        else
+            SetGrid(plot.GridX(), plot.GridY());
+    }
+    ~TPlotCopy() override { SetDataMatrix(nullptr); }
+
+    void PaintOn(QPainter& canvas) {
+        canvas.setFont(font());
+        PaintClient(canvas);
+    }
+};
+
+}  // namespace
+
+QSize PlotPictureSize(const TCustomGraphic& plot) {
+    const int edge = plot.EdgeWidth();
+    return plot.size() - QSize(2 * edge, 2 * edge);
+}
+
+QImage PlotBitmap(const TCustomGraphic& plot, QSize size) { return TPlotCopy(plot, size).CreateBitmap(); }
+
+QByteArray PlotSvg(const TCustomGraphic& plot, QSize size) {
+    TPlotCopy copy(plot, size);
+    QByteArray document;
+    QBuffer output(&document);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&output);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    // Text in points comes out as large as on the screen.
+    generator.setResolution(copy.logicalDpiX());
+    generator.setTitle(QString::fromStdString(Cp1251ToUtf8(plot.GetTitle())));
+    {
+        QPainter canvas(&generator);
+        copy.PaintOn(canvas);
+    }
+    return document;
+}
+
+void SavePlotPicture(const TCustomGraphic& plot, const std::filesystem::path& file, TPictureFormat format, QSize size) {
+    QByteArray content;
+    if (format == TPictureFormat::Svg) {
+        content = PlotSvg(plot, size);
+    } else {
+        QBuffer output(&content);
+        output.open(QIODevice::WriteOnly);
+        PlotBitmap(plot, size).save(&output, "PNG");
+    }
+    ReplaceFile(file, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+}
