@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "app/window/HomeDir.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
@@ -13,6 +14,16 @@ std::string InitialFolder(const std::string& homeDir, const char* defaultFolder)
     // The current directory comes without its trailing separator, the program's
     // folder with it.
     const std::string current = CurrentDirectory();
+    if (IsInstalledLayout(homeDir)) {
+        // An installed program starts in the user's home (from the desktop) rather
+        // than in its own folder: there the user's folders take its place.
+        const bool startedAtHome = current == Utf8ToCp1251(QDir::cleanPath(QDir::homePath()).toStdString());
+        if (startedAtHome || current + "/" == homeDir) {
+            const std::string folder = InstalledDefaultFolder(homeDir, defaultFolder);
+            if (!folder.empty()) return folder;
+        }
+        return current;
+    }
     if (!homeDir.empty() && current + "/" == homeDir) return homeDir + "../" + defaultFolder;
     return current;
 }

@@ -15,7 +15,9 @@ enum class TFileDialogKind {
 
 // The folder a dialog starts in: `defaultFolder` beside the program's folder
 // while the program's folder (`homeDir`, with its trailing "/") is the current
-// directory, otherwise the current directory. Code page 1251.
+// directory, otherwise the current directory. An installed program (see
+// HomeDir.h) starts in its default folders while the current directory is the
+// user's home or the program's folder. Code page 1251.
 std::string InitialFolder(const std::string& homeDir, const char* defaultFolder);
 
 // Shows the dialog (the toolkit's own, not the desktop's) starting in `folder`

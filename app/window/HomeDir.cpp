@@ -1,11 +1,22 @@
 #include "app/window/HomeDir.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <cctype>
+#include <cstring>
+
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
 
 namespace {
 
 constexpr std::string_view ProgramName = "TIRLAN";
+// Beside <prefix>/bin/.
+constexpr const char* InstalledExamples = "../share/tirlan/Examples";
+
+QString Shown(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 }  // namespace
 
@@ -18,4 +29,21 @@ std::string HomeDirOf(const std::string& executablePath) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return name == ProgramName ? executablePath.substr(0, nameStart) : std::string();
+}
+
+bool IsInstalledLayout(const std::string& homeDir) {
+    return !homeDir.empty() && QDir(Shown(homeDir) + QLatin1String(InstalledExamples)).exists();
+}
+
+std::string InstalledDefaultFolder(const std::string& homeDir, const char* defaultFolder) {
+    QString folder;
+    if (std::strcmp(defaultFolder, WindowText::ExamplesFolder) == 0) {
+        folder = QDir::cleanPath(Shown(homeDir) + QLatin1String(InstalledExamples));
+    } else {
+        const bool studies = std::strcmp(defaultFolder, WindowText::UsersFolder) == 0;
+        folder = QDir::homePath() + QLatin1Char('/') +
+                 QString::fromUtf8(studies ? WindowText::InstalledStudiesFolder : WindowText::InstalledReportsFolder);
+        if (!QDir().mkpath(folder)) return std::string();
+    }
+    return Utf8ToCp1251(folder.toStdString());
 }

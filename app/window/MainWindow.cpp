@@ -71,6 +71,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     setMinimumSize(DesignSize());
     if (const QScreen* desktop = screen()) move(desktop->availableGeometry().center() - rect().center());
     SetUpLabMode(arguments);
+    OpenStudyArgument(arguments);
 }
 
 TfmMain::~TfmMain() {

@@ -55,7 +55,8 @@ class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
     // The window at its design size, centred, first page shown, no results;
-    // `arguments` (those after the program's name) may ask for lab mode.
+    // `arguments` (those after the program's name) may ask for lab mode or
+    // name a study to open.
     explicit TfmMain(const QStringList& arguments = {});
     ~TfmMain() override;
 
@@ -107,6 +108,8 @@ public:
     void miExitClick();
     void miSaveClick();
     void miLoadClick();
+    // Loads a study file into the input as "Загрузить" does, discarding the results.
+    void LoadStudyFile(const std::string& file);
     void miClearClick();
     void btReportClick();
     // The plots' context menu: the picture to a file (PNG or SVG) or to the clipboard.
@@ -268,6 +271,9 @@ private:
     void SetUpPlotMenus();
     void SetUpResultsCopy();
     void SetUpLabMode(const QStringList& arguments);
+    // `tirlan STUDY.sfd` (a double click on a study): the study is loaded at
+    // start-up; a failure is shown and the window opens with the initial study.
+    void OpenStudyArgument(const QStringList& arguments);
     // The prepared formulas and constants; the whole file when complete.
     void LoadLab(const TLabFile& lab, bool complete);
     // A loaded study's object, measurement and steps (discarding the results)

@@ -1,14 +1,17 @@
 // The study commands of the menu "Файл": save the input to a study file, load
-// it back, clear it.
+// it back, clear it; and the study named on the command line.
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 
 #include <algorithm>
 
 #include "app/study/StudyFile.h"
+#include "app/window/Application.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/FormulaField.h"
+#include "app/window/LabMode.h"
 #include "app/window/MainWindow.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
@@ -39,12 +42,15 @@ void TfmMain::miSaveClick() {
 void TfmMain::miLoadClick() {
     const std::optional<std::string> file =
         ExecuteFileDialog(this, TFileDialogKind::OpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
-    if (!file) return;
+    if (file) LoadStudyFile(*file);
+}
+
+void TfmMain::LoadStudyFile(const std::string& file) {
     TStudyInput input = StudyInput();
     const TCountLimits limits{udSteps->Minimum(), udSteps->Maximum(), udIteration->Minimum(), udIteration->Maximum()};
     bool heldStudy = false;
     try {
-        heldStudy = LoadStudy(*file, input, *FConstants);
+        heldStudy = LoadStudy(file, input, *FConstants);
     } catch (const EInOutError&) {
         throw;  // the file could not be read: nothing has changed
     } catch (...) {
@@ -63,7 +69,16 @@ void TfmMain::miLoadClick() {
     cbValidation->setChecked(input.Validation);
     edValidation->setText(input.ValidationIterations ? QString::number(*input.ValidationIterations) : QString());
     // The defaults are shown as from any study file; the user learns they came from none.
-    if (!heldStudy) ShowAppMessage(NoStudyMessage(*file), TMessageStyle::Warning);
+    if (!heldStudy) ShowAppMessage(NoStudyMessage(file), TMessageStyle::Warning);
+}
+
+void TfmMain::OpenStudyArgument(const QStringList& arguments) {
+    // Lab mode keeps its own meaning of the arguments, and offers no loading.
+    if (arguments.isEmpty() || AsksForLabMode(arguments)) return;
+    DeliverShowingFailures([&] {
+        LoadStudyFile(QFile::encodeName(arguments.front()).toStdString());
+        return true;
+    });
 }
 
 void TfmMain::ShowLoadedSystem(const TStudyInput& input) {

@@ -126,6 +126,9 @@ inline constexpr const char* NotModelled = "Данные не смоделиро
 inline constexpr const char* ExamplesFolder = "Examples";
 inline constexpr const char* UsersFolder = "Users";
 inline constexpr const char* ReportsFolder = "Reports";
+// An installed program's folders for the user's studies and reports, in the home folder.
+inline constexpr const char* InstalledStudiesFolder = "Тирлан/Исследования";
+inline constexpr const char* InstalledReportsFolder = "Тирлан/Отчеты";
 
 // Pictures of the plots and the results for other programs.
 inline constexpr const char* MenuSavePicture = "Сохранить рисунок…";
