@@ -9,7 +9,7 @@ FUZZ_LONG_SECONDS ?= 600
 # The floating-point fault handler is ours: the sanitizer must leave SIGFPE alone.
 ASAN_OPTIONS ?= handle_sigfpe=0:detect_leaks=1
 
-.PHONY: deps build run test test-sanitize test-tsan fuzz-build fuzz-long bench clean
+.PHONY: deps build run test test-sanitize test-tsan fuzz-build fuzz-long bench package clean
 
 deps:
 	@scripts/deps.sh
@@ -54,6 +54,10 @@ test-tsan: deps
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# The Debian package, tirlan_VERSION_ARCH.deb in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(FUZZBUILD) $(TSANBUILD)
