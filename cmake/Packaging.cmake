@@ -3,7 +3,7 @@
 #   /usr/bin/tirlan, /usr/bin/tirlan-batch
 #   /usr/share/tirlan/Examples/          the example studies and the lab file
 #   /usr/share/applications/tirlan.desktop, the study type for *.sfd, the icon
-#   /usr/share/man/man1/tirlan-batch.1.gz
+#   /usr/share/man/man1/tirlan.1.gz, tirlan-batch.1.gz
 #
 # The program finds its examples beside its folder (../share/tirlan/Examples),
 # so an unpacked package works from any root.
@@ -18,14 +18,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tirlan-mime.xml DESTINATION ${CMAK
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tirlan.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Debian keeps manual pages compressed, without a time stamp inside.
-set(man_page ${CMAKE_BINARY_DIR}/packaging/tirlan-batch.1.gz)
-add_custom_command(OUTPUT ${man_page}
-                   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-                   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/tirlan-batch.1 > ${man_page}
-                   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/tirlan-batch.1
-                   VERBATIM)
-add_custom_target(tirlan-man-page ALL DEPENDS ${man_page})
-install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(man_pages)
+foreach(page tirlan tirlan-batch)
+  set(compressed ${CMAKE_BINARY_DIR}/packaging/${page}.1.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+                     COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/${page}.1 > ${compressed}
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${page}.1
+                     VERBATIM)
+  list(APPEND man_pages ${compressed})
+endforeach()
+add_custom_target(tirlan-man-pages ALL DEPENDS ${man_pages})
+install(FILES ${man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tirlan)

@@ -15,7 +15,6 @@ namespace {
 class TPlotCopy : public TVelaGraphic {
 public:
     TPlotCopy(const TCustomGraphic& plot, QSize size) {
-        setAttribute(Qt::WA_DontShowOnScreen);
         SetBorderStyle(plot.BorderStyle());
         setFont(plot.font());
         SetColor(plot.Color());

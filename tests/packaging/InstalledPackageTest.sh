@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package unpacked into a scratch root: the files where the desktop
 # looks for them, dependencies found from the libraries, a valid desktop entry
-# and study type, a manual page that covers every option, and the installed
-# tirlan-batch giving on an installed example what the build tree gives.
+# and study type, manual pages without warnings (tirlan-batch's describing
+# every option of its --help), and the installed tirlan-batch giving on an
+# installed example what the build tree gives.
 # Builds the package itself, in a few seconds.
 #
 #   InstalledPackageTest.sh CPACK CPACK_CONFIG BUILD_TREE_TIRLAN_BATCH
@@ -25,7 +26,7 @@ dpkg-deb -x "$deb" "$root"
 
 for file in usr/bin/tirlan usr/bin/tirlan-batch usr/share/applications/tirlan.desktop \
             usr/share/mime/packages/tirlan.xml usr/share/icons/hicolor/scalable/apps/tirlan.svg \
-            usr/share/man/man1/tirlan-batch.1.gz usr/share/tirlan/Examples/lab.lab \
+            usr/share/man/man1/tirlan.1.gz usr/share/man/man1/tirlan-batch.1.gz usr/share/tirlan/Examples/lab.lab \
             usr/share/tirlan/Examples/linear-gaussian.sfd; do
     [[ -e $root/$file ]] || fail "$file is not in the package"
 done
@@ -47,13 +48,15 @@ study_type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$desktop")
 update-mime-database "$root/usr/share/mime"
 grep -qx "50:$study_type:\*.sfd" "$root/usr/share/mime/globs2" || fail "*.sfd is not $study_type"
 
-# The manual page: no warnings, and every option of --help described.
-page=$scratch/tirlan-batch.1
-zcat "$root/usr/share/man/man1/tirlan-batch.1.gz" >"$page"
-warnings=$(groff -k -man -Tutf8 -ww -z "$page" 2>&1)
-[[ -z $warnings ]] || fail "the manual page has warnings: $warnings"
+# The manual pages: no warnings, and every option of tirlan-batch --help described.
+for name in tirlan tirlan-batch; do
+    page=$scratch/$name.1
+    zcat "$root/usr/share/man/man1/$name.1.gz" >"$page"
+    warnings=$(groff -k -man -Tutf8 -ww -z "$page" 2>&1)
+    [[ -z $warnings ]] || fail "the manual page of $name has warnings: $warnings"
+done
 # An option is described when it heads a tagged paragraph (.TP).
-described=$(awk 'previous == ".TP" { print } { previous = $0 }' "$page" | grep -o '\\-\\-[a-z-]*' | sed 's/\\-/-/g')
+described=$(awk 'previous == ".TP" { print } { previous = $0 }' "$scratch/tirlan-batch.1" | grep -o '\\-\\-[a-z-]*' | sed 's/\\-/-/g')
 options=$("$root/usr/bin/tirlan-batch" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/p')
 [[ -n $options ]] || fail "no options in --help"
 for option in $options; do
