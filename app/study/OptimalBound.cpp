@@ -24,12 +24,14 @@ constexpr int kSampleSize = 64;             // realizations that find the spacin
 constexpr double kAcceptedRefinement = 1e-4;
 constexpr int kAttempts = 12;
 // How widely and how finely a pass looks; the refinement takes twice the
-// points per width on a table of half the spacing, and more reach.
+// points per width on a table of half the spacing, and more reach. The windows
+// skip table points down to their own spacing, so only more points per width
+// make them finer.
 struct TFineness {
     TPointMassReach Reach;
     double PointsPerWidth;
 };
-constexpr TFineness kBase{{12.0, 32.0}, kPointsPerWidth}, kRefined{{16.0, 60.0}, 2 * kPointsPerWidth};
+constexpr TPointMassReach kBaseReach{12.0, 32.0}, kRefinedReach{16.0, 60.0};
 
 // A failure that makes the bound not available; carries the message.
 struct TUnavailable {
@@ -179,6 +181,7 @@ public:
             if (bound.Refinement <= kAcceptedRefinement) break;
             if (attempt + 1 == kAttempts)
                 throw TUnavailable{OptimalUnavailable(OptimalTexts().NotConverged, {ShortNumberText(bound.Refinement)})};
+            FPointsPerWidth *= 2;
             FGrid.Spacing /= 2;
             Build(FGrid, FTable);
         }
@@ -193,7 +196,10 @@ private:
     double FLow = 0.0, FHigh = 0.0, FMargin = 0.0;
     std::vector<int> FSample, FAll;
     TGrid FGrid{};
+    double FPointsPerWidth = kPointsPerWidth;
     TPointMassTable FTable, FRefinedTable;
+
+    TFineness Base() const { return {kBaseReach, FPointsPerWidth}; }
 
     void Build(const TGrid& grid, TPointMassTable& table) {
         const double span = (grid.High - grid.Low) / grid.Spacing;
@@ -224,13 +230,13 @@ private:
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             FGrid = Spanning(FMargin, spacing);
             Build(FGrid, FTable);
-            const TPass pass = Checked(RunColumns(FTable, kBase, FSample, FMeasurements, estimates, FOptions));
+            const TPass pass = Checked(RunColumns(FTable, Base(), FSample, FMeasurements, estimates, FOptions));
             if (Escaped(pass)) {
                 if (pass.Lost && attempt + 1 == kAttempts) throw TUnavailable{LostMessage(*pass.Lost)};
                 FMargin *= 2;
                 continue;
             }
-            const double needed = pass.Diagnostics.Narrowest / kPointsPerWidth;
+            const double needed = pass.Diagnostics.Narrowest / FPointsPerWidth;
             if (spacing <= needed * 1.001 && spacing >= needed / 2) {
                 const double work = pass.Diagnostics.Work / FSample.size() * FStates.Cols();
                 if (work > kMaxRunWork) throw TUnavailable{OptimalUnavailable(OptimalTexts().TooLong)};
@@ -247,9 +253,9 @@ private:
     // showed makes the table finer or wider, and the pass is repeated.
     TPointMassDiagnostics RunAll(TMatrix& estimates) {
         for (int attempt = 0;; ++attempt) {
-            const TPass pass = Checked(RunColumns(FTable, kBase, FAll, FMeasurements, estimates, FOptions));
+            const TPass pass = Checked(RunColumns(FTable, Base(), FAll, FMeasurements, estimates, FOptions));
             const bool escaped = Escaped(pass);
-            const double needed = pass.Diagnostics.Narrowest / kPointsPerWidth;
+            const double needed = pass.Diagnostics.Narrowest / FPointsPerWidth;
             const bool coarse = FGrid.Spacing > needed * 1.25;
             if (!escaped && !coarse) return pass.Diagnostics;
             if (attempt + 1 == kAttempts) {
@@ -266,7 +272,7 @@ private:
     std::vector<double> Refined(const TMatrix& like) {
         Build(Spanning(FMargin * 1.5, FGrid.Spacing / 2), FRefinedTable);
         TMatrix estimates(like.Rows(), like.Cols(), std::string());
-        const TPass pass = Checked(RunColumns(FRefinedTable, kRefined, FSample, FMeasurements, estimates, FOptions));
+        const TPass pass = Checked(RunColumns(FRefinedTable, {kRefinedReach, 2 * FPointsPerWidth}, FSample, FMeasurements, estimates, FOptions));
         if (pass.Lost) throw TUnavailable{LostMessage(*pass.Lost)};
         return SampleCriteria(FStates, FSample, estimates);
     }

@@ -125,6 +125,19 @@ TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
     }
 }
 
+// A kink in f (|X|) makes the sums converge only as the square of the spacing:
+// a refinement that fails must be mended by finer windows, not by a finer table
+// that the windows skip over (that once halved the table to no effect and gave up).
+TEST(OptimalBound, AFailedRefinementMakesTheWindowsFiner) {
+    const TStudyInput input = Study("0.6 * X + 0.3 * abs(X) + 0.5 * V", "X + 0.5 * W", 10, 300);
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+    ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
+    EXPECT_LE(bound.Refinement, 1e-4);
+}
+
 // A sample made by hand: the bound's verdict on these comes from the formulas
 // and the states' range, not from the five filters.
 void FillSample(TMatrix& states, TMatrix& measurements, double growth) {
