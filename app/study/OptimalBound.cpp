@@ -19,7 +19,6 @@ namespace {
 
 constexpr double kPointsPerWidth = 1.25;    // table points per narrowest width
 constexpr int kMaxTablePoints = 2'000'000;  // 6 doubles each: under 100 MB
-constexpr double kMaxRunWork = 3e11;        // multiply-adds of the predictive sums of one pass
 constexpr int kSampleSize = 64;             // realizations that find the spacing and check it
 constexpr double kAcceptedRefinement = 1e-4;
 constexpr int kAttempts = 12;
@@ -59,12 +58,12 @@ int ThreadCount(int requested, int columns) {
 // Realization columns[p] of measurements goes to column p of estimates. The
 // realizations are independent, so chunks give the same doubles in any split.
 TPass RunColumns(const TPointMassTable& table, const TFineness& fineness, const std::vector<int>& columns,
-                 const TMatrix& measurements, TMatrix& estimates, const TOptimalOptions& options) {
+                 const TMatrix& measurements, TMatrix& estimates, const TOptimalOptions& options, double budget) {
     const int count = static_cast<int>(columns.size());
     const int threads = ThreadCount(options.Threads, count);
     const int steps = measurements.Rows();
     TPointMassLimits limits;
-    limits.MaxWork = std::max(1e7, kMaxRunWork / std::max(count, 1));
+    limits.MaxWork = budget / std::max(count, 1);
     std::vector<TPass> chunks(threads);
     auto work = [&](int chunk) {
         TPass& pass = chunks[chunk];
@@ -197,6 +196,7 @@ private:
     std::vector<int> FSample, FAll;
     TGrid FGrid{};
     double FPointsPerWidth = kPointsPerWidth;
+    double FWork = 0.0;  // multiply-adds spent so far
     TPointMassTable FTable, FRefinedTable;
 
     TFineness Base() const { return {kBaseReach, FPointsPerWidth}; }
@@ -220,6 +220,14 @@ private:
         return pass;
     }
 
+    // A pass within what is left of the budget.
+    TPass Pass(const TPointMassTable& table, const TFineness& fineness, const std::vector<int>& columns,
+               TMatrix& estimates) {
+        TPass pass = RunColumns(table, fineness, columns, FMeasurements, estimates, FOptions, FOptions.MaxWork - FWork);
+        FWork += pass.Diagnostics.Work;
+        return Checked(std::move(pass));
+    }
+
     bool Escaped(const TPass& pass) const { return pass.Diagnostics.Clipped || pass.Lost.has_value(); }
 
     // The spacing and margin the sample asks for: wider while a posterior
@@ -230,7 +238,7 @@ private:
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             FGrid = Spanning(FMargin, spacing);
             Build(FGrid, FTable);
-            const TPass pass = Checked(RunColumns(FTable, Base(), FSample, FMeasurements, estimates, FOptions));
+            const TPass pass = Pass(FTable, Base(), FSample, estimates);
             if (Escaped(pass)) {
                 if (pass.Lost && attempt + 1 == kAttempts) throw TUnavailable{LostMessage(*pass.Lost)};
                 FMargin *= 2;
@@ -239,7 +247,7 @@ private:
             const double needed = pass.Diagnostics.Narrowest / FPointsPerWidth;
             if (spacing <= needed * 1.001 && spacing >= needed / 2) {
                 const double work = pass.Diagnostics.Work / FSample.size() * FStates.Cols();
-                if (work > kMaxRunWork) throw TUnavailable{OptimalUnavailable(OptimalTexts().TooLong)};
+                if (work > FOptions.MaxWork - FWork) throw TUnavailable{OptimalUnavailable(OptimalTexts().TooLong)};
                 return;
             }
             // Coarser too: on a grid far too coarse a posterior collapses onto a
@@ -253,7 +261,7 @@ private:
     // showed makes the table finer or wider, and the pass is repeated.
     TPointMassDiagnostics RunAll(TMatrix& estimates) {
         for (int attempt = 0;; ++attempt) {
-            const TPass pass = Checked(RunColumns(FTable, Base(), FAll, FMeasurements, estimates, FOptions));
+            const TPass pass = Pass(FTable, Base(), FAll, estimates);
             const bool escaped = Escaped(pass);
             const double needed = pass.Diagnostics.Narrowest / FPointsPerWidth;
             const bool coarse = FGrid.Spacing > needed * 1.25;
@@ -272,7 +280,7 @@ private:
     std::vector<double> Refined(const TMatrix& like) {
         Build(Spanning(FMargin * 1.5, FGrid.Spacing / 2), FRefinedTable);
         TMatrix estimates(like.Rows(), like.Cols(), std::string());
-        const TPass pass = Checked(RunColumns(FRefinedTable, {kRefinedReach, 2 * FPointsPerWidth}, FSample, FMeasurements, estimates, FOptions));
+        const TPass pass = Pass(FRefinedTable, {kRefinedReach, 2 * FPointsPerWidth}, FSample, estimates);
         if (pass.Lost) throw TUnavailable{LostMessage(*pass.Lost)};
         return SampleCriteria(FStates, FSample, estimates);
     }

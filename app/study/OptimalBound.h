@@ -38,6 +38,9 @@ struct TOptimalBound {
 struct TOptimalOptions {
     int Threads = 0;  // 0 = every core the process may use
     const std::atomic<bool>* StopRequested = nullptr;  // when set, the bound ends as not available
+    // Multiply-adds of the predictive sums all passes together may take; more
+    // make the bound not available as too long, so no system runs on for hours.
+    double MaxWork = 3e11;
 };
 
 // The bound on the realizations states / measurements (N x R each) of the

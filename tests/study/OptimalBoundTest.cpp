@@ -138,6 +138,23 @@ TEST(OptimalBound, AFailedRefinementMakesTheWindowsFiner) {
     EXPECT_LE(bound.Refinement, 1e-4);
 }
 
+// The budget of work holds for all passes together: each pass of this study
+// fits in it (the largest takes about 4e7 multiply-adds), the sum of the
+// passes (about 1e8) does not. A budget per pass once let a heavy-tailed
+// system run for minutes before it was not available.
+TEST(OptimalBound, TheWorkBudgetHoldsForAllPassesTogether) {
+    const TStudyInput input = Study("0.6 * X + 0.3 * abs(X) + 0.5 * V", "X + 0.5 * W", 10, 300);
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    TOptimalOptions options;
+    options.MaxWork = 6e7;
+    const TOptimalBound bound =
+        ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
+    EXPECT_EQ(Cp1251ToUtf8(bound.Unavailable),
+              "Оптимальный фильтр недоступен: расчёт на нужной сетке занял бы слишком много времени.");
+}
+
 // A sample made by hand: the bound's verdict on these comes from the formulas
 // and the states' range, not from the five filters.
 void FillSample(TMatrix& states, TMatrix& measurements, double growth) {
