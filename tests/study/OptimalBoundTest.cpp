@@ -128,12 +128,16 @@ TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
 // A kink in f (|X|) makes the sums converge only as the square of the spacing:
 // a refinement that fails must be mended by finer windows, not by a finer table
 // that the windows skip over (that once halved the table to no effect and gave up).
-TEST(OptimalBound, AFailedRefinementMakesTheWindowsFiner) {
+TOptimalBound KinkStudyBound(const TOptimalOptions& options = {}) {
     const TStudyInput input = Study("0.6 * X + 0.3 * abs(X) + 0.5 * V", "X + 0.5 * W", 10, 300);
     TSSList constants;
     TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
-    const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+    if (RunModelling(input, constants, results)) ADD_FAILURE() << "the run failed";
+    return ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
+}
+
+TEST(OptimalBound, AFailedRefinementMakesTheWindowsFiner) {
+    const TOptimalBound bound = KinkStudyBound();
     ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
     EXPECT_LE(bound.Refinement, 1e-4);
 }
@@ -143,15 +147,9 @@ TEST(OptimalBound, AFailedRefinementMakesTheWindowsFiner) {
 // passes (about 1e8) does not. A budget per pass once let a heavy-tailed
 // system run for minutes before it was not available.
 TEST(OptimalBound, TheWorkBudgetHoldsForAllPassesTogether) {
-    const TStudyInput input = Study("0.6 * X + 0.3 * abs(X) + 0.5 * V", "X + 0.5 * W", 10, 300);
-    TSSList constants;
-    TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
     TOptimalOptions options;
     options.MaxWork = 6e7;
-    const TOptimalBound bound =
-        ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
-    EXPECT_EQ(Cp1251ToUtf8(bound.Unavailable),
+    EXPECT_EQ(Cp1251ToUtf8(KinkStudyBound(options).Unavailable),
               "Оптимальный фильтр недоступен: расчёт на нужной сетке занял бы слишком много времени.");
 }
 
