@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -85,8 +86,17 @@ TPass RunColumns(const TPointMassTable& table, const TFineness& fineness, const 
         }
     };
     std::vector<std::thread> pool;
-    for (int chunk = 1; chunk < threads; ++chunk) pool.emplace_back(work, chunk);
+    // Chunks whose thread the system refuses run on this one after its own.
+    std::vector<int> unstarted;
+    for (int chunk = 1; chunk < threads; ++chunk) {
+        try {
+            pool.emplace_back(work, chunk);
+        } catch (const std::system_error&) {
+            unstarted.push_back(chunk);
+        }
+    }
     work(0);
+    for (int chunk : unstarted) work(chunk);
     for (std::thread& thread : pool) thread.join();
     TPass all;
     for (const TPass& pass : chunks) {

@@ -63,6 +63,22 @@ TEST(BatchThreadsTest, ThreadsTheSystemRefusesLeaveTheSameResults) {
             EXPECT_EQ(limited.Status, 0) << limit.Stack << ", " << threads << ": " << limited.Err;
             EXPECT_EQ(limited.Out, serial.Out) << limit.Stack << ", " << threads;
         }
+    // The bound's own threads as well.
+    const std::vector<std::string> bound{study, "--steps", "6", "--iterations", "200", "--optimal", "--json", "-"};
+    std::vector<std::string> serialBound = bound;
+    serialBound.insert(serialBound.end(), {"--threads", "1"});
+    const TProcessResult serialWithBound = RunBatch(serialBound);
+    ASSERT_EQ(serialWithBound.Status, 0) << serialWithBound.Err;
+    for (const char* threads : {"2", "15"}) {
+        std::vector<std::string> arguments = bound;
+        arguments.insert(arguments.end(), {"--threads", threads});
+        const TProcessResult limited = RunBatch(arguments, [] {
+            const rlimit stack{rlim_t{1} << 40, RLIM_INFINITY};
+            setrlimit(RLIMIT_STACK, &stack);
+        });
+        EXPECT_EQ(limited.Status, 0) << threads << ": " << limited.Err;
+        EXPECT_EQ(limited.Out, serialWithBound.Out) << threads;
+    }
 }
 
 // A run that would take hours (every call of a is seconds long) is stopped by
