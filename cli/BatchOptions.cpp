@@ -63,6 +63,7 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
         }
         option->Apply(request, value);
         used.push_back(option);
+        request.OptionsUsed.push_back(option->Name);
     }
 
     if (request.Mode == TBatchMode::Help || request.Mode == TBatchMode::Version) return request;

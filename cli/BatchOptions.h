@@ -35,6 +35,8 @@ struct TBatchRequest {
     std::vector<std::unique_ptr<TRunOutput>> Outputs;
     int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full; OptimalTable the bound's
     bool Optimal = false;  // --optimal: the optimal-filter bound after the five filters
+    std::optional<std::string> CsvTarget, JsonTarget;  // --csv, --json: a sweep writes its own forms there
+    std::vector<std::string> OptionsUsed;              // the options given, in order, e.g. "--report"
 };
 
 // Bad usage: the message (UTF-8) goes to standard error, the exit status is 2.

@@ -6,8 +6,8 @@
 
 #include "app/study/InputCheck.h"
 #include "cli/Commands.h"
-#include "core/ExactNumber.h"
 #include "compiler/FormulaProbe.h"
+#include "core/ExactNumber.h"
 #include "core/Matrix.h"
 #include "core/NumberText.h"
 #include "engine/ModelVariables.h"

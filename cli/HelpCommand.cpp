@@ -26,8 +26,8 @@ void PrintHelp(std::ostream& out) {
     out << "Тирлан, пакетный запуск исследований.\n"
            "\n"
            "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1] [--seed S]\n"
-           "               [--threads N] [--validation [R2]] [--json FILE|-] [--filter AOF|MAOF|DUOF|FOS|MFOS]\n"
-           "               [--optimal [--filter OPT]]\n";
+           "               [--threads N] [--validation [R2]] [--json FILE|-] [--csv FILE|-]\n"
+           "               [--filter AOF|MAOF|DUOF|FOS|MFOS] [--optimal [--filter OPT]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
     out << "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"

@@ -11,6 +11,7 @@ namespace {
 const bool json = RegisterBatchOption({"--json", "FILE|-", "записать результаты в JSON-файл («-»: стандартный вывод)",
                                        TBatchMode::Run, 40, [](TBatchRequest& request, const std::string& value) {
                                            if (value.empty()) throw TUsageError("для --json нужен файл или «-»");
+                                           request.JsonTarget = value;
                                            request.Outputs.push_back(std::make_unique<TJsonOutput>(value));
                                        }});
 

@@ -1,0 +1,56 @@
+#include "app/study/ResultsCsv.h"
+
+#include "app/study/CsvText.h"
+#include "app/study/FilterKeys.h"
+#include "core/ExactNumber.h"
+
+namespace {
+
+std::vector<double> Values(const TVector& vector) {
+    std::vector<double> values(vector.Rows());
+    for (int k = 0; k < vector.Rows(); ++k) values[k] = vector.GetElement(k);
+    return values;
+}
+
+std::vector<double> Row(const TMatrix& matrix, int row) {
+    std::vector<double> values(matrix.Cols());
+    for (int k = 0; k < matrix.Cols(); ++k) values[k] = matrix.GetElement(row, k);
+    return values;
+}
+
+}  // namespace
+
+std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
+    std::vector<TErrorSeries> series;
+    for (int i = 0; i < FilterCount; ++i) {
+        const FilterResult& filter = results.Filter(i);
+        series.push_back({FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*results.CriteriaData, 1 + i)});
+    }
+    return series;
+}
+
+std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
+    std::vector<TResultsColumn> columns{{"k", Row(*results.CriteriaData, 0)},
+                                        {"M[x]", Values(*results.FStateMean)},
+                                        {"D[x]", Values(*results.FStateVariance)}};
+    for (const TErrorSeries& filter : ErrorSeries(results)) {
+        const std::string key(filter.Key);
+        columns.push_back({"M[e] " + key, Values(filter.MeanError)});
+        columns.push_back({"D[e] " + key, Values(filter.ErrorVariance)});
+        columns.push_back({"I[e] " + key, filter.Criterion});
+    }
+    return columns;
+}
+
+std::string ResultsCsv(const TModellingResults& results) {
+    const std::vector<TResultsColumn> columns = ResultsColumns(results);
+    std::vector<std::string> fields;
+    for (const TResultsColumn& column : columns) fields.push_back(column.Heading);
+    std::string csv = CsvRecord(fields);
+    for (std::size_t k = 0; k < columns.front().Values.size(); ++k) {
+        fields.clear();
+        for (const TResultsColumn& column : columns) fields.push_back(ExactNumberText(column.Values[k]));
+        csv += CsvRecord(fields);
+    }
+    return csv;
+}

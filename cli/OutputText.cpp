@@ -1,0 +1,21 @@
+#include "cli/OutputText.h"
+
+#include <iostream>
+
+#include "cli/RunOutput.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
+#include "platform/FileReplace.h"
+
+void WriteOutputText(const std::string& target, const std::string& text) {
+    if (target == "-") {
+        std::cout << text << std::flush;
+        if (!std::cout) throw TOutputError("не удалось записать в стандартный вывод");
+        return;
+    }
+    try {
+        ReplaceFile(target, text);
+    } catch (const Exception& e) {
+        throw TOutputError(Cp1251ToUtf8(e.Message()));
+    }
+}
