@@ -91,6 +91,8 @@ void TfmMain::CreateMenu() {
     miLoad->setShortcut(QKeySequence(Qt::Key_F3));
     miSave = miFile->addAction(Utf8Text(WindowText::MenuSave));
     miSave->setShortcut(QKeySequence(Qt::Key_F2));
+    miExport = miFile->addAction(Utf8Text(WindowText::MenuExport));
+    connect(miExport, &QAction::triggered, this, &TfmMain::miExportClick);
     miFile->addSeparator();
     miExit = miFile->addAction(Utf8Text(WindowText::MenuExit));
     miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));

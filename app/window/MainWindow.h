@@ -112,6 +112,7 @@ public:
     void LoadStudyFile(const std::string& file);
     void miClearClick();
     void btReportClick();
+    void miExportClick();
     // The plots' context menu: the picture to a file (PNG or SVG) or to the clipboard.
     void SavePictureOfPlot(TVelaGraphic& plot);
     void CopyPictureOfPlot(TVelaGraphic& plot);
@@ -154,6 +155,7 @@ public:
     QAction* miClear;
     QAction* miLoad;
     QAction* miSave;
+    QAction* miExport;
     QAction* miExit;
     QMenu* miHelp;
     QAction* miAbout;

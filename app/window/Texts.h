@@ -20,6 +20,7 @@ inline constexpr const char* MenuFile = "&Файл";
 inline constexpr const char* MenuClear = "&Очистить";
 inline constexpr const char* MenuLoad = "&Загрузить";
 inline constexpr const char* MenuSave = "&Сохранить";
+inline constexpr const char* MenuExport = "&Экспорт результатов…";
 inline constexpr const char* MenuExit = "&Выход";
 inline constexpr const char* MenuHelp = "&Справка";
 inline constexpr const char* MenuAbout = "&О программе";
@@ -120,6 +121,8 @@ inline constexpr const char* SaveStudyTitle = "Сохранить файл";
 inline constexpr const char* SaveReportTitle = "Сохранить отчет";
 inline constexpr const char* StudyFilter = "Система + фильтр (*.sfd)";
 inline constexpr const char* ReportDefaultName = "report";
+inline constexpr const char* ExportTitle = "Экспорт результатов";
+inline constexpr const char* CsvFilter = "Таблица CSV (*.csv)";
 inline constexpr const char* ClearQuestion = "Сбросить все данные?";
 inline constexpr const char* NotModelled = "Данные не смоделированы";
 // The dialogs' default folders beside the program's folder.

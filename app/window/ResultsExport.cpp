@@ -1,0 +1,24 @@
+// The command "Экспорт результатов…" of the menu "Файл": the last run's results
+// as a CSV table, the same file tirlan-batch --csv writes.
+#include <QTabWidget>
+
+#include "app/study/ResultsCsv.h"
+#include "app/window/FileDialogs.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+#include "platform/FileReplace.h"
+
+void TfmMain::miExportClick() {
+    if (!FResults.FStateMean) {
+        ShowAppMessage(Cp1251(WindowText::NotModelled), TMessageStyle::Information);
+        pgMain->setCurrentWidget(tsModeling);
+        return;
+    }
+    const std::optional<std::string> file =
+        ExecuteFileDialog(this, TFileDialogKind::ExportResults, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+    if (!file) return;
+    // A file that cannot be written reaches the standard error message; an earlier one stays as it was.
+    ReplaceFile(*file, ResultsCsv(FResults));
+}

@@ -1,0 +1,110 @@
+// "Файл" → "Экспорт результатов…": the message without results, the dialog,
+// the same file tirlan-batch --csv writes for the study, and a file that
+// cannot be written.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTabWidget>
+
+#include <charconv>
+
+#include "app/study/CsvText.h"
+#include "app/study/StudyFile.h"
+#include "app/window/Application.h"
+#include "tests/window/FileDialogDriver.h"
+#include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowFixture.h"
+#include "tests/window/WorkingFolder.h"
+
+namespace {
+
+QByteArray Contents(const QString& file) {
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+double Number(const std::string& text) {
+    double x = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+    return x;
+}
+
+class ResultsExportTest : public WindowTest {
+protected:
+    void Export() {
+        DeliverShowingFailures([this] {
+            window->miExport->trigger();
+            return true;
+        });
+    }
+
+    TWorkingFolder folder;
+};
+
+TEST_F(ResultsExportTest, WithoutResultsSaysSoAndShowsTheModellingPage) {
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs("results");
+    Export();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
+    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+    EXPECT_TRUE(dialogs.Dialogs().empty());
+    EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
+    EXPECT_EQ(window->miExport->text(), QString::fromUtf8("&Экспорт результатов…"));
+    Run();
+    {
+        TFileDialogDriver dialogs("results");
+        Export();
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        const TShownFileDialog& shown = dialogs.Dialogs()[0];
+        EXPECT_EQ(shown.Title, QString::fromUtf8("Экспорт результатов"));
+        EXPECT_EQ(shown.Filters, QStringList{QString::fromUtf8("Таблица CSV (*.csv)")});
+        EXPECT_EQ(shown.DefaultSuffix, "csv");
+        EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
+    }
+    const QByteArray exported = Contents(folder.File("results.csv"));
+
+    // The window's own doubles, read back.
+    const std::vector<TCsvRecord> records = ReadCsvRecords(exported.toStdString());
+    const TModellingResults& results = window->FResults;
+    ASSERT_EQ(records.size(), 1u + results.FStateMean->Rows());
+    for (int k = 0; k < results.FStateMean->Rows(); ++k) {
+        const std::vector<std::string>& row = records[1 + k].Fields;
+        ASSERT_EQ(row.size(), 3u + 3u * FilterCount);
+        EXPECT_EQ(Number(row[1]), results.FStateMean->GetElement(k));
+        EXPECT_EQ(Number(row[2]), results.FStateVariance->GetElement(k));
+        for (int f = 0; f < FilterCount; ++f) {
+            EXPECT_EQ(Number(row[3 + 3 * f]), results.Filter(f).MeanError->GetElement(k));
+            EXPECT_EQ(Number(row[4 + 3 * f]), results.Filter(f).ErrorVariance->GetElement(k));
+        }
+    }
+
+    // tirlan-batch, given the window's study, writes the same bytes.
+    SaveStudy(folder.File("study.sfd").toStdString(), window->StudyInput(), *window->FConstants);
+    QProcess batch;
+    batch.start(TIRLAN_BATCH, {folder.File("study.sfd"), "--csv", "-"});
+    ASSERT_TRUE(batch.waitForFinished(60000));
+    EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    EXPECT_EQ(batch.readAllStandardOutput(), exported);
+}
+
+TEST_F(ResultsExportTest, FileThatCannotBeWrittenGivesTheStandardErrorMessage) {
+    // Not even root may make files in /proc.
+    Run();
+    TMessageCatcher messages;
+    TFileDialogDriver dialogs("/proc/tirlan-results.csv");
+    Export();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-results.csv")) << messages.Messages()[0].Text.toStdString();
+    EXPECT_FALSE(QFile::exists("/proc/tirlan-results.csv"));
+    EXPECT_TRUE(window->FResults.Complete());
+}
+
+}  // namespace
