@@ -19,6 +19,9 @@ bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] =
 
 bool LooksLikeNumber(const char* arg) { return arg[0] >= '0' && arg[0] <= '9'; }
 
+// The option that chose a command other than the run.
+const char* ModeOption(TBatchMode mode) { return mode == TBatchMode::Merge ? "--merge" : "--formula"; }
+
 }  // namespace
 
 bool RegisterBatchOption(TBatchOption option) {
@@ -39,6 +42,10 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
     std::vector<const TBatchOption*> used;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (!LooksLikeOption(arg) && request.Mode == TBatchMode::Merge) {
+            request.MergeParts.push_back(arg);
+            continue;
+        }
         if (!LooksLikeOption(arg)) {
             if (request.StudyFile) throw TUsageError("лишний аргумент «" + arg + "»: файл исследования уже задан");
             request.StudyFile = arg;
@@ -69,10 +76,13 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
     if (request.Mode == TBatchMode::Help || request.Mode == TBatchMode::Version) return request;
     for (const TBatchOption* option : used)
         if (option->Mode != request.Mode)
-            throw TUsageError(request.Mode == TBatchMode::Formula
-                                  ? "параметр " + option->Name + " не сочетается с --formula"
-                                  : "параметр " + option->Name + " действует только вместе с --formula");
+            throw TUsageError(request.Mode == TBatchMode::Run
+                                  ? "параметр " + option->Name + " действует только вместе с --formula"
+                                  : "параметр " + option->Name + " не сочетается с " + ModeOption(request.Mode));
     if (request.Mode == TBatchMode::Formula && request.StudyFile)
         throw TUsageError("файл исследования не сочетается с --formula");
+    // Parts named before --merge were taken for a study.
+    if (request.Mode == TBatchMode::Merge && request.StudyFile)
+        request.MergeParts.insert(request.MergeParts.begin(), request.StudyFile->string());
     return request;
 }

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "cli/RunOutput.h"
+#include "cli/SweepGrid.h"
 
-enum class TBatchMode { Run, Formula, Help, Version };
+enum class TBatchMode { Run, Formula, Merge, Help, Version };
 
 // What the command line asks for. Texts as typed (UTF-8).
 struct TBatchRequest {
@@ -37,6 +38,10 @@ struct TBatchRequest {
     bool Optimal = false;  // --optimal: the optimal-filter bound after the five filters
     std::optional<std::string> CsvTarget, JsonTarget;  // --csv, --json: a sweep writes its own forms there
     std::vector<std::string> OptionsUsed;              // the options given, in order, e.g. "--report"
+    TSweepGrid Sweep;                                  // --sweep: no axes for a single run
+    std::optional<std::pair<int, int>> SweepPart;      // --sweep-part I/N
+    std::string MergeTarget;                           // --merge OUT.csv PART.csv...
+    std::vector<std::string> MergeParts;
 };
 
 // Bad usage: the message (UTF-8) goes to standard error, the exit status is 2.

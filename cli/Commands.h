@@ -10,5 +10,7 @@ enum : int { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
 
 int RunStudyCommand(TBatchRequest& request);
 int RunFormulaCommand(const TBatchRequest& request);
+int RunSweepCommand(const TBatchRequest& request);
+int RunMergeCommand(const TBatchRequest& request);
 void PrintHelp(std::ostream& out);
 void PrintVersion(std::ostream& out);

@@ -30,7 +30,10 @@ void PrintHelp(std::ostream& out) {
            "               [--filter AOF|MAOF|DUOF|FOS|MFOS] [--optimal [--filter OPT]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
-    out << "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
+    out << "  tirlan-batch [STUDY.sfd] --sweep NAME=FROM:TO:COUNT... [--sweep-part I/N]\n"
+           "               [--csv FILE|-] [--json FILE|-]\n"
+           "  tirlan-batch --merge OUT.csv PART.csv...\n"
+           "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
            "  tirlan-batch --help | --version\n"
            "\n"
            "Без файла исследования считается начальное исследование окна.\n"

@@ -1,44 +1,14 @@
 #include "cli/JsonOutput.h"
 
-#include <cmath>
-#include <cstdio>
 #include <functional>
-#include <iostream>
 
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
-#include "cli/StandardOutput.h"
-#include "core/ExactNumber.h"
+#include "cli/JsonText.h"
+#include "cli/OutputText.h"
 #include "platform/Cp1251.h"
-#include "platform/Exceptions.h"
-#include "platform/FileReplace.h"
 
 namespace {
-
-std::string JsonString(const std::string& utf8) {
-    std::string out = "\"";
-    for (char c : utf8) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                    out += escape;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out + "\"";
-}
-
-// JSON has no NaN or infinity; a run never leaves them, but the output stays valid if it did.
-std::string JsonNumber(double x) { return std::isfinite(x) ? ExactNumberText(x) : "null"; }
 
 std::string JsonArray(const TVector& vector) {
     std::string out = "[";
@@ -100,16 +70,4 @@ std::vector<std::filesystem::path> TJsonOutput::Files() const {
     return {FTarget};
 }
 
-void TJsonOutput::Write(const TBatchRun& run) {
-    const std::string json = RunToJson(run);
-    if (FTarget == "-") {
-        std::cout << json;
-        FlushStandardOutput();
-        return;
-    }
-    try {
-        ReplaceFile(FTarget, json);
-    } catch (const Exception& e) {
-        throw TOutputError(Cp1251ToUtf8(e.Message()));
-    }
-}
+void TJsonOutput::Write(const TBatchRun& run) { WriteOutputText(FTarget, RunToJson(run)); }

@@ -3,14 +3,15 @@
 #include <iostream>
 
 #include "cli/RunOutput.h"
+#include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 #include "platform/FileReplace.h"
 
 void WriteOutputText(const std::string& target, const std::string& text) {
     if (target == "-") {
-        std::cout << text << std::flush;
-        if (!std::cout) throw TOutputError("не удалось записать в стандартный вывод");
+        std::cout << text;
+        FlushStandardOutput();
         return;
     }
     try {

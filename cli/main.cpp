@@ -16,7 +16,9 @@ int RunCommand(int argc, char** argv) {
             case TBatchMode::Help: PrintHelp(std::cout); return ExitDone;
             case TBatchMode::Version: PrintVersion(std::cout); return ExitDone;
             case TBatchMode::Formula: return RunFormulaCommand(request);
-            case TBatchMode::Run: return RunStudyCommand(request);
+            case TBatchMode::Merge: return RunMergeCommand(request);
+            case TBatchMode::Run: return request.Sweep.Axes.empty() && !request.SweepPart ? RunStudyCommand(request)
+                                                                                : RunSweepCommand(request);
         }
     } catch (const TUsageError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';

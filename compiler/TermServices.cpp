@@ -11,12 +11,16 @@ namespace {
 
 char UpperLatin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool SameName(const std::string& a, const std::string& b) {
+}  // namespace
+
+bool SameVariableName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (UpperLatin(a[i]) != UpperLatin(b[i])) return false;
     return true;
 }
+
+namespace {
 
 // Operators and functions whose subtrees hold no variable and no empty slot.
 std::unordered_set<const TTermItem*> FoldableNodes(TTermItem*& root) {
@@ -55,7 +59,7 @@ void FoldConstants(TTermItem*& root) {
 void BindVariable(TTermItem* root, const std::string& name, double* cell) {
     if (!root) return;
     WalkTerm(*root, kNoVisit, kNoVisit, [&](TTermItem* node) {
-        if (auto* variable = dynamic_cast<TVariable*>(node); variable && SameName(variable->Name, name))
+        if (auto* variable = dynamic_cast<TVariable*>(node); variable && SameVariableName(variable->Name, name))
             variable->Cell = cell;
     });
 }

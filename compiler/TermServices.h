@@ -9,8 +9,9 @@
 // one constant of its value, top-down and left to right; faults of those
 // evaluations leave as the math exceptions.
 void FoldConstants(TTermItem*& root);
-// Sets the cell of every variable whose name equals `name`, Latin letters
-// compared without regard to case.
+// Whether two names are the same variable: Latin letters compared without regard to case.
+bool SameVariableName(const std::string& a, const std::string& b);
+// Sets the cell of every variable whose name equals `name` (SameVariableName).
 void BindVariable(TTermItem* root, const std::string& name, double* cell);
 // ETreeNotBuild when there is no root or an operand is missing.
 void CheckTree(TTermItem* root);

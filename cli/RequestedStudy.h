@@ -1,0 +1,12 @@
+#pragma once
+// The study a run or a sweep of tirlan-batch starts from: the initial study or
+// the study file, its counts kept in the spinners' ranges, then the overrides
+// of the command line.
+
+#include "app/study/Study.h"
+#include "cli/BatchOptions.h"
+#include "core/Objects.h"
+
+// Throws TUsageError when an output would be written over the study file,
+// when the file cannot be read, and when it holds no study.
+TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants);

@@ -1,0 +1,178 @@
+// --sweep NAME=FROM:TO:COUNT (repeatable) and --sweep-part I/N: the study run
+// at every point of a grid, the points at once in child processes
+// (cli/SweepWorkers.h), the long CSV (cli/SweepCsv.h) and a JSON summary per
+// point: {"sweep": {"axes": [{"name", "from", "to", "count"}...], "points": P
+// [, "part": [I, N]]}, "points": [{"point", "values": [...], "criteria_mean":
+// {"AOF": mean of I[e] over the steps, ...}} or {..., "error": {...}}]}.
+
+#include <charconv>
+#include <iostream>
+
+#include "app/study/FilterKeys.h"
+#include "app/study/ResultsCsv.h"
+#include "cli/Commands.h"
+#include "cli/JsonText.h"
+#include "cli/OutputText.h"
+#include "cli/RequestedStudy.h"
+#include "cli/SweepCsv.h"
+#include "cli/SweepProgress.h"
+#include "cli/SweepWorkers.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+const bool sweep = RegisterBatchOption(
+    {"--sweep", "NAME=FROM:TO:COUNT",
+     "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько)", TBatchMode::Run,
+     46, [](TBatchRequest& request, const std::string& value) {
+         request.Sweep.Axes.push_back(ParseSweepAxis(value));
+         long long points = 1;
+         for (const TSweepAxis& axis : request.Sweep.Axes)
+             if ((points *= axis.Count) > MaxSweepPoints)
+                 throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
+     }});
+
+const bool part = RegisterBatchOption(
+    {"--sweep-part", "I/N", "считать только I-ю из N частей перебора (точки раздаются по кругу)", TBatchMode::Run, 47,
+     [](TBatchRequest& request, const std::string& value) {
+         const std::size_t slash = value.find('/');
+         int index = 0, count = 0;
+         const auto whole = [](const std::string& text, int& number) {
+             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+             return error == std::errc() && end == text.data() + text.size();
+         };
+         if (slash == std::string::npos || !whole(value.substr(0, slash), index) ||
+             !whole(value.substr(slash + 1), count) || count < 1)
+             throw TUsageError("--sweep-part «" + value + "»: нужен вид I/N, например 2/8");
+         if (index < 1 || index > count)
+             throw TUsageError("--sweep-part " + value + ": номер части от 1 до " + std::to_string(count));
+         request.SweepPart = {index, count};
+     }});
+
+// Options whose output has no form for many points.
+constexpr const char* kSingleRunOnly[] = {"--report", "--filter"};
+
+void CheckSweepRequest(const TBatchRequest& request) {
+    if (request.Sweep.Axes.empty()) throw TUsageError("параметр --sweep-part действует только вместе с --sweep");
+    for (const std::string& used : request.OptionsUsed)
+        for (const char* single : kSingleRunOnly)
+            if (used == single) throw TUsageError("параметр " + used + " не сочетается с --sweep");
+    if (!request.CsvTarget && !request.JsonTarget) throw TUsageError("для --sweep нужен --csv или --json");
+    if (request.CsvTarget == "-" && request.JsonTarget == "-")
+        throw TUsageError("--csv и --json не могут оба писать в стандартный вывод");
+}
+
+std::string Values(const std::vector<double>& values) {
+    std::string out = "[";
+    for (std::size_t a = 0; a < values.size(); ++a) out += (a ? ", " : "") + JsonNumber(values[a]);
+    return out + "]";
+}
+
+std::string PointJsonHead(long long point, const std::vector<double>& values) {
+    return "{\"point\": " + std::to_string(point) + ", \"values\": " + Values(values);
+}
+
+std::string CriteriaMeans(const TModellingResults& results) {
+    std::string out = "\"criteria_mean\": {";
+    bool first = true;
+    for (const TErrorSeries& filter : ErrorSeries(results)) {
+        double sum = 0;
+        for (double criterion : filter.Criterion) sum += criterion;
+        out += (first ? "\"" : ", \"") + std::string(filter.Key) + "\": " + JsonNumber(sum / filter.Criterion.size());
+        first = false;
+    }
+    return out + "}";
+}
+
+// What a child hands over: 'S' or 'F', the point's CSV rows, NUL, its JSON.
+std::string PointOutcome(long long point, const TSweepGrid& grid, TStudyInput study, TSSList& constants) {
+    grid.Apply(point, study, constants);
+    const std::vector<double> values = grid.PointValues(point);
+    TModellingResults results;
+    TRunControl control;
+    control.Threads = 1;
+    const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);
+    if (failure)
+        return "F" + SweepFailedPointRow(point, values, Cp1251ToUtf8(failure->Message)) + '\0' +
+               PointJsonHead(point, values) + ", \"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure->Stage)) +
+               ", \"message\": " + JsonString(Cp1251ToUtf8(failure->Message)) + "}}";
+    return "S" + SweepPointRows(point, values, results) + '\0' + PointJsonHead(point, values) + ", " +
+           CriteriaMeans(results) + "}";
+}
+
+struct TPointTexts {
+    bool Failed;
+    std::string Csv, Json;
+};
+
+TPointTexts PointTexts(long long point, const TSweepGrid& grid, const TPointReport& report) {
+    const std::size_t split = report.Text.find('\0');
+    if (report.Delivered && split != std::string::npos && !report.Text.empty())
+        return {report.Text[0] == 'F', report.Text.substr(1, split - 1), report.Text.substr(split + 1)};
+    // The child died or could not start: the point failed without a run's message.
+    const std::vector<double> values = grid.PointValues(point);
+    return {true, SweepFailedPointRow(point, values, report.Text),
+            PointJsonHead(point, values) + ", \"error\": {\"message\": " + JsonString(report.Text) + "}}"};
+}
+
+std::string SweepJson(const TSweepGrid& grid, const std::optional<std::pair<int, int>>& part,
+                      const std::vector<TPointTexts>& points) {
+    std::string out = "{\"sweep\": {\"axes\": [";
+    for (std::size_t a = 0; a < grid.Axes.size(); ++a) {
+        const TSweepAxis& axis = grid.Axes[a];
+        out += std::string(a ? ", " : "") + "{\"name\": " + JsonString(axis.Name) + ", \"from\": " +
+               JsonNumber(axis.From) + ", \"to\": " + JsonNumber(axis.To) + ", \"count\": " + std::to_string(axis.Count) +
+               "}";
+    }
+    out += "], \"points\": " + std::to_string(grid.PointCount());
+    if (part) out += ", \"part\": [" + std::to_string(part->first) + ", " + std::to_string(part->second) + "]";
+    out += "}, \"points\": [";
+    for (std::size_t p = 0; p < points.size(); ++p) out += (p ? ",\n  " : "\n  ") + points[p].Json;
+    return out + (points.empty() ? "]}\n" : "\n]}\n");
+}
+
+}  // namespace
+
+int RunSweepCommand(const TBatchRequest& request) {
+    CheckSweepRequest(request);
+    TSSList constants;
+    const TStudyInput study = RequestedStudy(request, constants);
+    const TSweepGrid& grid = request.Sweep;
+    CheckSweepGrid(grid, constants);
+
+    const auto [index, count] = request.SweepPart.value_or(std::pair{1, 1});
+    std::vector<long long> points;
+    for (long long point = index - 1; point < grid.PointCount(); point += count) points.push_back(point);
+
+    std::vector<TPointReport> reports;
+    {
+        TSweepProgress progress(static_cast<long long>(points.size()));
+        reports = RunPointsInChildren(
+            points, AvailableCores(),
+            [&](long long point) { return PointOutcome(point, grid, study, constants); },
+            [&](const TPointReport& report) {
+                progress.PointDone(!report.Delivered || report.Text.empty() || report.Text[0] != 'S');
+            });
+    }
+
+    std::vector<TPointTexts> texts;
+    std::string csv = request.SweepPart ? PartMarkRecord(PartMark(index, count, grid, StudyDigest(study, constants)))
+                                        : std::string();
+    csv += SweepCsvHeading(grid);
+    int failed = 0;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+        texts.push_back(PointTexts(points[p], grid, reports[p]));
+        csv += texts.back().Csv;
+        failed += texts.back().Failed;
+    }
+    if (failed)
+        std::cerr << "точек со сбоем: " << failed << " из " << points.size() << " (сообщения — в столбце status)\n";
+    try {
+        if (request.CsvTarget) WriteOutputText(*request.CsvTarget, csv);
+        if (request.JsonTarget) WriteOutputText(*request.JsonTarget, SweepJson(grid, request.SweepPart, texts));
+    } catch (const TOutputError& e) {
+        std::cerr << "tirlan-batch: " << e.what() << '\n';
+        return ExitUsage;
+    }
+    return failed ? ExitFailed : ExitDone;
+}

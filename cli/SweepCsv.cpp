@@ -1,0 +1,96 @@
+#include "cli/SweepCsv.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "app/study/ResultsCsv.h"
+#include "core/ExactNumber.h"
+
+namespace {
+
+constexpr const char* kPartMarkKey = "#sweep-part";
+
+std::vector<std::string> PointFields(long long point, const std::vector<double>& values) {
+    std::vector<std::string> fields{std::to_string(point)};
+    for (double value : values) fields.push_back(ExactNumberText(value));
+    return fields;
+}
+
+template <typename Number>
+bool ReadWhole(const std::string& text, Number& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string SweepCsvHeading(const TSweepGrid& grid) {
+    std::vector<std::string> fields{"point"};
+    for (const TSweepAxis& axis : grid.Axes) fields.push_back(axis.Name);
+    for (const char* column : {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"}) fields.push_back(column);
+    return CsvRecord(fields);
+}
+
+std::string SweepPointRows(long long point, const std::vector<double>& values, const TModellingResults& results) {
+    const std::vector<std::string> head = PointFields(point, values);
+    std::string rows;
+    for (const TErrorSeries& filter : ErrorSeries(results)) {
+        for (int k = 0; k < results.FStateMean->Rows(); ++k) {
+            std::vector<std::string> fields = head;
+            fields.push_back(std::string(filter.Key));
+            fields.push_back(std::to_string(k));
+            for (double x : {results.FStateMean->GetElement(k), results.FStateVariance->GetElement(k),
+                             filter.MeanError.GetElement(k), filter.ErrorVariance.GetElement(k), filter.Criterion[k]})
+                fields.push_back(ExactNumberText(x));
+            fields.push_back(SweepOkStatus);
+            rows += CsvRecord(fields);
+        }
+    }
+    return rows;
+}
+
+std::string SweepFailedPointRow(long long point, const std::vector<double>& values, const std::string& message) {
+    std::vector<std::string> fields = PointFields(point, values);
+    fields.resize(fields.size() + 7);
+    fields.push_back(message);
+    return CsvRecord(fields);
+}
+
+TSweepPartMark PartMark(int index, int count, const TSweepGrid& grid, const std::string& study) {
+    TSweepPartMark mark{index, count, grid.PointCount(), "", study};
+    for (const TSweepAxis& axis : grid.Axes) mark.Axes += (mark.Axes.empty() ? "" : " ") + axis.Text();
+    return mark;
+}
+
+std::string PartMarkRecord(const TSweepPartMark& mark) {
+    return CsvRecord({kPartMarkKey, std::to_string(mark.Index) + "/" + std::to_string(mark.Count),
+                      std::to_string(mark.Points), mark.Axes, mark.Study});
+}
+
+std::optional<TSweepPartMark> ReadPartMark(const TCsvRecord& record) {
+    const std::vector<std::string>& f = record.Fields;
+    if (f.size() != 5 || f[0] != kPartMarkKey) return std::nullopt;
+    TSweepPartMark mark;
+    const std::size_t slash = f[1].find('/');
+    if (slash == std::string::npos || !ReadWhole(f[1].substr(0, slash), mark.Index) ||
+        !ReadWhole(f[1].substr(slash + 1), mark.Count) || !ReadWhole(f[2], mark.Points))
+        return std::nullopt;
+    mark.Axes = f[3];
+    mark.Study = f[4];
+    return mark;
+}
+
+std::string StudyDigest(const TStudyInput& study, const TSSList& constants) {
+    std::string text;
+    for (const std::string& formula : study.Formulas) text += formula + '\n';
+    text += std::to_string(study.Steps) + ' ' + std::to_string(study.Iterations) + ' ' + (study.Fixing ? '1' : '0') + '\n';
+    for (int c = 0; c < constants.Count(); ++c)
+        if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
+            text += constant->Name() + '=' + ExactNumberText(constant->Value) + '\n';
+    // FNV-1a, 64 bits: enough to tell studies apart, not a safeguard against forgery.
+    unsigned long long hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", hash);
+    return digits;
+}

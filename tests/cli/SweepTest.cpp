@@ -1,0 +1,301 @@
+// tirlan-batch --sweep: every point is the single run of the study with its
+// values; failing points among many leave the sweep going; how many points
+// run at once changes no byte; slices merge to the whole sweep; bad input is
+// refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "app/study/CsvText.h"
+#include "app/study/ModellingRun.h"
+#include "app/study/StudyFile.h"
+#include "tests/cli/BatchProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Number(const std::string& text) {
+    double x = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+    return x;
+}
+
+// Alpha shapes the object; F = Q + c runs for every c here, F = c divides by zero at c = 0.
+void SaveStudyWithConstants(const fs::path& file, const char* f) {
+    TStudyInput study = InitialStudy();
+    study.Formulas[fiObject] = "Alpha * X * X + 0.8 * V";
+    study.Formulas[fiF] = f;
+    study.Steps = 5;
+    study.Iterations = 150;
+    TSSList constants;
+    constants.Add(new TScalar("Alpha", 0.15));
+    constants.Add(new TScalar("c", 1));
+    SaveStudy(file, study, constants);
+}
+
+class SweepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveStudyWithConstants(study, "Q + c");
+        SaveStudyWithConstants(faulty, "c");
+    }
+    std::size_t Files() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()));
+    }
+
+    TScratchFolder folder;
+    const fs::path study = folder.Path() / "исследование.sfd";
+    const fs::path faulty = folder.Path() / "деление.sfd";
+    const std::string out = (folder.Path() / "sweep.csv").string();
+};
+
+TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
+    const TProcessResult sweep =
+        RunBatch({study.string(), "--sweep", "Alpha=0.125:0.375:3", "--sweep", "iterations=100:200:2", "--sweep",
+                  "steps=3:4:2", "--csv", out, "--json", "-"});
+    ASSERT_EQ(sweep.Status, 0) << sweep.Err;
+    const std::vector<TCsvRecord> records = ReadCsvRecords(ReadAll(out));
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records[0].Fields, (std::vector<std::string>{"point", "Alpha", "iterations", "steps", "filter", "k", "M[x]",
+                                                           "D[x]", "M[e]", "D[e]", "I[e]", "status"}));
+    std::map<int, std::vector<const TCsvRecord*>> byPoint;
+    for (std::size_t r = 1; r < records.size(); ++r) byPoint[std::stoi(records[r].Fields[0])].push_back(&records[r]);
+    ASSERT_EQ(byPoint.size(), 12u);
+
+    for (int point : {0, 5, 11}) {
+        const std::vector<const TCsvRecord*>& rows = byPoint[point];
+        // The last axis runs fastest.
+        const double alpha = Number(rows[0]->Fields[1]);
+        const int iterations = std::stoi(rows[0]->Fields[2]), steps = std::stoi(rows[0]->Fields[3]);
+        EXPECT_EQ(alpha, 0.125 * (1 + point / 4));
+        EXPECT_EQ(iterations, point / 2 % 2 ? 200 : 100);
+        EXPECT_EQ(steps, point % 2 ? 4 : 3);
+
+        TStudyInput single;
+        TSSList constants;
+        LoadStudy(study, single, constants);
+        dynamic_cast<TScalar*>(constants.Items(0))->Value = alpha;
+        single.Iterations = iterations;
+        single.Steps = steps;
+        TModellingResults results;
+        ASSERT_FALSE(RunModelling(single, constants, results));
+
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>(FilterCount * steps));
+        const char* keys[] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
+        std::string means;
+        for (int f = 0; f < FilterCount; ++f) {
+            double sum = 0;
+            for (int k = 0; k < steps; ++k) {
+                const std::vector<std::string>& row = rows[f * steps + k]->Fields;
+                const double m = results.Filter(f).MeanError->GetElement(k),
+                             d = results.Filter(f).ErrorVariance->GetElement(k);
+                EXPECT_EQ(row[4], keys[f]);
+                EXPECT_EQ(row[5], std::to_string(k));
+                EXPECT_EQ(Number(row[6]), results.FStateMean->GetElement(k));
+                EXPECT_EQ(Number(row[7]), results.FStateVariance->GetElement(k));
+                EXPECT_EQ(Number(row[8]), m);
+                EXPECT_EQ(Number(row[9]), d);
+                EXPECT_EQ(Number(row[10]), m * m + d);
+                EXPECT_EQ(row[11], "ok");
+                sum += m * m + d;
+            }
+            // The JSON's summary: the mean of I[e] over the steps.
+            const std::string key = std::string("\"") + keys[f] + "\": ";
+            const std::size_t at = sweep.Out.find(key, sweep.Out.find("{\"point\": " + std::to_string(point) + ","));
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(std::strtod(sweep.Out.c_str() + at + key.size(), nullptr), sum / steps) << point << keys[f];
+        }
+    }
+}
+
+TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresChangeNoByte) {
+    // c = 0 makes F = 0: those points divide by zero in the AOF; 40 points keep every core busy.
+    const std::vector<std::string> args{faulty.string(), "--sweep", "c=-2:2:5", "--sweep", "Alpha=0.1:0.2:8",
+                                        "--csv", "-", "--json", (folder.Path() / "summary.json").string()};
+    const TProcessResult all = RunBatch(args);
+    EXPECT_EQ(all.Status, 1) << "a point failed";
+    EXPECT_NE(all.Err.find("точек со сбоем: 8 из 40"), std::string::npos) << all.Err;
+    const std::vector<TCsvRecord> records = ReadCsvRecords(all.Out);
+    int failed = 0, ok = 0;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        const std::vector<std::string>& row = records[r].Fields;
+        if (row.back() == "ok") {
+            ++ok;
+            continue;
+        }
+        ++failed;
+        EXPECT_EQ(row[1], "0") << "only c = 0 fails";
+        EXPECT_EQ(row.back(), "Деление на ноль на этапе синтеза АОФ");
+        EXPECT_EQ(row[3], "") << "no figures for a failed point";
+    }
+    EXPECT_EQ(failed, 8);
+    EXPECT_EQ(ok, 32 * FilterCount * 5);
+    const std::string summary = ReadAll(folder.Path() / "summary.json");
+    EXPECT_NE(summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "
+                           "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}"),
+              std::string::npos)
+        << summary;
+
+    // One core: the points one after the other, the same bytes.
+    std::vector<std::string> serial{"-c", "0", TIRLAN_BATCH};
+    serial.insert(serial.end(), args.begin(), args.end());
+    const TProcessResult one = RunProgram("/usr/bin/taskset", serial);
+    EXPECT_EQ(one.Status, 1) << one.Err;
+    EXPECT_EQ(one.Out, all.Out);
+}
+
+// The README's recipe: slices on the hosts GNU parallel is given (here this
+// machine), then one merge; and the Slurm array script, task by task.
+TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
+    const std::vector<std::string> axes{"--sweep", "c=-1:1:3", "--sweep", "Alpha=0.1:0.2:4"};
+    std::vector<std::string> whole{faulty.string(), "--csv", out};
+    whole.insert(whole.begin() + 1, axes.begin(), axes.end());
+    ASSERT_EQ(RunBatch(whole).Status, 1) << "c = 0 fails";
+    const std::string expected = ReadAll(out);
+
+    const std::string part = (folder.Path() / "part-{}.csv").string();
+    std::vector<std::string> parallel{"--halt", "never", TIRLAN_BATCH, faulty.string()};
+    parallel.insert(parallel.end(), axes.begin(), axes.end());
+    for (const char* arg : {"--sweep-part", "{}/3", "--csv"}) parallel.push_back(arg);
+    for (const std::string& arg : {part, std::string(":::"), std::string("1"), std::string("2"), std::string("3")})
+        parallel.push_back(arg);
+    const TProcessResult slices = RunProgram("/usr/bin/parallel", parallel);
+    EXPECT_EQ(slices.Status, 3) << "each slice holds a failed point: " << slices.Err;
+    const std::string merged = (folder.Path() / "merged.csv").string();
+    std::vector<std::string> merge{"--merge", merged};
+    for (int i : {3, 1, 2}) merge.push_back((folder.Path() / ("part-" + std::to_string(i) + ".csv")).string());
+    const TProcessResult joined = RunBatch(merge);
+    ASSERT_EQ(joined.Status, 0) << joined.Err;
+    EXPECT_EQ(ReadAll(merged), expected);
+
+    const std::string slurm = (folder.Path() / "slurm").string();
+    for (int task = 1; task <= 3; ++task) {
+        std::vector<std::string> env{"SLURM_ARRAY_TASK_ID=" + std::to_string(task), "SLURM_ARRAY_TASK_COUNT=3",
+                                     std::string("TIRLAN_BATCH=") + TIRLAN_BATCH, TIRLAN_SOURCE_DIR "/scripts/slurm-sweep.sh",
+                                     faulty.string(), slurm};
+        env.insert(env.end(), axes.begin(), axes.end());
+        EXPECT_EQ(RunProgram("/usr/bin/env", env).Status, 1);
+    }
+    const TProcessResult fromSlurm = RunBatch({"--merge", "-", slurm + "/part-1.csv", slurm + "/part-2.csv",
+                                               slurm + "/part-3.csv"});
+    ASSERT_EQ(fromSlurm.Status, 0) << fromSlurm.Err;
+    EXPECT_EQ(fromSlurm.Out, expected);
+}
+
+TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--sweep", "Alpha=0:1:0"}, "ось Alpha: число значений «0» должно быть целым от 1"},
+        {{"--sweep", "Alpha=0:1:x"}, "ось Alpha: число значений «x»"},
+        {{"--sweep", "Alpha=x:1:3"}, "ось Alpha: начало «x» не число"},
+        {{"--sweep", "Alpha=0:1,5:3"}, "ось Alpha: конец «1,5» не число"},
+        {{"--sweep", "Alpha=0:1"}, "ось «Alpha=0:1»: нужен вид ИМЯ=ОТ:ДО:ЧИСЛО"},
+        {{"--sweep", "Beta=0:1:3"}, "ось Beta: в исследовании нет такой константы (константы: Alpha, c;"},
+        {{"--sweep", "Alpha=0:1:2", "--sweep", "alpha=0:1:2"}, "ось alpha задана дважды"},
+        {{"--sweep", "steps=3:4:2", "--sweep", "steps=5:6:2"}, "ось steps задана дважды"},
+        {{"--sweep", "Alpha=0:1:1000", "--sweep", "c=0:1:101"}, "в сетке больше 100000 точек"},
+        {{"--sweep", "Alpha=0:1:100001"}, "больше 100000 значений"},
+        {{"--sweep", "steps=2:3:3"}, "ось steps: значение 2.5 не целое"},
+        {{"--sweep", "steps=1:3:3"}, "ось steps: Целочисленное поле [число шагов]"},
+        {{"--sweep", "iterations=10:30001:2"}, "ось iterations: Целочисленное поле [число итераций]"},
+        {{"--sweep", "Alpha=0:1:3", "--sweep-part", "0/3"}, "--sweep-part 0/3: номер части от 1 до 3"},
+        {{"--sweep", "Alpha=0:1:3", "--sweep-part", "4/3"}, "--sweep-part 4/3: номер части от 1 до 3"},
+        {{"--sweep", "Alpha=0:1:3", "--sweep-part", "1/0"}, "нужен вид I/N"},
+        {{"--sweep", "Alpha=0:1:3", "--sweep-part", "2"}, "нужен вид I/N"},
+        {{"--sweep-part", "1/2"}, "параметр --sweep-part действует только вместе с --sweep"},
+        {{"--sweep", "Alpha=0:1:3", "--report", "r"}, "параметр --report не сочетается с --sweep"},
+        {{"--sweep", "Alpha=0:1:3", "--filter", "AOF"}, "параметр --filter не сочетается с --sweep"},
+        {{"--sweep", "Alpha=0:1:3", "--csv", "-", "--json", "-"}, "не могут оба писать в стандартный вывод"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{study.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        if (std::find(args.begin(), args.end(), "--csv") == args.end()) args.insert(args.end(), {"--csv", out});
+        const TProcessResult refused = RunBatch(args);
+        EXPECT_EQ(refused.Status, 2) << c.message;
+        EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
+        EXPECT_EQ(refused.Out, "");
+        EXPECT_EQ(Files(), 2u) << c.message << ": only the two studies";
+    }
+    const TProcessResult noOutput = RunBatch({study.string(), "--sweep", "Alpha=0:1:3"});
+    EXPECT_EQ(noOutput.Status, 2);
+    EXPECT_NE(noOutput.Err.find("для --sweep нужен --csv или --json"), std::string::npos) << noOutput.Err;
+}
+
+TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
+    const auto slice = [&](const fs::path& file, const std::string& axis, const std::string& part, const std::string& csv) {
+        EXPECT_LE(RunBatch({file.string(), "--sweep", axis, "--sweep-part", part, "--csv", csv}).Status, 1);
+        return csv;
+    };
+    const fs::path p = folder.Path();
+    const std::string a1 = slice(study, "Alpha=0.1:0.2:4", "1/2", (p / "a1.csv").string());
+    const std::string a2 = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "a2.csv").string());
+    const std::string otherAxis = slice(study, "Alpha=0.1:0.3:4", "2/2", (p / "b2.csv").string());
+    const std::string otherStudy = slice(faulty, "Alpha=0.1:0.2:4", "2/2", (p / "c2.csv").string());
+    const std::string thirds = slice(study, "Alpha=0.1:0.2:4", "2/3", (p / "d2.csv").string());
+    // a1 with its last point cut off, and with its first point again at the end.
+    const std::string a1Text = ReadAll(a1);
+    const std::vector<TCsvRecord> records = ReadCsvRecords(a1Text);
+    const std::string cut = (p / "cut.csv").string(), twice = (p / "twice.csv").string();
+    std::string kept;
+    for (const TCsvRecord& record : records)
+        if (record.Fields[0] != "2") kept += record.Text;
+    std::ofstream(cut, std::ios::binary) << kept;
+    std::string again = a1Text;
+    for (std::size_t r = 2; r < records.size() && records[r].Fields[0] == "0"; ++r) again += records[r].Text;
+    std::ofstream(twice, std::ios::binary) << again;
+    ASSERT_EQ(RunBatch({study.string(), "--sweep", "Alpha=0.1:0.2:4", "--csv", out}).Status, 0);
+    const std::string merged = (p / "merged.csv").string();
+
+    const struct {
+        std::vector<std::string> parts;
+        const char* message;
+    } cases[] = {
+        {{a1, otherStudy}, "c2.csv» — часть другого перебора, чем «"},
+        {{a1, otherStudy}, "a1.csv»: другое исследование"},
+        {{a1, otherAxis}, "b2.csv» — часть другого перебора, чем «"},
+        {{a1, otherAxis}, ": другие оси («Alpha=0.10000000000000001:0.29999999999999999:4» и"},
+        {{a1, thirds}, "другое число частей (2/3 и 1/2)"},
+        {{a1}, "нет части 2/2"},
+        {{a1, a2, a2}, "часть 2/2 дана дважды"},
+        {{cut, a2}, "нет точки 2: её должна содержать часть 1/2, «"},
+        {{twice, a2}, "точка 0 встречается дважды"},
+        {{a1, out}, "sweep.csv» — не часть перебора: в начале нет строки #sweep-part"},
+        {{a1, (p / "absent.csv").string()}, "Не удалось прочитать файл «"},
+        {{}, "для --merge нужны файлы частей"},
+    };
+    const std::size_t files = Files();
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--merge", merged};
+        args.insert(args.end(), c.parts.begin(), c.parts.end());
+        const TProcessResult refused = RunBatch(args);
+        EXPECT_EQ(refused.Status, 2) << c.message;
+        EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
+        EXPECT_EQ(Files(), files) << c.message;
+    }
+    const TProcessResult ok = RunBatch({"--merge", merged, a2, a1});
+    ASSERT_EQ(ok.Status, 0) << ok.Err;
+    EXPECT_EQ(ReadAll(merged), ReadAll(out));
+}
+
+TEST_F(SweepTest, ProgressLineOnlyOnATerminal) {
+    const std::string command = std::string(TIRLAN_BATCH) + " '" + faulty.string() +
+                                "' --sweep c=-1:1:3 --sweep Alpha=0.1:0.2:2 --csv '" + out + "'";
+    // script gives the program a terminal for its standard error.
+    const TProcessResult terminal = RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
+    EXPECT_EQ(terminal.Status, 1) << terminal.Out;
+    EXPECT_NE(terminal.Out.find("\rточек готово 6 из 6, со сбоем 2"), std::string::npos) << terminal.Out;
+    EXPECT_NE(terminal.Out.find("\rточек готово 0 из 6, со сбоем 0"), std::string::npos) << terminal.Out;
+
+    const TProcessResult file = RunBatch({faulty.string(), "--sweep", "c=-1:1:3", "--csv", out});
+    EXPECT_EQ(file.Err.find("точек готово"), std::string::npos) << file.Err;
+}
+
+}  // namespace
