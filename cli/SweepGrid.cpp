@@ -5,7 +5,6 @@
 
 #include "app/study/InputCheck.h"
 #include "app/study/RunTexts.h"
-#include "app/study/StudyFile.h"
 #include "cli/BatchOptions.h"
 #include "compiler/TermServices.h"
 #include "core/ExactNumber.h"
@@ -43,7 +42,7 @@ void CheckCounts(const TSweepAxis& axis) {
         const std::string text = value < 1e9 && value > -1e9 ? std::to_string(static_cast<long long>(value)) : "";
         const auto warning =
             CheckIntegerField(text, field, steps ? NormalLimits.StepsMin : NormalLimits.IterationsMin,
-                              steps ? NormalLimits.StepsMax : NormalLimits.IterationsMax, 15);
+                              steps ? NormalLimits.StepsMax : NormalLimits.IterationsMax, ClosedInterval);
         if (warning) throw TUsageError("ось " + axis.Name + ": " + Cp1251ToUtf8(*warning));
     }
 }
