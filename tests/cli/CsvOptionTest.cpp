@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <fstream>
 #include <iterator>
 
 #include "app/study/CsvText.h"
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
+#include "tests/support/ExactNumber.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* const kFilterKeys[] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
-
-double Number(const std::string& text) {
-    double x = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
-    return x;
-}
 
 // A column of the CSV by its heading.
 std::vector<double> Column(const std::vector<TCsvRecord>& records, const std::string& heading) {
@@ -31,7 +24,7 @@ std::vector<double> Column(const std::vector<TCsvRecord>& records, const std::st
     if (at == headings.end()) ADD_FAILURE() << "no column " << heading;
     std::vector<double> values;
     for (std::size_t r = 1; r < records.size() && at != headings.end(); ++r)
-        values.push_back(Number(records[r].Fields.at(at - headings.begin())));
+        values.push_back(ReadExactNumber(records[r].Fields.at(at - headings.begin())));
     return values;
 }
 

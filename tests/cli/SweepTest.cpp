@@ -4,7 +4,6 @@
 // refused before anything is written.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -13,17 +12,11 @@
 #include "app/study/ModellingRun.h"
 #include "app/study/StudyFile.h"
 #include "tests/cli/BatchProcess.h"
+#include "tests/support/ExactNumber.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double Number(const std::string& text) {
-    double x = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
-    return x;
-}
 
 // Alpha shapes the object; F = Q + c runs for every c here, F = c divides by zero at c = 0.
 void SaveStudyWithConstants(const fs::path& file, const char* f) {
@@ -70,7 +63,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
     for (int point : {0, 5, 11}) {
         const std::vector<const TCsvRecord*>& rows = byPoint[point];
         // The last axis runs fastest.
-        const double alpha = Number(rows[0]->Fields[1]);
+        const double alpha = ReadExactNumber(rows[0]->Fields[1]);
         const int iterations = std::stoi(rows[0]->Fields[2]), steps = std::stoi(rows[0]->Fields[3]);
         EXPECT_EQ(alpha, 0.125 * (1 + point / 4));
         EXPECT_EQ(iterations, point / 2 % 2 ? 200 : 100);
@@ -96,11 +89,11 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
                              d = results.Filter(f).ErrorVariance->GetElement(k);
                 EXPECT_EQ(row[4], keys[f]);
                 EXPECT_EQ(row[5], std::to_string(k));
-                EXPECT_EQ(Number(row[6]), results.FStateMean->GetElement(k));
-                EXPECT_EQ(Number(row[7]), results.FStateVariance->GetElement(k));
-                EXPECT_EQ(Number(row[8]), m);
-                EXPECT_EQ(Number(row[9]), d);
-                EXPECT_EQ(Number(row[10]), m * m + d);
+                EXPECT_EQ(ReadExactNumber(row[6]), results.FStateMean->GetElement(k));
+                EXPECT_EQ(ReadExactNumber(row[7]), results.FStateVariance->GetElement(k));
+                EXPECT_EQ(ReadExactNumber(row[8]), m);
+                EXPECT_EQ(ReadExactNumber(row[9]), d);
+                EXPECT_EQ(ReadExactNumber(row[10]), m * m + d);
                 EXPECT_EQ(row[11], "ok");
                 sum += m * m + d;
             }

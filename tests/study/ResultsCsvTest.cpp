@@ -4,19 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
-
 #include "app/study/CsvText.h"
 #include "tests/support/CommaLocale.h"
+#include "tests/support/ExactNumber.h"
 
 namespace {
-
-double Number(const std::string& text) {
-    double x = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
-    return x;
-}
 
 TEST(ResultsCsv, OneRowPerStepWithTheRunsOwnDoublesUnderACommaLocale) {
     TStudyInput study = InitialStudy();
@@ -38,13 +30,13 @@ TEST(ResultsCsv, OneRowPerStepWithTheRunsOwnDoublesUnderACommaLocale) {
         const std::vector<std::string>& row = records[1 + k].Fields;
         ASSERT_EQ(row.size(), 3u + 3u * FilterCount);
         EXPECT_EQ(row[0], std::to_string(k));
-        EXPECT_EQ(Number(row[1]), results.FStateMean->GetElement(k));
-        EXPECT_EQ(Number(row[2]), results.FStateVariance->GetElement(k));
+        EXPECT_EQ(ReadExactNumber(row[1]), results.FStateMean->GetElement(k));
+        EXPECT_EQ(ReadExactNumber(row[2]), results.FStateVariance->GetElement(k));
         for (int f = 0; f < FilterCount; ++f) {
             const double m = results.Filter(f).MeanError->GetElement(k), d = results.Filter(f).ErrorVariance->GetElement(k);
-            EXPECT_EQ(Number(row[3 + 3 * f]), m) << k << ' ' << f;
-            EXPECT_EQ(Number(row[4 + 3 * f]), d) << k << ' ' << f;
-            EXPECT_EQ(Number(row[5 + 3 * f]), m * m + d) << k << ' ' << f;
+            EXPECT_EQ(ReadExactNumber(row[3 + 3 * f]), m) << k << ' ' << f;
+            EXPECT_EQ(ReadExactNumber(row[4 + 3 * f]), d) << k << ' ' << f;
+            EXPECT_EQ(ReadExactNumber(row[5 + 3 * f]), m * m + d) << k << ' ' << f;
         }
     }
     EXPECT_EQ(csv.find(';'), std::string::npos);

@@ -7,11 +7,10 @@
 #include <QProcess>
 #include <QTabWidget>
 
-#include <charconv>
-
 #include "app/study/CsvText.h"
 #include "app/study/StudyFile.h"
 #include "app/window/Application.h"
+#include "tests/support/ExactNumber.h"
 #include "tests/window/FileDialogDriver.h"
 #include "tests/window/MessageCatcher.h"
 #include "tests/window/WindowFixture.h"
@@ -22,13 +21,6 @@ namespace {
 QByteArray Contents(const QString& file) {
     QFile in(file);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-double Number(const std::string& text) {
-    double x = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
-    return x;
 }
 
 class ResultsExportTest : public WindowTest {
@@ -77,11 +69,11 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
     for (int k = 0; k < results.FStateMean->Rows(); ++k) {
         const std::vector<std::string>& row = records[1 + k].Fields;
         ASSERT_EQ(row.size(), 3u + 3u * FilterCount);
-        EXPECT_EQ(Number(row[1]), results.FStateMean->GetElement(k));
-        EXPECT_EQ(Number(row[2]), results.FStateVariance->GetElement(k));
+        EXPECT_EQ(ReadExactNumber(row[1]), results.FStateMean->GetElement(k));
+        EXPECT_EQ(ReadExactNumber(row[2]), results.FStateVariance->GetElement(k));
         for (int f = 0; f < FilterCount; ++f) {
-            EXPECT_EQ(Number(row[3 + 3 * f]), results.Filter(f).MeanError->GetElement(k));
-            EXPECT_EQ(Number(row[4 + 3 * f]), results.Filter(f).ErrorVariance->GetElement(k));
+            EXPECT_EQ(ReadExactNumber(row[3 + 3 * f]), results.Filter(f).MeanError->GetElement(k));
+            EXPECT_EQ(ReadExactNumber(row[4 + 3 * f]), results.Filter(f).ErrorVariance->GetElement(k));
         }
     }
 
