@@ -142,6 +142,20 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresChangeNoByte) {
     EXPECT_EQ(one.Out, all.Out);
 }
 
+TEST_F(SweepTest, APointWhoseProcessDiesFailsAloneWithTheSignal) {
+    // A second of processor time per process: the run of 30000 x 100 takes
+    // several, the run of 10 realizations and the sweep itself a fraction.
+    const TProcessResult limited =
+        RunProgram("/usr/bin/prlimit", {"--cpu=1", TIRLAN_BATCH, TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--steps",
+                                        "100", "--sweep", "iterations=10:30000:2", "--csv", "-"});
+    EXPECT_EQ(limited.Status, 1) << limited.Err;
+    const std::vector<TCsvRecord> records = ReadCsvRecords(limited.Out);
+    ASSERT_EQ(records.size(), 1u + 5u * 100u + 1u);
+    EXPECT_EQ(records[1].Fields.back(), "ok");
+    EXPECT_EQ(records.back().Fields[0], "1");
+    EXPECT_EQ(records.back().Fields.back().rfind("расчёт точки прерван сигналом ", 0), 0u) << records.back().Text;
+}
+
 // The README's recipe: slices on the hosts GNU parallel is given (here this
 // machine), then one merge; and the Slurm array script, task by task.
 TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
