@@ -1,7 +1,7 @@
 // --sweep NAME=FROM:TO:COUNT (repeatable) and --sweep-part I/N: the study run
 // at every point of a grid, the points at once in child processes
 // (cli/SweepWorkers.h), the long CSV (cli/SweepCsv.h) and a JSON summary per
-// point: {"sweep": {"axes": [{"name", "from", "to", "count"}...], "points": P
+// point: {"sweep": {"axes": [{"name", "from", "to", "count"}...], "point_count": P
 // [, "part": [I, N]]}, "points": [{"point", "values": [...], "criteria_mean":
 // {"AOF": mean of I[e] over the steps, ...}} or {..., "error": {...}}]}.
 
@@ -124,7 +124,7 @@ std::string SweepJson(const TSweepGrid& grid, const std::optional<std::pair<int,
                JsonNumber(axis.From) + ", \"to\": " + JsonNumber(axis.To) + ", \"count\": " + std::to_string(axis.Count) +
                "}";
     }
-    out += "], \"points\": " + std::to_string(grid.PointCount());
+    out += "], \"point_count\": " + std::to_string(grid.PointCount());
     if (part) out += ", \"part\": [" + std::to_string(part->first) + ", " + std::to_string(part->second) + "]";
     out += "}, \"points\": [";
     for (std::size_t p = 0; p < points.size(); ++p) out += (p ? ",\n  " : "\n  ") + points[p].Json;

@@ -52,6 +52,13 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
         RunBatch({study.string(), "--sweep", "Alpha=0.125:0.375:3", "--sweep", "iterations=100:200:2", "--sweep",
                   "steps=3:4:2", "--csv", out, "--json", "-"});
     ASSERT_EQ(sweep.Status, 0) << sweep.Err;
+    EXPECT_EQ(sweep.Out.rfind("{\"sweep\": {\"axes\": [{\"name\": \"Alpha\", \"from\": 0.125, \"to\": 0.375, \"count\": 3}, "
+                              "{\"name\": \"iterations\", \"from\": 100, \"to\": 200, \"count\": 2}, "
+                              "{\"name\": \"steps\", \"from\": 3, \"to\": 4, \"count\": 2}], \"point_count\": 12}, "
+                              "\"points\": [\n  {\"point\": 0, \"values\": [0.125, 100, 3], \"criteria_mean\": {\"AOF\": ",
+                              0),
+              0u)
+        << sweep.Out.substr(0, 300);
     const std::vector<TCsvRecord> records = ReadCsvRecords(ReadAll(out));
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0].Fields, (std::vector<std::string>{"point", "Alpha", "iterations", "steps", "filter", "k", "M[x]",
