@@ -2,7 +2,7 @@
 // The grid of a sweep: axes NAME=FROM:TO:COUNT, each COUNT values from FROM to
 // TO at equal spacing (FROM alone for COUNT 1), and their product. Points are
 // numbered from 0 with the last axis running fastest. NAME is a constant of
-// the study or one of the counts "iterations" and "steps".
+// the study, or one of the counts: "iterations" and "steps" always mean them.
 
 #include <string>
 #include <vector>
