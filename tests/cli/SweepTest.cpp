@@ -224,7 +224,6 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
         {{"--sweep", "Alpha=0:1:3", "--sweep-part", "1/0"}, "нужен вид I/N"},
         {{"--sweep", "Alpha=0:1:3", "--sweep-part", "2"}, "нужен вид I/N"},
         {{"--sweep-part", "1/2"}, "параметр --sweep-part действует только вместе с --sweep"},
-        {{"--sweep", "Alpha=0:1:3", "--report", "r"}, "параметр --report не сочетается с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--filter", "AOF"}, "параметр --filter не сочетается с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--csv", "-", "--json", "-"}, "не могут оба писать в стандартный вывод"},
     };
@@ -237,6 +236,13 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
         EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
         EXPECT_EQ(refused.Out, "");
         EXPECT_EQ(Files(), 2u) << c.message << ": only the two studies";
+    }
+    // Builds without Qt have no report at all.
+    if (RunBatch({"--help"}).Out.find("--report") != std::string::npos) {
+        const TProcessResult report = RunBatch({study.string(), "--sweep", "Alpha=0:1:3", "--report", "r", "--csv", out});
+        EXPECT_EQ(report.Status, 2);
+        EXPECT_NE(report.Err.find("параметр --report не сочетается с --sweep"), std::string::npos) << report.Err;
+        EXPECT_EQ(Files(), 2u);
     }
     const TProcessResult noOutput = RunBatch({study.string(), "--sweep", "Alpha=0:1:3"});
     EXPECT_EQ(noOutput.Status, 2);
