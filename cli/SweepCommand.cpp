@@ -100,15 +100,20 @@ std::string PointOutcome(long long point, const TSweepGrid& grid, TStudyInput st
            CriteriaMeans(results) + "}";
 }
 
+bool Complete(const TPointReport& report) { return report.Delivered && report.Text.find('\0') != std::string::npos; }
+
+bool Failed(const TPointReport& report) { return !Complete(report) || report.Text[0] != 'S'; }
+
 struct TPointTexts {
     bool Failed;
     std::string Csv, Json;
 };
 
 TPointTexts PointTexts(long long point, const TSweepGrid& grid, const TPointReport& report) {
-    const std::size_t split = report.Text.find('\0');
-    if (report.Delivered && split != std::string::npos && !report.Text.empty())
-        return {report.Text[0] == 'F', report.Text.substr(1, split - 1), report.Text.substr(split + 1)};
+    if (Complete(report)) {
+        const std::size_t split = report.Text.find('\0');
+        return {Failed(report), report.Text.substr(1, split - 1), report.Text.substr(split + 1)};
+    }
     // The child died or could not start: the point failed without a run's message.
     const std::vector<double> values = grid.PointValues(point);
     return {true, SweepFailedPointRow(point, values, report.Text),
@@ -150,9 +155,7 @@ int RunSweepCommand(const TBatchRequest& request) {
         reports = RunPointsInChildren(
             points, AvailableCores(),
             [&](long long point) { return PointOutcome(point, grid, study, constants); },
-            [&](const TPointReport& report) {
-                progress.PointDone(!report.Delivered || report.Text.empty() || report.Text[0] != 'S');
-            });
+            [&](const TPointReport& report) { progress.PointDone(Failed(report)); });
     }
 
     std::vector<TPointTexts> texts;
