@@ -12,6 +12,10 @@ class TCsvOutput : public TRunOutput {
 public:
     explicit TCsvOutput(std::string target) : FTarget(std::move(target)) {}
     bool TakesStandardOutput() const override { return FTarget == "-"; }
+    std::vector<std::filesystem::path> Files() const override {
+        if (FTarget == "-") return {};
+        return {FTarget};
+    }
     // A failed run has no table; its failure is reported as usual.
     void Write(const TBatchRun& run) override {
         if (!run.Failure) WriteOutputText(FTarget, ResultsCsv(run.Results));
@@ -21,11 +25,12 @@ private:
     std::string FTarget;
 };
 
-const bool csv = RegisterBatchOption({"--csv", "FILE|-", "записать таблицу результатов в CSV-файл («-»: стандартный вывод)",
-                                      TBatchMode::Run, 42, [](TBatchRequest& request, const std::string& value) {
-                                          if (value.empty()) throw TUsageError("для --csv нужен файл или «-»");
-                                          request.CsvTarget = value;
-                                          request.Outputs.push_back(std::make_unique<TCsvOutput>(value));
-                                      }});
+const bool csv =
+    RegisterBatchOption({"--csv", "FILE|-", "записать таблицу результатов в CSV-файл («-»: стандартный вывод)",
+                         TBatchMode::Run, 42, [](TBatchRequest& request, const std::string& value) {
+                             if (value.empty()) throw TUsageError("для --csv нужен файл или «-»");
+                             request.CsvTarget = value;
+                             request.Outputs.push_back(std::make_unique<TCsvOutput>(value));
+                         }});
 
 }  // namespace

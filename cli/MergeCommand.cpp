@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -35,7 +36,9 @@ struct TPart {
 
 std::string Quoted(const std::string& file) { return "«" + file + "»"; }
 
-std::string PartName(const TSweepPartMark& mark) { return std::to_string(mark.Index) + "/" + std::to_string(mark.Count); }
+std::string PartName(const TSweepPartMark& mark) {
+    return std::to_string(mark.Index) + "/" + std::to_string(mark.Count);
+}
 
 TPart ReadPart(const std::string& file) {
     TPart part{file, {}, {}, {}};
@@ -51,10 +54,10 @@ TPart ReadPart(const std::string& file) {
     } catch (const std::invalid_argument&) {
         throw TUsageError(Quoted(file) + " — не CSV-файл части перебора");
     }
-    const std::optional<TSweepPartMark> mark =
-        part.Records.empty() ? std::nullopt : ReadPartMark(part.Records.front());
+    const std::optional<TSweepPartMark> mark = part.Records.empty() ? std::nullopt : ReadPartMark(part.Records.front());
     if (!mark || part.Records.size() < 2)
-        throw TUsageError(Quoted(file) + " — не часть перебора: в начале нет строки #sweep-part (её пишет --sweep-part)");
+        throw TUsageError(Quoted(file) +
+                          " — не часть перебора: в начале нет строки #sweep-part (её пишет --sweep-part)");
     part.Mark = *mark;
     return part;
 }
@@ -73,6 +76,13 @@ void CheckSameSweep(const TPart& first, const TPart& part) {
 
 int RunMergeCommand(const TBatchRequest& request) {
     if (request.MergeParts.empty()) throw TUsageError("для --merge нужны файлы частей: --merge OUT.csv PART.csv...");
+    // Writing over a part would lose it, should the merge ever need to be done again.
+    for (const std::string& file : request.MergeParts) {
+        std::error_code error;
+        if (request.MergeTarget != "-" && std::filesystem::equivalent(request.MergeTarget, file, error))
+            throw TUsageError(Quoted(request.MergeTarget) +
+                              " — это часть, которая читается; результат в неё не пишется");
+    }
     std::vector<TPart> parts;
     for (const std::string& file : request.MergeParts) parts.push_back(ReadPart(file));
 

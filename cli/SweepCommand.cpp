@@ -125,9 +125,9 @@ std::string SweepJson(const TSweepGrid& grid, const std::optional<std::pair<int,
     std::string out = "{\"sweep\": {\"axes\": [";
     for (std::size_t a = 0; a < grid.Axes.size(); ++a) {
         const TSweepAxis& axis = grid.Axes[a];
-        out += std::string(a ? ", " : "") + "{\"name\": " + JsonString(axis.Name) + ", \"from\": " +
-               JsonNumber(axis.From) + ", \"to\": " + JsonNumber(axis.To) + ", \"count\": " + std::to_string(axis.Count) +
-               "}";
+        out += std::string(a ? ", " : "") + "{\"name\": " + JsonString(axis.Name) +
+               ", \"from\": " + JsonNumber(axis.From) + ", \"to\": " + JsonNumber(axis.To) +
+               ", \"count\": " + std::to_string(axis.Count) + "}";
     }
     out += "], \"point_count\": " + std::to_string(grid.PointCount());
     if (part) out += ", \"part\": [" + std::to_string(part->first) + ", " + std::to_string(part->second) + "]";
@@ -153,14 +153,13 @@ int RunSweepCommand(const TBatchRequest& request) {
     {
         TSweepProgress progress(static_cast<long long>(points.size()));
         reports = RunPointsInChildren(
-            points, AvailableCores(),
-            [&](long long point) { return PointOutcome(point, grid, study, constants); },
+            points, AvailableCores(), [&](long long point) { return PointOutcome(point, grid, study, constants); },
             [&](const TPointReport& report) { progress.PointDone(Failed(report)); });
     }
 
     std::vector<TPointTexts> texts;
-    std::string csv = request.SweepPart ? PartMarkRecord(PartMark(index, count, grid, StudyDigest(study, constants)))
-                                        : std::string();
+    std::string csv =
+        request.SweepPart ? PartMarkRecord(PartMark(index, count, grid, StudyDigest(study, constants))) : std::string();
     csv += SweepCsvHeading(grid);
     int failed = 0;
     for (std::size_t p = 0; p < points.size(); ++p) {

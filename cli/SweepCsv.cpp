@@ -27,7 +27,8 @@ bool ReadWhole(const std::string& text, Number& value) {
 std::string SweepCsvHeading(const TSweepGrid& grid) {
     std::vector<std::string> fields{"point"};
     for (const TSweepAxis& axis : grid.Axes) fields.push_back(axis.Name);
-    for (const char* column : {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"}) fields.push_back(column);
+    for (const char* column : {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"})
+        fields.push_back(column);
     return CsvRecord(fields);
 }
 
@@ -83,7 +84,8 @@ std::optional<TSweepPartMark> ReadPartMark(const TCsvRecord& record) {
 std::string StudyDigest(const TStudyInput& study, const TSSList& constants) {
     std::string text;
     for (const std::string& formula : study.Formulas) text += formula + '\n';
-    text += std::to_string(study.Steps) + ' ' + std::to_string(study.Iterations) + ' ' + (study.Fixing ? '1' : '0') + '\n';
+    text +=
+        std::to_string(study.Steps) + ' ' + std::to_string(study.Iterations) + ' ' + (study.Fixing ? '1' : '0') + '\n';
     for (int c = 0; c < constants.Count(); ++c)
         if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
             text += constant->Name() + '=' + ExactNumberText(constant->Value) + '\n';

@@ -27,7 +27,8 @@ std::vector<TScalar*> ConstantsNamed(const std::string& name, const TSSList& con
     std::vector<TScalar*> found;
     const std::string cp1251 = Utf8ToCp1251(name);
     for (int c = 0; c < constants.Count(); ++c)
-        if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)); constant && SameVariableName(constant->Name(), cp1251))
+        if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c));
+            constant && SameVariableName(constant->Name(), cp1251))
             found.push_back(constant);
     return found;
 }
@@ -61,8 +62,7 @@ std::string TSweepAxis::Text() const {
 
 TSweepAxis ParseSweepAxis(const std::string& text) {
     const std::size_t equals = text.find('=');
-    if (equals == std::string::npos || equals == 0)
-        throw TUsageError("ось «" + text + "»: нужен вид ИМЯ=ОТ:ДО:ЧИСЛО");
+    if (equals == std::string::npos || equals == 0) throw TUsageError("ось «" + text + "»: нужен вид ИМЯ=ОТ:ДО:ЧИСЛО");
     TSweepAxis axis;
     axis.Name = text.substr(0, equals);
     if (axis.Name == "iterations") axis.Target = TSweepTarget::Iterations;
@@ -101,11 +101,11 @@ void TSweepGrid::Apply(long long point, TStudyInput& study, TSSList& constants) 
     const std::vector<double> values = PointValues(point);
     for (std::size_t a = 0; a < Axes.size(); ++a) {
         switch (Axes[a].Target) {
-            case TSweepTarget::Iterations: study.Iterations = static_cast<int>(values[a]); break;
-            case TSweepTarget::Steps: study.Steps = static_cast<int>(values[a]); break;
-            case TSweepTarget::Constant:
-                for (TScalar* constant : ConstantsNamed(Axes[a].Name, constants)) constant->Value = values[a];
-                break;
+        case TSweepTarget::Iterations: study.Iterations = static_cast<int>(values[a]); break;
+        case TSweepTarget::Steps: study.Steps = static_cast<int>(values[a]); break;
+        case TSweepTarget::Constant:
+            for (TScalar* constant : ConstantsNamed(Axes[a].Name, constants)) constant->Value = values[a];
+            break;
         }
     }
 }
@@ -116,7 +116,8 @@ void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
         const TSweepAxis& axis = grid.Axes[a];
         for (std::size_t b = 0; b < a; ++b)
             if (grid.Axes[b].Target == axis.Target &&
-                (axis.Target != TSweepTarget::Constant || SameVariableName(Utf8ToCp1251(grid.Axes[b].Name), Utf8ToCp1251(axis.Name))))
+                (axis.Target != TSweepTarget::Constant ||
+                 SameVariableName(Utf8ToCp1251(grid.Axes[b].Name), Utf8ToCp1251(axis.Name))))
                 throw TUsageError("ось " + axis.Name + " задана дважды");
         if (axis.Target == TSweepTarget::Constant && ConstantsNamed(axis.Name, constants).empty()) {
             std::string known;
@@ -129,7 +130,6 @@ void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
         }
         if (axis.Target != TSweepTarget::Constant) CheckCounts(axis);
         points *= axis.Count;
-        if (points > MaxSweepPoints)
-            throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
+        if (points > MaxSweepPoints) throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
     }
 }

@@ -50,7 +50,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 std::string Ending(int status) {
     if (WIFSIGNALED(status))
-        return "расчёт точки прерван сигналом " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+        return "расчёт точки прерван сигналом " + std::to_string(WTERMSIG(status)) + " (" +
+               strsignal(WTERMSIG(status)) + ")";
     return "расчёт точки завершился с кодом " + std::to_string(WEXITSTATUS(status));
 }
 

@@ -162,6 +162,7 @@ TEST(BatchOutputTest, OutputOverTheStudyFileIsRefused) {
         {{"--json", other}, other},
         {{"--json", (scratch.Path() / "link.json").string()}, (scratch.Path() / "link.json").string()},
         {{"--json", (scratch.Path() / "hard.json").string()}, (scratch.Path() / "hard.json").string()},
+        {{"--csv", study.string()}, study.string()},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {study.string(), "--iterations", "10"};

@@ -31,8 +31,8 @@ std::vector<double> Column(const std::vector<TCsvRecord>& records, const std::st
 TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
     TScratchFolder folder;
     const fs::path csv = folder.Path() / "результаты.csv";
-    const TProcessResult batch = RunBatch({TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400", "--csv",
-                                           csv.string(), "--json", "-"});
+    const TProcessResult batch = RunBatch(
+        {TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400", "--csv", csv.string(), "--json", "-"});
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     const std::string text = ReadAll(csv);
     const std::vector<TCsvRecord> records = ReadCsvRecords(text);
@@ -55,7 +55,8 @@ TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
     }
 
     // To standard output the same bytes, in place of the table.
-    const TProcessResult out = RunBatch({TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400", "--csv", "-"});
+    const TProcessResult out =
+        RunBatch({TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400", "--csv", "-"});
     ASSERT_EQ(out.Status, 0) << out.Err;
     EXPECT_EQ(out.Out, text);
 }
@@ -65,8 +66,9 @@ TEST(CsvOptionTest, NothingIsWrittenWithoutResultsOrWhereTheFileCannotBe) {
     const fs::path csv = folder.Path() / "r.csv";
     // F = 0 divides by zero in the AOF: the run's warning, no table.
     const fs::path study = folder.Path() / "zero.sfd";
-    std::ofstream(study) << "[System]\nObject=0.5*X+V\nMeasure=X+W\nSteps=4\n[Structure]\nTau=z\nTheta=P\nH=s\nF=0\nG=1\n"
-                            "[Modeling]\nIterations=50\nFixing=1\n";
+    std::ofstream(study)
+        << "[System]\nObject=0.5*X+V\nMeasure=X+W\nSteps=4\n[Structure]\nTau=z\nTheta=P\nH=s\nF=0\nG=1\n"
+           "[Modeling]\nIterations=50\nFixing=1\n";
     const TProcessResult failed = RunBatch({study.string(), "--csv", csv.string()});
     EXPECT_EQ(failed.Status, 1);
     EXPECT_NE(failed.Err.find("Деление на ноль"), std::string::npos) << failed.Err;

@@ -52,17 +52,18 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
         RunBatch({study.string(), "--sweep", "Alpha=0.125:0.375:3", "--sweep", "iterations=100:200:2", "--sweep",
                   "steps=3:4:2", "--csv", out, "--json", "-"});
     ASSERT_EQ(sweep.Status, 0) << sweep.Err;
-    EXPECT_EQ(sweep.Out.rfind("{\"sweep\": {\"axes\": [{\"name\": \"Alpha\", \"from\": 0.125, \"to\": 0.375, \"count\": 3}, "
-                              "{\"name\": \"iterations\", \"from\": 100, \"to\": 200, \"count\": 2}, "
-                              "{\"name\": \"steps\", \"from\": 3, \"to\": 4, \"count\": 2}], \"point_count\": 12}, "
-                              "\"points\": [\n  {\"point\": 0, \"values\": [0.125, 100, 3], \"criteria_mean\": {\"AOF\": ",
-                              0),
-              0u)
+    EXPECT_EQ(
+        sweep.Out.rfind("{\"sweep\": {\"axes\": [{\"name\": \"Alpha\", \"from\": 0.125, \"to\": 0.375, \"count\": 3}, "
+                        "{\"name\": \"iterations\", \"from\": 100, \"to\": 200, \"count\": 2}, "
+                        "{\"name\": \"steps\", \"from\": 3, \"to\": 4, \"count\": 2}], \"point_count\": 12}, "
+                        "\"points\": [\n  {\"point\": 0, \"values\": [0.125, 100, 3], \"criteria_mean\": {\"AOF\": ",
+                        0),
+        0u)
         << sweep.Out.substr(0, 300);
     const std::vector<TCsvRecord> records = ReadCsvRecords(ReadAll(out));
     ASSERT_FALSE(records.empty());
-    EXPECT_EQ(records[0].Fields, (std::vector<std::string>{"point", "Alpha", "iterations", "steps", "filter", "k", "M[x]",
-                                                           "D[x]", "M[e]", "D[e]", "I[e]", "status"}));
+    EXPECT_EQ(records[0].Fields, (std::vector<std::string>{"point", "Alpha", "iterations", "steps", "filter", "k",
+                                                           "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"}));
     std::map<int, std::vector<const TCsvRecord*>> byPoint;
     for (std::size_t r = 1; r < records.size(); ++r) byPoint[std::stoi(records[r].Fields[0])].push_back(&records[r]);
     ASSERT_EQ(byPoint.size(), 12u);
@@ -115,8 +116,15 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
 
 TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresChangeNoByte) {
     // c = 0 makes F = 0: those points divide by zero in the AOF; 40 points keep every core busy.
-    const std::vector<std::string> args{faulty.string(), "--sweep", "c=-2:2:5", "--sweep", "Alpha=0.1:0.2:8",
-                                        "--csv", "-", "--json", (folder.Path() / "summary.json").string()};
+    const std::vector<std::string> args{faulty.string(),
+                                        "--sweep",
+                                        "c=-2:2:5",
+                                        "--sweep",
+                                        "Alpha=0.1:0.2:8",
+                                        "--csv",
+                                        "-",
+                                        "--json",
+                                        (folder.Path() / "summary.json").string()};
     const TProcessResult all = RunBatch(args);
     EXPECT_EQ(all.Status, 1) << "a point failed";
     EXPECT_NE(all.Err.find("точек со сбоем: 8 из 40"), std::string::npos) << all.Err;
@@ -136,9 +144,10 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresChangeNoByte) {
     EXPECT_EQ(failed, 8);
     EXPECT_EQ(ok, 32 * FilterCount * 5);
     const std::string summary = ReadAll(folder.Path() / "summary.json");
-    EXPECT_NE(summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "
-                           "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}"),
-              std::string::npos)
+    EXPECT_NE(
+        summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "
+                     "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}"),
+        std::string::npos)
         << summary;
 
     // One core: the points one after the other, the same bytes.
@@ -189,14 +198,17 @@ TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
 
     const std::string slurm = (folder.Path() / "slurm").string();
     for (int task = 1; task <= 3; ++task) {
-        std::vector<std::string> env{"SLURM_ARRAY_TASK_ID=" + std::to_string(task), "SLURM_ARRAY_TASK_COUNT=3",
-                                     std::string("TIRLAN_BATCH=") + TIRLAN_BATCH, TIRLAN_SOURCE_DIR "/scripts/slurm-sweep.sh",
-                                     faulty.string(), slurm};
+        std::vector<std::string> env{"SLURM_ARRAY_TASK_ID=" + std::to_string(task),
+                                     "SLURM_ARRAY_TASK_COUNT=3",
+                                     std::string("TIRLAN_BATCH=") + TIRLAN_BATCH,
+                                     TIRLAN_SOURCE_DIR "/scripts/slurm-sweep.sh",
+                                     faulty.string(),
+                                     slurm};
         env.insert(env.end(), axes.begin(), axes.end());
         EXPECT_EQ(RunProgram("/usr/bin/env", env).Status, 1);
     }
-    const TProcessResult fromSlurm = RunBatch({"--merge", "-", slurm + "/part-1.csv", slurm + "/part-2.csv",
-                                               slurm + "/part-3.csv"});
+    const TProcessResult fromSlurm =
+        RunBatch({"--merge", "-", slurm + "/part-1.csv", slurm + "/part-2.csv", slurm + "/part-3.csv"});
     ASSERT_EQ(fromSlurm.Status, 0) << fromSlurm.Err;
     EXPECT_EQ(fromSlurm.Out, expected);
 }
@@ -226,6 +238,7 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
         {{"--sweep-part", "1/2"}, "параметр --sweep-part действует только вместе с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--filter", "AOF"}, "параметр --filter не сочетается с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--csv", "-", "--json", "-"}, "не могут оба писать в стандартный вывод"},
+        {{"--sweep", "Alpha=0:1:3", "--csv", study.string()}, "— это файл исследования, который читается"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{study.string()};
@@ -239,7 +252,8 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
     }
     // Builds without Qt have no report at all.
     if (RunBatch({"--help"}).Out.find("--report") != std::string::npos) {
-        const TProcessResult report = RunBatch({study.string(), "--sweep", "Alpha=0:1:3", "--report", "r", "--csv", out});
+        const TProcessResult report =
+            RunBatch({study.string(), "--sweep", "Alpha=0:1:3", "--report", "r", "--csv", out});
         EXPECT_EQ(report.Status, 2);
         EXPECT_NE(report.Err.find("параметр --report не сочетается с --sweep"), std::string::npos) << report.Err;
         EXPECT_EQ(Files(), 2u);
@@ -250,7 +264,8 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
 }
 
 TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
-    const auto slice = [&](const fs::path& file, const std::string& axis, const std::string& part, const std::string& csv) {
+    const auto slice = [&](const fs::path& file, const std::string& axis, const std::string& part,
+                           const std::string& csv) {
         EXPECT_LE(RunBatch({file.string(), "--sweep", axis, "--sweep-part", part, "--csv", csv}).Status, 1);
         return csv;
     };
@@ -300,6 +315,10 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
         EXPECT_EQ(Files(), files) << c.message;
     }
+    const TProcessResult overPart = RunBatch({"--merge", a1, a1, a2});
+    EXPECT_EQ(overPart.Status, 2);
+    EXPECT_NE(overPart.Err.find("a1.csv» — это часть, которая читается"), std::string::npos) << overPart.Err;
+    EXPECT_EQ(ReadAll(a1), a1Text);
     const TProcessResult ok = RunBatch({"--merge", merged, a2, a1});
     ASSERT_EQ(ok.Status, 0) << ok.Err;
     EXPECT_EQ(ReadAll(merged), ReadAll(out));

@@ -13,13 +13,13 @@ TEST(CsvText, FieldsAreQuotedExactlyWhenTheyMustBe) {
         const char* field;
     } cases[] = {
         {"", ""},
-        {"M[e] AOF", "M[e] AOF"},                     // blanks and brackets need no quotes
+        {"M[e] AOF", "M[e] AOF"},  // blanks and brackets need no quotes
         {"-1.5e-17", "-1.5e-17"},
-        {"a,b", "\"a,b\""},                           // the separator
-        {"say \"x\"", "\"say \"\"x\"\"\""},           // quotes doubled
-        {"line\nnext", "\"line\nnext\""},             // a syntax error's marked formula has a line feed
+        {"a,b", "\"a,b\""},                  // the separator
+        {"say \"x\"", "\"say \"\"x\"\"\""},  // quotes doubled
+        {"line\nnext", "\"line\nnext\""},    // a syntax error's marked formula has a line feed
         {"cr\r", "\"cr\r\""},
-        {"Деление на ноль", "Деление на ноль"},       // UTF-8 passes as it is
+        {"Деление на ноль", "Деление на ноль"},  // UTF-8 passes as it is
     };
     for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
 }

@@ -33,7 +33,8 @@ TEST(ResultsCsv, OneRowPerStepWithTheRunsOwnDoublesUnderACommaLocale) {
         EXPECT_EQ(ReadExactNumber(row[1]), results.FStateMean->GetElement(k));
         EXPECT_EQ(ReadExactNumber(row[2]), results.FStateVariance->GetElement(k));
         for (int f = 0; f < FilterCount; ++f) {
-            const double m = results.Filter(f).MeanError->GetElement(k), d = results.Filter(f).ErrorVariance->GetElement(k);
+            const double m = results.Filter(f).MeanError->GetElement(k),
+                         d = results.Filter(f).ErrorVariance->GetElement(k);
             EXPECT_EQ(ReadExactNumber(row[3 + 3 * f]), m) << k << ' ' << f;
             EXPECT_EQ(ReadExactNumber(row[4 + 3 * f]), d) << k << ' ' << f;
             EXPECT_EQ(ReadExactNumber(row[5 + 3 * f]), m * m + d) << k << ' ' << f;

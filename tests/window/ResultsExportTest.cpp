@@ -94,7 +94,8 @@ TEST_F(ResultsExportTest, FileThatCannotBeWrittenGivesTheStandardErrorMessage) {
     Export();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-results.csv")) << messages.Messages()[0].Text.toStdString();
+    EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-results.csv"))
+        << messages.Messages()[0].Text.toStdString();
     EXPECT_FALSE(QFile::exists("/proc/tirlan-results.csv"));
     EXPECT_TRUE(window->FResults.Complete());
 }
