@@ -113,6 +113,9 @@ public:
     void miClearClick();
     void btReportClick();
     void miExportClick();
+    // For the commands that need the last run's results: when there are none,
+    // says so and shows the page "Моделирование".
+    bool ResultsModelled();
     // The plots' context menu: the picture to a file (PNG or SVG) or to the clipboard.
     void SavePictureOfPlot(TVelaGraphic& plot);
     void CopyPictureOfPlot(TVelaGraphic& plot);

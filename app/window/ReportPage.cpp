@@ -19,9 +19,7 @@
 #include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
-#include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
-#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 #include "resources/ReportTemplate.h"
 
@@ -108,11 +106,7 @@ QWebEngineView* TfmMain::ReportView() {
 }
 
 void TfmMain::btReportClick() {
-    if (!FResults.FStateMean) {
-        ShowAppMessage(Cp1251(WindowText::NotModelled), TMessageStyle::Information);
-        pgMain->setCurrentWidget(tsModeling);
-        return;
-    }
+    if (!ResultsModelled()) return;
     const std::optional<std::string> stem =
         ExecuteFileDialog(this, TFileDialogKind::SaveReport, InitialFolder(FHomeDir, WindowText::ReportsFolder));
     if (!stem) return;

@@ -1,5 +1,6 @@
 // The command "Экспорт результатов…" of the menu "Файл": the last run's results
-// as a CSV table, the same file tirlan-batch --csv writes.
+// as a CSV table, the same file tirlan-batch --csv writes; and the check every
+// command that needs those results makes first.
 #include <QTabWidget>
 
 #include "app/study/ResultsCsv.h"
@@ -10,12 +11,15 @@
 #include "platform/Cp1251.h"
 #include "platform/FileReplace.h"
 
+bool TfmMain::ResultsModelled() {
+    if (FResults.FStateMean) return true;
+    ShowAppMessage(Cp1251(WindowText::NotModelled), TMessageStyle::Information);
+    pgMain->setCurrentWidget(tsModeling);
+    return false;
+}
+
 void TfmMain::miExportClick() {
-    if (!FResults.FStateMean) {
-        ShowAppMessage(Cp1251(WindowText::NotModelled), TMessageStyle::Information);
-        pgMain->setCurrentWidget(tsModeling);
-        return;
-    }
+    if (!ResultsModelled()) return;
     const std::optional<std::string> file =
         ExecuteFileDialog(this, TFileDialogKind::ExportResults, InitialFolder(FHomeDir, WindowText::ReportsFolder));
     if (!file) return;

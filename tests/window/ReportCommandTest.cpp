@@ -1,6 +1,6 @@
-// The report command of the page "Отчет": the message without results, the
-// dialog, the four files, a stem typed with an extension, a failure part-way,
-// and the page in the viewer.
+// The report command of the page "Отчет": the dialog, the four files, a stem
+// typed with an extension, a failure part-way, and the page in the viewer. Its
+// message without results is tested with the export's (ResultsExportTest.cpp).
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -63,18 +63,6 @@ TEST(ReportPictureTest, RowsComePackedForTheEncoder) {
             EXPECT_EQ(pixel[1], 100 + y);
             EXPECT_EQ(pixel[2], 200);
         }
-}
-
-TEST_F(ReportPageTest, WithoutResultsSaysSoAndShowsTheModellingPage) {
-    TMessageCatcher messages;
-    TFileDialogDriver dialogs("report");
-    window->btReport->click();
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
-    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
-    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
-    EXPECT_TRUE(dialogs.Dialogs().empty());
-    EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {

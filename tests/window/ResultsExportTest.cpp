@@ -1,27 +1,26 @@
-// "Файл" → "Экспорт результатов…": the message without results, the dialog,
-// the same file tirlan-batch --csv writes for the study, and a file that
-// cannot be written.
+// "Файл" → "Экспорт результатов…": the message without results (the report's
+// too), the dialog, the same file tirlan-batch --csv writes for the study, and
+// a file that cannot be written.
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QTabWidget>
+
+#include <functional>
 
 #include "app/study/CsvText.h"
 #include "app/study/StudyFile.h"
 #include "app/window/Application.h"
 #include "tests/support/ExactNumber.h"
+#include "tests/support/FileText.h"
 #include "tests/window/FileDialogDriver.h"
 #include "tests/window/MessageCatcher.h"
 #include "tests/window/WindowFixture.h"
 #include "tests/window/WorkingFolder.h"
 
 namespace {
-
-QByteArray Contents(const QString& file) {
-    QFile in(file);
-    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
 class ResultsExportTest : public WindowTest {
 protected:
@@ -35,16 +34,21 @@ protected:
     TWorkingFolder folder;
 };
 
-TEST_F(ResultsExportTest, WithoutResultsSaysSoAndShowsTheModellingPage) {
-    TMessageCatcher messages;
-    TFileDialogDriver dialogs("results");
-    Export();
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
-    EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
-    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
-    EXPECT_TRUE(dialogs.Dialogs().empty());
-    EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
+// Both commands that write the last run's results: the report's button and the export.
+TEST_F(ResultsExportTest, WithoutResultsEachCommandSaysSoAndShowsTheModellingPage) {
+    const std::function<void()> commands[] = {[this] { window->btReport->click(); }, [this] { Export(); }};
+    for (const auto& command : commands) {
+        window->pgMain->setCurrentWidget(window->tsSystem);
+        TMessageCatcher messages;
+        TFileDialogDriver dialogs("results");
+        command();
+        ASSERT_EQ(messages.Messages().size(), 1u);
+        EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
+        EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
+        EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+        EXPECT_TRUE(dialogs.Dialogs().empty());
+        EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
+    }
 }
 
 TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
@@ -60,10 +64,10 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
         EXPECT_EQ(shown.DefaultSuffix, "csv");
         EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
     }
-    const QByteArray exported = Contents(folder.File("results.csv"));
+    const std::string exported = ReadAll(folder.File("results.csv").toStdString());
 
     // The window's own doubles, read back.
-    const std::vector<TCsvRecord> records = ReadCsvRecords(exported.toStdString());
+    const std::vector<TCsvRecord> records = ReadCsvRecords(exported);
     const TModellingResults& results = window->FResults;
     ASSERT_EQ(records.size(), 1u + results.FStateMean->Rows());
     for (int k = 0; k < results.FStateMean->Rows(); ++k) {
@@ -83,7 +87,7 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
     batch.start(TIRLAN_BATCH, {folder.File("study.sfd"), "--csv", "-"});
     ASSERT_TRUE(batch.waitForFinished(60000));
     EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-    EXPECT_EQ(batch.readAllStandardOutput(), exported);
+    EXPECT_EQ(batch.readAllStandardOutput().toStdString(), exported);
 }
 
 TEST_F(ResultsExportTest, FileThatCannotBeWrittenGivesTheStandardErrorMessage) {
