@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +85,7 @@ std::vector<TPointReport> RunPointsInChildren(const std::vector<long long>& poin
     // The children must not repeat what the parent has buffered.
     std::cout.flush();
     std::cerr.flush();
+    const pid_t parent = ::getpid();
     while (next < points.size() || !running.empty()) {
         while (next < points.size() && static_cast<int>(running.size()) < std::max(1, workers)) {
             int fds[2];
@@ -93,6 +96,9 @@ std::vector<TPointReport> RunPointsInChildren(const std::vector<long long>& poin
             }
             const pid_t pid = ::fork();
             if (pid == 0) {
+                // A sweep killed midway takes its points with it instead of leaving them computing.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != parent) ::_exit(5);
                 ::close(fds[0]);
                 for (const TChild& other : running) ::close(other.Pipe);
                 RunChild(fds[1], points[next], work);

@@ -7,12 +7,18 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/study/CsvText.h"
 #include "app/study/ModellingRun.h"
 #include "app/study/StudyFile.h"
 #include "tests/cli/BatchProcess.h"
 #include "tests/support/ExactNumber.h"
+
+extern char** environ;
 
 namespace {
 
@@ -170,6 +176,47 @@ TEST_F(SweepTest, APointWhoseProcessDiesFailsAloneWithTheSignal) {
     EXPECT_EQ(records[1].Fields.back(), "ok");
     EXPECT_EQ(records.back().Fields[0], "1");
     EXPECT_EQ(records.back().Fields.back().rfind("расчёт точки прерван сигналом ", 0), 0u) << records.back().Text;
+}
+
+// A process's state letter from /proc, or 0 when it is gone.
+char ProcessState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    return close == std::string::npos || close + 2 >= text.size() ? 0 : text[close + 2];
+}
+
+std::vector<pid_t> Children(pid_t pid) {
+    std::ifstream list("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child; list >> child;) children.push_back(child);
+    return children;
+}
+
+TEST_F(SweepTest, AKilledSweepLeavesNoPointComputingAndNoFile) {
+    const std::vector<std::string> args{TIRLAN_BATCH, TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--steps", "100",
+                                        "--sweep", "iterations=29000:30000:2", "--csv", out};
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t sweep = 0;
+    ASSERT_EQ(posix_spawn(&sweep, TIRLAN_BATCH, nullptr, nullptr, argv.data(), environ), 0);
+    std::vector<pid_t> points;
+    for (int wait = 0; wait < 1000 && points.size() < 2; ++wait) {
+        usleep(10000);
+        points = Children(sweep);
+    }
+    ASSERT_EQ(points.size(), 2u) << "both points running";
+    kill(sweep, SIGTERM);
+    int status = 0;
+    waitpid(sweep, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    // Each point computes for seconds; killed with the sweep, it is gone within half a second.
+    for (pid_t point : points) {
+        for (int wait = 0; wait < 50 && ProcessState(point) != 0 && ProcessState(point) != 'Z'; ++wait) usleep(10000);
+        EXPECT_TRUE(ProcessState(point) == 0 || ProcessState(point) == 'Z') << "point " << point << " still runs";
+    }
+    EXPECT_FALSE(fs::exists(out));
 }
 
 // The README's recipe: slices on the hosts GNU parallel is given (here this
