@@ -362,6 +362,9 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
         EXPECT_EQ(Files(), files) << c.message;
     }
+    const TProcessResult runOption = RunBatch({"--merge", merged, a1, a2, "--steps", "5"});
+    EXPECT_EQ(runOption.Status, 2);
+    EXPECT_NE(runOption.Err.find("параметр --steps не сочетается с --merge"), std::string::npos) << runOption.Err;
     const TProcessResult overPart = RunBatch({"--merge", a1, a1, a2});
     EXPECT_EQ(overPart.Status, 2);
     EXPECT_NE(overPart.Err.find("a1.csv» — это часть, которая читается"), std::string::npos) << overPart.Err;
