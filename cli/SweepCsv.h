@@ -3,7 +3,8 @@
 // and step with the columns
 //   point, each axis by its name, filter, k, M[x], D[x], M[e], D[e], I[e], status
 // where status is "ok", or for a point that failed its one row holds the
-// failure message and leaves the figures empty. Points come in grid order.
+// failure message and leaves the figures empty. Points come in grid order;
+// the filters as ErrorSeries gives them (with --optimal the bound as "OPT").
 //
 // A slice of a sweep (--sweep-part I/N) writes the same rows for its points,
 // after a first record that identifies the sweep, so that --merge can check

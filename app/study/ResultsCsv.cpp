@@ -26,6 +26,12 @@ std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
         const FilterResult& filter = results.Filter(i);
         series.push_back({FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*results.CriteriaData, 1 + i)});
     }
+    // The bound, when the run had it and it was available, as the criteria plot's sixth curve.
+    if (results.Optimal && results.Optimal->Available()) {
+        const FilterResult& bound = results.Optimal->Result;
+        series.push_back(
+            {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*results.CriteriaData, 1 + FilterCount)});
+    }
     return series;
 }
 

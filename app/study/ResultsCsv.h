@@ -6,9 +6,9 @@
 // locale, so they read back to the very doubles of the run.
 //
 // Headings: "k", "M[x]", "D[x]", "M[e] AOF", "D[e] AOF", "I[e] AOF", ...,
-// "I[e] MFOS". Results of optional passes come behind these in the same
-// pattern: a further filter under its own key ("M[e] OPT"), a further sample
-// with a suffix ("M[x] val", "M[e] AOF val").
+// "I[e] MFOS", then "M[e] OPT", "D[e] OPT", "I[e] OPT" when the run had the
+// optimal-filter bound and it was available. Further results come behind these
+// in the same pattern: a further sample with a suffix ("M[x] val", "M[e] AOF val").
 
 #include <string>
 #include <string_view>
@@ -24,7 +24,7 @@ struct TErrorSeries {
     std::vector<double> Criterion;  // I[e](k), as the criteria plot shows it
 };
 
-// The filters of complete results, in the window's order.
+// The filters of complete results, in the window's order, then the bound when available.
 std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results);
 
 struct TResultsColumn {

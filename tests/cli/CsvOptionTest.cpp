@@ -28,37 +28,47 @@ std::vector<double> Column(const std::vector<TCsvRecord>& records, const std::st
     return values;
 }
 
+// With --optimal the bound's columns follow the five filters', from its JSON object.
 TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
-    TScratchFolder folder;
-    const fs::path csv = folder.Path() / "результаты.csv";
-    const TProcessResult batch = RunBatch(
-        {TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400", "--csv", csv.string(), "--json", "-"});
-    ASSERT_EQ(batch.Status, 0) << batch.Err;
-    const std::string text = ReadAll(csv);
-    const std::vector<TCsvRecord> records = ReadCsvRecords(text);
-    const std::vector<double> mean = JsonArray(batch.Out, "state_mean");
-    ASSERT_EQ(records.size(), 1 + mean.size());
+    for (const bool optimal : {false, true}) {
+        TScratchFolder folder;
+        const fs::path csv = folder.Path() / "результаты.csv";
+        std::vector<std::string> args{TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400"};
+        if (optimal) args.push_back("--optimal");
+        std::vector<std::string> both = args;
+        both.insert(both.end(), {"--csv", csv.string(), "--json", "-"});
+        const TProcessResult batch = RunBatch(both);
+        ASSERT_EQ(batch.Status, 0) << batch.Err;
+        const std::string text = ReadAll(csv);
+        const std::vector<TCsvRecord> records = ReadCsvRecords(text);
+        const std::vector<double> mean = JsonArray(batch.Out, "state_mean");
+        ASSERT_EQ(records.size(), 1 + mean.size());
+        ASSERT_EQ(records.front().Fields.size(), 3u + 3u * (optimal ? 6 : 5));
 
-    std::vector<double> steps;
-    for (std::size_t k = 0; k < mean.size(); ++k) steps.push_back(static_cast<double>(k));
-    EXPECT_EQ(Column(records, "k"), steps);
-    EXPECT_EQ(Column(records, "M[x]"), mean);
-    EXPECT_EQ(Column(records, "D[x]"), JsonArray(batch.Out, "state_variance"));
-    for (const char* key : kFilterKeys) {
-        const std::vector<double> m = JsonArray(batch.Out, "mean_error", key);
-        const std::vector<double> d = JsonArray(batch.Out, "error_variance", key);
-        std::vector<double> criterion;
-        for (std::size_t k = 0; k < m.size(); ++k) criterion.push_back(m[k] * m[k] + d[k]);
-        EXPECT_EQ(Column(records, std::string("M[e] ") + key), m);
-        EXPECT_EQ(Column(records, std::string("D[e] ") + key), d);
-        EXPECT_EQ(Column(records, std::string("I[e] ") + key), criterion);
+        std::vector<double> steps;
+        for (std::size_t k = 0; k < mean.size(); ++k) steps.push_back(static_cast<double>(k));
+        EXPECT_EQ(Column(records, "k"), steps);
+        EXPECT_EQ(Column(records, "M[x]"), mean);
+        EXPECT_EQ(Column(records, "D[x]"), JsonArray(batch.Out, "state_variance"));
+        std::vector<std::string> keys(std::begin(kFilterKeys), std::end(kFilterKeys));
+        if (optimal) keys.push_back("OPT");
+        for (const std::string& key : keys) {
+            const std::string object = key == "OPT" ? "optimal" : key;
+            const std::vector<double> m = JsonArray(batch.Out, "mean_error", object);
+            const std::vector<double> d = JsonArray(batch.Out, "error_variance", object);
+            std::vector<double> criterion;
+            for (std::size_t k = 0; k < m.size(); ++k) criterion.push_back(m[k] * m[k] + d[k]);
+            EXPECT_EQ(Column(records, "M[e] " + key), m);
+            EXPECT_EQ(Column(records, "D[e] " + key), d);
+            EXPECT_EQ(Column(records, "I[e] " + key), criterion);
+        }
+
+        // To standard output the same bytes, in place of the table.
+        args.insert(args.end(), {"--csv", "-"});
+        const TProcessResult out = RunBatch(args);
+        ASSERT_EQ(out.Status, 0) << out.Err;
+        EXPECT_EQ(out.Out, text);
     }
-
-    // To standard output the same bytes, in place of the table.
-    const TProcessResult out =
-        RunBatch({TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400", "--csv", "-"});
-    ASSERT_EQ(out.Status, 0) << out.Err;
-    EXPECT_EQ(out.Out, text);
 }
 
 TEST(CsvOptionTest, NothingIsWrittenWithoutResultsOrWhereTheFileCannotBe) {

@@ -56,7 +56,7 @@ protected:
 TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
     const TProcessResult sweep =
         RunBatch({study.string(), "--sweep", "Alpha=0.125:0.375:3", "--sweep", "iterations=100:200:2", "--sweep",
-                  "steps=3:4:2", "--csv", out, "--json", "-"});
+                  "steps=3:4:2", "--optimal", "--csv", out, "--json", "-"});
     ASSERT_EQ(sweep.Status, 0) << sweep.Err;
     EXPECT_EQ(
         sweep.Out.rfind("{\"sweep\": {\"axes\": [{\"name\": \"Alpha\", \"from\": 0.125, \"to\": 0.375, \"count\": 3}, "
@@ -86,21 +86,24 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
         TStudyInput single;
         TSSList constants;
         LoadStudy(study, single, constants);
+        single.Optimal = true;
         dynamic_cast<TScalar*>(constants.Items(0))->Value = alpha;
         single.Iterations = iterations;
         single.Steps = steps;
         TModellingResults results;
         ASSERT_FALSE(RunModelling(single, constants, results));
 
-        ASSERT_EQ(rows.size(), static_cast<std::size_t>(FilterCount * steps));
-        const char* keys[] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
+        // The five filters, then the optimal-filter bound.
+        ASSERT_TRUE(results.Optimal && results.Optimal->Available());
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>((FilterCount + 1) * steps));
+        const char* keys[] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS", "OPT"};
         std::string means;
-        for (int f = 0; f < FilterCount; ++f) {
+        for (int f = 0; f <= FilterCount; ++f) {
+            const FilterResult& filter = f < FilterCount ? results.Filter(f) : results.Optimal->Result;
             double sum = 0;
             for (int k = 0; k < steps; ++k) {
                 const std::vector<std::string>& row = rows[f * steps + k]->Fields;
-                const double m = results.Filter(f).MeanError->GetElement(k),
-                             d = results.Filter(f).ErrorVariance->GetElement(k);
+                const double m = filter.MeanError->GetElement(k), d = filter.ErrorVariance->GetElement(k);
                 EXPECT_EQ(row[4], keys[f]);
                 EXPECT_EQ(row[5], std::to_string(k));
                 EXPECT_EQ(ReadExactNumber(row[6]), results.FStateMean->GetElement(k));
@@ -194,8 +197,10 @@ std::vector<pid_t> Children(pid_t pid) {
 }
 
 TEST_F(SweepTest, AKilledSweepLeavesNoPointComputingAndNoFile) {
-    const std::vector<std::string> args{TIRLAN_BATCH, TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--steps", "100",
-                                        "--sweep", "iterations=29000:30000:2", "--csv", out};
+    const std::vector<std::string> args{TIRLAN_BATCH, TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd",
+                                        "--steps",    "100",
+                                        "--sweep",    "iterations=29000:30000:2",
+                                        "--csv",      out};
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 // too), the dialog, the same file tirlan-batch --csv writes for the study, and
 // a file that cannot be written.
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -29,6 +30,16 @@ protected:
             window->miExport->trigger();
             return true;
         });
+    }
+
+    // What tirlan-batch writes to standard output with --csv for the study the window holds.
+    std::string BatchCsvOfTheWindowsStudy(const QStringList& options) {
+        SaveStudy(folder.File("study.sfd").toStdString(), window->StudyInput(), *window->FConstants);
+        QProcess batch;
+        batch.start(TIRLAN_BATCH, QStringList{folder.File("study.sfd"), "--csv", "-"} + options);
+        EXPECT_TRUE(batch.waitForFinished(60000));
+        EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+        return batch.readAllStandardOutput().toStdString();
     }
 
     TWorkingFolder folder;
@@ -81,13 +92,32 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
         }
     }
 
-    // tirlan-batch, given the window's study, writes the same bytes.
-    SaveStudy(folder.File("study.sfd").toStdString(), window->StudyInput(), *window->FConstants);
-    QProcess batch;
-    batch.start(TIRLAN_BATCH, {folder.File("study.sfd"), "--csv", "-"});
-    ASSERT_TRUE(batch.waitForFinished(60000));
-    EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
-    EXPECT_EQ(batch.readAllStandardOutput().toStdString(), exported);
+    EXPECT_EQ(BatchCsvOfTheWindowsStudy({}), exported);
+}
+
+TEST_F(ResultsExportTest, TheBoundsColumnsFollowWhenTheRunHadIt) {
+    window->cbOptimal->setChecked(true);
+    Run();
+    ASSERT_TRUE(window->FResults.Optimal && window->FResults.Optimal->Available());
+    {
+        TFileDialogDriver dialogs("bound");
+        Export();
+    }
+    const std::string exported = ReadAll(folder.File("bound.csv").toStdString());
+    const std::vector<TCsvRecord> records = ReadCsvRecords(exported);
+    const std::vector<std::string>& headings = records.front().Fields;
+    ASSERT_EQ(headings.size(), 3u + 3u * (FilterCount + 1));
+    EXPECT_EQ(std::vector<std::string>(headings.end() - 3, headings.end()),
+              (std::vector<std::string>{"M[e] OPT", "D[e] OPT", "I[e] OPT"}));
+    const FilterResult& bound = window->FResults.Optimal->Result;
+    for (int k = 0; k < bound.MeanError->Rows(); ++k) {
+        const std::vector<std::string>& row = records[1 + k].Fields;
+        const double m = bound.MeanError->GetElement(k), d = bound.ErrorVariance->GetElement(k);
+        EXPECT_EQ(ReadExactNumber(row[row.size() - 3]), m);
+        EXPECT_EQ(ReadExactNumber(row[row.size() - 2]), d);
+        EXPECT_EQ(ReadExactNumber(row[row.size() - 1]), m * m + d);
+    }
+    EXPECT_EQ(BatchCsvOfTheWindowsStudy({"--optimal"}), exported);
 }
 
 TEST_F(ResultsExportTest, FileThatCannotBeWrittenGivesTheStandardErrorMessage) {
