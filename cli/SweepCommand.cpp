@@ -23,8 +23,9 @@ namespace {
 
 const bool sweep = RegisterBatchOption(
     {"--sweep", "NAME=FROM:TO:COUNT",
-     "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько)", TBatchMode::Run,
-     46, [](TBatchRequest& request, const std::string& value) {
+     "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько); "
+     "точки считаются сразу на всех ядрах, с --threads N — не больше N сразу",
+     TBatchMode::Run, 46, [](TBatchRequest& request, const std::string& value) {
          request.Sweep.Axes.push_back(ParseSweepAxis(value));
          long long points = 1;
          for (const TSweepAxis& axis : request.Sweep.Axes)
@@ -153,7 +154,8 @@ int RunSweepCommand(const TBatchRequest& request) {
     {
         TSweepProgress progress(static_cast<long long>(points.size()));
         reports = RunPointsInChildren(
-            points, AvailableCores(), [&](long long point) { return PointOutcome(point, grid, study, constants); },
+            points, request.Threads > 0 ? request.Threads : AvailableCores(),
+            [&](long long point) { return PointOutcome(point, grid, study, constants); },
             [&](const TPointReport& report) { progress.PointDone(Failed(report)); });
     }
 

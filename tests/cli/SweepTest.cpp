@@ -123,7 +123,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
     }
 }
 
-TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresChangeNoByte) {
+TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChangeNoByte) {
     // c = 0 makes F = 0: those points divide by zero in the AOF; 40 points keep every core busy.
     const std::vector<std::string> args{faulty.string(),
                                         "--sweep",
@@ -165,6 +165,14 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresChangeNoByte) {
     const TProcessResult one = RunProgram("/usr/bin/taskset", serial);
     EXPECT_EQ(one.Status, 1) << one.Err;
     EXPECT_EQ(one.Out, all.Out);
+    // --threads N: at most N points at once; the same bytes for any N.
+    for (const char* threads : {"1", "3", "64"}) {
+        std::vector<std::string> limited = args;
+        limited.insert(limited.end(), {"--threads", threads});
+        const TProcessResult some = RunBatch(limited);
+        EXPECT_EQ(some.Status, 1) << some.Err;
+        EXPECT_EQ(some.Out, all.Out) << "--threads " << threads;
+    }
 }
 
 TEST_F(SweepTest, APointWhoseProcessDiesFailsAloneWithTheSignal) {
