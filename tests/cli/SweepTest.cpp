@@ -325,8 +325,10 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
 
 TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     const auto slice = [&](const fs::path& file, const std::string& axis, const std::string& part,
-                           const std::string& csv) {
-        EXPECT_LE(RunBatch({file.string(), "--sweep", axis, "--sweep-part", part, "--csv", csv}).Status, 1);
+                           const std::string& csv, const std::vector<std::string>& options = {}) {
+        std::vector<std::string> args{file.string(), "--sweep", axis, "--sweep-part", part, "--csv", csv};
+        args.insert(args.end(), options.begin(), options.end());
+        EXPECT_LE(RunBatch(args).Status, 1);
         return csv;
     };
     const fs::path p = folder.Path();
@@ -335,6 +337,7 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     const std::string otherAxis = slice(study, "Alpha=0.1:0.3:4", "2/2", (p / "b2.csv").string());
     const std::string otherStudy = slice(faulty, "Alpha=0.1:0.2:4", "2/2", (p / "c2.csv").string());
     const std::string thirds = slice(study, "Alpha=0.1:0.2:4", "2/3", (p / "d2.csv").string());
+    const std::string bound = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "e2.csv").string(), {"--optimal"});
     // a1 with its last point cut off, and with its first point again at the end.
     const std::string a1Text = ReadAll(a1);
     const std::vector<TCsvRecord> records = ReadCsvRecords(a1Text);
@@ -355,6 +358,7 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     } cases[] = {
         {{a1, otherStudy}, "c2.csv» — часть другого перебора, чем «"},
         {{a1, otherStudy}, "a1.csv»: другое исследование"},
+        {{a1, bound}, "e2.csv» — часть другого перебора, чем «"},
         {{a1, otherAxis}, "b2.csv» — часть другого перебора, чем «"},
         {{a1, otherAxis}, ": другие оси («Alpha=0.10000000000000001:0.29999999999999999:4» и"},
         {{a1, thirds}, "другое число частей (2/3 и 1/2)"},
