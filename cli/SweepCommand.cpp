@@ -51,7 +51,7 @@ const bool part = RegisterBatchOption(
      }});
 
 // Options whose output has no form for many points.
-constexpr const char* kSingleRunOnly[] = {"--report", "--filter"};
+constexpr const char* kSingleRunOnly[] = {"--report", "--filter", "--validation"};
 
 void CheckSweepRequest(const TBatchRequest& request) {
     if (request.Sweep.Axes.empty()) throw TUsageError("параметр --sweep-part действует только вместе с --sweep");

@@ -2,6 +2,7 @@
 
 #include "app/study/CsvText.h"
 #include "app/study/FilterKeys.h"
+#include "app/study/ValidationResults.h"
 #include "core/ExactNumber.h"
 
 namespace {
@@ -36,14 +37,27 @@ std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
 }
 
 std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
-    std::vector<TResultsColumn> columns{{"k", Row(*results.CriteriaData, 0)},
-                                        {"M[x]", Values(*results.FStateMean)},
-                                        {"D[x]", Values(*results.FStateVariance)}};
-    for (const TErrorSeries& filter : ErrorSeries(results)) {
-        const std::string key(filter.Key);
-        columns.push_back({"M[e] " + key, Values(filter.MeanError)});
-        columns.push_back({"D[e] " + key, Values(filter.ErrorVariance)});
-        columns.push_back({"I[e] " + key, filter.Criterion});
+    std::vector<TResultsColumn> columns{{"k", Row(*results.CriteriaData, 0)}};
+    const auto sample = [&columns](const TVector& mean, const TVector& variance,
+                                   const std::vector<TErrorSeries>& filters, const std::string& suffix) {
+        columns.push_back({"M[x]" + suffix, Values(mean)});
+        columns.push_back({"D[x]" + suffix, Values(variance)});
+        for (const TErrorSeries& filter : filters) {
+            const std::string key(filter.Key);
+            columns.push_back({"M[e] " + key + suffix, Values(filter.MeanError)});
+            columns.push_back({"D[e] " + key + suffix, Values(filter.ErrorVariance)});
+            columns.push_back({"I[e] " + key + suffix, filter.Criterion});
+        }
+    };
+    sample(*results.FStateMean, *results.FStateVariance, ErrorSeries(results), "");
+    if (const TValidationResults* validation = results.Validation.get()) {
+        std::vector<TErrorSeries> filters;
+        for (int i = 0; i < FilterCount; ++i) {
+            const FilterResult& filter = validation->Filters[i];
+            filters.push_back(
+                {FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*validation->CriteriaData, 1 + i)});
+        }
+        sample(*validation->StateMean, *validation->StateVariance, filters, " val");
     }
     return columns;
 }

@@ -7,8 +7,9 @@
 //
 // Headings: "k", "M[x]", "D[x]", "M[e] AOF", "D[e] AOF", "I[e] AOF", ...,
 // "I[e] MFOS", then "M[e] OPT", "D[e] OPT", "I[e] OPT" when the run had the
-// optimal-filter bound and it was available. Further results come behind these
-// in the same pattern: a further sample with a suffix ("M[x] val", "M[e] AOF val").
+// optimal-filter bound and it was available; then, when the run had a
+// validation sample, the same columns of that sample with " val" added
+// ("M[x] val", ..., "I[e] MFOS val").
 
 #include <string>
 #include <string_view>

@@ -28,13 +28,37 @@ std::vector<double> Column(const std::vector<TCsvRecord>& records, const std::st
     return values;
 }
 
-// With --optimal the bound's columns follow the five filters', from its JSON object.
+// The columns of one sample (the run's, or the validation sample's with " val")
+// against that sample's JSON.
+void ExpectSampleColumns(const std::vector<TCsvRecord>& records, const std::string& json,
+                         const std::vector<std::string>& keys, const std::string& suffix) {
+    EXPECT_EQ(Column(records, "M[x]" + suffix), JsonArray(json, "state_mean"));
+    EXPECT_EQ(Column(records, "D[x]" + suffix), JsonArray(json, "state_variance"));
+    for (const std::string& key : keys) {
+        const std::string object = key == "OPT" ? "optimal" : key;
+        const std::vector<double> m = JsonArray(json, "mean_error", object);
+        const std::vector<double> d = JsonArray(json, "error_variance", object);
+        std::vector<double> criterion;
+        for (std::size_t k = 0; k < m.size(); ++k) criterion.push_back(m[k] * m[k] + d[k]);
+        EXPECT_EQ(Column(records, "M[e] " + key + suffix), m);
+        EXPECT_EQ(Column(records, "D[e] " + key + suffix), d);
+        EXPECT_EQ(Column(records, "I[e] " + key + suffix), criterion);
+    }
+}
+
+// With --optimal the bound's columns follow the five filters', from its JSON
+// object; with --validation the validation sample's columns follow, from its.
 TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
-    for (const bool optimal : {false, true}) {
+    const std::vector<std::string> five(std::begin(kFilterKeys), std::end(kFilterKeys));
+    const struct {
+        std::vector<std::string> options;
+        std::size_t columns;
+    } cases[] = {{{}, 3 + 3 * 5}, {{"--optimal"}, 3 + 3 * 6}, {{"--validation", "300"}, 3 + 3 * 5 + 2 + 3 * 5}};
+    for (const auto& c : cases) {
         TScratchFolder folder;
         const fs::path csv = folder.Path() / "результаты.csv";
         std::vector<std::string> args{TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400"};
-        if (optimal) args.push_back("--optimal");
+        args.insert(args.end(), c.options.begin(), c.options.end());
         std::vector<std::string> both = args;
         both.insert(both.end(), {"--csv", csv.string(), "--json", "-"});
         const TProcessResult batch = RunBatch(both);
@@ -43,24 +67,18 @@ TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
         const std::vector<TCsvRecord> records = ReadCsvRecords(text);
         const std::vector<double> mean = JsonArray(batch.Out, "state_mean");
         ASSERT_EQ(records.size(), 1 + mean.size());
-        ASSERT_EQ(records.front().Fields.size(), 3u + 3u * (optimal ? 6 : 5));
+        ASSERT_EQ(records.front().Fields.size(), c.columns);
 
         std::vector<double> steps;
         for (std::size_t k = 0; k < mean.size(); ++k) steps.push_back(static_cast<double>(k));
         EXPECT_EQ(Column(records, "k"), steps);
-        EXPECT_EQ(Column(records, "M[x]"), mean);
-        EXPECT_EQ(Column(records, "D[x]"), JsonArray(batch.Out, "state_variance"));
-        std::vector<std::string> keys(std::begin(kFilterKeys), std::end(kFilterKeys));
-        if (optimal) keys.push_back("OPT");
-        for (const std::string& key : keys) {
-            const std::string object = key == "OPT" ? "optimal" : key;
-            const std::vector<double> m = JsonArray(batch.Out, "mean_error", object);
-            const std::vector<double> d = JsonArray(batch.Out, "error_variance", object);
-            std::vector<double> criterion;
-            for (std::size_t k = 0; k < m.size(); ++k) criterion.push_back(m[k] * m[k] + d[k]);
-            EXPECT_EQ(Column(records, "M[e] " + key), m);
-            EXPECT_EQ(Column(records, "D[e] " + key), d);
-            EXPECT_EQ(Column(records, "I[e] " + key), criterion);
+        std::vector<std::string> keys = five;
+        if (!c.options.empty() && c.options.front() == "--optimal") keys.push_back("OPT");
+        ExpectSampleColumns(records, batch.Out, keys, "");
+        if (!c.options.empty() && c.options.front() == "--validation") {
+            const std::size_t validation = batch.Out.find("\"validation\": {");
+            ASSERT_NE(validation, std::string::npos) << batch.Out;
+            ExpectSampleColumns(records, batch.Out.substr(validation), five, " val");
         }
 
         // To standard output the same bytes, in place of the table.

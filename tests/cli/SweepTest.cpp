@@ -297,6 +297,7 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
         {{"--sweep", "Alpha=0:1:3", "--sweep-part", "2"}, "нужен вид I/N"},
         {{"--sweep-part", "1/2"}, "параметр --sweep-part действует только вместе с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--filter", "AOF"}, "параметр --filter не сочетается с --sweep"},
+        {{"--sweep", "Alpha=0:1:3", "--validation"}, "параметр --validation не сочетается с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--csv", "-", "--json", "-"}, "не могут оба писать в стандартный вывод"},
         {{"--sweep", "Alpha=0:1:3", "--csv", study.string()}, "— это файл исследования, который читается"},
     };
