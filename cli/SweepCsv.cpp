@@ -85,7 +85,7 @@ std::string StudyDigest(const TStudyInput& study, const TSSList& constants) {
     std::string text;
     for (const std::string& formula : study.Formulas) text += formula + '\n';
     text += std::to_string(study.Steps) + ' ' + std::to_string(study.Iterations) + ' ' + (study.Fixing ? '1' : '0') +
-            (study.Optimal ? " optimal" : "") + '\n';
+            (study.Optimal ? " optimal" : "") + (study.Seed ? " seed " + std::to_string(*study.Seed) : "") + '\n';
     for (int c = 0; c < constants.Count(); ++c)
         if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
             text += constant->Name() + '=' + ExactNumberText(constant->Value) + '\n';

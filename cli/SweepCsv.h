@@ -40,5 +40,6 @@ std::string PartMarkRecord(const TSweepPartMark& mark);
 std::optional<TSweepPartMark> ReadPartMark(const TCsvRecord& record);
 
 // A short fingerprint of the study as a sweep runs it: formulas, counts,
-// switch, the bound when asked for, and constants with their exact values.
+// switch, the bound when asked for, the seed when given, and constants with
+// their exact values.
 std::string StudyDigest(const TStudyInput& study, const TSSList& constants);

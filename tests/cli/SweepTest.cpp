@@ -339,6 +339,7 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     const std::string otherStudy = slice(faulty, "Alpha=0.1:0.2:4", "2/2", (p / "c2.csv").string());
     const std::string thirds = slice(study, "Alpha=0.1:0.2:4", "2/3", (p / "d2.csv").string());
     const std::string bound = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "e2.csv").string(), {"--optimal"});
+    const std::string seeded = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "f2.csv").string(), {"--seed", "5"});
     // a1 with its last point cut off, and with its first point again at the end.
     const std::string a1Text = ReadAll(a1);
     const std::vector<TCsvRecord> records = ReadCsvRecords(a1Text);
@@ -360,6 +361,7 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         {{a1, otherStudy}, "c2.csv» — часть другого перебора, чем «"},
         {{a1, otherStudy}, "a1.csv»: другое исследование"},
         {{a1, bound}, "e2.csv» — часть другого перебора, чем «"},
+        {{a1, seeded}, "f2.csv» — часть другого перебора, чем «"},
         {{a1, otherAxis}, "b2.csv» — часть другого перебора, чем «"},
         {{a1, otherAxis}, ": другие оси («Alpha=0.10000000000000001:0.29999999999999999:4» и"},
         {{a1, thirds}, "другое число частей (2/3 и 1/2)"},
