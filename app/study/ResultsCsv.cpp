@@ -57,6 +57,11 @@ std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
             filters.push_back(
                 {FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*validation->CriteriaData, 1 + i)});
         }
+        if (validation->Optimal && validation->Optimal->Available()) {
+            const FilterResult& bound = validation->Optimal->Result;
+            filters.push_back(
+                {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*validation->CriteriaData, 1 + FilterCount)});
+        }
         sample(*validation->StateMean, *validation->StateVariance, filters, " val");
     }
     return columns;

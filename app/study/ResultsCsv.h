@@ -9,7 +9,7 @@
 // "I[e] MFOS", then "M[e] OPT", "D[e] OPT", "I[e] OPT" when the run had the
 // optimal-filter bound and it was available; then, when the run had a
 // validation sample, the same columns of that sample with " val" added
-// ("M[x] val", ..., "I[e] MFOS val").
+// ("M[x] val", ..., "I[e] MFOS val", and its own bound's "M[e] OPT val", ...).
 
 #include <string>
 #include <string_view>

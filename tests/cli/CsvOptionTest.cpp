@@ -53,7 +53,10 @@ TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
     const struct {
         std::vector<std::string> options;
         std::size_t columns;
-    } cases[] = {{{}, 3 + 3 * 5}, {{"--optimal"}, 3 + 3 * 6}, {{"--validation", "300"}, 3 + 3 * 5 + 2 + 3 * 5}};
+    } cases[] = {{{}, 3 + 3 * 5},
+                 {{"--optimal"}, 3 + 3 * 6},
+                 {{"--validation", "300"}, 3 + 3 * 5 + 2 + 3 * 5},
+                 {{"--validation", "300", "--optimal"}, 3 + 3 * 6 + 2 + 3 * 6}};
     for (const auto& c : cases) {
         TScratchFolder folder;
         const fs::path csv = folder.Path() / "результаты.csv";
@@ -73,12 +76,12 @@ TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
         for (std::size_t k = 0; k < mean.size(); ++k) steps.push_back(static_cast<double>(k));
         EXPECT_EQ(Column(records, "k"), steps);
         std::vector<std::string> keys = five;
-        if (!c.options.empty() && c.options.front() == "--optimal") keys.push_back("OPT");
+        if (std::find(c.options.begin(), c.options.end(), "--optimal") != c.options.end()) keys.push_back("OPT");
         ExpectSampleColumns(records, batch.Out, keys, "");
         if (!c.options.empty() && c.options.front() == "--validation") {
             const std::size_t validation = batch.Out.find("\"validation\": {");
             ASSERT_NE(validation, std::string::npos) << batch.Out;
-            ExpectSampleColumns(records, batch.Out.substr(validation), five, " val");
+            ExpectSampleColumns(records, batch.Out.substr(validation), keys, " val");
         }
 
         // To standard output the same bytes, in place of the table.
