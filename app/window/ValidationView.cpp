@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 #include <algorithm>
@@ -149,6 +150,8 @@ void TfmMain::ShowRunExtras() {
 
 void TfmMain::ClearRunExtras() {
     lbSeed->clear();
+    // Quietly: showing the run's own criteria now would hand the plot a matrix about to be freed.
+    const QSignalBlocker quiet(rbValidation);
     rbTraining->setChecked(true);
     pnSampleSwitch->setEnabled(false);
     lbValidationLoss->clear();

@@ -105,6 +105,20 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
     EXPECT_EQ(ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
 }
 
+// Cleared while the sample is shown, the criteria plot lets go of every matrix
+// before the results are freed; before, switching back to the run's own
+// criteria handed the plot the matrix about to be freed.
+TEST_F(WindowTest, ClearingWhileTheSampleIsShownLeavesThePlotNoMatrix) {
+    window->cbValidation->setChecked(true);
+    Run();
+    ASSERT_NE(window->FResults.Validation, nullptr);
+    QTest::mouseClick(window->rbValidation, Qt::LeftButton);
+    ASSERT_TRUE(window->ShowsValidation());
+    window->ClearResults();
+    EXPECT_EQ(window->grCriteria->DataMatrix(), nullptr);
+    EXPECT_TRUE(window->rbTraining->isChecked());
+}
+
 TEST_F(WindowTest, SampleSizeIsCheckedLikeTheRealizationsAndEmptyMeansTheSame) {
     window->cbValidation->setChecked(true);
     Run();
