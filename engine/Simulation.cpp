@@ -37,15 +37,18 @@ void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompil
     measurements.Modified = true;
 }
 
+uint64_t GeneratorStepsOfSimulation(int steps, int realizations) {
+    return static_cast<uint64_t>(realizations) * (2 * static_cast<uint64_t>(steps)) * kUniformsPerDraw;
+}
+
 void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements) {
     const uint32_t start = RandomState;
-    const uint64_t stepsPerRealization = uint64_t{2} * states.Rows() * kUniformsPerDraw;
     work.ForColumns(states.Cols(), [&](const TWorld& world, int first, int last) {
-        TGeneratorScope generator(JumpAhead(start, stepsPerRealization * first));
+        TGeneratorScope generator(JumpAhead(start, GeneratorStepsOfSimulation(states.Rows(), first)));
         SimulateColumns(*world.Cells, StdGaussRandom, world.A, StdGaussRandom, world.B, StdGaussRandom, states,
                         measurements, first, last);
     });
-    RandomState = JumpAhead(start, stepsPerRealization * states.Cols());
+    RandomState = JumpAhead(start, GeneratorStepsOfSimulation(states.Rows(), states.Cols()));
     states.Modified = true;
     measurements.Modified = true;
 }

@@ -2,6 +2,8 @@
 // Monte Carlo simulation of the scalar system
 //   x(0) = InitialState(),  x(k+1) = a(x(k), V(k)),  y(k) = b(x(k), W(k)).
 
+#include <cstdint>
+
 #include "compiler/CompiledFunction.h"
 #include "core/Matrix.h"
 #include "engine/ColumnWork.h"
@@ -17,3 +19,7 @@ void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompil
 // would be at its first draw (2N draws per realization), and RandomState ends
 // where the one above leaves it. The same doubles for every spread of the work.
 void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements);
+
+// The generator steps a simulation of R realizations over N steps takes: 2N
+// Gaussian draws per realization.
+uint64_t GeneratorStepsOfSimulation(int steps, int realizations);

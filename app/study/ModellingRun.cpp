@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "app/study/FilterGroups.h"
+#include "app/study/CriteriaData.h"
 #include "app/study/InputCheck.h"
 #include "app/study/OptimalTexts.h"
 #include "app/study/RunFailure.h"
@@ -125,17 +126,9 @@ void BuildPlotData(TModellingResults& results, TProgress& progress) {
         results.DispersionData->SetElement(1, k, results.FStateVariance->GetElement(k));
     }
     progress.Enter(t.CriteriaPlot);
-    const bool bound = results.Optimal && results.Optimal->Available();
-    const int curves = FilterCount + (bound ? 1 : 0);
-    results.CriteriaData = new TMatrix(1 + curves, n, t.CriteriaTitle);
-    for (int k = 0; k < n; ++k) results.CriteriaData->SetElement(0, k, k);
-    for (int index = 0; index < curves; ++index) {
-        const FilterResult& record = index < FilterCount ? results.Filter(index) : results.Optimal->Result;
-        for (int k = 0; k < n; ++k) {
-            const double mean = record.MeanError->GetElement(k);
-            results.CriteriaData->SetElement(1 + index, k, mean * mean + record.ErrorVariance->GetElement(k));
-        }
-    }
+    std::array<const FilterResult*, FilterCount> filters{};
+    for (int index = 0; index < FilterCount; ++index) filters[index] = &results.Filter(index);
+    results.CriteriaData = MakeCriteriaData(t.CriteriaTitle, filters, results.Optimal.get()).release();
 }
 
 void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress) {

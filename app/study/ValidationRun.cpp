@@ -1,20 +1,15 @@
 #include "app/study/ValidationRun.h"
 
+#include "app/study/CriteriaData.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
 #include "app/study/ValidationResults.h"
 #include "engine/GaussianSum.h"
-#include "engine/GeneratorJump.h"
 #include "engine/Random.h"
 #include "engine/Simulation.h"
 #include "engine/Statistics.h"
 
 namespace {
-
-// A realization draws x(0), V(0) ... V(N-2) and W(0) ... W(N-1).
-uint64_t GeneratorStepsOfSimulation(int steps, int realizations) {
-    return static_cast<uint64_t>(realizations) * (2 * static_cast<uint64_t>(steps)) * kUniformsPerDraw;
-}
 
 void BuildValidation(const TStudyInput& input, const TSSList& constants, const TTrainedFits& fits,
                      const TOptimalOptions& options, uint32_t seed, TValidationResults& v,
@@ -27,7 +22,7 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
     v.Iterations = r2;
     v.States = std::make_unique<TMatrix>(n, r2, std::string());
     v.Measurements = std::make_unique<TMatrix>(n, r2, std::string());
-    RandomState = StateAfterSteps(seed, GeneratorStepsOfSimulation(n, input.Iterations));
+    RandomState = JumpAhead(seed, GeneratorStepsOfSimulation(n, input.Iterations));
     SimulateSystem(*work, *v.States, *v.Measurements);
     v.StateMean = std::make_unique<TVector>(n, std::string());
     v.StateVariance = std::make_unique<TVector>(n, std::string());
@@ -45,15 +40,9 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
     }
 
     enter(t.ValidationCriteriaPlot);
-    const bool bound = v.Optimal && v.Optimal->Available();
-    const int curves = FilterCount + (bound ? 1 : 0);
-    v.CriteriaData = std::make_unique<TMatrix>(1 + curves, n, t.ValidationCriteriaTitle);
-    for (int k = 0; k < n; ++k) {
-        v.CriteriaData->SetElement(0, k, k);
-        for (int index = 0; index < curves; ++index)
-            v.CriteriaData->SetElement(1 + index, k,
-                                       Criterion(index < FilterCount ? v.Filters[index] : v.Optimal->Result, k));
-    }
+    std::array<const FilterResult*, FilterCount> filters{};
+    for (int index = 0; index < FilterCount; ++index) filters[index] = &v.Filters[index];
+    v.CriteriaData = MakeCriteriaData(t.ValidationCriteriaTitle, filters, v.Optimal.get());
 }
 
 }  // namespace

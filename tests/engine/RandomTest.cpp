@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/GaussianSum.h"
-#include "engine/GeneratorJump.h"
 
 namespace {
 
@@ -134,15 +133,15 @@ TEST(RandomizeFromClock, GivesVaryingStates) {
 
 }  // namespace
 
-TEST(GeneratorJump, LandsWhereTheStepsOneByOneLand) {
+TEST(JumpAhead, LandsWhereTheStepsOneByOneLand) {
     for (const uint32_t seed : {0u, 1u, 123456789u, 0xFFFFFFFFu}) {
         RandomState = seed;
         uint64_t taken = 0;
         for (const uint64_t target : {0ull, 1ull, 2ull, 3ull, 100ull, 4097ull, 1000000ull}) {
             for (; taken < target; ++taken) UniformRandom();
-            EXPECT_EQ(StateAfterSteps(seed, target), RandomState) << seed << " " << target;
+            EXPECT_EQ(JumpAhead(seed, target), RandomState) << seed << " " << target;
         }
     }
     // The period is 2^32: a full turn comes back.
-    EXPECT_EQ(StateAfterSteps(42u, 1ull << 32), 42u);
+    EXPECT_EQ(JumpAhead(42u, 1ull << 32), 42u);
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The data of a criteria plot, for the run and for its validation sample alike.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/study/ModellingRun.h"
+
+// Row 0 the steps k, then I[e](k) of the five filters in run order, and of the
+// bound after them when there is one and it is available.
+std::unique_ptr<TMatrix> MakeCriteriaData(const std::string& title,
+                                          const std::array<const FilterResult*, FilterCount>& filters,
+                                          const TOptimalBound* bound);
