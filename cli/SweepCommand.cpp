@@ -17,6 +17,7 @@
 #include "cli/SweepCsv.h"
 #include "cli/SweepProgress.h"
 #include "cli/SweepWorkers.h"
+#include "platform/Cores.h"
 #include "platform/Cp1251.h"
 
 namespace {
@@ -154,7 +155,7 @@ int RunSweepCommand(const TBatchRequest& request) {
     {
         TSweepProgress progress(static_cast<long long>(points.size()));
         reports = RunPointsInChildren(
-            points, request.Threads > 0 ? request.Threads : AvailableCores(),
+            points, request.Threads > 0 ? request.Threads : UsableCores(),
             [&](long long point) { return PointOutcome(point, grid, study, constants); },
             [&](const TPointReport& report) { progress.PointDone(Failed(report)); });
     }

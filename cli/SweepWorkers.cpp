@@ -70,12 +70,6 @@ TPointReport Finish(TChild& child) {
 
 }  // namespace
 
-int AvailableCores() {
-    cpu_set_t set;
-    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
-}
-
 std::vector<TPointReport> RunPointsInChildren(const std::vector<long long>& points, int workers,
                                               const std::function<std::string(long long point)>& work,
                                               const std::function<void(const TPointReport&)>& done) {

@@ -20,6 +20,3 @@ struct TPointReport {
 std::vector<TPointReport> RunPointsInChildren(const std::vector<long long>& points, int workers,
                                               const std::function<std::string(long long point)>& work,
                                               const std::function<void(const TPointReport&)>& done);
-
-// The cores this process may run on.
-int AvailableCores();

@@ -28,7 +28,6 @@ public:
 
     void ForChunks(int count, int chunk, const TColumnPhase& phase) override;
     int ColumnChunk() const override { return FColumnChunk; }
-    int Threads() const { return static_cast<int>(FThreads.size()) + 1; }
     // A chunk size that gives every thread several chunks to balance.
     static int ColumnChunkFor(int columns, int threads);
 

@@ -41,7 +41,6 @@ void TPointMassDiagnostics::Merge(const TPointMassDiagnostics& other) {
     EndMass = std::max(EndMass, other.EndMass);
     Narrowest = std::min(Narrowest, other.Narrowest);
     Clipped = Clipped || other.Clipped;
-    LargestWindow = std::max(LargestWindow, other.LargestWindow);
     Work += other.Work;
 }
 
@@ -255,7 +254,6 @@ void TPointMassFilter::Step(double y, int step, double& estimate, TPointMassDiag
         const std::vector<double>& u = FPosterior.Values;
         diagnostics.Narrowest = std::min(diagnostics.Narrowest, narrowest);
         diagnostics.EndMass = std::max(diagnostics.EndMass, (u.front() + u.back()) / total);
-        diagnostics.LargestWindow = std::max(diagnostics.LargestWindow, static_cast<int>(u.size()));
 
         // The next step's prior: normalized, without the negligible ends.
         const double peak = *std::max_element(u.begin(), u.end());

@@ -44,7 +44,6 @@ struct TPointMassDiagnostics {
     double EndMass = 0.0;      // the largest posterior mass in the end points of a window
     double Narrowest = 1e300;  // the narrowest width met in the posterior's bulk (a length)
     bool Clipped = false;      // a window reached an end of the table with mass there
-    int LargestWindow = 0;     // points
     double Work = 0.0;         // multiply-adds of the predictive sums (a sum over realizations)
     void Merge(const TPointMassDiagnostics& other);
 };

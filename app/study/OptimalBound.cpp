@@ -13,6 +13,7 @@
 #include "app/study/OptimalTexts.h"
 #include "engine/PointMassFilter.h"
 #include "engine/Statistics.h"
+#include "platform/Cores.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
 
@@ -52,7 +53,7 @@ struct TPass {
 };
 
 int ThreadCount(int requested, int columns) {
-    int threads = requested > 0 ? requested : static_cast<int>(std::thread::hardware_concurrency());
+    int threads = requested > 0 ? requested : UsableCores();
     return std::clamp(threads, 1, std::max(columns, 1));
 }
 
@@ -116,10 +117,9 @@ std::string FaultMessage(std::exception_ptr fault) {
     } catch (const EMathError&) {
         return OptimalUnavailable(t.OwnFault, {MathFaultText(fault)});
     } catch (const std::bad_alloc&) {
-        return OptimalUnavailable(t.TooManyPoints, {std::to_string(kMaxTablePoints)});
     } catch (const EOutOfMemory&) {
-        return OptimalUnavailable(t.TooManyPoints, {std::to_string(kMaxTablePoints)});
     }
+    return OptimalUnavailable(t.TooManyPoints, {std::to_string(kMaxTablePoints)});
 }
 
 std::string LostMessage(const EPointMassLost& lost) {
@@ -326,15 +326,11 @@ TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& const
     } catch (const TUnavailable& unavailable) {
         bound = TOptimalBound{};
         bound.Unavailable = unavailable.Message;
-    } catch (const EMathError&) {
+    } catch (...) {
+        // FaultMessage words the faults the bound reports and passes any other on.
+        std::string message = FaultMessage(std::current_exception());
         bound = TOptimalBound{};
-        bound.Unavailable = FaultMessage(std::current_exception());
-    } catch (const std::bad_alloc&) {
-        bound = TOptimalBound{};
-        bound.Unavailable = FaultMessage(std::current_exception());
-    } catch (const EOutOfMemory&) {
-        bound = TOptimalBound{};
-        bound.Unavailable = FaultMessage(std::current_exception());
+        bound.Unavailable = std::move(message);
     }
     return bound;
 }

@@ -132,7 +132,6 @@ public:
     // The bound's radio buttons are on offer only while the run has the bound available.
     void OfferOptimalChoice();
     TVector* SelectedMeanError() const;
-    TVector* SelectedErrorVariance() const;
 
     // The validation sample and the run's seed, beyond the design's controls.
     // Whether the results table and the criteria plot show the validation sample.

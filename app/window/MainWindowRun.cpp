@@ -61,7 +61,7 @@ void TfmMain::btModelingClick() {
     if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), ClosedInterval))
         return;
     if (cbValidation->isChecked() && !edValidation->text().isEmpty() &&
-        !CheckEditField(edValidation, RunTexts().ValidationIterationsField, ckInteger, 10, udIteration->Maximum(),
+        !CheckEditField(edValidation, RunTexts().ValidationIterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(),
                         ClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);

@@ -23,8 +23,7 @@ QString SizeText(QSize size, bool own) {
 }  // namespace
 
 TPictureDialog::TPictureDialog(QWidget* parent, QSize plotSize, const std::string& folder)
-    : QFileDialog(parent, Utf8Text(WindowText::SavePictureTitle), QString::fromStdString(Cp1251ToUtf8(folder))),
-      FPlotSize(plotSize) {
+    : QFileDialog(parent, Utf8Text(WindowText::SavePictureTitle), QString::fromStdString(Cp1251ToUtf8(folder))) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);

@@ -34,7 +34,6 @@ public:
     TPictureChoice Choice() const;
 
 private:
-    QSize FPlotSize;
 };
 
 // Shows the dialog; the chosen file's folder becomes the current directory.

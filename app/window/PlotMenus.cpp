@@ -34,5 +34,5 @@ void TfmMain::SavePictureOfPlot(TVelaGraphic& plot) {
 }
 
 void TfmMain::CopyPictureOfPlot(TVelaGraphic& plot) {
-    QApplication::clipboard()->setImage(PlotBitmap(plot, PlotPictureSize(plot)));
+    QApplication::clipboard()->setImage(plot.CreateBitmap());
 }

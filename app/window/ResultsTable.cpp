@@ -60,10 +60,6 @@ const TVector* TfmMain::ShownErrorVariance() const {
     return shown ? shown->ErrorVariance : nullptr;
 }
 
-TVector* TfmMain::SelectedErrorVariance() const {
-    const FilterResult* chosen = ChosenResult(SelectedFilter());
-    return chosen ? chosen->ErrorVariance : nullptr;
-}
 
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     if (row == 0) return Cp1251(WindowText::ResultsHeaders[col]);
