@@ -36,11 +36,6 @@ std::string SampleJson(const TVector& stateMean, const TVector& stateVariance,
     return out + "}";
 }
 
-std::string FailureJson(const TRunFailure& failure) {
-    return "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure.Stage)) +
-           ", \"message\": " + JsonString(Cp1251ToUtf8(failure.Message)) + "}";
-}
-
 }  // namespace
 
 std::string RunToJson(const TBatchRun& run) {

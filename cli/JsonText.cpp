@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/ExactNumber.h"
+#include "platform/Cp1251.h"
 
 std::string JsonString(const std::string& utf8) {
     std::string out = "\"";
@@ -28,3 +29,8 @@ std::string JsonString(const std::string& utf8) {
 }
 
 std::string JsonNumber(double x) { return std::isfinite(x) ? ExactNumberText(x) : "null"; }
+
+std::string FailureJson(const TRunFailure& failure) {
+    return "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure.Stage)) +
+           ", \"message\": " + JsonString(Cp1251ToUtf8(failure.Message)) + "}";
+}

@@ -96,8 +96,7 @@ std::string PointOutcome(long long point, const TSweepGrid& grid, TStudyInput st
     const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);
     if (failure)
         return "F" + SweepFailedPointRow(point, values, Cp1251ToUtf8(failure->Message)) + '\0' +
-               PointJsonHead(point, values) + ", \"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure->Stage)) +
-               ", \"message\": " + JsonString(Cp1251ToUtf8(failure->Message)) + "}}";
+               PointJsonHead(point, values) + ", " + FailureJson(*failure) + "}";
     return "S" + SweepPointRows(point, values, results) + '\0' + PointJsonHead(point, values) + ", " +
            CriteriaMeans(results) + "}";
 }

@@ -26,18 +26,17 @@ int CostOf(int first, int count) {
     return cost;
 }
 
-// The threads of a group, the first being the one that runs the group.
-std::unique_ptr<TColumnWork> MakeWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
-                                      int realizations) {
-    if (count == 1) return std::make_unique<TSerialWork>(worlds[first], &watch.Requested());
-    std::vector<TWorld> own(worlds.begin() + first, worlds.begin() + first + count);
-    return std::make_unique<TParallelWork>(std::move(own), &watch, TParallelWork::ColumnChunkFor(realizations, count));
-}
-
 // Where each filter ends up, for the failure and the progress.
 enum class TFilterState { Waiting, Done, Failed, Stopped };
 
 }  // namespace
+
+std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count,
+                                            TStopWatch& watch, int realizations) {
+    if (count == 1) return std::make_unique<TSerialWork>(worlds[first], &watch.Requested());
+    std::vector<TWorld> own(worlds.begin() + first, worlds.begin() + first + count);
+    return std::make_unique<TParallelWork>(std::move(own), &watch, TParallelWork::ColumnChunkFor(realizations, count));
+}
 
 std::vector<TFilterGroup> PlanFilterGroups(int threads) {
     const int groups = std::clamp(threads, 1, FilterCount);
@@ -110,7 +109,7 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
             std::exception_ptr fault;
             try {
                 if (watch.Requested().load()) throw TStopRequest{};
-                if (!work) work = MakeWork(worlds, firstWorld, group.Threads, watch, realizations);
+                if (!work) work = MakeColumnWork(worlds, firstWorld, group.Threads, watch, realizations);
                 RunFilter(*work, index, results, fits);
             } catch (const TStopRequest&) {
                 outcome = TFilterState::Stopped;

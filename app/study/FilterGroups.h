@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/study/ModellingRun.h"
@@ -23,6 +24,11 @@ struct TFilterGroup {
 // At most one group per thread; groups balanced by the filters' usual cost,
 // threads shared out by the groups' cost, every group at least one.
 std::vector<TFilterGroup> PlanFilterGroups(int threads);
+
+// The work over worlds first .. first + count - 1, for realizations columns:
+// serial on one world, else on their threads, the first being the caller's.
+std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count,
+                                            TStopWatch& watch, int realizations);
 
 // What each of the five filters fitted on the run's realizations.
 using TTrainedFits = std::array<TFilterFits, FilterCount>;

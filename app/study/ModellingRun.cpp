@@ -156,11 +156,8 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     TRunControl& control = *progress.Control;
     TStopWatch watch(control.StopRequested);
     TWatchedThread watched(&watch);
-    const auto makeWork = [&](int realizations) -> std::unique_ptr<TColumnWork> {
-        if (worlds.Count() > 1)
-            return std::make_unique<TParallelWork>(worlds.Worlds(), &watch,
-                                                   TParallelWork::ColumnChunkFor(realizations, worlds.Count()));
-        return std::make_unique<TSerialWork>(worlds.Worlds()[0], &control.StopRequested);
+    const auto makeWork = [&](int realizations) {
+        return MakeColumnWork(worlds.Worlds(), 0, worlds.Count(), watch, realizations);
     };
     std::unique_ptr<TColumnWork> work = makeWork(r);
     Simulate(*work, results, progress);
