@@ -49,3 +49,17 @@ std::string ShortenText(const std::string& text, const std::string& suffix, int 
     if (static_cast<long long>(text.size()) <= maxLength) return text;
     return text.substr(0, static_cast<std::size_t>(std::max(maxLength, 0))) + suffix;
 }
+
+std::string FormatText(std::string_view format, std::initializer_list<std::string> args) {
+    std::string text;
+    auto arg = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%' || arg == args.end()) {
+            text += format[i];
+            continue;
+        }
+        while (i < format.size() && !((format[i] >= 'a' && format[i] <= 'z') || (format[i] >= 'A' && format[i] <= 'Z'))) ++i;
+        text += *arg++;
+    }
+    return text;
+}

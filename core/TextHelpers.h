@@ -3,7 +3,9 @@
 // bytes; every comparison is on byte values.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 // The short text form of streams lives with the streams.
 #include "core/ShortText.h"
@@ -22,3 +24,8 @@ int32_t SyntaxErrorPosition(const std::string& message);
 // The first `maxLength` characters followed by `suffix` when the text is
 // longer; otherwise the text itself.
 std::string ShortenText(const std::string& text, const std::string& suffix, int maxLength);
+
+// Puts the arguments, already in text form, in place of the format's
+// conversions (%s, %d, %1.15f, ...) in order; a conversion left without an
+// argument stays as it is. Texts may hold any byte, NUL included.
+std::string FormatText(std::string_view format, std::initializer_list<std::string> args);

@@ -4,25 +4,10 @@
 #include <string_view>
 
 #include "core/Matrix.h"
+#include "core/TextHelpers.h"
 #include "platform/Cp1251.h"
 
 namespace {
-
-// Puts the arguments, already in text form, in place of the format's
-// conversions (%s, %d, %1.15f, ...) in order. Texts may hold any byte, NUL included.
-std::string FormatText(std::string_view format, std::initializer_list<std::string> args) {
-    std::string text;
-    auto arg = args.begin();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%' || arg == args.end()) {
-            text += format[i];
-            continue;
-        }
-        while (i < format.size() && !((format[i] >= 'a' && format[i] <= 'z') || (format[i] >= 'A' && format[i] <= 'Z'))) ++i;
-        text += *arg++;
-    }
-    return text;
-}
 
 std::string Number(int n) { return std::to_string(n); }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/TextHelpers.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
@@ -40,17 +41,7 @@ const TOptimalTexts& OptimalTexts() {
 }
 
 std::string OptimalUnavailable(const std::string& pattern, std::initializer_list<std::string> arguments) {
-    std::string out = OptimalTexts().Head;
-    auto next = arguments.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.compare(i, 2, "%s") == 0 && next != arguments.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
+    return OptimalTexts().Head + FormatText(pattern, arguments);
 }
 
 std::string MathFaultText(std::exception_ptr fault) {
