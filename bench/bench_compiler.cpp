@@ -19,7 +19,7 @@ long double DefaultEquation() { return 0.2L * *gX * *gX + 0.8L * *gV; }
 // The engine's way: store the arguments into the cells, then call; the calls
 // do not depend on each other's results.
 void CallLoop(benchmark::State& state, TCompiledFunction function) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     double x = 0.5;
     for (auto _ : state) {
         *gX = x;
@@ -43,7 +43,7 @@ void BM_FunctionPointer(benchmark::State& state) {
 }
 
 void BM_InlineCxx(benchmark::State& state) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     double x = 0.5;
     for (auto _ : state) {
         *gX = x;

@@ -61,7 +61,7 @@ TCompiledSet& Compiled() {
                                           {&c.S, &c.Q}, {&c.S, &c.Q}, {&c.S, &c.Q}};
         const char* names[FormulaCount][2] = {{"X", "V"}, {"X", "W"}, {"Z", "P"}, {"Z", "P"},
                                               {"S", "Q"}, {"S", "Q"}, {"S", "Q"}};
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         for (int f = 0; f < FormulaCount; ++f) {
             s.Compilers[f] = std::make_unique<TExpressionAnalyzer>(input.Formulas[f]);
             s.Compilers[f]->BindVariable(names[f][0], cells[f][0]);
@@ -141,7 +141,7 @@ const TFormulaSet& FormulasOf(const benchmark::State& state) {
 void BM_Pipeline(benchmark::State& state) {
     const TFormulaSet& f = FormulasOf(state);
     TPipeline pipeline;
-    std::optional<FloatingPointTraps> traps;
+    std::optional<TFloatingPointTraps> traps;
     if (state.range(0) != 2) traps.emplace();
     for (auto _ : state) pipeline.All(f);
     static const char* const labels[] = {"C++ functions", "compiled formulas", "compiled formulas, faults masked"};
@@ -151,7 +151,7 @@ void BM_Pipeline(benchmark::State& state) {
 void BM_Simulation(benchmark::State& state) {
     const TFormulaSet& f = FormulasOf(state);
     TPipeline pipeline;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     for (auto _ : state) pipeline.Simulate(f);
     state.SetLabel(state.range(0) ? "compiled formulas" : "C++ functions");
 }
@@ -160,7 +160,7 @@ void BM_Filter(benchmark::State& state) {
     const TFormulaSet& f = Compiled().Code;
     const int index = static_cast<int>(state.range(0));
     TPipeline pipeline;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     pipeline.Simulate(f);
     for (auto _ : state) pipeline.Filter(index, f);
     static const char* const names[FilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
@@ -186,7 +186,7 @@ void BM_GaussRandom(benchmark::State& state) {
 // A compiled formula called through the guarded helper against a bare call.
 void BM_FormulaCall(benchmark::State& state) {
     const TCompiledFunction a = Compiled().Code[fiObject];
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     if (state.range(0)) {
         for (auto _ : state) benchmark::DoNotOptimize(CallCompiled(a));
     } else {

@@ -32,7 +32,7 @@ TFormulaProbe ProbeFormula(const std::string& text, const std::vector<TProbeBind
         const TCompiledFunction function = analyzer.Compile();
         probe.Code.assign(analyzer.Code(), analyzer.Code() + analyzer.CodeSize());
         if (AllVariablesHaveValues(*analyzer.Root(), bindings)) {
-            FloatingPointTraps traps;
+            TFloatingPointTraps traps;
             probe.Value = CallCompiled(function);
         }
     } catch (const Exception& failure) {

@@ -44,7 +44,7 @@ std::unordered_set<const TTermItem*> FoldableNodes(TTermItem*& root) {
 void FoldConstants(TTermItem*& root) {
     const std::unordered_set<const TTermItem*> foldable = FoldableNodes(root);
     if (foldable.empty()) return;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     WalkTerm(
         root,
         [&](TTermItem*& slot) {

@@ -1,7 +1,7 @@
 #pragma once
 // The few arithmetic operations the rest of the system calls outside the
 // objects. Their faults are EInvalidOp / EZeroDivide / EOverflow, of the kind
-// the trapping FPU would report, whether or not a FloatingPointTraps scope is active.
+// the trapping FPU would report, whether or not a TFloatingPointTraps scope is active.
 
 #include <cstdint>
 #include <string>

@@ -55,7 +55,7 @@ TParallelWork::~TParallelWork() {
 }
 
 void TParallelWork::Work(int index) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     TWatchedThread watched(FWatch);
     unsigned seen = 0;
     for (;;) {

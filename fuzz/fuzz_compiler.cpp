@@ -54,7 +54,7 @@ struct TreeResult {
 };
 
 TreeResult EvaluateTree(const TTermItem& node) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     std::feclearexcept(FE_UNDERFLOW);
     TreeResult result;
     try {
@@ -68,7 +68,7 @@ TreeResult EvaluateTree(const TTermItem& node) {
 std::optional<double> TreeValue(const TTermItem& node) { return EvaluateTree(node).Value; }
 
 std::optional<double> CodeValue(TCompiledFunction function, uint16_t controlWord, const std::string& text) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     asm volatile("fldcw %0" : : "m"(controlWord));
     std::optional<double> value;
     try {
@@ -149,7 +149,7 @@ TOutcome RunOnce(const char* text, double x, double y) {
     TExpressionAnalyzer analyzer(text);
     for (int i = 0; i < 3; ++i) analyzer.BindVariable(kNames[i], gCells[i]);
     const TCompiledFunction function = analyzer.Compile();
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     try {
         (void)CallCompiled(function);
         return TOutcome::Value;

@@ -17,7 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool registered = (RegisterNumericClasses(), true);
     (void)registered;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     const std::string text(reinterpret_cast<const char*>(data), size);
     try { TextToReal(text); } catch (const EOverflow&) {}
     try { IsRealInSet(text, 15, -1, 1); } catch (const EOverflow&) {}

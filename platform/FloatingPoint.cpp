@@ -55,7 +55,7 @@ void CheckFloatingPointSupport() {
                                "скомпилированные формулы выполнить нельзя."));
 }
 
-FloatingPointTraps::FloatingPointTraps() : FSavedControlWord(ReadControlWord()), FSavedMxcsr(ReadMxcsr()) {
+TFloatingPointTraps::TFloatingPointTraps() : FSavedControlWord(ReadControlWord()), FSavedMxcsr(ReadMxcsr()) {
     InstallFloatingPointFaults();
     if (gTrapDepth++ == 0) {
         asm volatile("fnclex");
@@ -64,7 +64,7 @@ FloatingPointTraps::FloatingPointTraps() : FSavedControlWord(ReadControlWord()),
     }
 }
 
-FloatingPointTraps::~FloatingPointTraps() {
+TFloatingPointTraps::~TFloatingPointTraps() {
     if (--gTrapDepth == 0) {
         // Flags left by quiet (masked) conditions must not fire under the old word.
         asm volatile("fnclex");
@@ -93,12 +93,12 @@ uint16_t ReadStatusWord() {
 
 int X87StackDepth() {
     struct {
-        uint16_t cw, r0, sw, r1, tw, r2;
-        uint32_t rest[4];
+        uint16_t ControlWord, Unused0, StatusWord, Unused1, TagWord, Unused2;
+        uint32_t Rest[4];
     } env;
     asm volatile("fnstenv %0\n\tfldenv %0" : "+m"(env));
     int depth = 0;
     for (int i = 0; i < 8; ++i)
-        if (((env.tw >> (2 * i)) & 3) != 3) ++depth;
+        if (((env.TagWord >> (2 * i)) & 3) != 3) ++depth;
     return depth;
 }

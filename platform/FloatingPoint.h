@@ -1,7 +1,7 @@
 #pragma once
 // Floating-point faults of the system's own computations.
 //
-// Inside a FloatingPointTraps scope the x87 unit and SSE trap on invalid
+// Inside a TFloatingPointTraps scope the x87 unit and SSE trap on invalid
 // operation, division by zero and overflow (underflow, denormals and inexact
 // results stay quiet), x87 intermediates keep the 64-bit mantissa and rounding
 // is to nearest. A trapped fault reaches the code as EInvalidOp, EZeroDivide or
@@ -23,7 +23,7 @@ inline constexpr uint16_t kTrapControlWord = 0x1332;
 inline constexpr uint32_t kTrapMxcsr = 0x1900;
 
 // Installs the SIGFPE handler that turns faults into exceptions. Idempotent;
-// every FloatingPointTraps calls it, so explicit calls are optional.
+// every TFloatingPointTraps calls it, so explicit calls are optional.
 void InstallFloatingPointFaults();
 
 // Fails with a clear message when the processor lacks what compiled formulas need
@@ -31,12 +31,12 @@ void InstallFloatingPointFaults();
 void CheckFloatingPointSupport();
 
 // Scoped trap settings; nests (the outermost scope restores what it found).
-class FloatingPointTraps {
+class TFloatingPointTraps {
 public:
-    FloatingPointTraps();
-    ~FloatingPointTraps();
-    FloatingPointTraps(const FloatingPointTraps&) = delete;
-    FloatingPointTraps& operator=(const FloatingPointTraps&) = delete;
+    TFloatingPointTraps();
+    ~TFloatingPointTraps();
+    TFloatingPointTraps(const TFloatingPointTraps&) = delete;
+    TFloatingPointTraps& operator=(const TFloatingPointTraps&) = delete;
 
 private:
     uint16_t FSavedControlWord;

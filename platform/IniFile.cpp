@@ -144,7 +144,7 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
     std::string value(Trim(text.substr(text.find('=') + 1)));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    if (value.size() > MaxValueLength) value.resize(MaxValueLength);
+    if (value.size() > kMaxValueLength) value.resize(kMaxValueLength);
     return value;
 }
 

@@ -26,7 +26,7 @@
 class TIniFile {
 public:
     // The longest value a read returns; longer ones are cut.
-    static constexpr std::size_t MaxValueLength = 2047;
+    static constexpr std::size_t kMaxValueLength = 2047;
 
     // Reads the file if it exists; a missing file is an empty one. A file that
     // exists but cannot be read throws EInOutError.
@@ -35,7 +35,7 @@ public:
     const std::filesystem::path& FileName() const { return FFileName; }
 
     // The value with blanks around it removed and one pair of enclosing quotes
-    // stripped, cut to MaxValueLength; the default when the key is missing.
+    // stripped, cut to kMaxValueLength; the default when the key is missing.
     std::string ReadString(const std::string& section, const std::string& key, const std::string& defaultValue) const;
 
     // True when the file has a section of this name (or one was written).

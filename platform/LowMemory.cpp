@@ -14,21 +14,21 @@ constexpr std::size_t kGranule = 16;
 constexpr std::size_t kLargestSmall = 1024;
 constexpr std::size_t kChunk = 1 << 20;
 
-struct FreeBlock {
-    FreeBlock* next;
+struct TFreeBlock {
+    TFreeBlock* Next;
 };
 
 // A run compiles its worlds on its own thread while the window's thread lives on.
-struct Arena {
-    std::mutex mutex;
-    std::array<FreeBlock*, kLargestSmall / kGranule + 1> freeLists{};
-    char* chunkCursor = nullptr;
-    char* chunkEnd = nullptr;
-    std::size_t live = 0;
+struct TArena {
+    std::mutex Mutex;
+    std::array<TFreeBlock*, kLargestSmall / kGranule + 1> FreeLists{};
+    char* ChunkCursor = nullptr;
+    char* ChunkEnd = nullptr;
+    std::size_t Live = 0;
 };
 
-Arena& TheArena() {
-    static Arena arena;
+TArena& TheArena() {
+    static TArena arena;
     return arena;
 }
 
@@ -47,49 +47,49 @@ void* MapLow(std::size_t bytes) {
 void* LowAllocate(std::size_t size) {
     // Nothing this large fits below 2^31; refusing it also keeps the rounding below from wrapping.
     if (size >= std::size_t{1} << 31) throw std::bad_alloc();
-    Arena& arena = TheArena();
-    const std::lock_guard lock(arena.mutex);
+    TArena& arena = TheArena();
+    const std::lock_guard lock(arena.Mutex);
     const std::size_t total = (size + kGranule - 1) / kGranule * kGranule + kGranule;
     char* block;
     if (total <= kLargestSmall) {
-        FreeBlock*& head = arena.freeLists[total / kGranule];
+        TFreeBlock*& head = arena.FreeLists[total / kGranule];
         if (head) {
             block = reinterpret_cast<char*>(head);
-            head = head->next;
+            head = head->Next;
         } else {
-            if (arena.chunkCursor == nullptr || arena.chunkEnd - arena.chunkCursor < static_cast<std::ptrdiff_t>(total)) {
-                arena.chunkCursor = static_cast<char*>(MapLow(kChunk));
-                arena.chunkEnd = arena.chunkCursor + kChunk;
+            if (arena.ChunkCursor == nullptr || arena.ChunkEnd - arena.ChunkCursor < static_cast<std::ptrdiff_t>(total)) {
+                arena.ChunkCursor = static_cast<char*>(MapLow(kChunk));
+                arena.ChunkEnd = arena.ChunkCursor + kChunk;
             }
-            block = arena.chunkCursor;
-            arena.chunkCursor += total;
+            block = arena.ChunkCursor;
+            arena.ChunkCursor += total;
         }
     } else {
         block = static_cast<char*>(MapLow(total));
     }
     *reinterpret_cast<std::size_t*>(block) = total;
-    ++arena.live;
+    ++arena.Live;
     return block + kGranule;
 }
 
 void LowFree(void* p) noexcept {
     if (!p) return;
-    Arena& arena = TheArena();
-    const std::lock_guard lock(arena.mutex);
+    TArena& arena = TheArena();
+    const std::lock_guard lock(arena.Mutex);
     char* block = static_cast<char*>(p) - kGranule;
     const std::size_t total = *reinterpret_cast<std::size_t*>(block);
-    --arena.live;
+    --arena.Live;
     if (total <= kLargestSmall) {
-        auto* freed = reinterpret_cast<FreeBlock*>(block);
-        freed->next = arena.freeLists[total / kGranule];
-        arena.freeLists[total / kGranule] = freed;
+        auto* freed = reinterpret_cast<TFreeBlock*>(block);
+        freed->Next = arena.FreeLists[total / kGranule];
+        arena.FreeLists[total / kGranule] = freed;
     } else {
         munmap(block, total);
     }
 }
 
 std::size_t LowLiveBlocks() noexcept {
-    Arena& arena = TheArena();
-    const std::lock_guard lock(arena.mutex);
-    return arena.live;
+    TArena& arena = TheArena();
+    const std::lock_guard lock(arena.Mutex);
+    return arena.Live;
 }

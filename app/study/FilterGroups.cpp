@@ -133,7 +133,7 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
     for (std::size_t g = 1; g < plan.size(); ++g) {
         try {
             threads.emplace_back([&, g, firstWorld] {
-                FloatingPointTraps traps;
+                TFloatingPointTraps traps;
                 TWatchedThread watched(&watch);
                 runGroup(plan[g], firstWorld);
             });

@@ -143,7 +143,7 @@ void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress
 
 void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& results, TRunWorlds& worlds,
          TProgress& progress) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     const int n = input.Steps, r = input.Iterations;
     results.FStates = new TMatrix(n, r, std::string());
     results.FMeasurements = new TMatrix(n, r, std::string());

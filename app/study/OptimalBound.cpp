@@ -69,7 +69,7 @@ TPass RunColumns(const TPointMassTable& table, const TFineness& fineness, const 
     std::vector<TPass> chunks(threads);
     auto work = [&](int chunk) {
         TPass& pass = chunks[chunk];
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         try {
             TPointMassFilter filter(table, fineness.Reach, limits, fineness.PointsPerWidth);
             for (int p = count * chunk / threads; p < count * (chunk + 1) / threads; ++p) {
@@ -319,7 +319,7 @@ TOptimalBound::~TOptimalBound() { ReleaseFilterResult(Result); }
 TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& constants, const TMatrix& states,
                                   const TMatrix& measurements, const TOptimalOptions& options) {
     TOptimalBound bound;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     try {
         TBoundComputation computation(input, constants, states, measurements, options);
         computation.Compute(bound);

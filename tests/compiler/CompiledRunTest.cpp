@@ -31,7 +31,7 @@ protected:
         TExpressionAnalyzer analyzer(text);
         cells.BindAll(analyzer);
         const TCompiledFunction function = analyzer.Compile();
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         try {
             value = CallCompiled(function);
             return Outcome::Value;
@@ -45,7 +45,7 @@ protected:
     }
 
     void ExpectSettingsRestored(const char* text) {
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         EXPECT_EQ(X87StackDepth(), 0) << text;
         EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord)) << text;
         EXPECT_EQ(ReadMxcsr() & ~0x3Fu, kTrapMxcsr) << text;
@@ -122,7 +122,7 @@ TEST_F(CompiledRun, TheNextCallAndTheNextRunWorkAfterAFault) {
     cells.BindAll(analyzer);
     const TCompiledFunction function = analyzer.Compile();
     for (int run = 0; run < 3; ++run) {
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         cells.Set("X", 0);
         EXPECT_THROW(CallCompiled(function), EZeroDivide);
         cells.Set("X", 4);
@@ -137,7 +137,7 @@ TEST_F(CompiledRun, AFaultEndsTheEnginesLoopWithItsKind) {
     TExpressionAnalyzer analyzer("X*X");
     cells.BindAll(analyzer);
     const TCompiledFunction square = analyzer.Compile();
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     volatile double sum = 0;
     auto loop = [&] {
         for (double x = 1; x < 1e300; x *= 1e10) {
@@ -152,7 +152,7 @@ TEST_F(CompiledRun, AFaultEndsTheEnginesLoopWithItsKind) {
 long double OrdinaryFunction() { return 2.5L; }
 
 TEST_F(CompiledRun, OrdinaryFunctionsHaveTheSameShape) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_EQ(CallCompiled(OrdinaryFunction), 2.5);
     EXPECT_EQ(X87StackDepth(), 0);
 }
@@ -185,7 +185,7 @@ TEST_F(CompiledRun, AMegabyteOfSumCompilesAndRuns) {
     TExpressionAnalyzer analyzer(sum);
     cells.BindAll(analyzer);
     const TCompiledFunction function = analyzer.Compile();
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_EQ(CallCompiled(function), static_cast<double>((sum.size() + 1) / 2));
     EXPECT_EQ(analyzer.Root()->GetText().size(), sum.size() + 2 * (sum.size() / 2));
 }
@@ -205,7 +205,7 @@ TEST_F(CompiledRun, FaultsPassThroughAnyOfSevenLiveBlocks) {
         cells.BindAll(*analyzers.back());
         functions.push_back(analyzers.back()->Compile());
     }
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     cells.Set("P", 0);
     EXPECT_THROW(CallCompiled(functions[2]), EZeroDivide);
     cells.Set("S", -1);

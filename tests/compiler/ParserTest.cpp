@@ -14,7 +14,7 @@ namespace {
 
 // The value of a formula over the tree, at X = x.
 double TreeValue(const std::string& text, double x) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     LowCells cells;
     cells.Set("X", x);
     TExpressionAnalyzer analyzer(text);
@@ -173,7 +173,7 @@ TEST(Parser, HugeFlatFormulasParseFoldAndRelease) {
 
     std::string constants = "1";
     for (int i = 0; i < 10000; ++i) constants += "+1";
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_DOUBLE_EQ(TExpressionAnalyzer(constants).Root()->Evaluate(), 10001);
 }
 
@@ -191,7 +191,7 @@ namespace {
 
 TEST(Parser, NumbersLongerThanTheReaderTakesAreRefused) {
     const std::string digits255(255, '9');
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_DOUBLE_EQ(TExpressionAnalyzer(digits255).Root()->Evaluate(), 1e255);
     // Beyond the double range: the overflow of reading it.
     EXPECT_THROW(TExpressionAnalyzer(std::string(400, '1')), EOverflow);

@@ -77,7 +77,7 @@ TEST(TermTree, FoldingFaultsFailTheCreation) {
 }
 
 TEST(TermTree, EvaluateFollowsTheTreeRules) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     LowCells cells;
     auto value = [&](const std::string& text, double x) {
         cells.Set("X", x);
@@ -116,7 +116,7 @@ TEST(TermTree, BindingIgnoresLatinCaseAndTheLastWins) {
     analyzer.BindVariable("x", cells["second"]);
     analyzer.BindVariable("ALPHA_1", cells["first"]);
     analyzer.BindVariable("unused", cells["first"]);
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_EQ(analyzer.Root()->Evaluate(), 4);
 }
 

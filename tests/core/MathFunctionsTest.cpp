@@ -18,7 +18,7 @@ enum class Fault { None, InvalidOp, ZeroDivide, Overflow };
 template <class Compute>
 void ExpectInBothModes(Compute compute, Fault fault, double expected, const char* what) {
     for (bool trapping : {false, true}) {
-        std::unique_ptr<FloatingPointTraps> traps(trapping ? new FloatingPointTraps : nullptr);
+        std::unique_ptr<TFloatingPointTraps> traps(trapping ? new TFloatingPointTraps : nullptr);
         SCOPED_TRACE(std::string(what) + (trapping ? " trapping" : " masked"));
         switch (fault) {
         case Fault::None: EXPECT_EQ(compute(), expected); break;

@@ -106,7 +106,7 @@ TEST(MatrixSizeCheck, RefusedBeforeAnyAllocation) {
 
 TEST(MatrixSizeCheck, DimensionsBelowOneAreTheLogarithmsFaults) {
     for (bool trapping : {false, true}) {
-        std::unique_ptr<FloatingPointTraps> traps(trapping ? new FloatingPointTraps : nullptr);
+        std::unique_ptr<TFloatingPointTraps> traps(trapping ? new TFloatingPointTraps : nullptr);
         EXPECT_THROW(TMatrix(0, 5, ""), EZeroDivide);
         EXPECT_THROW(TMatrix(5, 0, ""), EZeroDivide);
         EXPECT_THROW(TMatrix(-1, 5, ""), EInvalidOp);

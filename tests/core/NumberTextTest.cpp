@@ -56,13 +56,13 @@ TEST(RealToText, IgnoresACommaLocale) {
 }
 
 TEST(RealToText, SameInsideTheTrapScope) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     for (const WriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
 }
 
 // Found by fuzzing: classifying a signalling NaN by comparison faulted under the traps.
 TEST(RealToText, NonFiniteValuesWithoutAFault) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_EQ(RealToText(std::numeric_limits<double>::infinity()), "INF");
     EXPECT_EQ(RealToText(-std::numeric_limits<double>::infinity()), "-INF");
     EXPECT_EQ(RealToText(std::numeric_limits<double>::quiet_NaN()), "NAN");
@@ -135,7 +135,7 @@ TEST(TextToReal, IgnoresACommaLocale) {
 }
 
 TEST(TextToReal, SameInsideTheTrapScope) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     for (const ReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.text), c.value) << c.text;
 }
 
@@ -156,7 +156,7 @@ TEST(TextToReal, BeyondTheDoubleRangeOverflows) {
     for (const char* text : {"1e999", "-1e999", "1.8e308", "1e100000000000", "0.001e312"}) {
         EXPECT_THROW(TextToReal(text), EOverflow) << text;
         EXPECT_THROW(IsRealInSet(text, 0, 0, 0), EOverflow) << text;
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         EXPECT_THROW(TextToReal(text), EOverflow) << text;
     }
     EXPECT_EQ(TextToReal("1.7976931348623157e308"), 1.7976931348623157e308);
@@ -167,7 +167,7 @@ TEST(TextToReal, BeyondTheDoubleRangeOverflows) {
 TEST(TextToReal, TinyValuesBecomeSubnormalOrZero) {
     EXPECT_EQ(TextToReal("1e-310"), 1e-310);
     EXPECT_EQ(TextToReal("-1e-400"), 0);
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_EQ(TextToReal("1e-400"), 0);
 }
 

@@ -83,7 +83,7 @@ TEST(FilterResult, ErrorThatIsNotFiniteFaults) {
     states.SetElement(1, 7, 1e308);
     result.Estimates->SetElement(1, 7, -1e308);  // the error 2e308 overflows
     {
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         EXPECT_THROW(ComputeErrorStatistics(result, states), EOverflow);
     }
     ReleaseFilterResult(result);

@@ -219,7 +219,7 @@ TEST_P(FilterSteps, AgreeBitForBit) {
     const int n = 6, r = 300;
     TMatrix states(n, r, ""), measurements(n, r, "");
     RandomState = 0;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements);
     const Structure f{CurvedTau, InitialTheta, CurvedH, CurvedF, CurvedG};
     TMatrix got(n, r, ""), expected(n, r, "");

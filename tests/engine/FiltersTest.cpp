@@ -194,7 +194,7 @@ TEST(Filters, ExactLineHandsThePredictionTheStateAndNoVariance) {
 
 template <class Fault>
 void ExpectFault(const char* what, const std::function<void()>& run) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_THROW(run(), Fault) << what;
 }
 
@@ -204,7 +204,7 @@ TEST(Filters, ZeroVarianceOfAFitIsAFault) {
     const Structure zeroF{InitialTau, InitialTheta, InitialH, Zero, One};
     // Without gain the AOF runs on, while the fitted corrections have nothing to fit.
     {
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         EXPECT_NO_THROW(RunFilter(RunAOF, sim, noGain));
     }
     ExpectFault<EInvalidOp>("RunMAOF noGain", [&] { RunFilter(RunMAOF, sim, noGain); });
@@ -250,7 +250,7 @@ TEST(RunDUOF, ConstantPredictionStopsInTheFirstPredictionFit) {
     const Simulated sim = Simulate(4, 30, NoiseOnlyA, InitialB);
     TMatrix est(4, 30, "");
     {
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         EXPECT_THROW(RunDUOF(*sim.States, *sim.Measurements, NoiseOnlyA, InitialB, est), EInvalidOp);
     }
     // Step 0 is written: the least-squares line of x(0) on y(0).
@@ -263,7 +263,7 @@ TEST(RunDUOF, ConstantPredictionStopsInTheFirstPredictionFit) {
 TEST(RunDUOF, ConstantMeasurementsStopAtStepZero) {
     const Simulated sim = Simulate(4, 30, InitialA, One);
     TMatrix est(4, 30, "");
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_THROW(RunDUOF(*sim.States, *sim.Measurements, InitialA, One, est), EInvalidOp);
 }
 

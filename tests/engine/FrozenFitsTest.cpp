@@ -72,7 +72,7 @@ TEST(FrozenFits, TinyStudyReplaysTheTrainedFitsAsWorkedOutByHand) {
         {"FOS", Structural(RunFOS), {{1.0, 0.0}, {37.0 / 27, -22.0 / 27}}},
         {"MFOS", Structural(RunMFOS), {{9.0 / 13, -15.0 / 13}, {1805.0 / 728, -127.0 / 182}}},
     };
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     for (const TFrozenCase& c : cases) {
         TFilterFits fits;
         TMatrix trained(2, 3, ""), replayed(2, 2, ""), refitted(2, 2, "");
@@ -94,7 +94,7 @@ TEST(FrozenFits, RecordingChangesNothingAndReplayOnTheTrainingDataIsTheRun) {
     const int n = 7, r = 200;
     TMatrix states(n, r, ""), measurements(n, r, "");
     RandomState = 0;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements);
     const auto initial = [](auto filter) {
         return [filter](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {

@@ -60,7 +60,7 @@ TEST(ParallelWork, TheEarliestChunksFaultWinsOverAnEarlierOneInTime) {
 
 // A fault raised by the floating-point unit inside a worker reaches the caller.
 TEST(ParallelWork, HardwareFaultsOfWorkersReachTheCaller) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     TParallelWork work(Worlds(3), nullptr, 1);
     volatile double zero = 0.0;
     std::vector<double> out(30);

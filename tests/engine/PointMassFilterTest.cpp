@@ -42,7 +42,7 @@ std::vector<double> Kalman(const std::vector<double>& y) {
 }
 
 TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     // The posterior is about 0.15 wide, the predictive about 1: windows take every few points.
     const TPointMassTable table = LinearTable(-30.0, 30.0, 0.01);
     const std::vector<double> y = {0.4, -1.9, 3.2, 0.0, 7.5, -2.2, 1.1, 0.3};
@@ -58,7 +58,7 @@ TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
 }
 
 TEST(PointMassFilter, PosteriorOffTheTableOrTooWideIsLost) {
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     const std::vector<double> y = {0.4, 20.0};
     std::vector<double> estimates(y.size());
     TPointMassDiagnostics diagnostics;

@@ -72,7 +72,7 @@ long double Explodes() { return C().X * 1e200L * 1e200L; }
 TEST(SimulateSystem, ResultTooLargeForADoubleIsTheOverflowFault) {
     TMatrix states(4, 10, ""), measurements(4, 10, "");
     RandomState = 0;
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_THROW(SimulateSystem(StdGaussRandom, Explodes, StdGaussRandom, InitialB, StdGaussRandom, states, measurements),
                  EOverflow);
     // The next computation works.

@@ -62,7 +62,7 @@ TEST(RowStatistics, FillEveryElementOfTheVector) {
 
 TEST(RowStatistics, OneColumnVarianceIsTheInvalidOperationFault) {
     const auto m = MakeRows({{5.0}});
-    FloatingPointTraps traps;
+    TFloatingPointTraps traps;
     EXPECT_THROW(RowVariance(*m, 0), EInvalidOp);
     EXPECT_THROW(RowCovariance(*m, 0, *m, 0), EInvalidOp);
 }

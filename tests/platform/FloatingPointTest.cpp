@@ -42,8 +42,8 @@ long double X87Overflow() {
 
 }  // namespace
 
-TEST(FloatingPointTraps, X87FaultsThrowTheirKindAndTheFirstWins) {
-    FloatingPointTraps traps;
+TEST(TFloatingPointTraps, X87FaultsThrowTheirKindAndTheFirstWins) {
+    TFloatingPointTraps traps;
     EXPECT_THROW(Keep(static_cast<double>(X87SqrtThenDivide(-1))), EInvalidOp);
     EXPECT_EQ(X87StackDepth(), 0);
     EXPECT_THROW(Keep(static_cast<double>(X87SqrtThenDivide(4))), EZeroDivide);
@@ -53,8 +53,8 @@ TEST(FloatingPointTraps, X87FaultsThrowTheirKindAndTheFirstWins) {
     EXPECT_EQ(ReadMxcsr() & ~0x3Fu, kTrapMxcsr);
 }
 
-TEST(FloatingPointTraps, SseFaultsThrowTheirKind) {
-    FloatingPointTraps traps;
+TEST(TFloatingPointTraps, SseFaultsThrowTheirKind) {
+    TFloatingPointTraps traps;
     EXPECT_THROW(Keep(DivideByZero()), EZeroDivide);
     EXPECT_THROW(Keep(Invalid()), EInvalidOp);
     EXPECT_THROW(Keep(Overflow()), EOverflow);
@@ -63,8 +63,8 @@ TEST(FloatingPointTraps, SseFaultsThrowTheirKind) {
     EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord));
 }
 
-TEST(FloatingPointTraps, X87FaultSurfacesAtTheNextInstruction) {
-    FloatingPointTraps traps;
+TEST(TFloatingPointTraps, X87FaultSurfacesAtTheNextInstruction) {
+    TFloatingPointTraps traps;
     EXPECT_THROW(
         {
             volatile double stored = static_cast<double>(X87DivideByZero());
@@ -76,12 +76,12 @@ TEST(FloatingPointTraps, X87FaultSurfacesAtTheNextInstruction) {
     EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord));
 }
 
-TEST(FloatingPointTraps, QuietOutsideTheScope) {
+TEST(TFloatingPointTraps, QuietOutsideTheScope) {
     const uint16_t cw = ReadControlWord();
     const uint32_t mxcsr = ReadMxcsr();
     {
-        FloatingPointTraps traps;
-        FloatingPointTraps nested;
+        TFloatingPointTraps traps;
+        TFloatingPointTraps nested;
     }
     EXPECT_TRUE(std::isinf(DivideByZero()));
     EXPECT_TRUE(std::isnan(Invalid()));
@@ -89,8 +89,8 @@ TEST(FloatingPointTraps, QuietOutsideTheScope) {
     EXPECT_EQ(ReadMxcsr() & ~0x3Fu, mxcsr & ~0x3Fu);
 }
 
-TEST(FloatingPointTraps, UnderflowIsNotAFault) {
-    FloatingPointTraps traps;
+TEST(TFloatingPointTraps, UnderflowIsNotAFault) {
+    TFloatingPointTraps traps;
     volatile double tiny = 1e-300;
     EXPECT_NO_THROW({ volatile double r = tiny * tiny; (void)r; });
 }

@@ -87,7 +87,7 @@ TEST_F(IniFileTest, ValueIsCutTo2047Characters) {
     writer.WriteString("S", "Long", longValue);
     writer.UpdateFile();
     EXPECT_NE(Read(file).find(longValue), std::string::npos) << "the whole value is written";
-    EXPECT_EQ(TIniFile(file).ReadString("S", "Long", ""), std::string(TIniFile::MaxValueLength, 'q'));
+    EXPECT_EQ(TIniFile(file).ReadString("S", "Long", ""), std::string(TIniFile::kMaxValueLength, 'q'));
 }
 
 // Writes keep every line they do not touch, in the file's own line ends.

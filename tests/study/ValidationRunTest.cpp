@@ -131,7 +131,7 @@ TEST(ValidationRun, AofOnTheSampleIsAFreshAofWithTheTrainingPrior) {
     FilterResult fresh{};
     CreateFilterResult(fresh, states.Rows(), states.Cols());
     {
-        FloatingPointTraps traps;
+        TFloatingPointTraps traps;
         RunAOF(states, *v.Measurements, code[fiTau], code[fiTheta], code[fiH], code[fiF], code[fiG], *fresh.Estimates);
         ComputeErrorStatistics(fresh, *v.States);
     }
