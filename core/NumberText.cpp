@@ -78,7 +78,7 @@ std::string FixedForm(double x) {
 
 // --- reading -------------------------------------------------------------
 
-struct RealScan {
+struct TRealScan {
     bool IsReal;
     double Value;
 };
@@ -99,7 +99,7 @@ double Compose(std::string_view digits, int scale) {
     return value;
 }
 
-RealScan ScanReal(const std::string& text) {
+TRealScan ScanReal(const std::string& text) {
     const std::string_view s = Cut(text);
     std::size_t i = SkipBlanks(s, 0);
     bool negative = false;
@@ -119,7 +119,7 @@ RealScan ScanReal(const std::string& text) {
             break;
         }
     }
-    const auto broken = [&digits] { return RealScan{false, Compose(digits, 0)}; };
+    const auto broken = [&digits] { return TRealScan{false, Compose(digits, 0)}; };
 
     int exponent = 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
@@ -203,7 +203,7 @@ bool IsIntegerInSet(const std::string& text, int32_t L, int32_t H, SetBounds bou
 }
 
 bool IsRealInSet(const std::string& text, SetBounds bounds, double L, double H) {
-    const RealScan scan = ScanReal(text);
+    const TRealScan scan = ScanReal(text);
     return scan.IsReal && InSet(scan.Value, L, H, bounds);
 }
 
