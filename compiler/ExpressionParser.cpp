@@ -78,8 +78,8 @@ public:
     }
 
 private:
-    using Routine = void (TParser::*)(TTermItem*&);
-    using Classifier = bool (*)(char, TOperatorKind&);
+    using TRoutine = void (TParser::*)(TTermItem*&);
+    using TClassifier = bool (*)(char, TOperatorKind&);
 
     const std::string& FText;
     int FPosition = 1;
@@ -98,7 +98,7 @@ private:
     void Power(TTermItem*& slot) { Chain(slot, &TParser::Factor, PowerKind); }
 
     // operand { operator operand } of one precedence level, nesting to the left.
-    void Chain(TTermItem*& slot, Routine operand, Classifier classify) {
+    void Chain(TTermItem*& slot, TRoutine operand, TClassifier classify) {
         (this->*operand)(slot);
         SkipBlanks();
         TOperatorKind kind;

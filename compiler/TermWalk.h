@@ -11,23 +11,23 @@
 // operands; leave(slot) after the operands. Empty slots are entered and left.
 template <class Enter, class Between, class Leave>
 void WalkTerm(TTermItem*& root, Enter&& enter, Between&& between, Leave&& leave) {
-    struct Frame {
-        TTermItem** slot;
-        int next;
+    struct TFrame {
+        TTermItem** Slot;
+        int Next;
     };
-    std::vector<Frame> stack;
+    std::vector<TFrame> stack;
     enter(root);
     stack.push_back({&root, 0});
     while (!stack.empty()) {
-        Frame& top = stack.back();
-        TTermItem* node = *top.slot;
-        if (node && top.next < node->OperandCount()) {
-            if (top.next > 0) between(*node);
-            TTermItem** operand = &node->Operand(top.next++);
+        TFrame& top = stack.back();
+        TTermItem* node = *top.Slot;
+        if (node && top.Next < node->OperandCount()) {
+            if (top.Next > 0) between(*node);
+            TTermItem** operand = &node->Operand(top.Next++);
             enter(*operand);
             stack.push_back({operand, 0});
         } else {
-            leave(*top.slot);
+            leave(*top.Slot);
             stack.pop_back();
         }
     }

@@ -8,7 +8,7 @@
 
 namespace {
 
-enum class TForm { Copy, Absolute, DecEcx, Jump };
+enum class TForm { fmCopy, fmAbsolute, fmDecEcx, fmJump };
 
 struct TInstruction {
     int Offset;
@@ -42,27 +42,27 @@ TInstruction Decode(const TCodeBytes& code, int offset) {
     };
     switch (first) {
     case 0x9B: case 0x9E: case 0xC3:  // FWAIT, SAHF, RET
-        return make(1, TForm::Copy);
+        return make(1, TForm::fmCopy);
     case 0x49:  // DEC ECX
-        return make(1, TForm::DecEcx);
+        return make(1, TForm::fmDecEcx);
     case 0x74: case 0x75: case 0x7F: case 0xEB:  // JE, JNE, JG, JMP rel8
-        return make(2, TForm::Jump);
-    case 0x31: if (second == 0xD2) return make(2, TForm::Copy); break;  // XOR EDX, EDX
-    case 0xF7: if (second == 0xD9) return make(2, TForm::Copy); break;  // NEG ECX
-    case 0x83: if (second == 0xF9 || second == 0xFA) return make(3, TForm::Copy); break;  // CMP ECX/EDX, imm8
-    case 0xBA: return make(5, TForm::Copy);  // MOV EDX, imm32
-    case 0x8B: if (second == 0x0D) return make(6, TForm::Absolute); break;  // MOV ECX, [a32]
-    case 0xDB: if (second == 0x1D) return make(6, TForm::Absolute); break;  // FISTP dword [a32]
-    case 0xDD: if (second == 0x05) return make(6, TForm::Absolute); break;  // FLD qword [a32]
+        return make(2, TForm::fmJump);
+    case 0x31: if (second == 0xD2) return make(2, TForm::fmCopy); break;  // XOR EDX, EDX
+    case 0xF7: if (second == 0xD9) return make(2, TForm::fmCopy); break;  // NEG ECX
+    case 0x83: if (second == 0xF9 || second == 0xFA) return make(3, TForm::fmCopy); break;  // CMP ECX/EDX, imm8
+    case 0xBA: return make(5, TForm::fmCopy);  // MOV EDX, imm32
+    case 0x8B: if (second == 0x0D) return make(6, TForm::fmAbsolute); break;  // MOV ECX, [a32]
+    case 0xDB: if (second == 0x1D) return make(6, TForm::fmAbsolute); break;  // FISTP dword [a32]
+    case 0xDD: if (second == 0x05) return make(6, TForm::fmAbsolute); break;  // FLD qword [a32]
     }
-    if (first >= 0xD8 && first <= 0xDF && IsKnownX87(first, second)) return make(2, TForm::Copy);
+    if (first >= 0xD8 && first <= 0xDF && IsKnownX87(first, second)) return make(2, TForm::fmCopy);
     Refuse(offset);
 }
 
 int TranslatedLength(const TInstruction& instruction) {
     switch (instruction.Form) {
-    case TForm::Absolute: return 7;
-    case TForm::DecEcx: return 2;
+    case TForm::fmAbsolute: return 7;
+    case TForm::fmDecEcx: return 2;
     default: return instruction.Length;
     }
 }
@@ -80,7 +80,7 @@ TCodeBytes TranslateToX64(const TCodeBytes& ia32) {
         translated += TranslatedLength(instruction);
         offset += instruction.Length;
     }
-    if (instructions.empty() || ia32.back() != 0xC3 || instructions.back().Form != TForm::Copy)
+    if (instructions.empty() || ia32.back() != 0xC3 || instructions.back().Form != TForm::fmCopy)
         Refuse(static_cast<int>(ia32.size()));
 
     TCodeBytes x64;
@@ -88,19 +88,19 @@ TCodeBytes TranslateToX64(const TCodeBytes& ia32) {
     for (const TInstruction& in : instructions) {
         const uint8_t* bytes = ia32.data() + in.Offset;
         switch (in.Form) {
-        case TForm::Copy:
+        case TForm::fmCopy:
             x64.insert(x64.end(), bytes, bytes + in.Length);
             break;
-        case TForm::Absolute:  // ModRM 05/0D/1D -> 04/0C/1C with SIB 25: [disp32], no base, no index
+        case TForm::fmAbsolute:  // ModRM 05/0D/1D -> 04/0C/1C with SIB 25: [disp32], no base, no index
             x64.push_back(bytes[0]);
             x64.push_back(static_cast<uint8_t>(bytes[1] - 1));
             x64.push_back(0x25);
             x64.insert(x64.end(), bytes + 2, bytes + 6);
             break;
-        case TForm::DecEcx:
+        case TForm::fmDecEcx:
             x64.insert(x64.end(), {0xFF, 0xC9});
             break;
-        case TForm::Jump: {
+        case TForm::fmJump: {
             const int target = in.Offset + 2 + static_cast<int8_t>(bytes[1]);
             if (target < 0 || target >= static_cast<int>(ia32.size()) || targetOffset[target] < 0) Refuse(in.Offset);
             const int distance = targetOffset[target] - (static_cast<int>(x64.size()) + 2);
