@@ -39,14 +39,14 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
              const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r), Cv = MakeWorkingRow(r),
-                      Dv = MakeWorkingRow(r), Ev = MakeWorkingRow(r), Pv = MakeWorkingRow(r);
-    double* const s = Sv->Data();
-    double* const q = Qv->Data();
-    double* const cv = Cv->Data();
-    double* const dv = Dv->Data();
-    double* const ev = Ev->Data();
-    double* const pv = Pv->Data();
+    const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r), cRow = MakeWorkingRow(r),
+                      dRow = MakeWorkingRow(r), eRow = MakeWorkingRow(r), pRow = MakeWorkingRow(r);
+    double* const s = sRow->Data();
+    double* const q = qRow->Data();
+    double* const cv = cRow->Data();
+    double* const dv = dRow->Data();
+    double* const ev = eRow->Data();
+    double* const pv = pRow->Data();
 
     StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
@@ -59,7 +59,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
         });
         // ... refitted to the true prediction error.
-        if (log.Fits()) fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
@@ -77,7 +77,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         });
         if (k < n - 1) {
             // The predicted mean refitted to the true next state.
-            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
                 for (int i = first; i < last; ++i) {

@@ -9,11 +9,11 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
              const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow Xp = MakeWorkingRow(r), Cv = MakeWorkingRow(r), Dv = MakeWorkingRow(r), Ev = MakeWorkingRow(r);
-    double* const xp = Xp->Data();
-    double* const cv = Cv->Data();
-    double* const dv = Dv->Data();
-    double* const ev = Ev->Data();
+    const TWorkingRow xpRow = MakeWorkingRow(r), cRow = MakeWorkingRow(r), dRow = MakeWorkingRow(r), eRow = MakeWorkingRow(r);
+    double* const xp = xpRow->Data();
+    double* const cv = cRow->Data();
+    double* const dv = dRow->Data();
+    double* const ev = eRow->Data();
 
     for (int k = 0; k < n; ++k) {
         const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
@@ -30,7 +30,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 dv[i] = y[i] - CallCompiled(w.B);
             }
         });
-        if (log.Fits()) fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
@@ -41,7 +41,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             }
         });
         if (k < n - 1) {
-            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
             work.ForColumns(r, [&](const TWorld&, int first, int last) {
                 for (int i = first; i < last; ++i) xp[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
             });

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/Generator.h"
+#include "engine/Random.h"
 
 // The AVX2 and the plain forms are chosen at load time by a resolver, which
 // ThreadSanitizer would instrument before it is ready: its build keeps the plain one.

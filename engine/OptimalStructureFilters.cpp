@@ -12,9 +12,9 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
              const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r);
-    double* const s = Sv->Data();
-    double* const q = Qv->Data();
+    const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r);
+    double* const s = sRow->Data();
+    double* const q = qRow->Data();
 
     StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
@@ -50,14 +50,14 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
              const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow Sv = MakeWorkingRow(r), Qv = MakeWorkingRow(r), Zv = MakeWorkingRow(r),
-                      Cv = MakeWorkingRow(r), Dv = MakeWorkingRow(r), Ev = MakeWorkingRow(r);
-    double* const s = Sv->Data();
-    double* const q = Qv->Data();
-    double* const zv = Zv->Data();
-    double* const cv = Cv->Data();
-    double* const dv = Dv->Data();
-    double* const ev = Ev->Data();
+    const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r), zRow = MakeWorkingRow(r),
+                      cRow = MakeWorkingRow(r), dRow = MakeWorkingRow(r), eRow = MakeWorkingRow(r);
+    double* const s = sRow->Data();
+    double* const q = qRow->Data();
+    double* const zv = zRow->Data();
+    double* const cv = cRow->Data();
+    double* const dv = dRow->Data();
+    double* const ev = eRow->Data();
 
     StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
@@ -68,7 +68,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
         });
-        if (log.Fits()) fits.Correction = FitLine(*Cv, 0, *Dv, 0);
+        if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
         work.ForColumns(r, [&](const TWorld&, int first, int last) {
             for (int i = first; i < last; ++i) est[i] = (s[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
         });
@@ -84,7 +84,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             }
         });
         if (k < n - 1) {
-            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *Ev, 0);
+            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
                 c.P = fits.ResidualVariance;

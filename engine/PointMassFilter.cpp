@@ -74,7 +74,7 @@ void TPointMassFilter::Predictive(int first, int stride, int count, double* out)
     }
     std::fill(out, out + count, 0.0);
     FWork += static_cast<double>(FPrior.Values.size()) * count;
-    if (FWork > FLimits.MaxWork) throw EPointMassLost{EPointMassLost::TooLong, -1};
+    if (FWork > FLimits.MaxWork) throw EPointMassLost{EPointMassLost::rsTooLong, -1};
     const double x0 = t.X(first);
     double lastInverse = 0.0, shrink = 0.0;
     for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
@@ -133,7 +133,7 @@ void TPointMassFilter::Posterior(int first, int stride, int count, double* out, 
     for (int i = 0; i < count; ++i) {
         const double exponent =
             (logLikelihoods ? logLikelihoods[i] : LogLikelihood(first + i * stride)) - FReference;
-        if (exponent > 600.0) throw EPointMassLost{EPointMassLost::Vanished, -1};
+        if (exponent > 600.0) throw EPointMassLost{EPointMassLost::rsVanished, -1};
         out[i] *= std::exp(exponent);
     }
 }
@@ -145,11 +145,11 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
     // Where predictive (taken as Gaussian) and likelihood leave mass: the first window.
     const double reachLow = (mean - FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
     const double reachHigh = (mean + FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
-    if (!(reachHigh >= 0.0 && reachLow <= last)) throw EPointMassLost{EPointMassLost::Escaped, step};
+    if (!(reachHigh >= 0.0 && reachLow <= last)) throw EPointMassLost{EPointMassLost::rsEscaped, step};
     const int lo = static_cast<int>(std::floor(std::max(reachLow, 0.0)));
     const int hi = static_cast<int>(std::ceil(std::min(reachHigh, static_cast<double>(last))));
     const int candidates = (hi - lo) / stride + 1;
-    if (candidates > 4 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
+    if (candidates > 4 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, step};
     FLogLikelihoods.resize(candidates);
     FScratch.resize(candidates);
     double best = -1e300;
@@ -172,7 +172,7 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
     Posterior(w.First, stride, to - from + 1, w.Values.data(), FLogLikelihoods.data() + from);
     for (;;) {
         const double peak = *std::max_element(w.Values.begin(), w.Values.end());
-        if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::Vanished, step};
+        if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::rsVanished, step};
         const int count = static_cast<int>(w.Values.size());
         const int grow = std::max(4, count / 4);
         bool grew = false;
@@ -202,7 +202,7 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
                 grew = true;
             }
         }
-        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::TooWide, step};
+        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, step};
         if (!grew) break;
     }
 }
@@ -235,7 +235,7 @@ void TPointMassFilter::Step(double y, int step, double& estimate, TPointMassDiag
             const std::vector<double>& u = FPosterior.Values;
             total = 0.0;
             for (double value : u) total += value;
-            if (!(total > 0.0) || !std::isfinite(total)) throw EPointMassLost{EPointMassLost::Vanished, step};
+            if (!(total > 0.0) || !std::isfinite(total)) throw EPointMassLost{EPointMassLost::rsVanished, step};
             const double peak = *std::max_element(u.begin(), u.end());
             m = 0.0;
             for (std::size_t p = 0; p < u.size(); ++p) m += u[p] / total * t.X(FPosterior.Index(p));

@@ -51,7 +51,7 @@ struct TPointMassDiagnostics {
 // Thrown when a posterior cannot be represented on the table, or carrying it
 // would take more than the limits allow.
 struct EPointMassLost {
-    enum TReason { Escaped, TooWide, TooLong, Vanished };
+    enum TReason { rsEscaped, rsTooWide, rsTooLong, rsVanished };
     TReason Reason;
     int Step;  // the step at which it happened (0-based)
 };

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/GaussianSum.h"
-#include "engine/Generator.h"
 
 uint32_t RandomState = 0;
 

@@ -8,6 +8,12 @@
 // The whole state of the generator; process-wide, kept between runs.
 extern uint32_t RandomState;
 
+// One step of the generator: state * kMultiplier + kIncrement (mod 2^32); a
+// uniform is the new state * kTwoToMinus32.
+inline constexpr uint32_t kMultiplier = 134775813;
+inline constexpr uint32_t kIncrement = 1;
+inline constexpr double kTwoToMinus32 = 0x1p-32;
+
 // A generator of one worker thread. While a scope lives, the draws and
 // uniforms of the thread that made it use and advance Scope.State instead of
 // RandomState; the draws are the same doubles the process-wide generator

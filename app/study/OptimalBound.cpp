@@ -126,10 +126,10 @@ std::string LostMessage(const EPointMassLost& lost) {
     const TOptimalTexts& t = OptimalTexts();
     const std::string step = std::to_string(lost.Step);
     switch (lost.Reason) {
-    case EPointMassLost::Escaped: return OptimalUnavailable(t.Escaped, {step});
-    case EPointMassLost::TooWide: return OptimalUnavailable(t.TooWide, {step});
-    case EPointMassLost::TooLong: return OptimalUnavailable(t.TooLong);
-    case EPointMassLost::Vanished: break;
+    case EPointMassLost::rsEscaped: return OptimalUnavailable(t.Escaped, {step});
+    case EPointMassLost::rsTooWide: return OptimalUnavailable(t.TooWide, {step});
+    case EPointMassLost::rsTooLong: return OptimalUnavailable(t.TooLong);
+    case EPointMassLost::rsVanished: break;
     }
     return OptimalUnavailable(t.Vanished, {step});
 }
@@ -226,7 +226,7 @@ private:
     TPass Checked(TPass pass) const {
         if (pass.Stopped) throw TUnavailable{OptimalUnavailable(OptimalTexts().Stopped)};
         if (pass.Fault) throw TUnavailable{FaultMessage(pass.Fault)};
-        if (pass.Lost && pass.Lost->Reason != EPointMassLost::Escaped) throw TUnavailable{LostMessage(*pass.Lost)};
+        if (pass.Lost && pass.Lost->Reason != EPointMassLost::rsEscaped) throw TUnavailable{LostMessage(*pass.Lost)};
         return pass;
     }
 

@@ -69,9 +69,9 @@ TEST(PointMassFilter, PosteriorOffTheTableOrTooWideIsLost) {
         int Step;
     } cases[] = {
         // The prior N(0, 1) lies far left of a table on [50, 60].
-        {LinearTable(50.0, 60.0, 0.01), {}, EPointMassLost::Escaped, 0},
-        {LinearTable(-30.0, 30.0, 0.01), {5, 1e9}, EPointMassLost::TooWide, 0},
-        {LinearTable(-30.0, 30.0, 0.01), {5000, 100.0}, EPointMassLost::TooLong, 1},
+        {LinearTable(50.0, 60.0, 0.01), {}, EPointMassLost::rsEscaped, 0},
+        {LinearTable(-30.0, 30.0, 0.01), {5, 1e9}, EPointMassLost::rsTooWide, 0},
+        {LinearTable(-30.0, 30.0, 0.01), {5000, 100.0}, EPointMassLost::rsTooLong, 1},
     };
     for (const TCase& c : cases) {
         TPointMassFilter filter(c.Table, {12.0, 32.0}, c.Limits, 1.5);
