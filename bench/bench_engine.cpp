@@ -41,14 +41,14 @@ TStudyInput StableStudy() {
 }
 
 // The seven formulas in compiling order: a, b, tau, theta, h, F, G.
-using TFormulaSet = std::array<TCompiledFunction, FormulaCount>;
+using TFormulaSet = std::array<TCompiledFunction, fiCount>;
 
 const TFormulaSet kCppFormulas = {formulas::LinearA,     formulas::LinearB, formulas::LinearTau,
                                   formulas::LinearTheta, formulas::LinearH, formulas::LinearF,
                                   formulas::One};
 
 struct TCompiledSet {
-    std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount> Compilers;
+    std::array<std::unique_ptr<TExpressionAnalyzer>, fiCount> Compilers;
     TFormulaSet Code{};
 };
 
@@ -57,12 +57,12 @@ TCompiledSet& Compiled() {
         TCompiledSet s;
         const TStudyInput input = StableStudy();
         TModelVariables& c = ModelVariables();
-        double* cells[FormulaCount][2] = {{&c.X, &c.V}, {&c.X, &c.W}, {&c.Z, &c.P}, {&c.Z, &c.P},
+        double* cells[fiCount][2] = {{&c.X, &c.V}, {&c.X, &c.W}, {&c.Z, &c.P}, {&c.Z, &c.P},
                                           {&c.S, &c.Q}, {&c.S, &c.Q}, {&c.S, &c.Q}};
-        const char* names[FormulaCount][2] = {{"X", "V"}, {"X", "W"}, {"Z", "P"}, {"Z", "P"},
+        const char* names[fiCount][2] = {{"X", "V"}, {"X", "W"}, {"Z", "P"}, {"Z", "P"},
                                               {"S", "Q"}, {"S", "Q"}, {"S", "Q"}};
         TFloatingPointTraps traps;
-        for (int f = 0; f < FormulaCount; ++f) {
+        for (int f = 0; f < fiCount; ++f) {
             s.Compilers[f] = std::make_unique<TExpressionAnalyzer>(input.Formulas[f]);
             s.Compilers[f]->BindVariable(names[f][0], cells[f][0]);
             s.Compilers[f]->BindVariable(names[f][1], cells[f][1]);
@@ -100,7 +100,7 @@ void BM_WholeRun(benchmark::State& state) {
 // statistics, the five filters with their error statistics.
 struct TPipeline {
     TMatrix States{kSteps, kRealizations, ""}, Measurements{kSteps, kRealizations, ""};
-    std::array<FilterResult, FilterCount> Results{};
+    std::array<FilterResult, kFilterCount> Results{};
     ~TPipeline() {
         for (auto& r : Results) ReleaseFilterResult(r);
     }
@@ -128,7 +128,7 @@ struct TPipeline {
         TVector mean(kSteps, ""), variance(kSteps, "");
         FillRowMeans(States, mean);
         FillRowVariances(States, variance);
-        for (int i = 0; i < FilterCount; ++i) Filter(i, f);
+        for (int i = 0; i < kFilterCount; ++i) Filter(i, f);
     }
 };
 
@@ -163,7 +163,7 @@ void BM_Filter(benchmark::State& state) {
     TFloatingPointTraps traps;
     pipeline.Simulate(f);
     for (auto _ : state) pipeline.Filter(index, f);
-    static const char* const names[FilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
+    static const char* const names[kFilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
     state.SetLabel(names[index]);
 }
 
@@ -200,7 +200,7 @@ void BM_FormulaCall(benchmark::State& state) {
 BENCHMARK(BM_WholeRun)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Pipeline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Simulation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Filter)->DenseRange(0, FilterCount - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Filter)->DenseRange(0, kFilterCount - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GaussNaiveLoop);
 BENCHMARK(BM_GaussRandom);
 BENCHMARK(BM_FormulaCall)->Arg(1)->Arg(0);

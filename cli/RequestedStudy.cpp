@@ -35,7 +35,7 @@ TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
         }
         // Running the defaults would pass them off as the file's study.
         if (!heldStudy) throw TUsageError(Cp1251ToUtf8(NoStudyMessage(*request.StudyFile)));
-        KeepCountsInRange(study, NormalLimits);
+        KeepCountsInRange(study, kNormalLimits);
     }
     if (request.Steps) study.Steps = *request.Steps;
     if (request.Iterations) study.Iterations = *request.Iterations;

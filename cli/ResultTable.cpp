@@ -14,7 +14,7 @@ namespace {
 
 // ---- Texts of the table ------------------------------------------------------
 
-const char* const kFilterCaptions[FilterCount] = {
+const char* const kFilterCaptions[kFilterCount] = {
     "Абсолютно оптимальный фильтр",         "Модифицированный абсолютно опт. фильтр",
     "Двухшаговый условно оптимальный фильтр", "Фильтр оптимальной структуры",
     "Модифицированный фильтр опт. структуры",
@@ -60,7 +60,7 @@ void PrintOptimalTable(std::ostream& out, const TVector& stateMean, const TVecto
         TRow row{std::to_string(k), RealToText(stateMean.GetElement(k)), RealToText(stateVariance.GetElement(k)),
                  RealToText(bound->Result.MeanError->GetElement(k)),
                  RealToText(bound->Result.ErrorVariance->GetElement(k)), RealToText(optimal)};
-        for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k) / optimal));
+        for (int i = 0; i < kFilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k) / optimal));
         rows.push_back(row);
     }
     PrintRows(out, rows);
@@ -82,7 +82,7 @@ void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector
     for (int k = 0; k < stateMean.Rows(); ++k) {
         TRow row{std::to_string(k), RealToText(stateMean.GetElement(k)), RealToText(stateVariance.GetElement(k))};
         if (filter < 0) {
-            for (int i = 0; i < FilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k)));
+            for (int i = 0; i < kFilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k)));
         } else {
             const FilterResult& chosen = filterOf(filter);
             row.push_back(RealToText(chosen.MeanError->GetElement(k)));

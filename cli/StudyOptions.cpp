@@ -12,7 +12,7 @@ namespace {
 // A count override passes the window's own check of its field, with its message.
 int CheckedCount(const std::string& text, const std::string& fieldName, int32_t low, int32_t high) {
     const std::string cp1251 = Utf8ToCp1251(text);
-    if (const auto warning = CheckIntegerField(cp1251, fieldName, low, high, ClosedInterval))
+    if (const auto warning = CheckIntegerField(cp1251, fieldName, low, high, kClosedInterval))
         throw TUsageError(Cp1251ToUtf8(*warning));
     int32_t value = 0;
     TextToInteger(cp1251, value);
@@ -24,17 +24,17 @@ std::string CountHelp(const std::string& what, int low, int high) {
 }
 
 const bool steps = RegisterBatchOption(
-    {"--steps", "N", CountHelp("число шагов N", NormalLimits.StepsMin, NormalLimits.StepsMax), TBatchMode::Run, 10,
+    {"--steps", "N", CountHelp("число шагов N", kNormalLimits.StepsMin, kNormalLimits.StepsMax), TBatchMode::Run, 10,
      [](TBatchRequest& request, const std::string& value) {
          request.Steps =
-             CheckedCount(value, RunTexts().StepsField, NormalLimits.StepsMin, NormalLimits.StepsMax);
+             CheckedCount(value, RunTexts().StepsField, kNormalLimits.StepsMin, kNormalLimits.StepsMax);
      }});
 
 const bool iterations = RegisterBatchOption(
-    {"--iterations", "R", CountHelp("число реализаций R", NormalLimits.IterationsMin, NormalLimits.IterationsMax),
+    {"--iterations", "R", CountHelp("число реализаций R", kNormalLimits.IterationsMin, kNormalLimits.IterationsMax),
      TBatchMode::Run, 20, [](TBatchRequest& request, const std::string& value) {
          request.Iterations =
-             CheckedCount(value, RunTexts().IterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax);
+             CheckedCount(value, RunTexts().IterationsField, kNormalLimits.IterationsMin, kNormalLimits.IterationsMax);
      }});
 
 const bool fixing = RegisterBatchOption({"--fixing", "0|1", "фиксация параметров: 1 вкл., 0 выкл.", TBatchMode::Run, 30,
@@ -46,14 +46,14 @@ const bool fixing = RegisterBatchOption({"--fixing", "0|1", "фиксация п
 
 const bool validation = RegisterBatchOption(
     {"--validation", "[R2]",
-     CountHelp("проверочная выборка: R2 новых реализаций", NormalLimits.IterationsMin, NormalLimits.IterationsMax) +
+     CountHelp("проверочная выборка: R2 новых реализаций", kNormalLimits.IterationsMin, kNormalLimits.IterationsMax) +
          ", без R2 — R",
      TBatchMode::Run, 35,
      [](TBatchRequest& request, const std::string& value) {
          request.Validation = true;
          if (!value.empty())
              request.ValidationIterations = CheckedCount(value, RunTexts().ValidationIterationsField,
-                                                         NormalLimits.IterationsMin, NormalLimits.IterationsMax);
+                                                         kNormalLimits.IterationsMin, kNormalLimits.IterationsMax);
      },
      true});
 

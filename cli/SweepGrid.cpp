@@ -42,8 +42,8 @@ void CheckCounts(const TSweepAxis& axis) {
             throw TUsageError("ось " + axis.Name + ": значение " + ExactNumberText(value) + " не целое");
         const std::string text = value < 1e9 && value > -1e9 ? std::to_string(static_cast<long long>(value)) : "";
         const auto warning =
-            CheckIntegerField(text, field, steps ? NormalLimits.StepsMin : NormalLimits.IterationsMin,
-                              steps ? NormalLimits.StepsMax : NormalLimits.IterationsMax, ClosedInterval);
+            CheckIntegerField(text, field, steps ? kNormalLimits.StepsMin : kNormalLimits.IterationsMin,
+                              steps ? kNormalLimits.StepsMax : kNormalLimits.IterationsMax, kClosedInterval);
         if (warning) throw TUsageError("ось " + axis.Name + ": " + Cp1251ToUtf8(*warning));
     }
 }

@@ -10,5 +10,5 @@
 // Row 0 the steps k, then I[e](k) of the five filters in run order, and of the
 // bound after them when there is one and it is available.
 std::unique_ptr<TMatrix> MakeCriteriaData(const std::string& title,
-                                          const std::array<const FilterResult*, FilterCount>& filters,
+                                          const std::array<const FilterResult*, kFilterCount>& filters,
                                           const TOptimalBound* bound);

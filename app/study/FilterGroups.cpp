@@ -18,7 +18,7 @@ namespace {
 
 // The filters' relative cost per realization and step, as measured on the
 // linear study (AOF, MAOF, DUOF, FOS, MFOS).
-constexpr std::array<int, FilterCount> kFilterCost{6, 5, 3, 4, 5};
+constexpr std::array<int, kFilterCount> kFilterCost{6, 5, 3, 4, 5};
 
 int CostOf(int first, int count) {
     int cost = 0;
@@ -27,7 +27,7 @@ int CostOf(int first, int count) {
 }
 
 // Where each filter ends up, for the failure and the progress.
-enum class TFilterState { Waiting, Done, Failed, Stopped };
+enum class TFilterState { fsWaiting, fsDone, fsFailed, fsStopped };
 
 }  // namespace
 
@@ -39,16 +39,16 @@ std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, i
 }
 
 std::vector<TFilterGroup> PlanFilterGroups(int threads) {
-    const int groups = std::clamp(threads, 1, FilterCount);
+    const int groups = std::clamp(threads, 1, kFilterCount);
     // Consecutive filters, the split with the smallest largest cost.
     std::vector<TFilterGroup> best;
     int bestCost = 0;
-    for (unsigned cuts = 0; cuts < (1u << (FilterCount - 1)); ++cuts) {
+    for (unsigned cuts = 0; cuts < (1u << (kFilterCount - 1)); ++cuts) {
         if (__builtin_popcount(cuts) != groups - 1) continue;
         std::vector<TFilterGroup> plan;
         int first = 0, largest = 0;
-        for (int f = 0; f < FilterCount; ++f)
-            if (f == FilterCount - 1 || (cuts >> f & 1u)) {
+        for (int f = 0; f < kFilterCount; ++f)
+            if (f == kFilterCount - 1 || (cuts >> f & 1u)) {
                 plan.push_back({first, f + 1 - first, 1});
                 largest = std::max(largest, CostOf(first, f + 1 - first));
                 first = f + 1;
@@ -59,7 +59,7 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
         }
     }
     // The threads beyond one per group go by cost, largest remainder first.
-    const int spare = threads - groups, total = CostOf(0, FilterCount);
+    const int spare = threads - groups, total = CostOf(0, kFilterCount);
     int given = 0;
     std::vector<std::pair<int, int>> remainders;
     for (int g = 0; g < groups; ++g) {
@@ -97,32 +97,32 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
     const std::vector<TFilterGroup> plan = PlanFilterGroups(static_cast<int>(worlds.size()));
     const int realizations = results.FStates->Cols();
     std::mutex mutex;
-    std::array<TFilterState, FilterCount> state{};
-    std::array<std::exception_ptr, FilterCount> failure{};
+    std::array<TFilterState, kFilterCount> state{};
+    std::array<std::exception_ptr, kFilterCount> failure{};
     int firstShown = 0;
 
     // A group's filters in order until the first that does not succeed.
     const auto runGroup = [&](const TFilterGroup& group, int firstWorld) {
         std::unique_ptr<TColumnWork> work;
         for (int index = group.First; index < group.First + group.Count; ++index) {
-            TFilterState outcome = TFilterState::Done;
+            TFilterState outcome = TFilterState::fsDone;
             std::exception_ptr fault;
             try {
                 if (watch.Requested().load()) throw TStopRequest{};
                 if (!work) work = MakeColumnWork(worlds, firstWorld, group.Threads, watch, realizations);
                 RunFilter(*work, index, results, fits);
             } catch (const TStopRequest&) {
-                outcome = TFilterState::Stopped;
+                outcome = TFilterState::fsStopped;
             } catch (...) {
-                outcome = TFilterState::Failed;
+                outcome = TFilterState::fsFailed;
                 fault = std::current_exception();
             }
             std::lock_guard lock(mutex);
             state[index] = outcome;
             failure[index] = fault;
-            while (firstShown < FilterCount && state[firstShown] == TFilterState::Done) ++firstShown;
-            if (firstShown < FilterCount) shown(firstShown);
-            if (outcome != TFilterState::Done) return;
+            while (firstShown < kFilterCount && state[firstShown] == TFilterState::fsDone) ++firstShown;
+            if (firstShown < kFilterCount) shown(firstShown);
+            if (outcome != TFilterState::fsDone) return;
         }
     };
 
@@ -146,10 +146,10 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
     for (const auto& [g, world] : unstarted) runGroup(plan[g], world);
     for (std::thread& thread : threads) thread.join();
 
-    for (int index = 0; index < FilterCount; ++index) {
+    for (int index = 0; index < kFilterCount; ++index) {
         failed = index;
-        if (state[index] == TFilterState::Failed) std::rethrow_exception(failure[index]);
-        if (state[index] != TFilterState::Done) throw TStopRequest{};
+        if (state[index] == TFilterState::fsFailed) std::rethrow_exception(failure[index]);
+        if (state[index] != TFilterState::fsDone) throw TStopRequest{};
     }
     failed = -1;
 }

@@ -31,7 +31,7 @@ std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, i
                                             TStopWatch& watch, int realizations);
 
 // What each of the five filters fitted on the run's realizations.
-using TTrainedFits = std::array<TFilterFits, FilterCount>;
+using TTrainedFits = std::array<TFilterFits, kFilterCount>;
 
 // One filter (0..4 = AOF..MFOS) on the given realizations with its error
 // statistics into record; what it fits goes through log.

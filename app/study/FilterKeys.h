@@ -6,6 +6,6 @@
 
 #include "app/study/ModellingRun.h"
 
-inline constexpr std::array<std::string_view, FilterCount> FilterKeys = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
+inline constexpr std::array<std::string_view, kFilterCount> FilterKeys = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
 // The optimal-filter bound's key.
 inline constexpr std::string_view OptimalKey = "OPT";

@@ -12,14 +12,14 @@
 enum CheckKind : int { ckIdentifier = 0, ckInteger = 1, ckReal = 2, ckText = 3 };
 
 // A closed interval [low, high], as every count field is checked.
-inline constexpr SetBounds ClosedInterval = bfLowerGiven | bfLowerClosed | bfUpperGiven | bfUpperClosed;
+inline constexpr SetBounds kClosedInterval = bfLowerGiven | bfLowerClosed | bfUpperGiven | bfUpperClosed;
 
 // The ranges of the steps and realizations fields and spinners; lab mode lowers the maxima.
 struct TCountLimits {
     int StepsMin, StepsMax, IterationsMin, IterationsMax;
 };
-inline constexpr TCountLimits NormalLimits{2, 100, 10, 30000};
-inline constexpr TCountLimits LabLimits{2, 8, 10, 1000};
+inline constexpr TCountLimits kNormalLimits{2, 100, 10, 30000};
+inline constexpr TCountLimits kLabLimits{2, 8, 10, 1000};
 
 // Each returns the warning when the text fails, nothing when it passes.
 // Number texts are read as their first 255 characters.

@@ -11,7 +11,7 @@ namespace {
 
 // The blocks as the messages name them: the seven formulas, then the constants.
 std::string BlockName(int block) {
-    static const char* const names[FormulaCount + 1] = {
+    static const char* const names[fiCount + 1] = {
         "a(X, V)", "b(X, W)", "tau(z, P)", "theta(z, P)", "h(s, Q)", "F(s, Q)", "G(s, Q)", "констант",
     };
     return Cp1251(names[block]);
@@ -111,6 +111,6 @@ private:
 
 void ReadLabFile(const std::filesystem::path& file, TLabFile& lab) {
     TLabReader reader(file);
-    for (int block = 0; block < FormulaCount; ++block) reader.ReadBlock(block, lab.Formulas[block]);
-    reader.ReadBlock(FormulaCount, lab.ConstantNames);
+    for (int block = 0; block < fiCount; ++block) reader.ReadBlock(block, lab.Formulas[block]);
+    reader.ReadBlock(fiCount, lab.ConstantNames);
 }

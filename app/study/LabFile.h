@@ -14,7 +14,7 @@
 #include "platform/Exceptions.h"
 
 struct TLabFile {
-    std::array<std::vector<std::string>, FormulaCount> Formulas;  // offered formula texts per field
+    std::array<std::vector<std::string>, fiCount> Formulas;  // offered formula texts per field
     std::vector<std::string> ConstantNames;
 };
 

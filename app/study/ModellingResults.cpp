@@ -5,7 +5,7 @@
 
 namespace {
 
-FilterResult TModellingResults::* const kFilterRecords[FilterCount] = {
+FilterResult TModellingResults::* const kFilterRecords[kFilterCount] = {
     &TModellingResults::FResultAOF, &TModellingResults::FResultMAOF, &TModellingResults::FResultDUOF,
     &TModellingResults::FResultFOS, &TModellingResults::FResultMFOS};
 
@@ -22,13 +22,13 @@ TValidationResults::~TValidationResults() {
 
 bool TModellingResults::Complete() const {
     if (!FStates || !FMeasurements || !FStateMean || !FStateVariance || !DispersionData || !CriteriaData) return false;
-    for (int i = 0; i < FilterCount; ++i)
+    for (int i = 0; i < kFilterCount; ++i)
         if (!Filled(Filter(i))) return false;
     return true;
 }
 
 const FilterResult& TModellingResults::Filter(int index) const {
-    if (index < 0 || index >= FilterCount) throw EListError(RunTexts().NoSuchFilter);
+    if (index < 0 || index >= kFilterCount) throw EListError(RunTexts().NoSuchFilter);
     return this->*kFilterRecords[index];
 }
 
@@ -41,7 +41,7 @@ void TModellingResults::Clear() {
     ReleaseObject(FStateVariance);
     ReleaseObject(FStates);
     ReleaseObject(FMeasurements);
-    for (int i = 0; i < FilterCount; ++i) ReleaseFilterResult(Filter(i));
+    for (int i = 0; i < kFilterCount; ++i) ReleaseFilterResult(Filter(i));
     ReleaseObject(DispersionData);
     ReleaseObject(CriteriaData);
     Optimal.reset();
@@ -50,6 +50,6 @@ void TModellingResults::Clear() {
 }
 
 const std::string& FilterName(int index) {
-    if (index < 0 || index >= FilterCount) throw EListError(RunTexts().NoSuchFilter);
+    if (index < 0 || index >= kFilterCount) throw EListError(RunTexts().NoSuchFilter);
     return RunTexts().FilterNames[index];
 }

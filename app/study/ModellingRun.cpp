@@ -56,11 +56,11 @@ int ThreadsFor(const TRunControl& control) {
 std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
     const TRunTexts& t = RunTexts();
     for (const auto& [count, name, low, high] :
-         {std::tuple{input.Steps, &t.StepsField, NormalLimits.StepsMin, NormalLimits.StepsMax},
-          std::tuple{input.Iterations, &t.IterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax},
-          std::tuple{input.Validation ? ValidationIterations(input) : NormalLimits.IterationsMin,
-                     &t.ValidationIterationsField, NormalLimits.IterationsMin, NormalLimits.IterationsMax}})
-        if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, ClosedInterval))
+         {std::tuple{input.Steps, &t.StepsField, kNormalLimits.StepsMin, kNormalLimits.StepsMax},
+          std::tuple{input.Iterations, &t.IterationsField, kNormalLimits.IterationsMin, kNormalLimits.IterationsMax},
+          std::tuple{input.Validation ? ValidationIterations(input) : kNormalLimits.IterationsMin,
+                     &t.ValidationIterationsField, kNormalLimits.IterationsMin, kNormalLimits.IterationsMax}})
+        if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, kClosedInterval))
             return TRunFailure{t.Initialization, *warning};
     return std::nullopt;
 }
@@ -68,7 +68,7 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
 // Each formula's names go to their cells first, then every constant in list
 // order: a later binding of a name replaces an earlier one.
 void CompileFormulas(const TStudyInput& input, const TSSList& constants, TRunWorlds& worlds, TProgress& progress) {
-    for (int f = 0; f < FormulaCount; ++f) {
+    for (int f = 0; f < fiCount; ++f) {
         progress.Enter(RunTexts().Compiling[f]);
         progress.FormulaText = input.Formulas[f];
         worlds.Compile(f, progress.FormulaText, constants, [&] { progress.Check(); });
@@ -81,7 +81,7 @@ void CompileFormulas(const TStudyInput& input, const TSSList& constants, TRunWor
 void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch, TModellingResults& results,
                 TProgress& progress, TTrainedFits* fits) {
     if (serial) {
-        for (int index = 0; index < FilterCount; ++index) {
+        for (int index = 0; index < kFilterCount; ++index) {
             progress.Enter(RunTexts().Filters[index]);
             RunFilter(*serial, index, results, fits);
         }
@@ -126,8 +126,8 @@ void BuildPlotData(TModellingResults& results, TProgress& progress) {
         results.DispersionData->SetElement(1, k, results.FStateVariance->GetElement(k));
     }
     progress.Enter(t.CriteriaPlot);
-    std::array<const FilterResult*, FilterCount> filters{};
-    for (int index = 0; index < FilterCount; ++index) filters[index] = &results.Filter(index);
+    std::array<const FilterResult*, kFilterCount> filters{};
+    for (int index = 0; index < kFilterCount; ++index) filters[index] = &results.Filter(index);
     results.CriteriaData = MakeCriteriaData(t.CriteriaTitle, filters, results.Optimal.get()).release();
 }
 

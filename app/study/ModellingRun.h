@@ -63,7 +63,7 @@ struct TModellingResults {
 };
 
 // The number of filters and their short names in run order (CP1251): "АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС".
-inline constexpr int FilterCount = 5;
+inline constexpr int kFilterCount = 5;
 const std::string& FilterName(int index);
 
 // How a caller steers a run from another thread. The run reads Threads once at

@@ -87,9 +87,9 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
                          ScriptNumberLine("iterations", input.Iterations);
     if (results.Seed) script += ScriptNumberLine("seed", *results.Seed);
     script += ScriptArrayLine("xmean", results.FStateMean) + ScriptArrayLine("xdisp", results.FStateVariance);
-    static const char* const names[FilterCount][2] = {
+    static const char* const names[kFilterCount][2] = {
         {"meaof", "deaof"}, {"memaof", "demaof"}, {"meduof", "deduof"}, {"mefos", "defos"}, {"memfos", "demfos"}};
-    for (int i = 0; i < FilterCount; ++i) {
+    for (int i = 0; i < kFilterCount; ++i) {
         const FilterResult& filter = results.Filter(i);
         script += ScriptArrayLine(names[i][0], filter.MeanError) + ScriptArrayLine(names[i][1], filter.ErrorVariance);
     }
@@ -100,7 +100,7 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
         script += ScriptNumberLine("viterations", validation->Iterations) +
                   ScriptArrayLine("vxmean", validation->StateMean.get()) +
                   ScriptArrayLine("vxdisp", validation->StateVariance.get());
-        for (int i = 0; i < FilterCount; ++i)
+        for (int i = 0; i < kFilterCount; ++i)
             script += ScriptArrayLine(std::string("v") + names[i][0], validation->Filters[i].MeanError) +
                       ScriptArrayLine(std::string("v") + names[i][1], validation->Filters[i].ErrorVariance);
         if (validation->Optimal && validation->Optimal->Available())

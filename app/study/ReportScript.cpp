@@ -6,7 +6,7 @@
 
 namespace {
 
-const char* const LineEnd = "\r\n";
+const char* const kLineEnd = "\r\n";
 
 // Control characters cannot stand in a string literal as they are (a line
 // break ends the script with an error and the page loses its tables), so they
@@ -32,11 +32,11 @@ std::string ScriptTextLine(const std::string& name, const std::string& text) {
             line += c;
         }
     }
-    return line + "\";" + LineEnd;
+    return line + "\";" + kLineEnd;
 }
 
 std::string ScriptNumberLine(const std::string& name, long long value) {
-    return name + " = " + std::to_string(value) + ";" + LineEnd;
+    return name + " = " + std::to_string(value) + ";" + kLineEnd;
 }
 
 std::string ScriptNumber(double value) {
@@ -52,5 +52,5 @@ std::string ScriptArrayLine(const std::string& name, const TVector* vector) {
         if (i > 0) line += ", ";
         line += ScriptNumber(vector->GetElement(i));
     }
-    return line + ");" + LineEnd;
+    return line + ");" + kLineEnd;
 }

@@ -23,7 +23,7 @@ std::vector<double> Row(const TMatrix& matrix, int row) {
 
 std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
     std::vector<TErrorSeries> series;
-    for (int i = 0; i < FilterCount; ++i) {
+    for (int i = 0; i < kFilterCount; ++i) {
         const FilterResult& filter = results.Filter(i);
         series.push_back({FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*results.CriteriaData, 1 + i)});
     }
@@ -31,7 +31,7 @@ std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
     if (results.Optimal && results.Optimal->Available()) {
         const FilterResult& bound = results.Optimal->Result;
         series.push_back(
-            {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*results.CriteriaData, 1 + FilterCount)});
+            {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*results.CriteriaData, 1 + kFilterCount)});
     }
     return series;
 }
@@ -52,7 +52,7 @@ std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
     sample(*results.FStateMean, *results.FStateVariance, ErrorSeries(results), "");
     if (const TValidationResults* validation = results.Validation.get()) {
         std::vector<TErrorSeries> filters;
-        for (int i = 0; i < FilterCount; ++i) {
+        for (int i = 0; i < kFilterCount; ++i) {
             const FilterResult& filter = validation->Filters[i];
             filters.push_back(
                 {FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*validation->CriteriaData, 1 + i)});
@@ -60,7 +60,7 @@ std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
         if (validation->Optimal && validation->Optimal->Available()) {
             const FilterResult& bound = validation->Optimal->Result;
             filters.push_back(
-                {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*validation->CriteriaData, 1 + FilterCount)});
+                {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*validation->CriteriaData, 1 + kFilterCount)});
         }
         sample(*validation->StateMean, *validation->StateVariance, filters, " val");
     }

@@ -22,5 +22,5 @@ std::optional<uint32_t> SeedFromText(const std::string& text) {
 }
 
 std::string SeedWarning() {
-    return IntegerFieldWarning(RunTexts().SeedField, 0, UINT32_MAX, ClosedInterval);
+    return IntegerFieldWarning(RunTexts().SeedField, 0, UINT32_MAX, kClosedInterval);
 }

@@ -9,7 +9,7 @@
 struct TRunTexts {
     // Stage names, appended to a message after AtStage.
     std::string Initialization;                        // "инициализации"
-    std::array<std::string, FormulaCount> Compiling;   // "компилирования a(X, V)" ... in compiling order
+    std::array<std::string, fiCount> Compiling;   // "компилирования a(X, V)" ... in compiling order
     std::string Simulation;                            // "моделирования работы системы"
     std::array<std::string, 5> Filters;                // "синтеза АОФ" ... "синтеза МФОС"
     std::string DispersionPlot;                        // "формирования графика дисперсии"

@@ -17,7 +17,7 @@ struct TFormulaVariables {
     const char* Second;
     double TModelVariables::*SecondCell;
 };
-constexpr std::array<TFormulaVariables, FormulaCount> kVariables{{
+constexpr std::array<TFormulaVariables, fiCount> kVariables{{
     {"X", &TModelVariables::X, "V", &TModelVariables::V},
     {"X", &TModelVariables::X, "W", &TModelVariables::W},
     {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
@@ -27,7 +27,7 @@ constexpr std::array<TFormulaVariables, FormulaCount> kVariables{{
     {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
 }};
 
-constexpr std::array<TCompiledFunction TWorld::*, FormulaCount> kEntries{
+constexpr std::array<TCompiledFunction TWorld::*, fiCount> kEntries{
     &TWorld::A, &TWorld::B, &TWorld::Tau, &TWorld::Theta, &TWorld::H, &TWorld::F, &TWorld::G};
 
 }  // namespace

@@ -36,5 +36,5 @@ private:
     std::vector<TWorld> FWorlds;
     std::vector<int32_t*> FScratch;
     // Declared last: the code goes before the cells it reads.
-    std::vector<std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount>> FCompilers;
+    std::vector<std::array<std::unique_ptr<TExpressionAnalyzer>, fiCount>> FCompilers;
 };

@@ -8,10 +8,10 @@
 #include <string>
 
 // The seven formulas, in the order in which a run compiles them.
-enum TFormulaIndex : int { fiObject, fiMeasure, fiTau, fiTheta, fiH, fiF, fiG, FormulaCount };
+enum TFormulaIndex : int { fiObject, fiMeasure, fiTau, fiTheta, fiH, fiF, fiG, fiCount };
 
 struct TStudyInput {
-    std::array<std::string, FormulaCount> Formulas;
+    std::array<std::string, fiCount> Formulas;
     int Steps = 8;
     int Iterations = 1000;
     bool Fixing = true;

@@ -20,7 +20,7 @@ struct TFormulaKey {
     const std::string& Section;
     const char* Key;
 };
-const TFormulaKey kFormulaKeys[FormulaCount] = {
+const TFormulaKey kFormulaKeys[fiCount] = {
     {kSystem, "Object"}, {kSystem, "Measure"}, {kStructure, "Tau"}, {kStructure, "Theta"},
     {kStructure, "H"},   {kStructure, "F"},    {kStructure, "G"},
 };

@@ -17,7 +17,7 @@ struct TValidationResults {
     std::unique_ptr<TMatrix> Measurements; // N x R2
     std::unique_ptr<TVector> StateMean;    // M[x](k) of the validation sample
     std::unique_ptr<TVector> StateVariance;
-    std::array<FilterResult, FilterCount> Filters{};  // AOF ... MFOS on the validation sample
+    std::array<FilterResult, kFilterCount> Filters{};  // AOF ... MFOS on the validation sample
     std::unique_ptr<TOptimalBound> Optimal;  // the bound on the sample, when the study asked for it
     std::unique_ptr<TMatrix> CriteriaData;   // as the run's: 6 x N, 7 x N with an available bound;
                                              // named "Критерии I[e] на проверочной выборке"

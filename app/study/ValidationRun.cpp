@@ -28,7 +28,7 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
     v.StateVariance = std::make_unique<TVector>(n, std::string());
     FillSampleStatistics(*work, *v.States, *v.StateMean, *v.StateVariance);
 
-    for (int index = 0; index < FilterCount; ++index) {
+    for (int index = 0; index < kFilterCount; ++index) {
         enter(t.ValidationFilters[index]);
         RunFilterOn(*work, index, *v.States, *v.Measurements, v.Filters[index], TFitLog::Replaying(fits[index]));
     }
@@ -40,8 +40,8 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
     }
 
     enter(t.ValidationCriteriaPlot);
-    std::array<const FilterResult*, FilterCount> filters{};
-    for (int index = 0; index < FilterCount; ++index) filters[index] = &v.Filters[index];
+    std::array<const FilterResult*, kFilterCount> filters{};
+    for (int index = 0; index < kFilterCount; ++index) filters[index] = &v.Filters[index];
     v.CriteriaData = MakeCriteriaData(t.ValidationCriteriaTitle, filters, v.Optimal.get());
 }
 

@@ -61,7 +61,7 @@ void TfmMain::SetUpLabMode(const QStringList& arguments) {
 
 void TfmMain::LoadLab(const TLabFile& lab, bool complete) {
     const auto fields = FormulaFields();
-    for (int formula = 0; formula < FormulaCount; ++formula)
+    for (int formula = 0; formula < fiCount; ++formula)
         if (complete || !lab.Formulas[formula].empty()) LoadLabFormulas(*fields[formula], lab.Formulas[formula]);
     // LoadLabConstants.
     for (const std::string& name : lab.ConstantNames) FConstants->Add(new TScalar(name, LabConstantValue));

@@ -59,7 +59,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
 
     const TStudyInput initial = InitialStudy();
     const auto fields = FormulaFields();
-    for (int formula = 0; formula < FormulaCount; ++formula) fields[formula]->SetText(initial.Formulas[formula]);
+    for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(initial.Formulas[formula]);
     udSteps->SetPosition(initial.Steps);
     udIteration->SetPosition(initial.Iterations);
     cbFixing->setChecked(initial.Fixing);
@@ -169,6 +169,6 @@ void TfmMain::miExitClick() { close(); }
 
 void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), TMessageStyle::Information); }
 
-std::array<TFormulaField*, FormulaCount> TfmMain::FormulaFields() const {
+std::array<TFormulaField*, fiCount> TfmMain::FormulaFields() const {
     return {edObject, edMeasure, edTau, edTheta, edH, edF, edG};
 }

@@ -48,8 +48,8 @@ class TVelaModifyHint;
 struct TLabFile;
 
 // The choices of the results table and the trajectory view: the five filters, then the bound.
-inline constexpr int OptimalChoice = FilterCount;
-inline constexpr int ChoiceCount = FilterCount + 1;
+inline constexpr int OptimalChoice = kFilterCount;
+inline constexpr int ChoiceCount = kFilterCount + 1;
 
 class TfmMain : public QMainWindow {
     Q_OBJECT
@@ -73,7 +73,7 @@ public:
     // The input as the fields hold it (counts as typed when they are integers).
     TStudyInput StudyInput() const;
     // The seven formula fields in run order (TFormulaIndex).
-    std::array<TFormulaField*, FormulaCount> FormulaFields() const;
+    std::array<TFormulaField*, fiCount> FormulaFields() const;
     // Lab limits: at most 8 steps and 1000 realizations; the study commands off.
     void SetLabLimits();
     // The report viewer, created on first use inside pnReport.

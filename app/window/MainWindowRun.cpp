@@ -42,7 +42,7 @@ int CountOf(const QLineEdit* edit) {
 TStudyInput TfmMain::StudyInput() const {
     TStudyInput input;
     const auto fields = FormulaFields();
-    for (int formula = 0; formula < FormulaCount; ++formula) input.Formulas[formula] = fields[formula]->Text();
+    for (int formula = 0; formula < fiCount; ++formula) input.Formulas[formula] = fields[formula]->Text();
     input.Steps = CountOf(edSteps);
     input.Iterations = CountOf(edIteration);
     input.Fixing = cbFixing->isChecked();
@@ -53,16 +53,16 @@ TStudyInput TfmMain::StudyInput() const {
 }
 
 void TfmMain::btModelingClick() {
-    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, udSteps->Minimum(), udSteps->Maximum(), ClosedInterval)) {
+    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, udSteps->Minimum(), udSteps->Maximum(), kClosedInterval)) {
         pgMain->setCurrentWidget(tsSystem);
         edSteps->setFocus();
         return;
     }
-    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), ClosedInterval))
+    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), kClosedInterval))
         return;
     if (cbValidation->isChecked() && !edValidation->text().isEmpty() &&
         !CheckEditField(edValidation, RunTexts().ValidationIterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(),
-                        ClosedInterval))
+                        kClosedInterval))
         return;
     dgResults->SetRowCount(udSteps->Position() + 1);
     const TOverrideCursor hourglass(Qt::WaitCursor);

@@ -63,7 +63,7 @@ void TfmMain::CreateModelingPage() {
     gbFilterOptions = NewGroupBox(tsModeling, GroupFilterOptions, 4, 0, 282, 72);
     lbIteration = NewLabel(gbFilterOptions, IterationLabel, 8, 24);
     edIteration = NewEdit(gbFilterOptions, "", IterationHint, 76, 20, 38, 21);
-    udIteration = new TUpDown(gbFilterOptions, edIteration, NormalLimits.IterationsMin, NormalLimits.IterationsMax, 1000);
+    udIteration = new TUpDown(gbFilterOptions, edIteration, kNormalLimits.IterationsMin, kNormalLimits.IterationsMax, 1000);
     udIteration->setGeometry(114, 20, 16, 21);
     udIteration->OnChangingEx = [this](bool& allowChange, int newValue, TUpDownDirection direction) {
         udIterationChangingEx(allowChange, newValue, direction);

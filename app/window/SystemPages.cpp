@@ -27,7 +27,7 @@ void TfmMain::CreateSystemPage() {
     edMeasure = new TFormulaField(gbSystem, {60, 92, 250, 21}, MeasureHint);
     lbSteps = NewLabel(gbSystem, StepsLabel, 10, 128);
     edSteps = NewEdit(gbSystem, "", StepsHint, 200, 124, 95, 21);
-    udSteps = new TUpDown(gbSystem, edSteps, NormalLimits.StepsMin, NormalLimits.StepsMax, 1);
+    udSteps = new TUpDown(gbSystem, edSteps, kNormalLimits.StepsMin, kNormalLimits.StepsMax, 1);
     udSteps->setGeometry(295, 124, 15, 21);
     udSteps->OnClick = [this](TUpDownDirection) { udStepsClick(); };
 

@@ -103,7 +103,7 @@ namespace {
 
 // The sample's result of a choice (0..4 the filters, OptimalChoice the bound when available).
 const FilterResult* SampleResult(const TValidationResults& sample, int choice) {
-    if (choice < FilterCount) return &sample.Filters[choice];
+    if (choice < kFilterCount) return &sample.Filters[choice];
     return sample.Optimal && sample.Optimal->Available() ? &sample.Optimal->Result : nullptr;
 }
 

@@ -22,9 +22,9 @@ TStudyInput Sized(TStudyInput study, int steps, int iterations) {
     return study;
 }
 
-TStudyInput Formulas(std::array<const char*, FormulaCount> texts) {
+TStudyInput Formulas(std::array<const char*, fiCount> texts) {
     TStudyInput study;
-    for (int i = 0; i < FormulaCount; ++i) study.Formulas[i] = Cp1251(texts[i]);
+    for (int i = 0; i < fiCount; ++i) study.Formulas[i] = Cp1251(texts[i]);
     return study;
 }
 

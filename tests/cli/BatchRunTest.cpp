@@ -60,7 +60,7 @@ struct InsideRun {
         study = InitialStudy();
         if (file) {
             LoadStudy(*file, study, constants);
-            KeepCountsInRange(study, NormalLimits);
+            KeepCountsInRange(study, kNormalLimits);
         }
         EXPECT_FALSE(RunModelling(study, constants, results).has_value());
     }
@@ -86,7 +86,7 @@ TEST(BatchRunTest, JsonHoldsExactlyTheNumbersOfTheRunInside) {
             << text.substr(0, 80);
         EXPECT_EQ(JsonArray(text, "state_mean"), Values(*inside.results.FStateMean));
         EXPECT_EQ(JsonArray(text, "state_variance"), Values(*inside.results.FStateVariance));
-        for (int i = 0; i < FilterCount; ++i) {
+        for (int i = 0; i < kFilterCount; ++i) {
             EXPECT_EQ(JsonArray(text, "mean_error", kFilterKeys[i]), Values(*inside.results.Filter(i).MeanError));
             EXPECT_EQ(JsonArray(text, "error_variance", kFilterKeys[i]),
                       Values(*inside.results.Filter(i).ErrorVariance));
@@ -111,7 +111,7 @@ TEST(BatchRunTest, TablesShowTheWindowsNumbers) {
     EXPECT_EQ(Words(lines[1]), (std::vector<std::string>{"k", "M[x]", "D[x]", "I[e]", "AOF", "I[e]", "MAOF", "I[e]",
                                                          "DUOF", "I[e]", "FOS", "I[e]", "MFOS"}));
     std::vector<std::string> row{"5", RealToText(r.FStateMean->GetElement(5)), RealToText(r.FStateVariance->GetElement(5))};
-    for (int i = 0; i < FilterCount; ++i) {
+    for (int i = 0; i < kFilterCount; ++i) {
         const double m = r.Filter(i).MeanError->GetElement(5);
         row.push_back(RealToText(m * m + r.Filter(i).ErrorVariance->GetElement(5)));
     }

@@ -95,11 +95,11 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
 
         // The five filters, then the optimal-filter bound.
         ASSERT_TRUE(results.Optimal && results.Optimal->Available());
-        ASSERT_EQ(rows.size(), static_cast<std::size_t>((FilterCount + 1) * steps));
+        ASSERT_EQ(rows.size(), static_cast<std::size_t>((kFilterCount + 1) * steps));
         const char* keys[] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS", "OPT"};
         std::string means;
-        for (int f = 0; f <= FilterCount; ++f) {
-            const FilterResult& filter = f < FilterCount ? results.Filter(f) : results.Optimal->Result;
+        for (int f = 0; f <= kFilterCount; ++f) {
+            const FilterResult& filter = f < kFilterCount ? results.Filter(f) : results.Optimal->Result;
             double sum = 0;
             for (int k = 0; k < steps; ++k) {
                 const std::vector<std::string>& row = rows[f * steps + k]->Fields;
@@ -151,7 +151,7 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
         EXPECT_EQ(row[3], "") << "no figures for a failed point";
     }
     EXPECT_EQ(failed, 8);
-    EXPECT_EQ(ok, 32 * FilterCount * 5);
+    EXPECT_EQ(ok, 32 * kFilterCount * 5);
     const std::string summary = ReadAll(folder.Path() / "summary.json");
     EXPECT_NE(
         summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "

@@ -38,8 +38,8 @@ TEST(OptimalReport, SixthTableAndLegendEntryWhenTheRunHadTheBound) {
     LoadedPage page;
     ASSERT_TRUE(page.Load((folder / "report.htm").string()));
     const QVariantList tables = page.Tables();
-    ASSERT_EQ(tables.size(), FilterCount + 1);
-    const QVariantList rows = tables[FilterCount].toList();
+    ASSERT_EQ(tables.size(), kFilterCount + 1);
+    const QVariantList rows = tables[kFilterCount].toList();
     ASSERT_EQ(rows.size(), input.Steps + 1);
     const FilterResult& bound = results.Optimal->Result;
     for (int k = 0; k < input.Steps; ++k) {
@@ -67,7 +67,7 @@ TEST(OptimalReport, SixthTableAndLegendEntryWhenTheRunHadTheBound) {
     // The first page now reads the shared data.js without the bound and shows five tables.
     LoadedPage first;
     ASSERT_TRUE(first.Load((folder / "report.htm").string()));
-    EXPECT_EQ(first.Tables().size(), FilterCount);
+    EXPECT_EQ(first.Tables().size(), kFilterCount);
     fs::remove_all(folder);
 }
 

@@ -40,8 +40,8 @@ TEST(RealRunReport, TablesShowTheRunsStatistics) {
     LoadedPage page;
     ASSERT_TRUE(page.Load((folder / "report.htm").string()));
     const QVariantList tables = page.Tables();
-    ASSERT_EQ(tables.size(), FilterCount);
-    for (int f = 0; f < FilterCount; ++f) {
+    ASSERT_EQ(tables.size(), kFilterCount);
+    for (int f = 0; f < kFilterCount; ++f) {
         const QVariantList rows = tables[f].toList();
         ASSERT_EQ(rows.size(), input.Steps + 1);
         const FilterResult& filter = results.Filter(f);
@@ -86,10 +86,10 @@ TEST(ValidationReport, PageShowsTheSeedAndTheSamplesTablesAndPicture) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("Проверочная выборка: (150 итераций)")));
 
     const QVariantList tables = page.Tables();
-    ASSERT_EQ(tables.size(), 2 * FilterCount);
+    ASSERT_EQ(tables.size(), 2 * kFilterCount);
     const TValidationResults& v = *results.Validation;
-    for (int f = 0; f < FilterCount; ++f) {
-        const QVariantList rows = tables[FilterCount + f].toList();
+    for (int f = 0; f < kFilterCount; ++f) {
+        const QVariantList rows = tables[kFilterCount + f].toList();
         ASSERT_EQ(rows.size(), input.Steps + 1);
         for (int k = 0; k < input.Steps; ++k) {
             const QStringList cells = rows[k + 1].toStringList();
@@ -131,7 +131,7 @@ TEST(ValidationReport, BoundOfTheSampleHasItsTableAfterTheSamples) {
     LoadedPage page;
     ASSERT_TRUE(page.Load((scratch.Path() / "report.htm").string()));
     const QVariantList tables = page.Tables();
-    ASSERT_EQ(tables.size(), 2 * (FilterCount + 1));
+    ASSERT_EQ(tables.size(), 2 * (kFilterCount + 1));
     const FilterResult& bound = results.Validation->Optimal->Result;
     const QVariantList rows = tables.back().toList();
     ASSERT_EQ(rows.size(), input.Steps + 1);
@@ -154,7 +154,7 @@ TEST(ValidationReport, RunWithoutTheSampleKeepsThePageAsItWas) {
     EXPECT_FALSE(fs::exists(scratch.Path() / "report_vcrit.jpg"));
     LoadedPage page;
     ASSERT_TRUE(page.Load((scratch.Path() / "report.htm").string()));
-    EXPECT_EQ(page.Tables().size(), FilterCount);
+    EXPECT_EQ(page.Tables().size(), kFilterCount);
     const QString text = page.Run("document.body.innerText").toString();
     EXPECT_FALSE(text.contains(QString::fromUtf8("Проверочная")));
     EXPECT_EQ(page.Run("document.images.length").toInt(), 2);

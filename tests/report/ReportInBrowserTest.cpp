@@ -40,7 +40,7 @@ double ErrorVariance(int f, int k) { return 0.5 * f + k * 0.25; }
 void FillResults(TModellingResults& results) {
     results.FStateMean = Vector({0.5, -1.25, 2});
     results.FStateVariance = Vector({1, 1.5, 2.75});
-    for (int f = 0; f < FilterCount; ++f) {
+    for (int f = 0; f < kFilterCount; ++f) {
         std::vector<double> me, de;
         for (int k = 0; k < Steps; ++k) {
             me.push_back(MeanError(f, k));
@@ -100,8 +100,8 @@ protected:
 
 TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
     const QVariantList tables = page->Tables();
-    ASSERT_EQ(tables.size(), FilterCount);
-    for (int f = 0; f < FilterCount; ++f) {
+    ASSERT_EQ(tables.size(), kFilterCount);
+    for (int f = 0; f < kFilterCount; ++f) {
         const QVariantList rows = tables[f].toList();
         ASSERT_EQ(rows.size(), Steps + 1);
         EXPECT_EQ(rows[0].toStringList(), QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
@@ -166,7 +166,7 @@ TEST_F(ReportPage, CyrillicFormulaShownAsTyped) {
     ASSERT_TRUE(other.Load((own / "report.htm").string()));
     const QString text = other.Run("document.body.innerText").toString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Объект a(X, V) = коэф * X + V"))) << text.toStdString();
-    EXPECT_EQ(other.Tables().size(), FilterCount);
+    EXPECT_EQ(other.Tables().size(), kFilterCount);
 }
 
 TEST_F(ReportPage, NumbersInDataKeepThePoint) {

@@ -18,7 +18,7 @@ std::string Describe(const std::vector<TFilterGroup>& plan) {
 TEST(PlanFilterGroups, CoversEveryFilterAndThread) {
     for (int threads : {1, 2, 3, 4, 5, 7, 15, 256}) {
         const auto plan = PlanFilterGroups(threads);
-        ASSERT_EQ(plan.size(), std::min<std::size_t>(threads, FilterCount)) << threads;
+        ASSERT_EQ(plan.size(), std::min<std::size_t>(threads, kFilterCount)) << threads;
         int next = 0, used = 0;
         for (const TFilterGroup& group : plan) {
             EXPECT_EQ(group.First, next) << threads;
@@ -27,7 +27,7 @@ TEST(PlanFilterGroups, CoversEveryFilterAndThread) {
             next += group.Count;
             used += group.Threads;
         }
-        EXPECT_EQ(next, FilterCount) << threads;
+        EXPECT_EQ(next, kFilterCount) << threads;
         EXPECT_EQ(used, threads) << threads;
     }
 }

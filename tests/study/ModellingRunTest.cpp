@@ -25,7 +25,7 @@ TEST(RunModelling, InitialStudyGivesCompleteResults) {
         EXPECT_EQ(m->Rows(), n);
         EXPECT_EQ(m->Cols(), r);
     }
-    for (int f = 0; f < FilterCount; ++f) {
+    for (int f = 0; f < kFilterCount; ++f) {
         EXPECT_EQ(results.Filter(f).Estimates->Rows(), n);
         EXPECT_EQ(results.Filter(f).Estimates->Cols(), r);
         EXPECT_EQ(results.Filter(f).MeanError->Rows(), n);
@@ -44,13 +44,13 @@ TEST(RunModelling, InitialStudyGivesCompleteResults) {
         EXPECT_EQ(dispersion.GetElement(0, k), k);
         EXPECT_EQ(dispersion.GetElement(1, k), results.FStateVariance->GetElement(k));
         EXPECT_EQ(criteria.GetElement(0, k), k);
-        for (int f = 0; f < FilterCount; ++f) {
+        for (int f = 0; f < kFilterCount; ++f) {
             const double m = results.Filter(f).MeanError->GetElement(k);
             EXPECT_EQ(criteria.GetElement(1 + f, k), m * m + results.Filter(f).ErrorVariance->GetElement(k));
         }
     }
     // The filters estimate: each criterion stays below the state's variance at the last step.
-    for (int f = 0; f < FilterCount; ++f) EXPECT_LT(criteria.GetElement(1 + f, n - 1), dispersion.GetElement(1, n - 1));
+    for (int f = 0; f < kFilterCount; ++f) EXPECT_LT(criteria.GetElement(1 + f, n - 1), dispersion.GetElement(1, n - 1));
 }
 
 TEST(RunModelling, FixingGivesIdenticalResultsFromStateZero) {
@@ -156,7 +156,7 @@ TEST(RunModelling, LinearGaussianStudyFollowsTheRiccatiRecursion) {
     double q = results.FStateVariance->GetElement(0);
     for (int k = 0; k < input.Steps; ++k) {
         const double p = q - q * q / (q + 0.25);
-        for (int f = 0; f < FilterCount; ++f)
+        for (int f = 0; f < kFilterCount; ++f)
             EXPECT_NEAR(results.Filter(f).ErrorVariance->GetElement(k) / p, 1.0, 0.04) << f << " step " << k;
         q = 0.81 * p + 0.25;
     }
@@ -204,13 +204,13 @@ TEST(TModellingResults, ClearEmptiesEveryField) {
     EXPECT_EQ(results.FStateVariance, nullptr);
     EXPECT_EQ(results.DispersionData, nullptr);
     EXPECT_EQ(results.CriteriaData, nullptr);
-    for (int f = 0; f < FilterCount; ++f) {
+    for (int f = 0; f < kFilterCount; ++f) {
         EXPECT_EQ(results.Filter(f).Estimates, nullptr);
         EXPECT_EQ(results.Filter(f).MeanError, nullptr);
         EXPECT_EQ(results.Filter(f).ErrorVariance, nullptr);
     }
     results.Clear();
-    EXPECT_THROW(results.Filter(FilterCount), EListError);
+    EXPECT_THROW(results.Filter(kFilterCount), EListError);
     EXPECT_EQ(FilterName(2), Cp1251("ДУОФ"));
     EXPECT_THROW(FilterName(-1), EListError);
 }

@@ -108,7 +108,7 @@ TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
         EXPECT_LE(bound.Refinement, 1e-8);
         const TMatrix& states = *results.FStates;
         const int r = input.Iterations;
-        for (int f = 0; f < FilterCount; ++f)
+        for (int f = 0; f < kFilterCount; ++f)
             for (int k = 0; k < input.Steps; ++k) {
                 double sum = 0.0, square = 0.0;
                 for (int i = 0; i < r; ++i) {

@@ -18,7 +18,7 @@ bool SameMatrix(const TMatrix* a, const TMatrix* b) {
 // The criteria plot's first six rows (steps and the five filters) are the same
 // doubles; a seventh, the bound's, may follow.
 bool SameFiveCriteria(const TMatrix* a, const TMatrix* b) {
-    const int rows = 1 + FilterCount;
+    const int rows = 1 + kFilterCount;
     return a && b && a->Rows() >= rows && b->Rows() >= rows && a->Cols() == b->Cols() &&
            std::memcmp(a->Data(), b->Data(), sizeof(double) * rows * a->Cols()) == 0;
 }
@@ -26,7 +26,7 @@ bool SameFiveCriteria(const TMatrix* a, const TMatrix* b) {
 void ExpectSameFiveFilters(const TModellingResults& a, const TModellingResults& b) {
     EXPECT_TRUE(SameMatrix(a.FStates, b.FStates) && SameMatrix(a.FMeasurements, b.FMeasurements));
     EXPECT_TRUE(SameMatrix(a.DispersionData, b.DispersionData) && SameFiveCriteria(a.CriteriaData, b.CriteriaData));
-    for (int f = 0; f < FilterCount; ++f)
+    for (int f = 0; f < kFilterCount; ++f)
         EXPECT_TRUE(SameMatrix(a.Filter(f).Estimates, b.Filter(f).Estimates) &&
                     SameMatrix(a.Filter(f).MeanError, b.Filter(f).MeanError) &&
                     SameMatrix(a.Filter(f).ErrorVariance, b.Filter(f).ErrorVariance))
@@ -58,12 +58,12 @@ TEST(OptimalRun, BoundChangesNoneOfTheFiveFiltersDoubles) {
         ASSERT_NE(with.Optimal, nullptr);
         EXPECT_EQ(with.Optimal->Available(), c.Available) << Cp1251ToUtf8(with.Optimal->Unavailable);
         EXPECT_EQ(with.Optimal->Result.Estimates != nullptr, c.Available);
-        EXPECT_EQ(without.CriteriaData->Rows(), 1 + FilterCount);
-        ASSERT_EQ(with.CriteriaData->Rows(), 1 + FilterCount + (c.Available ? 1 : 0));
+        EXPECT_EQ(without.CriteriaData->Rows(), 1 + kFilterCount);
+        ASSERT_EQ(with.CriteriaData->Rows(), 1 + kFilterCount + (c.Available ? 1 : 0));
         if (c.Available)
             for (int k = 0; k < input.Steps; ++k) {
                 const double mean = with.Optimal->Result.MeanError->GetElement(k);
-                EXPECT_EQ(with.CriteriaData->GetElement(1 + FilterCount, k),
+                EXPECT_EQ(with.CriteriaData->GetElement(1 + kFilterCount, k),
                           mean * mean + with.Optimal->Result.ErrorVariance->GetElement(k));
             }
         // Clearing takes the bound with the rest.

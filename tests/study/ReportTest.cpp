@@ -28,7 +28,7 @@ TVector* Vector(std::initializer_list<double> values) {
 void FillResults(TModellingResults& results) {
     results.FStateMean = Vector({0.25, -1.5});
     results.FStateVariance = Vector({1, 2.125});
-    for (int f = 0; f < FilterCount; ++f) {
+    for (int f = 0; f < kFilterCount; ++f) {
         FilterResult& filter = results.Filter(f);
         filter.MeanError = Vector({f + 0.0, f + 0.1});
         filter.ErrorVariance = Vector({f + 0.5, f + 0.51});

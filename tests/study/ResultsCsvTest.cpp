@@ -28,11 +28,11 @@ TEST(ResultsCsv, OneRowPerStepWithTheRunsOwnDoublesUnderACommaLocale) {
               "M[e] FOS,D[e] FOS,I[e] FOS,M[e] MFOS,D[e] MFOS,I[e] MFOS\r\n");
     for (int k = 0; k < 5; ++k) {
         const std::vector<std::string>& row = records[1 + k].Fields;
-        ASSERT_EQ(row.size(), 3u + 3u * FilterCount);
+        ASSERT_EQ(row.size(), 3u + 3u * kFilterCount);
         EXPECT_EQ(row[0], std::to_string(k));
         EXPECT_EQ(ReadExactNumber(row[1]), results.FStateMean->GetElement(k));
         EXPECT_EQ(ReadExactNumber(row[2]), results.FStateVariance->GetElement(k));
-        for (int f = 0; f < FilterCount; ++f) {
+        for (int f = 0; f < kFilterCount; ++f) {
             const double m = results.Filter(f).MeanError->GetElement(k),
                          d = results.Filter(f).ErrorVariance->GetElement(k);
             EXPECT_EQ(ReadExactNumber(row[3 + 3 * f]), m) << k << ' ' << f;

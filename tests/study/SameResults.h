@@ -14,7 +14,7 @@ inline bool SameResults(const TModellingResults& a, const TModellingResults& b) 
     bool same = SameMatrix(a.FStates, b.FStates) && SameMatrix(a.FMeasurements, b.FMeasurements) &&
                 SameMatrix(a.FStateMean, b.FStateMean) && SameMatrix(a.FStateVariance, b.FStateVariance) &&
                 SameMatrix(a.DispersionData, b.DispersionData) && SameMatrix(a.CriteriaData, b.CriteriaData);
-    for (int f = 0; f < FilterCount; ++f)
+    for (int f = 0; f < kFilterCount; ++f)
         same = same && SameMatrix(a.Filter(f).Estimates, b.Filter(f).Estimates) &&
                SameMatrix(a.Filter(f).MeanError, b.Filter(f).MeanError) &&
                SameMatrix(a.Filter(f).ErrorVariance, b.Filter(f).ErrorVariance);
@@ -24,7 +24,7 @@ inline bool SameResults(const TModellingResults& a, const TModellingResults& b) 
 inline bool Empty(const TModellingResults& r) {
     bool empty = !r.FStates && !r.FMeasurements && !r.FStateMean && !r.FStateVariance && !r.DispersionData &&
                  !r.CriteriaData;
-    for (int f = 0; f < FilterCount; ++f)
+    for (int f = 0; f < kFilterCount; ++f)
         empty = empty && !r.Filter(f).Estimates && !r.Filter(f).MeanError && !r.Filter(f).ErrorVariance;
     return empty;
 }

@@ -70,8 +70,8 @@ TEST_F(StudyFileExtrasTest, ValidationCountIsKeptWithinTheSpinnersRange) {
             << "[Modeling]\nValidation=1\nValidationIterations=" << written << "\n";
         TStudyInput loaded = Load();
         TStudyInput inLab = loaded;
-        KeepCountsInRange(loaded, NormalLimits);
-        KeepCountsInRange(inLab, LabLimits);
+        KeepCountsInRange(loaded, kNormalLimits);
+        KeepCountsInRange(inLab, kLabLimits);
         EXPECT_EQ(loaded.ValidationIterations, normal);
         EXPECT_EQ(inLab.ValidationIterations, lab);
     }

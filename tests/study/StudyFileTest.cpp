@@ -146,7 +146,7 @@ TEST_F(StudyFileTest, MissingKeysTakeTheDefaults) {
     TStudyInput study = SampleStudy();
     TSSList constants;
     LoadStudy(file_, study, constants);
-    EXPECT_EQ(study.Formulas, (std::array<std::string, FormulaCount>{}));
+    EXPECT_EQ(study.Formulas, (std::array<std::string, fiCount>{}));
     EXPECT_EQ(study.Steps, 9);
     EXPECT_EQ(study.Iterations, 1000);
     EXPECT_TRUE(study.Fixing);
@@ -225,8 +225,8 @@ TEST_F(StudyFileTest, CountsAreKeptWithinTheSpinnersRanges) {
         TCountLimits limits;
         int expectedSteps, expectedIterations;
     } cases[] = {
-        {500, 40000, NormalLimits, 100, 30000}, {500, 40000, LabLimits, 8, 1000}, {1, 5, NormalLimits, 2, 10},
-        {-3, -7, LabLimits, 2, 10},             {9, 1000, NormalLimits, 9, 1000}, {9, 1000, LabLimits, 8, 1000},
+        {500, 40000, kNormalLimits, 100, 30000}, {500, 40000, kLabLimits, 8, 1000}, {1, 5, kNormalLimits, 2, 10},
+        {-3, -7, kLabLimits, 2, 10},             {9, 1000, kNormalLimits, 9, 1000}, {9, 1000, kLabLimits, 8, 1000},
     };
     for (const Case& c : cases) {
         TStudyInput study;

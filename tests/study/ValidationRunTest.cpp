@@ -25,7 +25,7 @@ bool SameValidation(const TValidationResults& a, const TValidationResults& b) {
                 SameMatrix(a.StateMean.get(), b.StateMean.get()) &&
                 SameMatrix(a.StateVariance.get(), b.StateVariance.get()) &&
                 SameMatrix(a.CriteriaData.get(), b.CriteriaData.get());
-    for (int f = 0; f < FilterCount; ++f) same = same && SameFilterResult(a.Filters[f], b.Filters[f]);
+    for (int f = 0; f < kFilterCount; ++f) same = same && SameFilterResult(a.Filters[f], b.Filters[f]);
     return same;
 }
 
@@ -115,8 +115,8 @@ TEST(ValidationRun, AofOnTheSampleIsAFreshAofWithTheTrainingPrior) {
     for (int k = 0; k < states.Rows(); ++k)
         for (int i = 0; i < states.Cols(); ++i)
             states.SetElement(k, i, (k == 0 ? *results.FStates : *v.States).GetElement(k, i));
-    std::array<std::unique_ptr<TExpressionAnalyzer>, FormulaCount> compilers;
-    std::array<TCompiledFunction, FormulaCount> code{};
+    std::array<std::unique_ptr<TExpressionAnalyzer>, fiCount> compilers;
+    std::array<TCompiledFunction, fiCount> code{};
     TModelVariables& cells = ModelVariables();
     for (int f = fiTau; f <= fiG; ++f) {
         compilers[f] = std::make_unique<TExpressionAnalyzer>(input.Formulas[f]);
@@ -148,7 +148,7 @@ TEST(ValidationRun, CriteriaOfTheSampleAreItsOwnStatistics) {
     ASSERT_EQ(v.CriteriaData->Rows(), 6);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(v.CriteriaData->GetElement(0, k), k);
-        for (int f = 0; f < FilterCount; ++f) {
+        for (int f = 0; f < kFilterCount; ++f) {
             const double m = v.Filters[f].MeanError->GetElement(k);
             EXPECT_EQ(v.CriteriaData->GetElement(1 + f, k), m * m + v.Filters[f].ErrorVariance->GetElement(k));
         }
@@ -218,8 +218,8 @@ TEST(ValidationRun, BoundOfTheSampleIsTheBoundComputedOnIt) {
     TOptimalBound fresh = ComputeOptimalBound(input, Constants(), *v.States, *v.Measurements);
     ASSERT_TRUE(fresh.Available());
     EXPECT_TRUE(SameFilterResult(fresh.Result, v.Optimal->Result));
-    ASSERT_EQ(v.CriteriaData->Rows(), 2 + FilterCount);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(v.CriteriaData->GetElement(1 + FilterCount, k), Criterion(fresh.Result, k));
+    ASSERT_EQ(v.CriteriaData->Rows(), 2 + kFilterCount);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(v.CriteriaData->GetElement(1 + kFilterCount, k), Criterion(fresh.Result, k));
 }
 
 }  // namespace

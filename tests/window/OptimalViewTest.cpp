@@ -29,7 +29,7 @@ TEST_F(WindowTest, BoundIsOffAtStartAndItsChoicesWaitForIt) {
     Run();
     ASSERT_TRUE(window->FResults.Complete());
     EXPECT_EQ(window->FResults.Optimal, nullptr);
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 1 + FilterCount);
+    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
     EXPECT_FALSE(window->FResultButtons[OptimalChoice]->isEnabled());
 }
 
@@ -39,7 +39,7 @@ TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
     ASSERT_TRUE(window->FResults.Complete());
     ASSERT_TRUE(window->FResults.Optimal && window->FResults.Optimal->Available());
     const FilterResult& bound = window->FResults.Optimal->Result;
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + FilterCount);
+    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
 
     ASSERT_TRUE(window->FResultButtons[OptimalChoice]->isEnabled());
     QTest::mouseClick(window->FResultButtons[OptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
@@ -77,7 +77,7 @@ TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
         << catcher.Messages()[0].Text.toStdString();
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Information);
     EXPECT_FALSE(window->FResultButtons[OptimalChoice]->isEnabled());
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 1 + FilterCount);
+    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
 }
 
 TEST_F(WindowTest, ModellingPageWithTheBoundRenders) {

@@ -83,10 +83,10 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
     ASSERT_EQ(records.size(), 1u + results.FStateMean->Rows());
     for (int k = 0; k < results.FStateMean->Rows(); ++k) {
         const std::vector<std::string>& row = records[1 + k].Fields;
-        ASSERT_EQ(row.size(), 3u + 3u * FilterCount);
+        ASSERT_EQ(row.size(), 3u + 3u * kFilterCount);
         EXPECT_EQ(ReadExactNumber(row[1]), results.FStateMean->GetElement(k));
         EXPECT_EQ(ReadExactNumber(row[2]), results.FStateVariance->GetElement(k));
-        for (int f = 0; f < FilterCount; ++f) {
+        for (int f = 0; f < kFilterCount; ++f) {
             EXPECT_EQ(ReadExactNumber(row[3 + 3 * f]), results.Filter(f).MeanError->GetElement(k));
             EXPECT_EQ(ReadExactNumber(row[4 + 3 * f]), results.Filter(f).ErrorVariance->GetElement(k));
         }
@@ -106,7 +106,7 @@ TEST_F(ResultsExportTest, TheBoundsColumnsFollowWhenTheRunHadIt) {
     const std::string exported = ReadAll(folder.File("bound.csv").toStdString());
     const std::vector<TCsvRecord> records = ReadCsvRecords(exported);
     const std::vector<std::string>& headings = records.front().Fields;
-    ASSERT_EQ(headings.size(), 3u + 3u * (FilterCount + 1));
+    ASSERT_EQ(headings.size(), 3u + 3u * (kFilterCount + 1));
     EXPECT_EQ(std::vector<std::string>(headings.end() - 3, headings.end()),
               (std::vector<std::string>{"M[e] OPT", "D[e] OPT", "I[e] OPT"}));
     const FilterResult& bound = window->FResults.Optimal->Result;

@@ -124,7 +124,7 @@ TEST_F(WindowTest, WithoutResultsTheTrajectoryControlsCreateNothing) {
 }
 
 TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
-    for (int filter = 0; filter < FilterCount; ++filter)
+    for (int filter = 0; filter < kFilterCount; ++filter)
         EXPECT_EQ(window->grCriteria->GetColors(filter), window->FResultShapes[filter]->Color());
     EXPECT_EQ(window->grObject->GetColors(2), window->grObject->GetColors(3));
     EXPECT_EQ(window->shGPipe->Color(), window->grObject->GetColors(3));

@@ -35,10 +35,10 @@ protected:
     }
 
     void EnterStudy() {
-        const char* formulas[FormulaCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a",
+        const char* formulas[fiCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a",
                                               "s",               "Q + b * b", "1"};
         const auto fields = window->FormulaFields();
-        for (int formula = 0; formula < FormulaCount; ++formula) fields[formula]->SetText(formulas[formula]);
+        for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(formulas[formula]);
         window->edSteps->setText("12");
         window->edIteration->setText("500");
         window->cbFixing->setChecked(false);

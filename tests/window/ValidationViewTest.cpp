@@ -174,7 +174,7 @@ TEST_F(WindowTest, BoundOfTheSampleIsTheSixthChoiceOnTheSample) {
     const FilterResult& bound = results.Validation->Optimal->Result;
     window->FResultButtons[OptimalChoice]->setChecked(true);
     QTest::mouseClick(window->rbValidation, Qt::LeftButton);
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + FilterCount);
+    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
     for (int row = 1; row < 9; ++row) {
         EXPECT_EQ(ResultsText(3, row), Number(bound.MeanError->GetElement(row - 1)));
         EXPECT_EQ(ResultsText(5, row), Number(Criterion(bound, row - 1)));
