@@ -20,7 +20,7 @@ bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] =
 bool LooksLikeNumber(const char* arg) { return arg[0] >= '0' && arg[0] <= '9'; }
 
 // The option that chose a command other than the run.
-const char* ModeOption(TBatchMode mode) { return mode == TBatchMode::Merge ? "--merge" : "--formula"; }
+const char* ModeOption(TBatchMode mode) { return mode == TBatchMode::bmMerge ? "--merge" : "--formula"; }
 
 }  // namespace
 
@@ -42,7 +42,7 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
     std::vector<const TBatchOption*> used;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (!LooksLikeOption(arg) && request.Mode == TBatchMode::Merge) {
+        if (!LooksLikeOption(arg) && request.Mode == TBatchMode::bmMerge) {
             request.MergeParts.push_back(arg);
             continue;
         }
@@ -73,16 +73,16 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
         request.OptionsUsed.push_back(option->Name);
     }
 
-    if (request.Mode == TBatchMode::Help || request.Mode == TBatchMode::Version) return request;
+    if (request.Mode == TBatchMode::bmHelp || request.Mode == TBatchMode::bmVersion) return request;
     for (const TBatchOption* option : used)
         if (option->Mode != request.Mode)
-            throw TUsageError(request.Mode == TBatchMode::Run
+            throw TUsageError(request.Mode == TBatchMode::bmRun
                                   ? "параметр " + option->Name + " действует только вместе с --formula"
                                   : "параметр " + option->Name + " не сочетается с " + ModeOption(request.Mode));
-    if (request.Mode == TBatchMode::Formula && request.StudyFile)
+    if (request.Mode == TBatchMode::bmFormula && request.StudyFile)
         throw TUsageError("файл исследования не сочетается с --formula");
     // Parts named before --merge were taken for a study.
-    if (request.Mode == TBatchMode::Merge && request.StudyFile)
+    if (request.Mode == TBatchMode::bmMerge && request.StudyFile)
         request.MergeParts.insert(request.MergeParts.begin(), request.StudyFile->string());
     return request;
 }

@@ -17,11 +17,11 @@
 #include "cli/RunOutput.h"
 #include "cli/SweepGrid.h"
 
-enum class TBatchMode { Run, Formula, Merge, Help, Version };
+enum class TBatchMode { bmRun, bmFormula, bmMerge, bmHelp, bmVersion };
 
 // What the command line asks for. Texts as typed (UTF-8).
 struct TBatchRequest {
-    TBatchMode Mode = TBatchMode::Run;
+    TBatchMode Mode = TBatchMode::bmRun;
     std::optional<std::filesystem::path> StudyFile;
     std::optional<int> Steps, Iterations;  // overrides, already checked like the window's fields
     std::optional<bool> Fixing;

@@ -6,7 +6,7 @@
 
 #include "cli/BatchOptions.h"
 
-enum : int { ExitDone = 0, ExitFailed = 1, ExitUsage = 2 };
+enum : int { esDone = 0, esFailed = 1, esUsage = 2 };
 
 int RunStudyCommand(TBatchRequest& request);
 int RunFormulaCommand(const TBatchRequest& request);

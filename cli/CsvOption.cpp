@@ -25,9 +25,9 @@ private:
     std::string FTarget;
 };
 
-const bool csv =
+const bool kCsvRegistered =
     RegisterBatchOption({"--csv", "FILE|-", "записать таблицу результатов в CSV-файл («-»: стандартный вывод)",
-                         TBatchMode::Run, 42, [](TBatchRequest& request, const std::string& value) {
+                         TBatchMode::bmRun, 42, [](TBatchRequest& request, const std::string& value) {
                              if (value.empty()) throw TUsageError("для --csv нужен файл или «-»");
                              request.CsvTarget = value;
                              request.Outputs.push_back(std::make_unique<TCsvOutput>(value));

@@ -16,15 +16,15 @@
 
 namespace {
 
-const bool formula = RegisterBatchOption({"--formula", "TEXT", "разобрать и скомпилировать одну формулу",
-                                          TBatchMode::Formula, 60,
+const bool kFormulaRegistered = RegisterBatchOption({"--formula", "TEXT", "разобрать и скомпилировать одну формулу",
+                                          TBatchMode::bmFormula, 60,
                                           [](TBatchRequest& request, const std::string& value) {
-                                              request.Mode = TBatchMode::Formula;
+                                              request.Mode = TBatchMode::bmFormula;
                                               request.FormulaText = value;
                                           }});
 
-const bool set = RegisterBatchOption(
-    {"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q) или константы для --formula", TBatchMode::Formula,
+const bool kSetRegistered = RegisterBatchOption(
+    {"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q) или константы для --formula", TBatchMode::bmFormula,
      70, [](TBatchRequest& request, const std::string& value) {
          const std::size_t equals = value.find('=');
          if (equals == std::string::npos) throw TUsageError("--set ждёт NAME=VALUE, а не «" + value + "»");
@@ -84,7 +84,7 @@ int RunFormulaCommand(const TBatchRequest& request) {
     if (probe.Value) std::cout << "value: " << ExactNumberText(*probe.Value) << '\n';
     if (!probe.Failure.empty()) {
         std::cerr << Cp1251ToUtf8(probe.Failure) << '\n';
-        return ExitFailed;
+        return esFailed;
     }
-    return ExitDone;
+    return esDone;
 }

@@ -4,14 +4,14 @@
 
 namespace {
 
-const bool help = RegisterBatchOption({"--help", "", "эта справка", TBatchMode::Help, 90,
+const bool kHelpRegistered = RegisterBatchOption({"--help", "", "эта справка", TBatchMode::bmHelp, 90,
                                        [](TBatchRequest& request, const std::string&) {
-                                           request.Mode = TBatchMode::Help;
+                                           request.Mode = TBatchMode::bmHelp;
                                        }});
 
-const bool version = RegisterBatchOption({"--version", "", "версия программы", TBatchMode::Version, 100,
+const bool kVersionRegistered = RegisterBatchOption({"--version", "", "версия программы", TBatchMode::bmVersion, 100,
                                           [](TBatchRequest& request, const std::string&) {
-                                              if (request.Mode != TBatchMode::Help) request.Mode = TBatchMode::Version;
+                                              if (request.Mode != TBatchMode::bmHelp) request.Mode = TBatchMode::bmVersion;
                                           }});
 
 bool Offered(const std::string& name) {

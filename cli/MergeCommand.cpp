@@ -20,10 +20,10 @@
 
 namespace {
 
-const bool merge = RegisterBatchOption({"--merge", "OUT.csv", "собрать части перебора: --merge OUT.csv PART.csv...",
-                                        TBatchMode::Merge, 48, [](TBatchRequest& request, const std::string& value) {
+const bool kMergeRegistered = RegisterBatchOption({"--merge", "OUT.csv", "собрать части перебора: --merge OUT.csv PART.csv...",
+                                        TBatchMode::bmMerge, 48, [](TBatchRequest& request, const std::string& value) {
                                             if (value.empty()) throw TUsageError("для --merge нужен файл результата");
-                                            request.Mode = TBatchMode::Merge;
+                                            request.Mode = TBatchMode::bmMerge;
                                             request.MergeTarget = value;
                                         }});
 
@@ -135,7 +135,7 @@ int RunMergeCommand(const TBatchRequest& request) {
         WriteOutputText(request.MergeTarget, csv);
     } catch (const TOutputError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
-        return ExitUsage;
+        return esUsage;
     }
-    return ExitDone;
+    return esDone;
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-const bool optimal = RegisterBatchOption(
-    {"--optimal", "", "граница оптимального фильтра: «optimal» в JSON, таблица --filter OPT", TBatchMode::Run, 45,
+const bool kOptimalRegistered = RegisterBatchOption(
+    {"--optimal", "", "граница оптимального фильтра: «optimal» в JSON, таблица --filter OPT", TBatchMode::bmRun, 45,
      [](TBatchRequest& request, const std::string&) { request.Optimal = true; }});
 
 }  // namespace

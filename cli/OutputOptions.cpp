@@ -8,16 +8,16 @@
 
 namespace {
 
-const bool json = RegisterBatchOption({"--json", "FILE|-", "записать результаты в JSON-файл («-»: стандартный вывод)",
-                                       TBatchMode::Run, 40, [](TBatchRequest& request, const std::string& value) {
+const bool kJsonRegistered = RegisterBatchOption({"--json", "FILE|-", "записать результаты в JSON-файл («-»: стандартный вывод)",
+                                       TBatchMode::bmRun, 40, [](TBatchRequest& request, const std::string& value) {
                                            if (value.empty()) throw TUsageError("для --json нужен файл или «-»");
                                            request.JsonTarget = value;
                                            request.Outputs.push_back(std::make_unique<TJsonOutput>(value));
                                        }});
 
-const bool filter = RegisterBatchOption(
+const bool kFilterRegistered = RegisterBatchOption(
     {"--filter", "AOF|MAOF|DUOF|FOS|MFOS", "таблица одного фильтра: k, M[x], D[x], M[e], D[e], I[e]",
-     TBatchMode::Run, 50, [](TBatchRequest& request, const std::string& value) {
+     TBatchMode::bmRun, 50, [](TBatchRequest& request, const std::string& value) {
          request.TableFilter = FilterIndexByKey(value);
          if (request.TableFilter < 0)
              throw TUsageError("неизвестный фильтр «" + value + "»: AOF, MAOF, DUOF, FOS или MFOS");

@@ -54,9 +54,9 @@ void TReportOutput::Write(const TBatchRun& run) {
     }
 }
 
-const bool report = RegisterBatchOption(
+const bool kReportRegistered = RegisterBatchOption(
     {"--report", "STEM", "записать отчёт: STEM.htm, STEM_disp.jpg, STEM_crit.jpg и data.js рядом",
-     TBatchMode::Run, 45, [](TBatchRequest& request, const std::string& value) {
+     TBatchMode::bmRun, 45, [](TBatchRequest& request, const std::string& value) {
          if (value.empty()) throw TUsageError("для --report нужно имя отчёта");
          // The stem names the report's files; a folder would give files such as "..htm".
          if (NamesFolder(value)) throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");

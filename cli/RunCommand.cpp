@@ -18,7 +18,7 @@ int RunStudyCommand(TBatchRequest& request) {
     const TStudyInput study = RequestedStudy(request, constants);
     if (request.TableFilter == OptimalTable && !study.Optimal) {
         std::cerr << "tirlan-batch: таблица --filter OPT есть только вместе с --optimal\n";
-        return ExitUsage;
+        return esUsage;
     }
 
     TModellingResults results;
@@ -45,9 +45,9 @@ int RunStudyCommand(TBatchRequest& request) {
         for (const auto& output : request.Outputs) output->Write(run);
     } catch (const TOutputError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
-        return ExitUsage;
+        return esUsage;
     }
     if (interrupt.Signal()) return interrupt.ExitStatus();  // the outputs are whole, the run was not stopped
     // A failed validation pass keeps the training outputs but is a failure all the same.
-    return failure || results.ValidationFailure ? ExitFailed : ExitDone;
+    return failure || results.ValidationFailure ? esFailed : esDone;
 }

@@ -14,10 +14,10 @@
 
 namespace {
 
-bool lostReported = false;  // a lost output is reported once, where it was first seen
+bool gLostReported = false;  // a lost output is reported once, where it was first seen
 
 [[noreturn]] void ThrowLost(int error) {
-    lostReported = true;
+    gLostReported = true;
     throw TOutputError("не удалось записать в стандартный вывод: " + Cp1251ToUtf8(FileErrorReason(error)) + ".");
 }
 
@@ -41,13 +41,13 @@ void FlushStandardOutput() {
 }
 
 int FinishStandardOutput(int status) {
-    if (lostReported) return ExitUsage;
+    if (gLostReported) return esUsage;
     try {
         FlushStandardOutput();
         if (::close(STDOUT_FILENO) != 0) ThrowLost(errno);
     } catch (const TOutputError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
-        return ExitUsage;
+        return esUsage;
     }
     return status;
 }

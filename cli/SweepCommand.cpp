@@ -22,11 +22,11 @@
 
 namespace {
 
-const bool sweep = RegisterBatchOption(
+const bool kSweepRegistered = RegisterBatchOption(
     {"--sweep", "NAME=FROM:TO:COUNT",
      "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько); "
      "точки считаются сразу на всех ядрах, с --threads N — не больше N сразу",
-     TBatchMode::Run, 46, [](TBatchRequest& request, const std::string& value) {
+     TBatchMode::bmRun, 46, [](TBatchRequest& request, const std::string& value) {
          request.Sweep.Axes.push_back(ParseSweepAxis(value));
          long long points = 1;
          for (const TSweepAxis& axis : request.Sweep.Axes)
@@ -34,8 +34,8 @@ const bool sweep = RegisterBatchOption(
                  throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
      }});
 
-const bool part = RegisterBatchOption(
-    {"--sweep-part", "I/N", "считать только I-ю из N частей перебора (точки раздаются по кругу)", TBatchMode::Run, 47,
+const bool kPartRegistered = RegisterBatchOption(
+    {"--sweep-part", "I/N", "считать только I-ю из N частей перебора (точки раздаются по кругу)", TBatchMode::bmRun, 47,
      [](TBatchRequest& request, const std::string& value) {
          const std::size_t slash = value.find('/');
          int index = 0, count = 0;
@@ -176,7 +176,7 @@ int RunSweepCommand(const TBatchRequest& request) {
         if (request.JsonTarget) WriteOutputText(*request.JsonTarget, SweepJson(grid, request.SweepPart, texts));
     } catch (const TOutputError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
-        return ExitUsage;
+        return esUsage;
     }
-    return failed ? ExitFailed : ExitDone;
+    return failed ? esFailed : esDone;
 }

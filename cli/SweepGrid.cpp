@@ -34,7 +34,7 @@ std::vector<TScalar*> ConstantsNamed(const std::string& name, const TSSList& con
 }
 
 void CheckCounts(const TSweepAxis& axis) {
-    const bool steps = axis.Target == TSweepTarget::Steps;
+    const bool steps = axis.Target == TSweepTarget::stSteps;
     const std::string& field = steps ? RunTexts().StepsField : RunTexts().IterationsField;
     for (int i = 0; i < axis.Count; ++i) {
         const double value = axis.Value(i);
@@ -65,8 +65,8 @@ TSweepAxis ParseSweepAxis(const std::string& text) {
     if (equals == std::string::npos || equals == 0) throw TUsageError("ось «" + text + "»: нужен вид ИМЯ=ОТ:ДО:ЧИСЛО");
     TSweepAxis axis;
     axis.Name = text.substr(0, equals);
-    if (axis.Name == "iterations") axis.Target = TSweepTarget::Iterations;
-    if (axis.Name == "steps") axis.Target = TSweepTarget::Steps;
+    if (axis.Name == "iterations") axis.Target = TSweepTarget::stIterations;
+    if (axis.Name == "steps") axis.Target = TSweepTarget::stSteps;
     const std::string range = text.substr(equals + 1);
     const std::size_t first = range.find(':'), second = range.find(':', first == std::string::npos ? first : first + 1);
     if (first == std::string::npos || second == std::string::npos)
@@ -101,9 +101,9 @@ void TSweepGrid::Apply(long long point, TStudyInput& study, TSSList& constants) 
     const std::vector<double> values = PointValues(point);
     for (std::size_t a = 0; a < Axes.size(); ++a) {
         switch (Axes[a].Target) {
-        case TSweepTarget::Iterations: study.Iterations = static_cast<int>(values[a]); break;
-        case TSweepTarget::Steps: study.Steps = static_cast<int>(values[a]); break;
-        case TSweepTarget::Constant:
+        case TSweepTarget::stIterations: study.Iterations = static_cast<int>(values[a]); break;
+        case TSweepTarget::stSteps: study.Steps = static_cast<int>(values[a]); break;
+        case TSweepTarget::stConstant:
             for (TScalar* constant : ConstantsNamed(Axes[a].Name, constants)) constant->Value = values[a];
             break;
         }
@@ -116,10 +116,10 @@ void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
         const TSweepAxis& axis = grid.Axes[a];
         for (std::size_t b = 0; b < a; ++b)
             if (grid.Axes[b].Target == axis.Target &&
-                (axis.Target != TSweepTarget::Constant ||
+                (axis.Target != TSweepTarget::stConstant ||
                  SameVariableName(Utf8ToCp1251(grid.Axes[b].Name), Utf8ToCp1251(axis.Name))))
                 throw TUsageError("ось " + axis.Name + " задана дважды");
-        if (axis.Target == TSweepTarget::Constant && ConstantsNamed(axis.Name, constants).empty()) {
+        if (axis.Target == TSweepTarget::stConstant && ConstantsNamed(axis.Name, constants).empty()) {
             std::string known;
             for (int c = 0; c < constants.Count(); ++c)
                 if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
@@ -128,7 +128,7 @@ void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
                               (known.empty() ? "констант нет" : "константы: " + known) +
                               "; кроме констант — iterations и steps)");
         }
-        if (axis.Target != TSweepTarget::Constant) CheckCounts(axis);
+        if (axis.Target != TSweepTarget::stConstant) CheckCounts(axis);
         points *= axis.Count;
         if (points > MaxSweepPoints) throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
     }

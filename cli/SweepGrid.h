@@ -12,11 +12,11 @@
 
 inline constexpr long long MaxSweepPoints = 100000;
 
-enum class TSweepTarget { Constant, Iterations, Steps };
+enum class TSweepTarget { stConstant, stIterations, stSteps };
 
 struct TSweepAxis {
     std::string Name;  // as typed (UTF-8)
-    TSweepTarget Target = TSweepTarget::Constant;
+    TSweepTarget Target = TSweepTarget::stConstant;
     double From = 0, To = 0;
     int Count = 1;
 

@@ -18,9 +18,9 @@ int ParseThreads(const std::string& value) {
     return threads;
 }
 
-const bool threads = RegisterBatchOption({"--threads", "N",
+const bool kThreadsRegistered = RegisterBatchOption({"--threads", "N",
                                           "число потоков расчёта N (1..256; по умолчанию все доступные ядра)",
-                                          TBatchMode::Run, 35,
+                                          TBatchMode::bmRun, 35,
                                           [](TBatchRequest& request, const std::string& value) {
                                               request.Threads = ParseThreads(value);
                                           }});

@@ -13,24 +13,24 @@ int RunCommand(int argc, char** argv) {
     try {
         TBatchRequest request = ParseCommandLine(argc, argv);
         switch (request.Mode) {
-            case TBatchMode::Help: PrintHelp(std::cout); return ExitDone;
-            case TBatchMode::Version: PrintVersion(std::cout); return ExitDone;
-            case TBatchMode::Formula: return RunFormulaCommand(request);
-            case TBatchMode::Merge: return RunMergeCommand(request);
-            case TBatchMode::Run: return request.Sweep.Axes.empty() && !request.SweepPart ? RunStudyCommand(request)
+            case TBatchMode::bmHelp: PrintHelp(std::cout); return esDone;
+            case TBatchMode::bmVersion: PrintVersion(std::cout); return esDone;
+            case TBatchMode::bmFormula: return RunFormulaCommand(request);
+            case TBatchMode::bmMerge: return RunMergeCommand(request);
+            case TBatchMode::bmRun: return request.Sweep.Axes.empty() && !request.SweepPart ? RunStudyCommand(request)
                                                                                 : RunSweepCommand(request);
         }
     } catch (const TUsageError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
-        return ExitUsage;
+        return esUsage;
     } catch (const Exception& e) {
         std::cerr << "tirlan-batch: " << Cp1251ToUtf8(e.Message()) << '\n';
-        return ExitFailed;
+        return esFailed;
     } catch (const std::exception& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
-        return ExitFailed;
+        return esFailed;
     }
-    return ExitFailed;
+    return esFailed;
 }
 
 }  // namespace
