@@ -92,23 +92,25 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
     const int gridX = IntMax(FGridX, 1);
     const int gridY = IntMax(FGridY, 1);
 
-    for (int i = 0; i <= gridX; ++i) {
-        const double value = range.XMin + (range.XMax - range.XMin) * i / gridX;
-        const int px = left + NearestPixel(static_cast<double>((right - left) * i) / gridX);
-        canvas.setPen(gridPen);
+    // The lines of one axis: count + 1 values spread evenly over [low, high]
+    // at pixels spread evenly from `from` to `to`, each line with its label.
+    const auto drawGrid = [&](int count, double low, double high, int from, int to, const auto& drawLine) {
+        previous = QRect();
+        for (int i = 0; i <= count; ++i) {
+            canvas.setPen(gridPen);
+            drawLine(low + (high - low) * i / count, from + NearestPixel(static_cast<double>((to - from) * i) / count));
+        }
+    };
+    drawGrid(gridX, range.XMin, range.XMax, left, right, [&](double value, int px) {
         canvas.drawLine(px, top, px, bottom);
         const QString label = GridLabelX(LabelScaleX * value + LabelOffsetX);
         writeLabel(QPoint(IntMin(px - 10, clientWidth - metrics.horizontalAdvance(label)), bottom + 4), label);
-    }
-    previous = QRect();
-    for (int j = 0; j <= gridY; ++j) {
-        const double value = range.YMin + (range.YMax - range.YMin) * j / gridY;
-        const int py = bottom + NearestPixel(static_cast<double>((top - bottom) * j) / gridY);
-        canvas.setPen(gridPen);
+    });
+    drawGrid(gridY, range.YMin, range.YMax, bottom, top, [&](double value, int py) {
         canvas.drawLine(left, py, right, py);
         const QString label = GridLabelY(LabelScaleY * value + LabelOffsetY);
         writeLabel(QPoint(IntMin(left - 50, left - kLabelGap - metrics.horizontalAdvance(label)), py - 8), label);
-    }
+    });
 }
 
 void TCustomGraphic::PaintCurves(QPainter& canvas, const TRealRect& range) {
