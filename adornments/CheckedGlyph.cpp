@@ -3,7 +3,7 @@
 namespace {
 
 // W white, G grey (128, 128, 128), B black; top row first.
-const char* const Rows[16] = {
+const char* const kRows[16] = {
     "WWWWWWWWWWWWWWWW", "WGGGGGGGGGGGGGGW", "WGWWWWWWWWWWWWGW", "WGWWWWWWWWWWWWGW",
     "WGWWWWWWWWWBWWGW", "WGWWWWWWWWBBWWGW", "WGWWWWWWWBBBWWGW", "WGWWBWWWBBBWWWGW",
     "WGWWBBWBBBWWWWGW", "WGWWBBBBBWWWWWGW", "WGWWWBBBWWWWWWGW", "WGWWWWBWWWWWWWGW",
@@ -23,6 +23,6 @@ QRgb Colour(char c) {
 QImage CheckedGlyph() {
     QImage glyph(16, 16, QImage::Format_RGB888);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) glyph.setPixel(x, y, Colour(Rows[y][x]));
+        for (int x = 0; x < 16; ++x) glyph.setPixel(x, y, Colour(kRows[y][x]));
     return glyph;
 }

@@ -10,14 +10,14 @@
 namespace {
 
 // The toolkit's hide pause of a tooltip and the offset below the mouse cursor.
-constexpr int HidePauseMs = 10000;
-const QPoint BelowCursor(0, 20);
+constexpr int kHidePauseMs = 10000;
+const QPoint kBelowCursor(0, 20);
 
 }  // namespace
 
 TCustomModifyHint::TCustomModifyHint(QObject* parent) : QObject(parent), FWindow(new TVelaHintWindow) {
     FHidePause.setSingleShot(true);
-    FHidePause.setInterval(HidePauseMs);
+    FHidePause.setInterval(kHidePauseMs);
     connect(&FHidePause, &QTimer::timeout, this, &TCustomModifyHint::HideHint);
     QToolTip::hideText();
     qApp->installEventFilter(this);
@@ -44,7 +44,7 @@ bool TCustomModifyHint::eventFilter(QObject* watched, QEvent* event) {
                 HideHint();
                 return false;  // the event travels on to the parent, which may have a hint of its own
             }
-            FWindow->ActivateHint(static_cast<QHelpEvent*>(event)->globalPos() + BelowCursor, text);
+            FWindow->ActivateHint(static_cast<QHelpEvent*>(event)->globalPos() + kBelowCursor, text);
             FHintedWidget = widget;
             FHidePause.start();
             return true;

@@ -13,15 +13,15 @@
 
 namespace {
 
-const QColor FrameGrey(128, 128, 128);
+const QColor kFrameGrey(128, 128, 128);
 
 // Room of an item beside its caption: the picture column and the left gap of
 // the text, the short-cut's gap and right margin.
-constexpr int TextLeft = 26;
-constexpr int ShortCutGap = 16;
-constexpr int RightMargin = 7;
-constexpr int ItemHeight = 20;  // a 16 x 16 picture at T + 2 with two pixels below
-constexpr int SeparatorHeight = 7;
+constexpr int kTextLeft = 26;
+constexpr int kShortCutGap = 16;
+constexpr int kRightMargin = 7;
+constexpr int kItemHeight = 20;  // a 16 x 16 picture at T + 2 with two pixels below
+constexpr int kSeparatorHeight = 7;
 
 void ForEachMenu(QMenuBar* bar, const std::function<void(QWidget*)>& apply) {
     std::function<void(const QList<QAction*>&)> descend = [&](const QList<QAction*>& actions) {
@@ -48,7 +48,7 @@ void DrawItemText(QPainter* canvas, const QFont& font, const QString& caption, i
     QFont plain = font;
     plain.setUnderline(false);
     canvas->setFont(plain);
-    canvas->setPen(grayed ? FrameGrey : QColor(0, 0, 0));
+    canvas->setPen(grayed ? kFrameGrey : QColor(0, 0, 0));
     const QFontMetrics metrics(plain);
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     canvas->drawText(QRect(x, y, metrics.horizontalAdvance(text.Text) + 1, metrics.height()), flags, text.Text);
@@ -121,7 +121,7 @@ void TCustomMenuModifier::DrawMenuItem(QPainter* canvas, const QStyleOptionMenuI
 
     if (barItem) {
         if (selected)
-            FramedRect(canvas, r, FrameGrey, colours.MenuLightColor);
+            FramedRect(canvas, r, kFrameGrey, colours.MenuLightColor);
         else
             canvas->fillRect(r, colours.MenuFaceColor);
         DrawItemText(canvas, item.font, texts.Caption, L + 6, T + 2, grayed);
@@ -131,7 +131,7 @@ void TCustomMenuModifier::DrawMenuItem(QPainter* canvas, const QStyleOptionMenuI
 
     QColor pictureBackground;
     if (selected) {
-        FramedRect(canvas, r, FrameGrey, colours.MenuHighlightColor);
+        FramedRect(canvas, r, kFrameGrey, colours.MenuHighlightColor);
         pictureBackground = colours.MenuHighlightColor;
     } else {
         canvas->fillRect(QRect(QPoint(L, T), QPoint(L + 21 - 1, B - 1)), colours.MenuFaceColor);
@@ -143,7 +143,7 @@ void TCustomMenuModifier::DrawMenuItem(QPainter* canvas, const QStyleOptionMenuI
         // The end point of the line is not drawn.
         canvas->fillRect(QRect(QPoint(L + 24, T + 3), QPoint(R - 3, T + 3)), colours.MenuFaceColor);
     } else {
-        DrawItemText(canvas, item.font, texts.Caption, L + TextLeft, T + 3, grayed);
+        DrawItemText(canvas, item.font, texts.Caption, L + kTextLeft, T + 3, grayed);
     }
 
     const bool checked = item.checkType != QStyleOptionMenuItem::NotCheckable && item.checked;
@@ -152,7 +152,7 @@ void TCustomMenuModifier::DrawMenuItem(QPainter* canvas, const QStyleOptionMenuI
 
     if (!texts.ShortCut.isEmpty()) {
         const int w = QFontMetrics(item.font).horizontalAdvance(texts.ShortCut);
-        DrawItemText(canvas, item.font, texts.ShortCut, R - w - RightMargin, T + 3, grayed);
+        DrawItemText(canvas, item.font, texts.ShortCut, R - w - kRightMargin, T + 3, grayed);
     }
     canvas->restore();
 }
@@ -187,7 +187,7 @@ void TCustomMenuModifier::drawPrimitive(PrimitiveElement element, const QStyleOp
         case PE_FrameMenu: {
             const QRect& r = option->rect;
             painter->save();
-            painter->setPen(FrameGrey);
+            painter->setPen(kFrameGrey);
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(r.adjusted(0, 0, -1, -1));
             painter->restore();
@@ -207,9 +207,9 @@ QSize TCustomMenuModifier::sizeFromContents(ContentsType type, const QStyleOptio
     const int captionWidth = metrics.horizontalAdvance(SplitAccelerator(texts.Caption).Text);
     if (type == CT_MenuBarItem) return QSize(captionWidth + 12, metrics.height() + 6);
     if (type != CT_MenuItem) return QProxyStyle::sizeFromContents(type, option, size, widget);
-    if (item->menuItemType == QStyleOptionMenuItem::Separator) return QSize(TextLeft + RightMargin, SeparatorHeight);
-    const int shortCutWidth = texts.ShortCut.isEmpty() ? 0 : ShortCutGap + metrics.horizontalAdvance(texts.ShortCut);
-    return QSize(TextLeft + captionWidth + shortCutWidth + RightMargin, qMax(ItemHeight, metrics.height() + 6));
+    if (item->menuItemType == QStyleOptionMenuItem::Separator) return QSize(kTextLeft + kRightMargin, kSeparatorHeight);
+    const int shortCutWidth = texts.ShortCut.isEmpty() ? 0 : kShortCutGap + metrics.horizontalAdvance(texts.ShortCut);
+    return QSize(kTextLeft + captionWidth + shortCutWidth + kRightMargin, qMax(kItemHeight, metrics.height() + 6));
 }
 
 int TCustomMenuModifier::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {

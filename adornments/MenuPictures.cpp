@@ -10,19 +10,19 @@ namespace {
 // as pink fringes. The bottom-left pixel stays free: it names the key colour.
 QImage Blank() {
     QImage picture(16, 16, QImage::Format_RGB888);
-    picture.fill(QColor::fromRgb(MenuPictureKeyColour));
+    picture.fill(QColor::fromRgb(kMenuPictureKeyColour));
     return picture;
 }
 
-const QColor Outline(0, 0, 0);
-const QColor Paper(255, 255, 255);
+const QColor kOutline(0, 0, 0);
+const QColor kPaper(255, 255, 255);
 
 // A sheet of paper with a folded top-right corner, within (x, y, 10 x 13).
 void DrawPage(QPainter& p, int x, int y) {
     const QPolygon sheet({QPoint(x, y), QPoint(x + 7, y), QPoint(x + 10, y + 3), QPoint(x + 10, y + 13),
                           QPoint(x, y + 13)});
-    p.setPen(Outline);
-    p.setBrush(Paper);
+    p.setPen(kOutline);
+    p.setBrush(kPaper);
     p.drawPolygon(sheet);
     p.drawLine(x + 7, y, x + 7, y + 3);
     p.drawLine(x + 7, y + 3, x + 10, y + 3);
@@ -48,7 +48,7 @@ QImage LoadPicture() {
     p.setPen(QColor(0, 0, 160));
     for (int row = 5; row <= 9; row += 2) p.drawLine(7, row, 13, row);
     // The folder: back panel, then the open front flap leaning forward.
-    p.setPen(Outline);
+    p.setPen(kOutline);
     p.setBrush(QColor(192, 160, 64));
     p.drawPolygon(QPolygon({QPoint(1, 6), QPoint(4, 6), QPoint(5, 7), QPoint(5, 14), QPoint(1, 14)}));
     p.setBrush(QColor(255, 216, 96));
@@ -59,10 +59,10 @@ QImage LoadPicture() {
 QImage SavePicture() {
     QImage picture = Blank();
     QPainter p(&picture);
-    p.setPen(Outline);
+    p.setPen(kOutline);
     p.setBrush(QColor(0, 64, 160));
     p.drawPolygon(QPolygon({QPoint(1, 1), QPoint(13, 1), QPoint(14, 2), QPoint(14, 14), QPoint(1, 14)}));
-    p.setBrush(Paper);
+    p.setBrush(kPaper);
     p.drawRect(3, 1, 9, 5);  // the label
     p.setBrush(QColor(192, 192, 192));
     p.drawRect(4, 9, 7, 5);  // the shutter

@@ -10,4 +10,4 @@ QImage SavePicture();   // a floppy disk ("Сохранить")
 QImage AboutPicture();  // a gold star ("О программе")
 
 // Magenta (255, 0, 255): the background of every picture above.
-inline constexpr QRgb MenuPictureKeyColour = 0xFFFF00FF;
+inline constexpr QRgb kMenuPictureKeyColour = 0xFFFF00FF;

@@ -126,7 +126,7 @@ TEST_F(MenuItemDrawing, KeyColourBecomesTheBackground) {
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x) {
                 const QRgb own = picture.pixel(x, y);
-                ASSERT_EQ(image.pixel(2 + x, 2 + y), own == MenuPictureKeyColour ? background : own) << x << ", " << y;
+                ASSERT_EQ(image.pixel(2 + x, 2 + y), own == kMenuPictureKeyColour ? background : own) << x << ", " << y;
             }
     }
 }

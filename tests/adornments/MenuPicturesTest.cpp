@@ -61,7 +61,7 @@ const MenuPictureCase kMenuPictures[] = {
 
 QRgb MenuPictureColour(char letter) {
     switch (letter) {
-    case 'K': return MenuPictureKeyColour;
+    case 'K': return kMenuPictureKeyColour;
     case 'O': return qRgb(0, 0, 0);
     case 'W': return qRgb(255, 255, 255);
     case 'B': return qRgb(0, 0, 160);
