@@ -6,24 +6,29 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/Cp1251.h"
+
 struct TOptimalTexts {
-    std::string Name;                 // "ОПТ": the bound's short name beside the five filters
-    std::string Stage;                // "расчёта оптимального фильтра": the run's stage
-    std::string Caption;              // "Оптимальный фильтр (граница)": the report's table title
-    std::string Head;                 // "Оптимальный фильтр недоступен: "
-    std::string NotAffine;            // "%s не аффинна по %s при X = %s."
-    std::string Vanishes;             // "коэффициент при %s в %s обращается в ноль при X = %s."
-    std::string FormulaFault;         // "%s при вычислении %s при X = %s."
-    std::string ZeroDivide, Overflow, FloatingPoint;  // "деление на ноль", ...
-    std::string OwnFault;             // "%s в вычислениях оптимального фильтра."
-    std::string TooManyPoints;        // "сетка с нужным шагом заняла бы более %s точек."
-    std::string Escaped;              // "апостериорная плотность уходит за пределы сетки на шаге %s."
-    std::string TooWide;              // "апостериорная плотность на шаге %s требует слишком широкого окна сетки."
-    std::string TooLong;              // "расчёт на нужной сетке занял бы слишком много времени."
-    std::string Vanished;             // "апостериорная плотность на шаге %s не представима на сетке."
-    std::string NotConverged;         // "измельчение сетки меняет I[e] на %s."
-    std::string Stopped;              // "расчёт остановлен."
-    std::string ObjectFormula, MeasureFormula;  // "a(X, V)", "b(X, W)"
+    std::string Name = Cp1251("ОПТ");  // the bound's short name beside the five filters
+    std::string Stage = Cp1251("расчёта оптимального фильтра");  // the run's stage
+    std::string Caption = Cp1251("Оптимальный фильтр (граница)");  // the report's table title
+    std::string Head = Cp1251("Оптимальный фильтр недоступен: ");
+    std::string NotAffine = Cp1251("%s не аффинна по %s при X = %s.");
+    std::string Vanishes = Cp1251("коэффициент при %s в %s обращается в ноль при X = %s.");
+    std::string FormulaFault = Cp1251("%s при вычислении %s при X = %s.");
+    std::string ZeroDivide = Cp1251("деление на ноль");
+    std::string Overflow = Cp1251("вещественное переполнение");
+    std::string FloatingPoint = Cp1251("ошибка в операциях с плавающей точкой");
+    std::string OwnFault = Cp1251("%s в вычислениях оптимального фильтра.");
+    std::string TooManyPoints = Cp1251("сетка с нужным шагом заняла бы более %s точек.");
+    std::string Escaped = Cp1251("апостериорная плотность уходит за пределы сетки на шаге %s.");
+    std::string TooWide = Cp1251("апостериорная плотность на шаге %s требует слишком широкого окна сетки.");
+    std::string TooLong = Cp1251("расчёт на нужной сетке занял бы слишком много времени.");
+    std::string Vanished = Cp1251("апостериорная плотность на шаге %s не представима на сетке.");
+    std::string NotConverged = Cp1251("измельчение сетки меняет I[e] на %s.");
+    std::string Stopped = Cp1251("расчёт остановлен.");
+    std::string ObjectFormula = "a(X, V)";
+    std::string MeasureFormula = "b(X, W)";
 };
 
 const TOptimalTexts& OptimalTexts();

@@ -5,37 +5,53 @@
 #include <string>
 
 #include "app/study/Study.h"
+#include "platform/Cp1251.h"
+
+// Each filter's name after the words of a stage: "синтеза " gives "синтеза АОФ" ...
+std::array<std::string, 5> FilterStages(const std::string& words, const std::array<std::string, 5>& filterNames);
 
 struct TRunTexts {
+    std::array<std::string, 5> FilterNames{Cp1251("АОФ"), Cp1251("МАОФ"), Cp1251("ДУОФ"), Cp1251("ФОС"), Cp1251("МФОС")};
+
     // Stage names, appended to a message after AtStage.
-    std::string Initialization;                        // "инициализации"
-    std::array<std::string, fiCount> Compiling;   // "компилирования a(X, V)" ... in compiling order
-    std::string Simulation;                            // "моделирования работы системы"
-    std::array<std::string, 5> Filters;                // "синтеза АОФ" ... "синтеза МФОС"
-    std::string DispersionPlot;                        // "формирования графика дисперсии"
-    std::string CriteriaPlot;                          // "формирования графиков критериев"
+    std::string Initialization = Cp1251("инициализации");
+    std::array<std::string, fiCount> Compiling{  // in compiling order
+        Cp1251("компилирования a(X, V)"), Cp1251("компилирования b(X, W)"), Cp1251("компилирования tau(z, P)"),
+        Cp1251("компилирования theta(z, P)"), Cp1251("компилирования h(s, Q)"), Cp1251("компилирования F(s, Q)"),
+        Cp1251("компилирования G(s, Q)")};
+    std::string Simulation = Cp1251("моделирования работы системы");
+    std::array<std::string, 5> Filters = FilterStages(Cp1251("синтеза "), FilterNames);
+    std::string DispersionPlot = Cp1251("формирования графика дисперсии");
+    std::string CriteriaPlot = Cp1251("формирования графиков критериев");
 
-    std::array<std::string, 5> FilterNames;            // "АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС"
-    std::string AtStage;                               // " на этапе "
-    std::string OutOfMemory, ZeroDivide, Overflow, FloatingPoint;  // message heads before AtStage
-    std::string MarkOpen, MarkClose;                   // " { ", " } " around a syntax error's character
+    std::string AtStage = Cp1251(" на этапе ");
+    // Message heads before AtStage.
+    std::string OutOfMemory = Cp1251("Недостаточно оперативной памяти");
+    std::string ZeroDivide = Cp1251("Деление на ноль");
+    std::string Overflow = Cp1251("Вещественное переполнение");
+    std::string FloatingPoint = Cp1251("Ошибка в операциях с плавающей точкой");
+    // Around a syntax error's character.
+    std::string MarkOpen = " { ";
+    std::string MarkClose = " } ";
 
-    std::string DispersionTitle;                       // "Дисперсия состояния D[x]"
-    std::string CriteriaTitle;                         // "Критерии эффективности I[e]"
-    std::string ValidationCriteriaTitle;               // "Критерии I[e] на проверочной выборке"
+    std::string DispersionTitle = Cp1251("Дисперсия состояния D[x]");
+    std::string CriteriaTitle = Cp1251("Критерии эффективности I[e]");
+    std::string ValidationCriteriaTitle = Cp1251("Критерии I[e] на проверочной выборке");
 
     // The validation sample's stages and its one message.
-    std::string ValidationSimulation;                  // "моделирования выборки проверки"
-    std::array<std::string, 5> ValidationFilters;      // "проверки АОФ" ... "проверки МФОС"
-    std::string ValidationOptimal;                     // "проверки оптимального фильтра"
-    std::string ValidationCriteriaPlot;                // "формирования графиков проверки"
-    std::string ValidationDropped;                     // what a failed pass keeps, after its message
+    std::string ValidationSimulation = Cp1251("моделирования выборки проверки");
+    std::array<std::string, 5> ValidationFilters = FilterStages(Cp1251("проверки "), FilterNames);
+    std::string ValidationOptimal = Cp1251("проверки оптимального фильтра");
+    std::string ValidationCriteriaPlot = Cp1251("формирования графиков проверки");
+    // What a failed pass keeps, after its message.
+    std::string ValidationDropped = Cp1251("Проверочная выборка не построена; результаты обучающей выборки сохранены.");
 
-    std::string StepsField, IterationsField;           // "число шагов", "число итераций"
-    std::string SeedField;                             // "зерно датчика"
-    std::string ValidationIterationsField;             // "число итераций проверки"
-    std::string NoSuchFilter;
-    std::string Stopped;                               // "Моделирование остановлено пользователем."
+    std::string StepsField = Cp1251("число шагов");
+    std::string IterationsField = Cp1251("число итераций");
+    std::string SeedField = Cp1251("зерно датчика");
+    std::string ValidationIterationsField = Cp1251("число итераций проверки");
+    std::string NoSuchFilter = Cp1251("Нет фильтра с таким номером.");
+    std::string Stopped = Cp1251("Моделирование остановлено пользователем.");
 };
 
 const TRunTexts& RunTexts();
