@@ -11,10 +11,10 @@
 namespace {
 
 double* LowCell() { return new (LowAllocate(sizeof(double))) double(0); }
-double* const gX = LowCell();
-double* const gV = LowCell();
+double* const kXCell = LowCell();
+double* const kVCell = LowCell();
 
-long double DefaultEquation() { return 0.2L * *gX * *gX + 0.8L * *gV; }
+long double DefaultEquation() { return 0.2L * *kXCell * *kXCell + 0.8L * *kVCell; }
 
 // The engine's way: store the arguments into the cells, then call; the calls
 // do not depend on each other's results.
@@ -22,8 +22,8 @@ void CallLoop(benchmark::State& state, TCompiledFunction function) {
     TFloatingPointTraps traps;
     double x = 0.5;
     for (auto _ : state) {
-        *gX = x;
-        *gV = 0.25;
+        *kXCell = x;
+        *kVCell = 0.25;
         benchmark::DoNotOptimize(CallCompiled(function));
         x += 1e-9;
     }
@@ -31,8 +31,8 @@ void CallLoop(benchmark::State& state, TCompiledFunction function) {
 
 void BM_Compiled(benchmark::State& state) {
     TExpressionAnalyzer analyzer("0.2 * X * X + 0.8 * V");
-    analyzer.BindVariable("X", gX);
-    analyzer.BindVariable("V", gV);
+    analyzer.BindVariable("X", kXCell);
+    analyzer.BindVariable("V", kVCell);
     CallLoop(state, analyzer.Compile());
 }
 
@@ -46,9 +46,9 @@ void BM_InlineCxx(benchmark::State& state) {
     TFloatingPointTraps traps;
     double x = 0.5;
     for (auto _ : state) {
-        *gX = x;
-        *gV = 0.25;
-        benchmark::DoNotOptimize(static_cast<double>(0.2L * *gX * *gX + 0.8L * *gV));
+        *kXCell = x;
+        *kVCell = 0.25;
+        benchmark::DoNotOptimize(static_cast<double>(0.2L * *kXCell * *kXCell + 0.8L * *kVCell));
         x += 1e-9;
     }
 }

@@ -48,15 +48,15 @@ const char* const kNames[] = {"X", "Y", "Z"};
     std::abort();
 }
 
-struct TreeResult {
+struct TTreeResult {
     std::optional<double> Value;  // none when the tree faults
     bool Underflowed = false;
 };
 
-TreeResult EvaluateTree(const TTermItem& node) {
+TTreeResult EvaluateTree(const TTermItem& node) {
     TFloatingPointTraps traps;
     std::feclearexcept(FE_UNDERFLOW);
-    TreeResult result;
+    TTreeResult result;
     try {
         result.Value = node.Evaluate();
     } catch (const Exception&) {
@@ -80,13 +80,13 @@ std::optional<double> CodeValue(TCompiledFunction function, uint16_t controlWord
     return value;
 }
 
-struct TreeFacts {
+struct TTreeFacts {
     bool Runnable = true;  // every power's exponent is known and small
     bool RulesAgree = true;
 };
 
-TreeFacts Examine(const TTermItem& root) {
-    TreeFacts facts;
+TTreeFacts Examine(const TTermItem& root) {
+    TTreeFacts facts;
     WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
         if (auto* op = dynamic_cast<const TBinaryOperator*>(node); op && op->Kind == okPow) {
             const std::optional<double> exponent = TreeValue(*op->Right);
@@ -123,12 +123,12 @@ void Check(const std::string& text) {
     }
     const TTermItem& root = *analyzer->Root();
     (void)root.GetText();
-    const TreeFacts facts = Examine(root);
+    const TTreeFacts facts = Examine(root);
     if (!facts.Runnable) return;
 
     const std::optional<double> code = CodeValue(function, kTrapControlWord, text);
     const std::optional<double> rounded = CodeValue(function, kDoublePrecisionControlWord, text);
-    const TreeResult tree = EvaluateTree(root);
+    const TTreeResult tree = EvaluateTree(root);
     if (!SameControlWord(ReadControlWord(), 0x037F)) Fail("control word not restored", text);
     if (!facts.RulesAgree || tree.Underflowed || !code || !rounded || !tree.Value) return;
 
@@ -141,7 +141,7 @@ void Check(const std::string& text) {
     }
 }
 
-enum class TOutcome { Value, InvalidOp, ZeroDivide, Overflow };
+enum class TOutcome { ocValue, ocInvalidOp, ocZeroDivide, ocOverflow };
 
 TOutcome RunOnce(const char* text, double x, double y) {
     *gCells[0] = x;
@@ -152,13 +152,13 @@ TOutcome RunOnce(const char* text, double x, double y) {
     TFloatingPointTraps traps;
     try {
         (void)CallCompiled(function);
-        return TOutcome::Value;
+        return TOutcome::ocValue;
     } catch (const EInvalidOp&) {
-        return TOutcome::InvalidOp;
+        return TOutcome::ocInvalidOp;
     } catch (const EZeroDivide&) {
-        return TOutcome::ZeroDivide;
+        return TOutcome::ocZeroDivide;
     } catch (const EOverflow&) {
-        return TOutcome::Overflow;
+        return TOutcome::ocOverflow;
     }
 }
 
@@ -172,13 +172,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         double x, y;
         TOutcome outcome;
     } cases[] = {
-        {"X+Y", 1, 2, TOutcome::Value},
-        {"1/X", 0, 0, TOutcome::ZeroDivide},
-        {"sqrt(X)", -1, 0, TOutcome::InvalidOp},
-        {"exp(X)", 100000, 0, TOutcome::Overflow},  // inside the code
-        {"exp(X)", 1000, 0, TOutcome::Overflow},    // on the store of the result
-        {"sqrt(X)+1/Y", -1, 0, TOutcome::InvalidOp},
-        {"1/Y+sqrt(X)", -1, 0, TOutcome::ZeroDivide},
+        {"X+Y", 1, 2, TOutcome::ocValue},
+        {"1/X", 0, 0, TOutcome::ocZeroDivide},
+        {"sqrt(X)", -1, 0, TOutcome::ocInvalidOp},
+        {"exp(X)", 100000, 0, TOutcome::ocOverflow},  // inside the code
+        {"exp(X)", 1000, 0, TOutcome::ocOverflow},    // on the store of the result
+        {"sqrt(X)+1/Y", -1, 0, TOutcome::ocInvalidOp},
+        {"1/Y+sqrt(X)", -1, 0, TOutcome::ocZeroDivide},
     };
     for (const auto& c : cases) {
         if (RunOnce(c.text, c.x, c.y) != c.outcome) Fail("wrong outcome of a compiled formula", c.text);
