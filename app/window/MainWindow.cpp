@@ -1,3 +1,5 @@
+// Part of TfmMain: the window made at its design size with its menu, its
+// colour marks and plots set up, and its own handling of keys, size and close.
 #include "app/window/MainWindow.h"
 
 #include <QApplication>

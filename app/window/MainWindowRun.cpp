@@ -1,5 +1,6 @@
-// The modelling run from the window: the two count checks, the run itself over
-// the widget-free engine on a worker thread, and the views it fills and clears.
+// Part of TfmMain: the modelling run from the window. The count checks, the run
+// itself over the widget-free engine on a worker thread, and the views it fills
+// and clears.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>

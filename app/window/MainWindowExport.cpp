@@ -1,6 +1,6 @@
-// The command "Экспорт результатов…" of the menu "Файл": the last run's results
-// as a CSV table, the same file tirlan-batch --csv writes; and the check every
-// command that needs those results makes first.
+// Part of TfmMain: the command "Экспорт результатов…" of the menu "Файл", the
+// last run's results as a CSV table, the same file tirlan-batch --csv writes;
+// and the check every command that needs those results makes first.
 #include <QTabWidget>
 
 #include "app/study/ResultsCsv.h"

@@ -1,4 +1,5 @@
-// The two input pages: "Система" and "Структурные функции".
+// Part of TfmMain: the two input pages "Система" and "Структурные функции"
+// (TSystemPage, TStructurePage) with their controls at their design places.
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-// The constants table: it draws FConstants and follows the typing in its
-// editor keystroke by keystroke, creating, renaming, deleting and valuing
-// constants as the text becomes a name or a number.
+// Part of TfmMain: the constants table. It draws FConstants and follows the
+// typing in its editor keystroke by keystroke, creating, renaming, deleting and
+// valuing constants as the text becomes a name or a number.
 #include <QPainter>
 
 #include "app/window/CellText.h"

@@ -1,5 +1,5 @@
-// The study commands of the menu "Файл": save the input to a study file, load
-// it back, clear it; and the study named on the command line.
+// Part of TfmMain: the study commands of the menu "Файл" (save the input to a
+// study file, load it back, clear it) and the study named on the command line.
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-// The trajectory view: one realization's state with a filter's estimate and
-// the band x(k) +- 2 sqrt(D[e](k)) above, its measurements below. The two
-// matrices are made once per run and overwritten afterwards.
+// Part of TfmMain: the trajectory view. One realization's state with a filter's
+// estimate and the band x(k) +- 2 sqrt(D[e](k)) above, its measurements below.
+// The two matrices are made once per run and overwritten afterwards.
 #include <QSlider>
 
 #include <cmath>

@@ -1,4 +1,6 @@
-// The pages that show results: "Моделирование", "Траектории" and "Отчет".
+// Part of TfmMain: the pages that show results, "Моделирование", "Траектории"
+// and "Отчет" (TModelingPage, TTrajectoryPage, TReportPage), with their
+// controls at their design places.
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>

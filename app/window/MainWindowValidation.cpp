@@ -1,4 +1,4 @@
-// The validation sample and the run's seed in the window. The design's page has
+// Part of TfmMain: the validation sample and the run's seed. The design's page has
 // no free row, so the two small panels sit in the title lines of "Параметры"
 // and "Результаты", right of the captions, and the seed on the status bar.
 // One switch turns the results table and the criteria plot to the validation

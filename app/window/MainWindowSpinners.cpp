@@ -1,5 +1,6 @@
-// The two spinners' own rules: a click on the steps spinner discards the
-// results and resizes the results table; the realizations spinner steps by decades.
+// Part of TfmMain: the two spinners' own rules. A click on the steps spinner
+// discards the results and resizes the results table; the realizations spinner
+// steps by decades.
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 

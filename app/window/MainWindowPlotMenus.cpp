@@ -1,5 +1,5 @@
-// The context menu of the four plots: the picture saved to a file or copied
-// to the clipboard.
+// Part of TfmMain: the context menu of the four plots, the picture saved to a
+// file or copied to the clipboard.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>

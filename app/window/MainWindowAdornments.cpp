@@ -1,5 +1,5 @@
-// The menu drawn in the window's own flat style, the pictures of its items and
-// the rounded hint window for every hint of the application.
+// Part of TfmMain: the menu drawn in the window's own flat style, the pictures
+// of its items and the rounded hint window for every hint of the application.
 #include <QAction>
 #include <QIcon>
 #include <QMenuBar>

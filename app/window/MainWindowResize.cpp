@@ -1,5 +1,5 @@
-// The window's size rules: never below the design size, and the controls that follow
-// the size of the page control, in this order.
+// Part of TfmMain: the window's size rules. Never below the design size, and
+// the controls that follow the size of the page control, in this order.
 #include <QFrame>
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-// The results table: the step number, M[x] and D[x] of the state, and M[e],
-// D[e] and I[e] of the filter whose radio button is on, on the sample the
-// switch shows (the training one unless the run had a validation sample).
+// Part of TfmMain: the results table. The step number, M[x] and D[x] of the
+// state, and M[e], D[e] and I[e] of the filter whose radio button is on, on the
+// sample the switch shows (the training one unless the run had a validation sample).
 #include <QPainter>
 #include <QRadioButton>
 

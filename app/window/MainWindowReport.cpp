@@ -1,6 +1,6 @@
-// The report command of the page "Отчет": the page, its two pictures and
-// data.js written from the last run, then shown in the viewer; and the
-// viewer, whose engine may start early.
+// Part of TfmMain: the report command of the page "Отчет" (the page, its two
+// pictures and data.js written from the last run, then shown in the viewer) and
+// the viewer, whose engine may start early.
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
