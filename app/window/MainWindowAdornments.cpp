@@ -12,10 +12,10 @@
 
 void TfmMain::SetUpAdornments() {
     const auto picture = [](const QImage& image) { return QIcon(QPixmap::fromImage(image)); };
-    miClear->setIcon(picture(ClearPicture()));
-    miLoad->setIcon(picture(LoadPicture()));
-    miSave->setIcon(picture(SavePicture()));
-    miAbout->setIcon(picture(AboutPicture()));
+    Menu.miClear->setIcon(picture(ClearPicture()));
+    Menu.miLoad->setIcon(picture(LoadPicture()));
+    Menu.miSave->setIcon(picture(SavePicture()));
+    Menu.miAbout->setIcon(picture(AboutPicture()));
     mmodMain = std::make_unique<TVelaMenuModifier>();
     mmodMain->SetMenu(menuBar());
     mhMain = new TVelaModifyHint(this);

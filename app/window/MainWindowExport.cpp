@@ -14,7 +14,7 @@
 bool TfmMain::ResultsModelled() {
     if (FResults.FStateMean) return true;
     ShowAppMessage(Cp1251(WindowText::NotModelled), TMessageStyle::Information);
-    pgMain->setCurrentWidget(tsModeling);
+    pgMain->setCurrentWidget(Modeling.tsModeling);
     return false;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // The named parts of TfmMain: its menu and the controls of each of its five
 // pages, under the names the window design gives them. TfmMain creates every
-// control (MainWindowMenu.cpp, MainWindowInputPages.cpp,
+// control (MainWindow.cpp, MainWindowInputPages.cpp,
 // MainWindowResultPages.cpp); the parts only hold them.
 
 #include <array>
 
-#include "engine/Filters.h"
+#include "app/study/ModellingRun.h"
 
 class QAction;
 class QCheckBox;

@@ -15,7 +15,8 @@
 #include "plot/VelaGraphic.h"
 
 void TfmMain::SetUpPlotMenus() {
-    for (TVelaGraphic* plot : {grDispersion, grCriteria, grObject, grMeasure}) {
+    for (TVelaGraphic* plot :
+         {Modeling.grDispersion, Modeling.grCriteria, Trajectories.grObject, Trajectories.grMeasure}) {
         auto* menu = new QMenu(plot);
         // Drawn as the main menu is.
         menu->setStyle(mmodMain.get());

@@ -82,15 +82,15 @@ void TfmMain::StartReportEngine() {
 
 QWebEngineView* TfmMain::ReportView() {
     if (!wbReport) {
-        wbReport = new QWebEngineView(pnReport);
+        wbReport = new QWebEngineView(Report.pnReport);
         wbReport->setObjectName("wbReport");
         if (FReportPage) {
             FReportPage->setParent(wbReport);
             wbReport->setPage(FReportPage);
         }
         SetHint(wbReport, WindowText::ReportHint);
-        pnReport->layout()->addWidget(wbReport);
-        lbReportForming = new QLabel(Utf8Text(WindowText::ReportForming), pnReport);
+        Report.pnReport->layout()->addWidget(wbReport);
+        lbReportForming = new QLabel(Utf8Text(WindowText::ReportForming), Report.pnReport);
         lbReportForming->setObjectName("lbReportForming");
         lbReportForming->setAlignment(Qt::AlignCenter);
         lbReportForming->setAutoFillBackground(true);
@@ -115,22 +115,22 @@ void TfmMain::btReportClick() {
     TStudyInput input = StudyInput();
     // A page not shown since the window was made or resized has not laid out
     // its plots yet: the pictures must have the plots' size as the page shows them.
-    pnGraphics->layout()->activate();
+    Modeling.pnGraphics->layout()->activate();
     FormResize();
     input.Steps = FResults.FStates->Rows();
     input.Iterations = FResults.FStates->Cols();
     // Each criteria picture from its own sample, whichever the switch shows now.
-    TMatrix* const shown = grCriteria->DataMatrix();
-    grCriteria->SetDataMatrix(FResults.CriteriaData);
-    const TRgbImage criteria = ToRgbImage(grCriteria->CreateBitmap());
+    TMatrix* const shown = Modeling.grCriteria->DataMatrix();
+    Modeling.grCriteria->SetDataMatrix(FResults.CriteriaData);
+    const TRgbImage criteria = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     std::optional<TRgbImage> validation;
     if (FResults.Validation) {
-        grCriteria->SetDataMatrix(FResults.Validation->CriteriaData.get());
-        validation = ToRgbImage(grCriteria->CreateBitmap());
+        Modeling.grCriteria->SetDataMatrix(FResults.Validation->CriteriaData.get());
+        validation = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     }
-    grCriteria->SetDataMatrix(shown);
-    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(grDispersion->CreateBitmap()), criteria,
-                validation ? &*validation : nullptr);
+    Modeling.grCriteria->SetDataMatrix(shown);
+    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(Modeling.grDispersion->CreateBitmap()),
+                criteria, validation ? &*validation : nullptr);
     QWebEngineView* viewer = ReportView();
     lbReportForming->show();
     lbReportForming->raise();

@@ -33,32 +33,36 @@ void TfmMain::FormResize() {
     const int W = pgMain->width();
     const int H = pgMain->height();
 
-    SetLeft(gbSystemOptions, W - 302);
-    SetWidth(gbSystem, W - 312);
-    SetWidth(edObject, gbSystem->width() - 70);
-    SetWidth(edMeasure, gbSystem->width() - 70);
-    SetLeft(udSteps, gbSystem->width() - 25);
-    SetWidth(edSteps, gbSystem->width() - 225);
-    gbSheme->resize(W - 16, H - 207);
-    imSheme->move((gbSheme->width() - imSheme->width()) / 2, (gbSheme->height() - imSheme->height()) / 2);
+    SetLeft(System.gbSystemOptions, W - 302);
+    SetWidth(System.gbSystem, W - 312);
+    SetWidth(System.edObject, System.gbSystem->width() - 70);
+    SetWidth(System.edMeasure, System.gbSystem->width() - 70);
+    SetLeft(System.udSteps, System.gbSystem->width() - 25);
+    SetWidth(System.edSteps, System.gbSystem->width() - 225);
+    System.gbSheme->resize(W - 16, H - 207);
+    System.imSheme->move((System.gbSheme->width() - System.imSheme->width()) / 2,
+                         (System.gbSheme->height() - System.imSheme->height()) / 2);
 
-    SetWidth(gbPredictor, W - 16);
-    gbCorrector->resize(W - 16, H - 183);
-    for (TFormulaField* field : {edTau, edTheta}) SetWidth(field, gbPredictor->width() - 20);
-    for (TFormulaField* field : {edH, edF, edG}) SetWidth(field, gbCorrector->width() - 20);
+    SetWidth(Structure.gbPredictor, W - 16);
+    Structure.gbCorrector->resize(W - 16, H - 183);
+    for (TFormulaField* field : {Structure.edTau, Structure.edTheta})
+        SetWidth(field, Structure.gbPredictor->width() - 20);
+    for (TFormulaField* field : {Structure.edH, Structure.edF, Structure.edG})
+        SetWidth(field, Structure.gbCorrector->width() - 20);
 
-    SetHeight(gbResults, H - 149);
-    SetHeight(dgResults, gbResults->height() - 128);
-    gbGraphics->resize(W - 304, H - 43);
-    pnGraphics->resize(gbGraphics->width() - 20, gbGraphics->height() - 29);
-    const int upperHeight = pnGraphics->height() / 2 - 1;
-    spGraphics->setSizes({upperHeight, pnGraphics->height() - upperHeight - spGraphics->handleWidth()});
+    SetHeight(Modeling.gbResults, H - 149);
+    SetHeight(Modeling.dgResults, Modeling.gbResults->height() - 128);
+    Modeling.gbGraphics->resize(W - 304, H - 43);
+    Modeling.pnGraphics->resize(Modeling.gbGraphics->width() - 20, Modeling.gbGraphics->height() - 29);
+    const int upperHeight = Modeling.pnGraphics->height() / 2 - 1;
+    const int lowerHeight = Modeling.pnGraphics->height() - upperHeight - Modeling.spGraphics->handleWidth();
+    Modeling.spGraphics->setSizes({upperHeight, lowerHeight});
 
-    gbTraction->resize(W - 16, H - 43);
-    SetHeight(trTrackNumber, gbTraction->height() - 25);
-    pnTracks->resize(gbTraction->width() - 146, gbTraction->height() - 29);
+    Trajectories.gbTraction->resize(W - 16, H - 43);
+    SetHeight(Trajectories.trTrackNumber, Trajectories.gbTraction->height() - 25);
+    Trajectories.pnTracks->resize(Trajectories.gbTraction->width() - 146, Trajectories.gbTraction->height() - 29);
 
-    gbReport->resize(W - 16, H - 43);
-    SetTop(btReport, gbReport->height() - 34);
-    pnReport->resize(gbReport->width() - 20, gbReport->height() - 63);
+    Report.gbReport->resize(W - 16, H - 43);
+    SetTop(Report.btReport, Report.gbReport->height() - 34);
+    Report.pnReport->resize(Report.gbReport->width() - 20, Report.gbReport->height() - 63);
 }

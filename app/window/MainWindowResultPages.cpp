@@ -58,127 +58,129 @@ QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, QRect plac
 }  // namespace
 
 void TfmMain::CreateModelingPage() {
-    tsModeling = new QWidget;
-    pgMain->addTab(tsModeling, Utf8Text(PageModeling));
+    Modeling.tsModeling = new QWidget;
+    pgMain->addTab(Modeling.tsModeling, Utf8Text(PageModeling));
 
     // One row more than the five filters need: the bound's switch under the first.
-    gbFilterOptions = NewGroupBox(tsModeling, GroupFilterOptions, 4, 0, 282, 72);
-    lbIteration = NewLabel(gbFilterOptions, IterationLabel, 8, 24);
-    edIteration = NewEdit(gbFilterOptions, "", IterationHint, 76, 20, 38, 21);
-    udIteration = new TUpDown(gbFilterOptions, edIteration, kNormalLimits.IterationsMin, kNormalLimits.IterationsMax, 1000);
-    udIteration->setGeometry(114, 20, 16, 21);
-    udIteration->OnChangingEx = [this](bool& allowChange, int newValue, TUpDownDirection direction) {
+    Modeling.gbFilterOptions = NewGroupBox(Modeling.tsModeling, GroupFilterOptions, 4, 0, 282, 72);
+    Modeling.lbIteration = NewLabel(Modeling.gbFilterOptions, IterationLabel, 8, 24);
+    Modeling.edIteration = NewEdit(Modeling.gbFilterOptions, "", IterationHint, 76, 20, 38, 21);
+    Modeling.udIteration = new TUpDown(Modeling.gbFilterOptions, Modeling.edIteration, kNormalLimits.IterationsMin,
+                                       kNormalLimits.IterationsMax, 1000);
+    Modeling.udIteration->setGeometry(114, 20, 16, 21);
+    Modeling.udIteration->OnChangingEx = [this](bool& allowChange, int newValue, TUpDownDirection direction) {
         udIterationChangingEx(allowChange, newValue, direction);
     };
-    cbFixing = new QCheckBox(Utf8Text(FixingCaption), gbFilterOptions);
-    cbFixing->setGeometry(138, 22, 137, 19);
-    cbOptimal = new QCheckBox(Utf8Text(OptimalCaption), gbFilterOptions);
-    cbOptimal->setGeometry(8, 44, 267, 19);
-    SetHint(cbOptimal, OptimalHint);
+    Modeling.cbFixing = new QCheckBox(Utf8Text(FixingCaption), Modeling.gbFilterOptions);
+    Modeling.cbFixing->setGeometry(138, 22, 137, 19);
+    Modeling.cbOptimal = new QCheckBox(Utf8Text(OptimalCaption), Modeling.gbFilterOptions);
+    Modeling.cbOptimal->setGeometry(8, 44, 267, 19);
+    SetHint(Modeling.cbOptimal, OptimalHint);
 
-    btModeling = new QPushButton(Utf8Text(ModelingCaption), tsModeling);
-    btModeling->setGeometry(4, 78, 230, 25);
-    btModeling->setDefault(true);
-    connect(btModeling, &QPushButton::clicked, this, &TfmMain::btModelingClick);
-    btClear = new QPushButton(Utf8Text(ClearCaption), tsModeling);
-    btClear->setGeometry(240, 78, 45, 25);
-    connect(btClear, &QPushButton::clicked, this, &TfmMain::btClearClick);
+    Modeling.btModeling = new QPushButton(Utf8Text(ModelingCaption), Modeling.tsModeling);
+    Modeling.btModeling->setGeometry(4, 78, 230, 25);
+    Modeling.btModeling->setDefault(true);
+    connect(Modeling.btModeling, &QPushButton::clicked, this, &TfmMain::btModelingClick);
+    Modeling.btClear = new QPushButton(Utf8Text(ClearCaption), Modeling.tsModeling);
+    Modeling.btClear->setGeometry(240, 78, 45, 25);
+    connect(Modeling.btClear, &QPushButton::clicked, this, &TfmMain::btClearClick);
 
-    gbResults = NewGroupBox(tsModeling, GroupResults, 4, 106, 282, 266);
+    Modeling.gbResults = NewGroupBox(Modeling.tsModeling, GroupResults, 4, 106, 282, 266);
     for (int choice = 0; choice < ChoiceCount; ++choice) {
         const int top = 17 + 17 * choice;
         const char* caption = choice == OptimalChoice ? OptimalChoiceCaption : FilterCaptions[choice];
-        FResultButtons[choice] = NewRadioButton(gbResults, Utf8Text(caption), {10, top, 245, 17});
-        FResultShapes[choice] = new TColorShape(gbResults, {260, top + 1, 14, 15});
+        Modeling.FResultButtons[choice] = NewRadioButton(Modeling.gbResults, Utf8Text(caption), {10, top, 245, 17});
+        Modeling.FResultShapes[choice] = new TColorShape(Modeling.gbResults, {260, top + 1, 14, 15});
     }
-    FResultButtons[0]->setChecked(true);
+    Modeling.FResultButtons[0]->setChecked(true);
     // The longest captions fit the design width only set a little tighter.
     QFont tight = font();
     tight.setLetterSpacing(QFont::PercentageSpacing, 95);
-    for (QRadioButton* button : FResultButtons) button->setFont(tight);
-    dgResults = new TDrawGrid(gbResults, 6, 9, 1, 39, 16, false);
-    dgResults->setGeometry(10, 122, 260, 138);
-    SetHint(dgResults, ResultsHint);
-    dgResults->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
+    for (QRadioButton* button : Modeling.FResultButtons) button->setFont(tight);
+    Modeling.dgResults = new TDrawGrid(Modeling.gbResults, 6, 9, 1, 39, 16, false);
+    Modeling.dgResults->setGeometry(10, 122, 260, 138);
+    SetHint(Modeling.dgResults, ResultsHint);
+    Modeling.dgResults->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
         dgResultsDrawCell(col, row, rect, painter);
     };
-    for (QRadioButton* button : FResultButtons)
+    for (QRadioButton* button : Modeling.FResultButtons)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) dgResults->Invalidate();
+            if (on) Modeling.dgResults->Invalidate();
         });
 
-    gbGraphics = NewGroupBox(tsModeling, GroupGraphics, 292, 0, 328, 372);
-    pnGraphics = new QWidget(gbGraphics);
-    pnGraphics->setGeometry(10, 18, 308, 343);
-    spGraphics = NewPlotPanel(pnGraphics, grDispersion, grCriteria);
-    SetHint(grDispersion, DispersionHint);
-    SetHint(grCriteria, CriteriaHint);
-    spGraphics->setSizes({PlotHeight, 343 - PlotHeight - SplitterWidth});
+    Modeling.gbGraphics = NewGroupBox(Modeling.tsModeling, GroupGraphics, 292, 0, 328, 372);
+    Modeling.pnGraphics = new QWidget(Modeling.gbGraphics);
+    Modeling.pnGraphics->setGeometry(10, 18, 308, 343);
+    Modeling.spGraphics = NewPlotPanel(Modeling.pnGraphics, Modeling.grDispersion, Modeling.grCriteria);
+    SetHint(Modeling.grDispersion, DispersionHint);
+    SetHint(Modeling.grCriteria, CriteriaHint);
+    Modeling.spGraphics->setSizes({PlotHeight, 343 - PlotHeight - SplitterWidth});
     CreateValidationControls();
 }
 
 void TfmMain::CreateTractionPage() {
-    tsTraction = new QWidget;
-    pgMain->addTab(tsTraction, Utf8Text(PageTraction));
+    Trajectories.tsTraction = new QWidget;
+    pgMain->addTab(Trajectories.tsTraction, Utf8Text(PageTraction));
 
-    gbTraction = NewGroupBox(tsTraction, GroupTraction, 4, 0, 616, 372);
-    trTrackNumber = new TTrackBar(gbTraction);
-    trTrackNumber->setGeometry(6, 14, 31, 347);
-    trTrackNumber->setRange(0, 0);
-    trTrackNumber->setPageStep(1);
-    trTrackNumber->setTickInterval(10);
-    trTrackNumber->setTickPosition(QSlider::TicksBothSides);
+    Trajectories.gbTraction = NewGroupBox(Trajectories.tsTraction, GroupTraction, 4, 0, 616, 372);
+    Trajectories.trTrackNumber = new TTrackBar(Trajectories.gbTraction);
+    Trajectories.trTrackNumber->setGeometry(6, 14, 31, 347);
+    Trajectories.trTrackNumber->setRange(0, 0);
+    Trajectories.trTrackNumber->setPageStep(1);
+    Trajectories.trTrackNumber->setTickInterval(10);
+    Trajectories.trTrackNumber->setTickPosition(QSlider::TicksBothSides);
     // Realization 0 at the top.
-    trTrackNumber->setInvertedAppearance(true);
-    trTrackNumber->setInvertedControls(true);
-    connect(trTrackNumber, &QSlider::valueChanged, this, &TfmMain::trTrackNumberChange);
+    Trajectories.trTrackNumber->setInvertedAppearance(true);
+    Trajectories.trTrackNumber->setInvertedControls(true);
+    connect(Trajectories.trTrackNumber, &QSlider::valueChanged, this, &TfmMain::trTrackNumberChange);
 
-    lbGObject = NewLabel(gbTraction, TrajectoryLabel, 40, 24);
-    shGObject = new TColorShape(gbTraction, {112, 24, 14, 15});
-    lbGEstimate = NewLabel(gbTraction, EstimateLabel, 40, 42);
-    shGEstimate = new TColorShape(gbTraction, {112, 42, 14, 15});
+    Trajectories.lbGObject = NewLabel(Trajectories.gbTraction, TrajectoryLabel, 40, 24);
+    Trajectories.shGObject = new TColorShape(Trajectories.gbTraction, {112, 24, 14, 15});
+    Trajectories.lbGEstimate = NewLabel(Trajectories.gbTraction, EstimateLabel, 40, 42);
+    Trajectories.shGEstimate = new TColorShape(Trajectories.gbTraction, {112, 42, 14, 15});
     const int tops[ChoiceCount] = {60, 78, 96, 116, 134, 152};
     for (int choice = 0; choice < ChoiceCount; ++choice) {
         const std::string& name = choice == OptimalChoice ? OptimalTexts().Name : FilterName(choice);
-        FTrackButtons[choice] =
-            NewRadioButton(gbTraction, QString::fromStdString(Cp1251ToUtf8(name)), {44, tops[choice], 66, 17});
+        Trajectories.FTrackButtons[choice] =
+            NewRadioButton(Trajectories.gbTraction, QString::fromStdString(Cp1251ToUtf8(name)),
+                           {44, tops[choice], 66, 17});
     }
-    FTrackButtons[0]->setChecked(true);
-    for (QRadioButton* button : FTrackButtons)
+    Trajectories.FTrackButtons[0]->setChecked(true);
+    for (QRadioButton* button : Trajectories.FTrackButtons)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) trTrackNumberChange();
         });
-    lbGPipe = NewLabel(gbTraction, PipeLabel, 40, 174);
-    shGPipe = new TColorShape(gbTraction, {112, 174, 14, 15});
-    lbGMeasure = NewLabel(gbTraction, MeasurementsLabel, 40, 192);
-    shGMeasure = new TColorShape(gbTraction, {112, 192, 14, 15});
-    stLegend = new QLabel(Utf8Text(LegendNote), gbTraction);
-    stLegend->setTextFormat(Qt::PlainText);
-    stLegend->setWordWrap(true);
-    stLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    stLegend->setGeometry(40, 218, 89, 57);
+    Trajectories.lbGPipe = NewLabel(Trajectories.gbTraction, PipeLabel, 40, 174);
+    Trajectories.shGPipe = new TColorShape(Trajectories.gbTraction, {112, 174, 14, 15});
+    Trajectories.lbGMeasure = NewLabel(Trajectories.gbTraction, MeasurementsLabel, 40, 192);
+    Trajectories.shGMeasure = new TColorShape(Trajectories.gbTraction, {112, 192, 14, 15});
+    Trajectories.stLegend = new QLabel(Utf8Text(LegendNote), Trajectories.gbTraction);
+    Trajectories.stLegend->setTextFormat(Qt::PlainText);
+    Trajectories.stLegend->setWordWrap(true);
+    Trajectories.stLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Trajectories.stLegend->setGeometry(40, 218, 89, 57);
 
-    pnTracks = new QWidget(gbTraction);
-    pnTracks->setGeometry(136, 18, 470, 343);
-    spTracks = NewPlotPanel(pnTracks, grObject, grMeasure);
+    Trajectories.pnTracks = new QWidget(Trajectories.gbTraction);
+    Trajectories.pnTracks->setGeometry(136, 18, 470, 343);
+    Trajectories.spTracks = NewPlotPanel(Trajectories.pnTracks, Trajectories.grObject, Trajectories.grMeasure);
     // The measurement plot keeps its height; the trajectory plot takes the rest.
-    spTracks->setStretchFactor(0, 1);
-    spTracks->setStretchFactor(1, 0);
-    spTracks->setSizes({343 - PlotHeight - SplitterWidth, PlotHeight});
+    Trajectories.spTracks->setStretchFactor(0, 1);
+    Trajectories.spTracks->setStretchFactor(1, 0);
+    Trajectories.spTracks->setSizes({343 - PlotHeight - SplitterWidth, PlotHeight});
 }
 
 void TfmMain::CreateReportPage() {
-    tsReport = new QWidget;
-    pgMain->addTab(tsReport, Utf8Text(PageReport));
+    Report.tsReport = new QWidget;
+    pgMain->addTab(Report.tsReport, Utf8Text(PageReport));
 
-    gbReport = NewGroupBox(tsReport, GroupReport, 4, 0, 616, 372);
-    pnReport = new QFrame(gbReport);
-    pnReport->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    pnReport->setGeometry(10, 18, 596, 311);
-    auto* viewerLayout = new QVBoxLayout(pnReport);
+    Report.gbReport = NewGroupBox(Report.tsReport, GroupReport, 4, 0, 616, 372);
+    Report.pnReport = new QFrame(Report.gbReport);
+    Report.pnReport->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Report.pnReport->setGeometry(10, 18, 596, 311);
+    auto* viewerLayout = new QVBoxLayout(Report.pnReport);
     viewerLayout->setContentsMargins(1, 1, 1, 1);
-    SetHint(pnReport, ReportHint);
-    btReport = new QPushButton(Utf8Text(ReportCaption), gbReport);
-    btReport->setGeometry(10, 338, 120, 25);
-    connect(btReport, &QPushButton::clicked, this, &TfmMain::btReportClick);
+    SetHint(Report.pnReport, ReportHint);
+    Report.btReport = new QPushButton(Utf8Text(ReportCaption), Report.gbReport);
+    Report.btReport->setGeometry(10, 338, 120, 25);
+    connect(Report.btReport, &QPushButton::clicked, this, &TfmMain::btReportClick);
 }

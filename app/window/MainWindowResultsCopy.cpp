@@ -18,8 +18,8 @@ QString TfmMain::ResultsTableText() const {
     // A spreadsheet on this desktop reads numbers with the user's separator.
     const QChar decimalPoint = QLocale().decimalPoint().front();
     QString text;
-    for (int row = 0; row < dgResults->RowCount(); ++row) {
-        for (int col = 0; col < dgResults->ColCount(); ++col) {
+    for (int row = 0; row < Modeling.dgResults->RowCount(); ++row) {
+        for (int col = 0; col < Modeling.dgResults->ColCount(); ++col) {
             if (col > 0) text += QLatin1Char('\t');
             if (row > 0 && col > 0) {
                 if (const std::optional<double> value = ResultsCellValue(col, row))
@@ -36,15 +36,15 @@ QString TfmMain::ResultsTableText() const {
 void TfmMain::CopyResultsTable() { QApplication::clipboard()->setText(ResultsTableText()); }
 
 void TfmMain::SetUpResultsCopy() {
-    auto* copy = new QAction(Utf8Text(WindowText::MenuCopyTable), dgResults);
+    auto* copy = new QAction(Utf8Text(WindowText::MenuCopyTable), Modeling.dgResults);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &TfmMain::CopyResultsTable);
-    dgResults->addAction(copy);
-    auto* menu = new QMenu(dgResults);
+    Modeling.dgResults->addAction(copy);
+    auto* menu = new QMenu(Modeling.dgResults);
     menu->setStyle(mmodMain.get());
     menu->addAction(copy);
-    dgResults->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dgResults, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint& place) { menu->popup(dgResults->viewport()->mapToGlobal(place)); });
+    Modeling.dgResults->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Modeling.dgResults, &QWidget::customContextMenuRequested, menu,
+            [this, menu](const QPoint& place) { menu->popup(Modeling.dgResults->viewport()->mapToGlobal(place)); });
 }

@@ -29,8 +29,8 @@ std::optional<double> ElementOf(const TVector* vector, int k) {
 
 }  // namespace
 
-int TfmMain::SelectedFilter() const { return CheckedButton(FResultButtons); }
-int TfmMain::SelectedTrackFilter() const { return CheckedButton(FTrackButtons); }
+int TfmMain::SelectedFilter() const { return CheckedButton(Modeling.FResultButtons); }
+int TfmMain::SelectedTrackFilter() const { return CheckedButton(Trajectories.FTrackButtons); }
 
 const FilterResult* TfmMain::ChosenResult(int choice) const {
     if (choice != OptimalChoice) return &FResults.Filter(choice);
@@ -39,7 +39,7 @@ const FilterResult* TfmMain::ChosenResult(int choice) const {
 
 void TfmMain::OfferOptimalChoice() {
     const bool offered = ChosenResult(OptimalChoice) != nullptr;
-    for (auto* buttons : {&FResultButtons, &FTrackButtons}) {
+    for (auto* buttons : {&Modeling.FResultButtons, &Trajectories.FTrackButtons}) {
         if (!offered && (*buttons)[OptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
         (*buttons)[OptimalChoice]->setEnabled(offered);
     }
@@ -90,6 +90,6 @@ std::optional<double> TfmMain::ResultsCellValue(int col, int row) const {
 
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ResultsCellText(col, row))
-        DrawCentredCellText(painter, *text, rect, kResultCellChars, dgResults->DefaultColWidth(),
-                            dgResults->DefaultRowHeight());
+        DrawCentredCellText(painter, *text, rect, kResultCellChars, Modeling.dgResults->DefaultColWidth(),
+                            Modeling.dgResults->DefaultRowHeight());
 }

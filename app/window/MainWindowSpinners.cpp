@@ -16,17 +16,17 @@ bool IsPowerOfTen(int p) {
 
 void TfmMain::udStepsClick() {
     ClearResults();
-    dgResults->SetRowCount(udSteps->Position() + 1);
+    Modeling.dgResults->SetRowCount(System.udSteps->Position() + 1);
 }
 
 void TfmMain::udIterationChangingEx(bool& allowChange, int, TUpDownDirection direction) {
-    const int p = udIteration->Position();
+    const int p = Modeling.udIteration->Position();
     if (!IsPowerOfTen(p)) return;
     if (direction == TUpDownDirection::Up) {
-        allowChange = p == udIteration->Increment();
-        udIteration->SetIncrement(p);
+        allowChange = p == Modeling.udIteration->Increment();
+        Modeling.udIteration->SetIncrement(p);
     } else {
-        allowChange = p / 10 == udIteration->Increment();
-        udIteration->SetIncrement(p / 10);
+        allowChange = p / 10 == Modeling.udIteration->Increment();
+        Modeling.udIteration->SetIncrement(p / 10);
     }
 }

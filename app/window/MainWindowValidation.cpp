@@ -55,32 +55,32 @@ TRealRect SharedRange(const TMatrix& a, const TMatrix& b) {
 }  // namespace
 
 void TfmMain::CreateValidationControls() {
-    pnValidationOptions = NewTitleStrip(gbFilterOptions, 72, 204);
-    cbValidation = new QCheckBox(Utf8Text(ValidationCaption), pnValidationOptions);
-    cbValidation->setGeometry(2, 0, 150, 16);
-    SetHint(cbValidation, ValidationHint);
-    edValidation = NewEdit(pnValidationOptions, "", ValidationCountHint, 156, 0, 46, 16);
-    edValidation->setPlaceholderText(Utf8Text(ValidationCountPlaceholder));
-    edValidation->setEnabled(false);
-    connect(cbValidation, &QCheckBox::toggled, edValidation, &QLineEdit::setEnabled);
+    Modeling.pnValidationOptions = NewTitleStrip(Modeling.gbFilterOptions, 72, 204);
+    Modeling.cbValidation = new QCheckBox(Utf8Text(ValidationCaption), Modeling.pnValidationOptions);
+    Modeling.cbValidation->setGeometry(2, 0, 150, 16);
+    SetHint(Modeling.cbValidation, ValidationHint);
+    Modeling.edValidation = NewEdit(Modeling.pnValidationOptions, "", ValidationCountHint, 156, 0, 46, 16);
+    Modeling.edValidation->setPlaceholderText(Utf8Text(ValidationCountPlaceholder));
+    Modeling.edValidation->setEnabled(false);
+    connect(Modeling.cbValidation, &QCheckBox::toggled, Modeling.edValidation, &QLineEdit::setEnabled);
 
-    pnSampleSwitch = NewTitleStrip(gbResults, 80, 196);
-    SetHint(pnSampleSwitch, SampleSwitchHint);
-    rbTraining = new QRadioButton(Utf8Text(TrainingSampleCaption), pnSampleSwitch);
-    rbTraining->setGeometry(2, 0, 74, 16);
-    rbValidation = new QRadioButton(Utf8Text(ValidationSampleCaption), pnSampleSwitch);
-    rbValidation->setGeometry(78, 0, 72, 16);
-    lbValidationLoss = new QLabel(pnSampleSwitch);
-    lbValidationLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbValidationLoss->setGeometry(150, 0, 44, 16);
-    auto* samples = new QButtonGroup(pnSampleSwitch);
-    samples->addButton(rbTraining);
-    samples->addButton(rbValidation);
-    rbTraining->setChecked(true);
-    connect(rbValidation, &QRadioButton::toggled, this, [this] { ShowSample(); });
-    for (QRadioButton* button : FResultButtons)
+    Modeling.pnSampleSwitch = NewTitleStrip(Modeling.gbResults, 80, 196);
+    SetHint(Modeling.pnSampleSwitch, SampleSwitchHint);
+    Modeling.rbTraining = new QRadioButton(Utf8Text(TrainingSampleCaption), Modeling.pnSampleSwitch);
+    Modeling.rbTraining->setGeometry(2, 0, 74, 16);
+    Modeling.rbValidation = new QRadioButton(Utf8Text(ValidationSampleCaption), Modeling.pnSampleSwitch);
+    Modeling.rbValidation->setGeometry(78, 0, 72, 16);
+    Modeling.lbValidationLoss = new QLabel(Modeling.pnSampleSwitch);
+    Modeling.lbValidationLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Modeling.lbValidationLoss->setGeometry(150, 0, 44, 16);
+    auto* samples = new QButtonGroup(Modeling.pnSampleSwitch);
+    samples->addButton(Modeling.rbTraining);
+    samples->addButton(Modeling.rbValidation);
+    Modeling.rbTraining->setChecked(true);
+    connect(Modeling.rbValidation, &QRadioButton::toggled, this, [this] { ShowSample(); });
+    for (QRadioButton* button : Modeling.FResultButtons)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) lbValidationLoss->setText(ValidationLossText());
+            if (on) Modeling.lbValidationLoss->setText(ValidationLossText());
         });
 
     lbSeed = new QLabel(sbMain);
@@ -89,7 +89,7 @@ void TfmMain::CreateValidationControls() {
     ClearRunExtras();
 }
 
-bool TfmMain::ShowsValidation() const { return FResults.Validation && rbValidation->isChecked(); }
+bool TfmMain::ShowsValidation() const { return FResults.Validation && Modeling.rbValidation->isChecked(); }
 
 const TVector* TfmMain::ShownStateMean() const {
     return ShowsValidation() ? FResults.Validation->StateMean.get() : FResults.FStateMean;
@@ -132,28 +132,28 @@ QString TfmMain::ValidationLossText() const {
 void TfmMain::ShowSample() {
     if (FResults.Validation && FResults.CriteriaData) {
         TMatrix* shown = ShowsValidation() ? FResults.Validation->CriteriaData.get() : FResults.CriteriaData;
-        grCriteria->AutoReal = false;
-        grCriteria->SetDataMatrix(shown);
-        grCriteria->SetReal(SharedRange(*FResults.CriteriaData, *FResults.Validation->CriteriaData));
+        Modeling.grCriteria->AutoReal = false;
+        Modeling.grCriteria->SetDataMatrix(shown);
+        Modeling.grCriteria->SetReal(SharedRange(*FResults.CriteriaData, *FResults.Validation->CriteriaData));
     } else {
-        grCriteria->AutoReal = true;
+        Modeling.grCriteria->AutoReal = true;
     }
-    dgResults->Invalidate();
+    Modeling.dgResults->Invalidate();
 }
 
 void TfmMain::ShowRunExtras() {
     lbSeed->setText(FResults.Seed ? Utf8Text(SeedText).arg(*FResults.Seed) : QString());
-    pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
-    lbValidationLoss->setText(ValidationLossText());
+    Modeling.pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
+    Modeling.lbValidationLoss->setText(ValidationLossText());
     ShowSample();
 }
 
 void TfmMain::ClearRunExtras() {
     lbSeed->clear();
     // Quietly: showing the run's own criteria now would hand the plot a matrix about to be freed.
-    const QSignalBlocker quiet(rbValidation);
-    rbTraining->setChecked(true);
-    pnSampleSwitch->setEnabled(false);
-    lbValidationLoss->clear();
-    grCriteria->AutoReal = true;
+    const QSignalBlocker quiet(Modeling.rbValidation);
+    Modeling.rbTraining->setChecked(true);
+    Modeling.pnSampleSwitch->setEnabled(false);
+    Modeling.lbValidationLoss->clear();
+    Modeling.grCriteria->AutoReal = true;
 }

@@ -95,9 +95,9 @@ class BackgroundRunTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->pgMain->setCurrentWidget(window->tsModeling);
+        window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
     }
-    void MakeSlow() { window->edTau->setEditText(CostlyTau); }
+    void MakeSlow() { window->Structure.edTau->setEditText(CostlyTau); }
 };
 
 }  // namespace
@@ -113,12 +113,12 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
         {"Esc in the progress window", true, [](TfmMain&, TfmProgress* p) { QTest::keyClick(p, Qt::Key_Escape); }},
         {"the progress window's close box", true, [](TfmMain&, TfmProgress* p) { p->close(); }},
         {"Esc before the progress window", false,
-         [](TfmMain& w, TfmProgress*) { QTest::keyClick(w.edIteration, Qt::Key_Escape); }},
+         [](TfmMain& w, TfmProgress*) { QTest::keyClick(w.Modeling.edIteration, Qt::Key_Escape); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString object = window->edObject->currentText();
-        window->edObject->setEditText(EndlessObject);
+        const QString object = window->System.edObject->currentText();
+        window->System.edObject->setEditText(EndlessObject);
         bool stopButtonOff = false;
         std::optional<Qt::CursorShape> cursor;  // at the stop request
         TProgressSpy spy([&](TfmProgress& progress) {
@@ -150,12 +150,12 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ExpectNoResults();
         ExpectMaskedFloatingPoint();
-        EXPECT_EQ(window->edObject->currentText(), QString(EndlessObject));
+        EXPECT_EQ(window->System.edObject->currentText(), QString(EndlessObject));
 
-        window->edObject->setEditText(object);
+        window->System.edObject->setEditText(object);
         Run();
         EXPECT_TRUE(window->FResults.Complete());
-        EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+        EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
         EXPECT_FALSE(ResultsText(1, 1).isEmpty());
     }
 }
@@ -167,13 +167,13 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
         SCOPED_TRACE(delay);
         QTimer esc;  // gone with the iteration, whether it has fired or not
         esc.setSingleShot(true);
-        QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->edIteration, Qt::Key_Escape); });
+        QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->Modeling.edIteration, Qt::Key_Escape); });
         esc.start(delay);
         TMessageCatcher catcher;
         Run();
         if (catcher.Messages().empty()) {
             EXPECT_TRUE(window->FResults.Complete());
-            EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+            EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
         } else {
             ASSERT_EQ(catcher.Messages().size(), 1u);
             EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
@@ -195,23 +195,23 @@ TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
 
 TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
     MakeSlow();
-    const QString steps = window->edSteps->text();
-    const bool fixing = window->cbFixing->isChecked();
+    const QString steps = window->System.edSteps->text();
+    const bool fixing = window->Modeling.cbFixing->isChecked();
     TFileDialogDriver dialogs(QString{});
     TMessageCatcher catcher;
     bool ranDuringRun = false;
     QTimer::singleShot(0, window.get(), [&] {
         ranDuringRun = window->RunInProgress();
-        QTest::mouseClick(window->btClear, Qt::LeftButton);
-        QTest::mouseClick(window->cbFixing, Qt::LeftButton);
-        window->edSteps->setFocus();
-        QTest::keyClicks(window->edSteps, "7");
-        QTest::keyClick(window->edSteps, Qt::Key_Return);  // a second run
+        QTest::mouseClick(window->Modeling.btClear, Qt::LeftButton);
+        QTest::mouseClick(window->Modeling.cbFixing, Qt::LeftButton);
+        window->System.edSteps->setFocus();
+        QTest::keyClicks(window->System.edSteps, "7");
+        QTest::keyClick(window->System.edSteps, Qt::Key_Return);  // a second run
         QTest::keyClick(window.get(), Qt::Key_F3);         // load
         QTest::keyClick(window.get(), Qt::Key_F2);         // save
         QTest::keyClick(window.get(), Qt::Key_F4, Qt::AltModifier);
         QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
-                          window->menuBar()->actionGeometry(window->miFile->menuAction()).center());
+                          window->menuBar()->actionGeometry(window->Menu.miFile->menuAction()).center());
         QTabBar* tabs = window->pgMain->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -220,24 +220,24 @@ TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
     ASSERT_TRUE(ranDuringRun);
     // The run completed and nothing of the above happened, then or afterwards.
     EXPECT_TRUE(window->FResults.Complete());
-    EXPECT_NE(window->grCriteria->DataMatrix(), nullptr);
-    EXPECT_EQ(window->cbFixing->isChecked(), fixing);
-    EXPECT_EQ(window->edSteps->text(), steps);
+    EXPECT_NE(window->Modeling.grCriteria->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Modeling.cbFixing->isChecked(), fixing);
+    EXPECT_EQ(window->System.edSteps->text(), steps);
     EXPECT_TRUE(dialogs.Dialogs().empty());
     EXPECT_TRUE(catcher.Messages().empty());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+    EXPECT_EQ(window->pgMain->currentWidget(), window->Modeling.tsModeling);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Input works again.
-    QTest::mouseClick(window->cbFixing, Qt::LeftButton);
-    EXPECT_NE(window->cbFixing->isChecked(), fixing);
+    QTest::mouseClick(window->Modeling.cbFixing, Qt::LeftButton);
+    EXPECT_NE(window->Modeling.cbFixing->isChecked(), fixing);
 }
 
 TEST_F(BackgroundRunTest, WindowRepaintsDuringARun) {
     MakeSlow();
-    TPaintCounter counter(window->gbGraphics, *window);
+    TPaintCounter counter(window->Modeling.gbGraphics, *window);
     QTimer::singleShot(0, window.get(), [&] {
-        window->gbGraphics->update();
+        window->Modeling.gbGraphics->update();
         QTest::qWait(50);
     });
     Run();
@@ -246,7 +246,7 @@ TEST_F(BackgroundRunTest, WindowRepaintsDuringARun) {
 }
 
 TEST_F(BackgroundRunTest, ClosingDuringARunStopsItAndClosesWhenItHasEnded) {
-    window->edObject->setEditText(EndlessObject);
+    window->System.edObject->setEditText(EndlessObject);
     bool stillOpen = false;
     TProgressSpy spy([&](TfmProgress&) {
         window->close();

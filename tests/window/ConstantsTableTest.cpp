@@ -30,7 +30,7 @@ class ConstantsTableTest : public WindowTest {
 protected:
     // Types into the cell as a user does: the first key opens the editor, the rest go to it.
     void Type(int col, int row, const QString& keys) {
-        TDrawGrid* grid = window->dgConst;
+        TDrawGrid* grid = window->System.dgConst;
         grid->setFocus();
         grid->setCurrentIndex(grid->CellIndex(col, row));
         for (QChar key : keys) TypeKey(key);
@@ -62,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(ConstantsTableTest, AnEmptyStudyShowsTheHeaderAndSixFreeRows) {
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
     EXPECT_EQ(ConstantsText(0, 0), QString::fromUtf8("Имя"));
     EXPECT_EQ(ConstantsText(1, 0), QString::fromUtf8("Значение"));
     for (int row = 1; row < 7; ++row) EXPECT_TRUE(ConstantsText(0, row).isEmpty());
@@ -89,8 +89,8 @@ TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
         {" .", {1000, 0}},
     };
     for (const auto& [keys, values] : cases) {
-        window->dgConst->setFocus();
-        window->dgConst->setCurrentIndex(window->dgConst->CellIndex(1, 1));
+        window->System.dgConst->setFocus();
+        window->System.dgConst->setCurrentIndex(window->System.dgConst->CellIndex(1, 1));
         for (int i = 0; i < keys.size(); ++i) {
             QTest::keyClicks(QApplication::focusWidget(), QString(keys[i]));
             EXPECT_EQ(List()[0].Value, values[i]) << keys.toStdString() << " after " << i + 1 << " keys";
@@ -122,7 +122,7 @@ TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
     Press(Qt::Key_Backspace);
     EXPECT_EQ(List(), (std::vector<Constant>{{"p", 0}, {"r", 0}}));
     EXPECT_EQ(ConstantsText(0, 2), QString("r"));
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
 }
 
 TEST_F(ConstantsTableTest, ValuesOfFreeRowsAndRowsBelowChangeNothing) {
@@ -139,14 +139,14 @@ TEST_F(ConstantsTableTest, ANameInTheLastRowAddsARow) {
         Finish();
     }
     EXPECT_EQ(window->FConstants->Count(), 6);
-    EXPECT_EQ(window->dgConst->RowCount(), 8);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 8);
 }
 
 TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
     Type(0, 1, "k");
     Finish();
-    window->dgConst->setCurrentIndex(window->dgConst->CellIndex(1, 1));
-    window->dgConst->edit(window->dgConst->currentIndex());
+    window->System.dgConst->setCurrentIndex(window->System.dgConst->CellIndex(1, 1));
+    window->System.dgConst->edit(window->System.dgConst->currentIndex());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QGuiApplication::clipboard()->setText(" 0.125");
@@ -174,7 +174,7 @@ TEST_F(ConstantsTableTest, CellsShowTheFirstFifteenCharactersCentredInTheDefault
         QImage image(200, 24, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setFont(window->dgConst->font());
+        painter.setFont(window->System.dgConst->font());
         const QRect cell(3, 4, 150, 19);  // wider and taller than the default box
         if (text)
             DrawCentredCellText(painter, *text, cell, 1000, 124, 16);

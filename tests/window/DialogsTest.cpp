@@ -102,7 +102,7 @@ TEST_F(DialogsTest, AboutBoxIsWideEnoughForItsTitle) {
             EXPECT_TRUE(box.grab().save("dialog-about.png"));
         },
         [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
-    window->miAbout->trigger();
+    window->Menu.miAbout->trigger();
 }
 
 TEST_F(DialogsTest, FileDialogsSpeakRussianAndSitOnTheWindow) {
@@ -141,7 +141,7 @@ TEST_F(DialogsTest, OnARealDisplayTheAboutBoxSitsFramedOnTheWindow) {
             EXPECT_TRUE(box.screen()->grabWindow(0).save("x11-about-box-on-window.png"));
         },
         [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
-    window->miAbout->trigger();
+    window->Menu.miAbout->trigger();
 }
 
 // Saving over a file asks first, in Russian; "Нет" leaves the dialog open.

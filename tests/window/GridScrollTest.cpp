@@ -18,9 +18,9 @@ class GridScrollTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->edObject->setEditText("0.5 * X + V");
-        window->edSteps->setText("100");
-        window->edIteration->setText("100");
+        window->System.edObject->setEditText("0.5 * X + V");
+        window->System.edSteps->setText("100");
+        window->Modeling.edIteration->setText("100");
         for (int i = 0; i < 20; ++i) window->dgConstSetEditText(0, i + 1, "c" + std::to_string(i));
         Run();
         ASSERT_TRUE(window->FResults.Complete());
@@ -82,11 +82,11 @@ protected:
 };
 
 TEST_F(GridScrollTest, ResultsTableShowsOnlyWholeRows) {
-    ExpectWholeRowsEverywhere(window->dgResults, window->tsModeling, "results");
+    ExpectWholeRowsEverywhere(window->Modeling.dgResults, window->Modeling.tsModeling, "results");
 }
 
 TEST_F(GridScrollTest, ConstantsTableShowsOnlyWholeRows) {
-    ExpectWholeRowsEverywhere(window->dgConst, window->tsSystem, "constants");
+    ExpectWholeRowsEverywhere(window->System.dgConst, window->System.tsSystem, "constants");
 }
 
 }  // namespace

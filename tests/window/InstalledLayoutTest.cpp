@@ -115,9 +115,9 @@ TEST_F(CommandLineStudyTest, StudyNamedOnTheCommandLineIsLoaded) {
     TMessageCatcher messages;
     auto window = Start({folder.File("Исследование.sfd")});
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->edObject->Text(), "0.5 * X + V");
-    EXPECT_EQ(window->udSteps->Position(), 12);
-    EXPECT_EQ(window->udIteration->Position(), 500);
+    EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + V");
+    EXPECT_EQ(window->System.udSteps->Position(), 12);
+    EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
     ASSERT_EQ(window->FConstants->Count(), 1);
     // The current directory stays: no dialog chose the file.
     EXPECT_EQ(QDir::currentPath(), folder.Path());
@@ -130,7 +130,7 @@ TEST_F(CommandLineStudyTest, UnreadableStudyIsReportedAndTheWindowOpensWithTheIn
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].Text.contains("absent.sfd")) << messages.Messages()[0].Text.toStdString();
-    EXPECT_EQ(window->edObject->Text(), initial.Formulas[fiObject]);
+    EXPECT_EQ(window->System.edObject->Text(), initial.Formulas[fiObject]);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -142,8 +142,8 @@ TEST_F(CommandLineStudyTest, LabSwitchKeepsItsMeaning) {
         TMessageCatcher messages;
         auto window = Start({labSwitch, folder.File("test.lab")});
         EXPECT_TRUE(messages.Messages().empty());
-        EXPECT_FALSE(window->miLoad->isEnabled());
-        EXPECT_EQ(window->edObject->Text(), "X");
+        EXPECT_FALSE(window->Menu.miLoad->isEnabled());
+        EXPECT_EQ(window->System.edObject->Text(), "X");
         EXPECT_EQ(window->FConstants->Count(), 0);
     }
 }

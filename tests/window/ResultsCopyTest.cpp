@@ -44,7 +44,7 @@ protected:
     // Every row of the table for the chosen filter, exactly.
     void ExpectTableOnClipboard(QChar decimalPoint) {
         const std::vector<QStringList> rows = ClipboardRows();
-        ASSERT_EQ(static_cast<int>(rows.size()), window->dgResults->RowCount());
+        ASSERT_EQ(static_cast<int>(rows.size()), window->Modeling.dgResults->RowCount());
         EXPECT_EQ(rows[0], QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
         const auto& filter = window->FResults.Filter(window->SelectedFilter());
         for (int k = 0; k + 1 < static_cast<int>(rows.size()); ++k) {
@@ -64,14 +64,14 @@ protected:
 
 TEST_F(ResultsCopyTest, CtrlCCopiesTheRowsOfTheChosenFilterInFull) {
     Run();
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->dgResults->setFocus();
+    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    window->Modeling.dgResults->setFocus();
     QApplication::clipboard()->clear();
-    QTest::keyClick(window->dgResults, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->Modeling.dgResults, Qt::Key_C, Qt::ControlModifier);
     ExpectTableOnClipboard('.');
     // The table shows another filter: so does the copy.
-    window->FResultButtons[2]->click();
-    QTest::keyClick(window->dgResults, Qt::Key_C, Qt::ControlModifier);
+    window->Modeling.FResultButtons[2]->click();
+    QTest::keyClick(window->Modeling.dgResults, Qt::Key_C, Qt::ControlModifier);
     ExpectTableOnClipboard('.');
 }
 
@@ -80,7 +80,7 @@ TEST_F(ResultsCopyTest, ContextMenuCopiesWithTheLocalesSeparator) {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     Run();
     QApplication::clipboard()->clear();
-    const QList<QAction*> actions = window->dgResults->actions();
+    const QList<QAction*> actions = window->Modeling.dgResults->actions();
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Копировать таблицу"));
     actions[0]->trigger();
@@ -90,7 +90,7 @@ TEST_F(ResultsCopyTest, ContextMenuCopiesWithTheLocalesSeparator) {
 TEST_F(ResultsCopyTest, WithoutResultsOnlyTheHeadingsAndStepsAreCopied) {
     window->CopyResultsTable();
     const std::vector<QStringList> rows = ClipboardRows();
-    const int count = window->dgResults->RowCount();
+    const int count = window->Modeling.dgResults->RowCount();
     ASSERT_EQ(static_cast<int>(rows.size()), count);
     EXPECT_EQ(rows[0][5], "I[e]");
     EXPECT_EQ(rows[count - 1], QStringList({QString::number(count - 2), "", "", "", "", ""}));

@@ -27,7 +27,7 @@ class ResultsExportTest : public WindowTest {
 protected:
     void Export() {
         DeliverShowingFailures([this] {
-            window->miExport->trigger();
+            window->Menu.miExport->trigger();
             return true;
         });
     }
@@ -47,23 +47,23 @@ protected:
 
 // Both commands that write the last run's results: the report's button and the export.
 TEST_F(ResultsExportTest, WithoutResultsEachCommandSaysSoAndShowsTheModellingPage) {
-    const std::function<void()> commands[] = {[this] { window->btReport->click(); }, [this] { Export(); }};
+    const std::function<void()> commands[] = {[this] { window->Report.btReport->click(); }, [this] { Export(); }};
     for (const auto& command : commands) {
-        window->pgMain->setCurrentWidget(window->tsSystem);
+        window->pgMain->setCurrentWidget(window->System.tsSystem);
         TMessageCatcher messages;
         TFileDialogDriver dialogs("results");
         command();
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
         EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
-        EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+        EXPECT_EQ(window->pgMain->currentWidget(), window->Modeling.tsModeling);
         EXPECT_TRUE(dialogs.Dialogs().empty());
         EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
     }
 }
 
 TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
-    EXPECT_EQ(window->miExport->text(), QString::fromUtf8("&Экспорт результатов…"));
+    EXPECT_EQ(window->Menu.miExport->text(), QString::fromUtf8("&Экспорт результатов…"));
     Run();
     {
         TFileDialogDriver dialogs("results");
@@ -96,7 +96,7 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
 }
 
 TEST_F(ResultsExportTest, TheBoundsColumnsFollowWhenTheRunHadIt) {
-    window->cbOptimal->setChecked(true);
+    window->Modeling.cbOptimal->setChecked(true);
     Run();
     ASSERT_TRUE(window->FResults.Optimal && window->FResults.Optimal->Available());
     {

@@ -46,8 +46,8 @@ TEST_F(WindowTest, FilterButtonsSwitchColumnsThreeToFive) {
     std::vector<QString> stateColumns;
     for (int row = 1; row < 9; ++row)
         for (int col = 0; col < 3; ++col) stateColumns.push_back(ResultsText(col, row));
-    QTest::mouseClick(window->FResultButtons[2], Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(window->FResultButtons[2]->isChecked());
+    QTest::mouseClick(window->Modeling.FResultButtons[2], Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(window->Modeling.FResultButtons[2]->isChecked());
     EXPECT_EQ(window->SelectedMeanError(), duof.MeanError);
     std::size_t i = 0;
     for (int row = 1; row < 9; ++row) {
@@ -79,18 +79,18 @@ TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
 TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
     Run();
     ASSERT_TRUE(window->FResults.Complete());
-    TMatrix* trajectory = window->grObject->DataMatrix();
-    TMatrix* measurements = window->grMeasure->DataMatrix();
+    TMatrix* trajectory = window->Trajectories.grObject->DataMatrix();
+    TMatrix* measurements = window->Trajectories.grMeasure->DataMatrix();
     ASSERT_NE(trajectory, nullptr);
     const TMatrix* states = window->FResults.FStates;
     const TMatrix* estimates = window->FResults.FResultAOF.Estimates;
     const TVector* variance = window->FResults.FResultAOF.ErrorVariance;
 
-    window->trTrackNumber->setValue(5);
-    EXPECT_EQ(window->grObject->DataMatrix(), trajectory);
-    EXPECT_EQ(window->grMeasure->DataMatrix(), measurements);
+    window->Trajectories.trTrackNumber->setValue(5);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), trajectory);
+    EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix(), measurements);
     EXPECT_EQ(trajectory->Rows(), 5);
-    EXPECT_EQ(window->trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 6"));
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 6"));
     for (int k = 0; k < 8; ++k) {
         const double x = states->GetElement(k, 5);
         EXPECT_EQ(trajectory->GetElement(0, k), k);
@@ -104,9 +104,9 @@ TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
 
 TEST_F(WindowTest, TrajectoryButtonsReplaceTheEstimateAndTheBand) {
     Run();
-    window->trTrackNumber->setValue(3);
-    QTest::mouseClick(window->FTrackButtons[3], Qt::LeftButton, {}, QPoint(8, 8));
-    const TMatrix* trajectory = window->grObject->DataMatrix();
+    window->Trajectories.trTrackNumber->setValue(3);
+    QTest::mouseClick(window->Trajectories.FTrackButtons[3], Qt::LeftButton, {}, QPoint(8, 8));
+    const TMatrix* trajectory = window->Trajectories.grObject->DataMatrix();
     const FilterResult& fos = window->FResults.FResultFOS;
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(trajectory->GetElement(2, k), fos.Estimates->GetElement(k, 3));
@@ -116,20 +116,20 @@ TEST_F(WindowTest, TrajectoryButtonsReplaceTheEstimateAndTheBand) {
 }
 
 TEST_F(WindowTest, WithoutResultsTheTrajectoryControlsCreateNothing) {
-    window->trTrackNumber->setValue(3);
-    QTest::mouseClick(window->FTrackButtons[1], Qt::LeftButton, {}, QPoint(8, 8));
-    EXPECT_EQ(window->trTrackNumber->value(), 0);
-    EXPECT_EQ(window->grObject->DataMatrix(), nullptr);
-    EXPECT_EQ(window->grMeasure->DataMatrix(), nullptr);
+    window->Trajectories.trTrackNumber->setValue(3);
+    QTest::mouseClick(window->Trajectories.FTrackButtons[1], Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix(), nullptr);
 }
 
 TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
     for (int filter = 0; filter < kFilterCount; ++filter)
-        EXPECT_EQ(window->grCriteria->GetColors(filter), window->FResultShapes[filter]->Color());
-    EXPECT_EQ(window->grObject->GetColors(2), window->grObject->GetColors(3));
-    EXPECT_EQ(window->shGPipe->Color(), window->grObject->GetColors(3));
-    EXPECT_EQ(window->shGEstimate->Color(), window->grObject->GetColors(1));
-    EXPECT_EQ(window->shGMeasure->Color(), window->grMeasure->GetColors(0));
+        EXPECT_EQ(window->Modeling.grCriteria->GetColors(filter), window->Modeling.FResultShapes[filter]->Color());
+    EXPECT_EQ(window->Trajectories.grObject->GetColors(2), window->Trajectories.grObject->GetColors(3));
+    EXPECT_EQ(window->Trajectories.shGPipe->Color(), window->Trajectories.grObject->GetColors(3));
+    EXPECT_EQ(window->Trajectories.shGEstimate->Color(), window->Trajectories.grObject->GetColors(1));
+    EXPECT_EQ(window->Trajectories.shGMeasure->Color(), window->Trajectories.grMeasure->GetColors(0));
 }
 
 TEST_F(WindowTest, NumbersKeepTheirPointUnderACommaLocale) {
@@ -148,7 +148,7 @@ TEST_F(WindowTest, TheTableDrawsEveryCellCutToSixCharacters) {
         QImage image(80, 24, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setFont(window->dgResults->font());
+        painter.setFont(window->Modeling.dgResults->font());
         const QRect cell(2, 3, 60, 19);
         if (text)
             DrawCentredCellText(painter, *text, cell, 1000, 39, 16);

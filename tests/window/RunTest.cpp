@@ -27,18 +27,18 @@ TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
     Run();
     const TModellingResults& results = window->FResults;
     ASSERT_TRUE(results.Complete());
-    EXPECT_EQ(window->dgResults->RowCount(), 9);
-    EXPECT_EQ(window->grDispersion->DataMatrix(), results.DispersionData);
-    EXPECT_EQ(window->grCriteria->DataMatrix(), results.CriteriaData);
-    ASSERT_NE(window->grObject->DataMatrix(), nullptr);
-    ASSERT_NE(window->grMeasure->DataMatrix(), nullptr);
-    EXPECT_EQ(window->grObject->DataMatrix()->Rows(), 5);
-    EXPECT_EQ(window->grObject->DataMatrix()->Cols(), 8);
-    EXPECT_EQ(window->grMeasure->DataMatrix()->Rows(), 2);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 999);
-    EXPECT_EQ(window->trTrackNumber->tickInterval(), 66);
-    EXPECT_EQ(window->trTrackNumber->value(), 0);
-    EXPECT_EQ(window->trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 9);
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), results.DispersionData);
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), results.CriteriaData);
+    ASSERT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
+    ASSERT_NE(window->Trajectories.grMeasure->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Rows(), 5);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Cols(), 8);
+    EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix()->Rows(), 2);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 999);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->tickInterval(), 66);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
     // Every cell of the table has its number.
     for (int row = 1; row <= 8; ++row)
         for (int col = 0; col < 6; ++col) EXPECT_FALSE(ResultsText(col, row).isEmpty()) << col << "," << row;
@@ -46,18 +46,18 @@ TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
 }
 
 TEST_F(WindowTest, TenRealizationsGiveTickFrequencyZero) {
-    window->edIteration->setText("10");
+    window->Modeling.edIteration->setText("10");
     Run();
     ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->trTrackNumber->maximum(), 9);
-    EXPECT_EQ(window->trTrackNumber->tickInterval(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 9);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->tickInterval(), 0);
 }
 
 TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
     Run();
     const TMatrix* states = window->FResults.FStates;
     ASSERT_NE(states, nullptr);
-    window->pgMain->setCurrentWidget(window->tsModeling);
+    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
 
     struct Case {
         QLineEdit* Edit;
@@ -66,22 +66,22 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
         QWidget* Page;
     };
     const Case cases[] = {
-        {window->edSteps, "1", StepsWarning, window->tsSystem},
-        {window->edSteps, "", StepsWarning, window->tsSystem},
-        {window->edSteps, "2.0", StepsWarning, window->tsSystem},
-        {window->edSteps, "101", StepsWarning, window->tsSystem},
-        {window->edSteps, "abc", StepsWarning, window->tsSystem},
-        {window->edSteps, "99999999999", StepsWarning, window->tsSystem},
-        {window->edIteration, "5", IterationWarning, window->tsModeling},
-        {window->edIteration, "30001", IterationWarning, window->tsModeling},
-        {window->edIteration, "1e3", IterationWarning, window->tsModeling},
+        {window->System.edSteps, "1", StepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "", StepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "2.0", StepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "101", StepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "abc", StepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "99999999999", StepsWarning, window->System.tsSystem},
+        {window->Modeling.edIteration, "5", IterationWarning, window->Modeling.tsModeling},
+        {window->Modeling.edIteration, "30001", IterationWarning, window->Modeling.tsModeling},
+        {window->Modeling.edIteration, "1e3", IterationWarning, window->Modeling.tsModeling},
     };
     for (const Case& c : cases) {
         const QString before = c.Edit->text();
         c.Edit->setText(c.Text);
         {
             TMessageCatcher catcher;
-            window->btModeling->click();
+            window->Modeling.btModeling->click();
             ASSERT_EQ(catcher.Messages().size(), 1u) << c.Text;
             EXPECT_EQ(catcher.Messages()[0].Title, QString::fromUtf8("Тирлан"));
             EXPECT_EQ(catcher.Messages()[0].Text, c.Warning) << c.Text;
@@ -92,14 +92,14 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
         EXPECT_EQ(window->FResults.FStates, states) << "results kept after " << c.Text;
         EXPECT_EQ(c.Edit->text(), QString(c.Text));
         c.Edit->setText(before);
-        window->pgMain->setCurrentWidget(window->tsModeling);
+        window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
     }
 }
 
 TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
     Run();
     const QString tau = QString::fromUtf8("0.2 * * z");
-    window->edTau->setEditText(tau);
+    window->Structure.edTau->setEditText(tau);
     TMessageCatcher catcher;
     Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
@@ -110,17 +110,17 @@ TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
     const QString marked = text.mid(text.indexOf(stage) + stage.size());
     EXPECT_TRUE(marked.contains(" { ") && marked.contains(" } ")) << marked.toStdString();
     EXPECT_EQ(QString(marked).remove(" { ").remove(" } "), tau);
-    EXPECT_EQ(window->edTau->currentText(), tau);
+    EXPECT_EQ(window->Structure.edTau->currentText(), tau);
     EXPECT_FALSE(window->FResults.Complete());
     EXPECT_EQ(window->FResults.FStates, nullptr);
-    EXPECT_EQ(window->grDispersion->DataMatrix(), nullptr);
-    EXPECT_EQ(window->grObject->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
     EXPECT_TRUE(ResultsText(1, 1).isEmpty());
 }
 
 TEST_F(WindowTest, ZeroDivisionInTheFilterNamesItsStage) {
-    window->edF->setEditText("0");
+    window->Structure.edF->setEditText("0");
     TMessageCatcher catcher;
     Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
@@ -132,8 +132,8 @@ TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
     Run();
     // 100 steps and 10 realizations: the trajectory matrix, 5 x 100 doubles, is
     // the only block of that size; it is made after the run, for the views.
-    window->edSteps->setText("100");
-    window->edIteration->setText("10");
+    window->System.edSteps->setText("100");
+    window->Modeling.edIteration->setText("10");
     FailNextArrayAllocationOf(5 * 100 * sizeof(double));
     TMessageCatcher catcher;
     Run();
@@ -146,7 +146,7 @@ TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
     // The next run shows everything again.
     Run();
     EXPECT_TRUE(window->FResults.Complete());
-    EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+    EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
 }
 
 TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
@@ -159,15 +159,15 @@ TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
     };
     const Case cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
     for (const Case& c : cases) {
-        window->edObject->setEditText(c.Text);
+        window->System.edObject->setEditText(c.Text);
         TMessageCatcher catcher;
         Run();
         EXPECT_EQ(window->FResults.Complete(), c.Runs) << c.Text.left(20).toStdString();
         EXPECT_EQ(catcher.Messages().empty(), c.Runs) << c.Text.left(20).toStdString();
-        EXPECT_EQ(window->edObject->currentText(), c.Text);
+        EXPECT_EQ(window->System.edObject->currentText(), c.Text);
     }
     // The character outside code page 1251 reaches the compiler as '?'.
-    window->edObject->setEditText(snowman);
+    window->System.edObject->setEditText(snowman);
     TMessageCatcher catcher;
     Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
@@ -175,41 +175,41 @@ TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
 }
 
 TEST_F(WindowTest, HexadecimalCountsAreCounts) {
-    window->edSteps->setText("$10");
-    window->edIteration->setText("0x64");
+    window->System.edSteps->setText("$10");
+    window->Modeling.edIteration->setText("0x64");
     Run();
     ASSERT_TRUE(window->FResults.Complete());
     EXPECT_EQ(window->FResults.FStates->Rows(), 16);
     EXPECT_EQ(window->FResults.FStates->Cols(), 100);
-    EXPECT_EQ(window->dgResults->RowCount(), 17);
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 17);
     EXPECT_FALSE(ResultsText(1, 16).isEmpty());
 }
 
 TEST_F(WindowTest, FieldsKeepWhatWasTypedThroughARunAndAClear) {
-    window->edObject->setEditText("0.5 * X + V");
-    window->edSteps->setText(" 12");
-    window->edIteration->setText("200");
-    window->cbFixing->setChecked(false);
+    window->System.edObject->setEditText("0.5 * X + V");
+    window->System.edSteps->setText(" 12");
+    window->Modeling.edIteration->setText("200");
+    window->Modeling.cbFixing->setChecked(false);
     Run();
     ASSERT_TRUE(window->FResults.Complete());
     EXPECT_EQ(window->FResults.FStates->Rows(), 12);
-    window->btClear->click();
+    window->Modeling.btClear->click();
     EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->edObject->currentText(), QString("0.5 * X + V"));
-    EXPECT_EQ(window->edSteps->text(), QString(" 12"));
-    EXPECT_EQ(window->edIteration->text(), QString("200"));
-    EXPECT_FALSE(window->cbFixing->isChecked());
-    EXPECT_EQ(window->dgResults->RowCount(), 13);
+    EXPECT_EQ(window->System.edObject->currentText(), QString("0.5 * X + V"));
+    EXPECT_EQ(window->System.edSteps->text(), QString(" 12"));
+    EXPECT_EQ(window->Modeling.edIteration->text(), QString("200"));
+    EXPECT_FALSE(window->Modeling.cbFixing->isChecked());
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
 }
 
 TEST_F(WindowTest, ClearEmptiesEveryView) {
     Run();
-    window->btClear->click();
+    window->Modeling.btClear->click();
     EXPECT_EQ(window->FResults.FStates, nullptr);
-    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject, window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
-    EXPECT_EQ(window->trTrackNumber->value(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
     EXPECT_EQ(ResultsText(0, 3), QString("2"));
     EXPECT_TRUE(ResultsText(2, 3).isEmpty());
 }
@@ -223,21 +223,21 @@ TEST_F(WindowTest, FixedRunsGiveIdenticalTables) {
 }
 
 TEST_F(WindowTest, EnterStartsTheRunFromTheModellingPage) {
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->edIteration->setFocus();
-    QTest::keyClick(window->edIteration, Qt::Key_Return);
+    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    window->Modeling.edIteration->setFocus();
+    QTest::keyClick(window->Modeling.edIteration, Qt::Key_Return);
     EXPECT_TRUE(window->FResults.Complete());
 }
 
 TEST_F(WindowTest, EnterOnTheFocusedClearButtonClears) {
     Run();
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->btClear->setFocus();
-    QTest::keyClick(window->btClear, Qt::Key_Return);
+    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    window->Modeling.btClear->setFocus();
+    QTest::keyClick(window->Modeling.btClear, Qt::Key_Return);
     EXPECT_FALSE(window->FResults.Complete());
     // On another page the run button is out of sight and Enter does nothing.
-    window->pgMain->setCurrentWidget(window->tsStructure);
-    window->edTau->setFocus();
-    QTest::keyClick(window->edTau->lineEdit(), Qt::Key_Return);
+    window->pgMain->setCurrentWidget(window->Structure.tsStructure);
+    window->Structure.edTau->setFocus();
+    QTest::keyClick(window->Structure.edTau->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(window->FResults.Complete());
 }

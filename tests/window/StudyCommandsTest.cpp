@@ -39,10 +39,10 @@ protected:
                                               "s",               "Q + b * b", "1"};
         const auto fields = window->FormulaFields();
         for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(formulas[formula]);
-        window->edSteps->setText("12");
-        window->edIteration->setText("500");
-        window->cbFixing->setChecked(false);
-        window->cbOptimal->setChecked(true);
+        window->System.edSteps->setText("12");
+        window->Modeling.edIteration->setText("500");
+        window->Modeling.cbFixing->setChecked(false);
+        window->Modeling.cbOptimal->setChecked(true);
         window->dgConstSetEditText(0, 1, "a");
         window->dgConstSetEditText(1, 1, "0.3");
         window->dgConstSetEditText(0, 2, "b");
@@ -70,12 +70,12 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     ASSERT_TRUE(QFile::exists(folder.File("study.sfd")));
 
     // Another study and a run, then the saved one back.
-    window->edObject->SetText("0.9 * X + V");
-    window->edTau->SetText("z");
-    window->edSteps->setText("4");
-    window->edIteration->setText("100");
-    window->cbFixing->setChecked(true);
-    window->cbOptimal->setChecked(false);
+    window->System.edObject->SetText("0.9 * X + V");
+    window->Structure.edTau->SetText("z");
+    window->System.edSteps->setText("4");
+    window->Modeling.edIteration->setText("100");
+    window->Modeling.cbFixing->setChecked(true);
+    window->Modeling.cbOptimal->setChecked(false);
     window->dgConstSetEditText(0, 3, "c");
     Run();
     ASSERT_TRUE(window->FResults.Complete());
@@ -99,9 +99,9 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     EXPECT_EQ(ConstantsText(0, 1), "a");
     EXPECT_EQ(static_cast<TScalar*>(window->FConstants->Items(0))->Value, 0.3);
     EXPECT_EQ(ConstantsText(0, 2), "b");
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
     EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->dgResults->RowCount(), 13);
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
 }
 
 TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
@@ -111,14 +111,14 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
         Deliver(&TfmMain::miSaveClick);
     }
     ASSERT_TRUE(QFile::exists(folder.File("typed.sfd")));
-    window->edObject->SetText("X");
+    window->System.edObject->SetText("X");
     TMessageCatcher messages;  // a refused name would be reported by the dialog
     TFileDialogDriver dialogs("typed");
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
     EXPECT_EQ(dialogs.Dialogs()[0].DefaultSuffix, "sfd");
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->edObject->Text(), "0.5 * X + a * V");
+    EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + a * V");
 }
 
 TEST_F(StudyCommandsTest, ChosenFileFolderBecomesTheCurrentDirectory) {
@@ -249,11 +249,11 @@ TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
         file.close();
         TFileDialogDriver dialogs("counts.sfd");
         Deliver(&TfmMain::miLoadClick);
-        EXPECT_EQ(window->udSteps->Position(), c.ExpectedSteps) << c.ExpectedSteps;
-        EXPECT_EQ(window->edSteps->text().toInt(), c.ExpectedSteps);
-        EXPECT_EQ(window->udIteration->Position(), c.ExpectedIterations);
-        EXPECT_EQ(window->dgResults->RowCount(), c.ExpectedSteps + 1);
-        EXPECT_TRUE(window->cbFixing->isChecked());
+        EXPECT_EQ(window->System.udSteps->Position(), c.ExpectedSteps) << c.ExpectedSteps;
+        EXPECT_EQ(window->System.edSteps->text().toInt(), c.ExpectedSteps);
+        EXPECT_EQ(window->Modeling.udIteration->Position(), c.ExpectedIterations);
+        EXPECT_EQ(window->Modeling.dgResults->RowCount(), c.ExpectedSteps + 1);
+        EXPECT_TRUE(window->Modeling.cbFixing->isChecked());
     }
 }
 
@@ -270,12 +270,12 @@ TEST_F(StudyCommandsTest, LoadedConstantsGetTheirRowsAndTwoMore) {
     // Missing keys: the key's own name and the value 0.
     EXPECT_EQ(ConstantsText(0, 8), "Name7");
     EXPECT_EQ(ConstantsText(1, 8), "0.000000000000000");
-    EXPECT_EQ(window->dgConst->RowCount(), 10);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 10);
     // Clearing keeps the rows.
     TMessageCatcher messages(QMessageBox::Yes);
     Deliver(&TfmMain::miClearClick);
     EXPECT_EQ(window->FConstants->Count(), 0);
-    EXPECT_EQ(window->dgConst->RowCount(), 10);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 10);
 }
 
 TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
@@ -291,13 +291,13 @@ TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(window->edObject->Text(), "X + V");
-    EXPECT_EQ(window->edMeasure->Text(), "X + W");
-    EXPECT_EQ(window->udSteps->Position(), 5);
+    EXPECT_EQ(window->System.edObject->Text(), "X + V");
+    EXPECT_EQ(window->System.edMeasure->Text(), "X + W");
+    EXPECT_EQ(window->System.udSteps->Position(), 5);
     EXPECT_FALSE(window->FResults.Complete());
     EXPECT_EQ(window->FConstants->Count(), 0);
     // What comes after the constants was not reached.
-    EXPECT_EQ(window->edTau->Text(), "0.5 * z");
+    EXPECT_EQ(window->Structure.edTau->Text(), "0.5 * z");
 }
 
 TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
@@ -320,10 +320,10 @@ TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
     for (TFormulaField* field : window->FormulaFields()) EXPECT_EQ(field->Text(), "");
     EXPECT_FALSE(window->FResults.Complete());
     EXPECT_EQ(window->FConstants->Count(), 0);
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
-    EXPECT_EQ(window->udSteps->Position(), 12);
-    EXPECT_EQ(window->udIteration->Position(), 500);
-    EXPECT_FALSE(window->cbFixing->isChecked());
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(window->System.udSteps->Position(), 12);
+    EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
+    EXPECT_FALSE(window->Modeling.cbFixing->isChecked());
 }
 
 }  // namespace
@@ -347,7 +347,7 @@ TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
         TFileDialogDriver dialogs(c.Name);
         Deliver(&TfmMain::miLoadClick);
         EXPECT_EQ(window->StudyInput().Formulas[fiObject], "") << c.Name;
-        EXPECT_EQ(window->udSteps->Position(), 9) << c.Name;
+        EXPECT_EQ(window->System.udSteps->Position(), 9) << c.Name;
         EXPECT_EQ(window->FConstants->Count(), 0) << c.Name;
         if (!c.Warned) {
             EXPECT_TRUE(messages.Messages().empty()) << c.Name;

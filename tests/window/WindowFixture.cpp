@@ -21,7 +21,7 @@ void WindowTest::SetUp() {
 void WindowTest::TearDown() { window.reset(); }
 
 void WindowTest::Run() {
-    window->btModeling->click();
+    window->Modeling.btModeling->click();
     QApplication::processEvents();
 }
 
@@ -38,8 +38,8 @@ QString WindowTest::ConstantsText(int col, int row) const {
 void WindowTest::ExpectNoResults() const {
     EXPECT_FALSE(window->FResults.Complete());
     EXPECT_EQ(window->FResults.FStates, nullptr);
-    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject, window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
     EXPECT_TRUE(ResultsText(1, 1).isEmpty());
 }
