@@ -28,8 +28,8 @@
 namespace {
 
 // The page control at the design size; the pages' places follow from it.
-constexpr int DesignPageWidth = 632;
-constexpr int DesignPageHeight = 415;
+constexpr int kDesignPageWidth = 632;
+constexpr int kDesignPageHeight = 415;
 
 }  // namespace
 
@@ -46,7 +46,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     CreateSystemPage();
     CreateStructurePage();
     CreateModelingPage();
-    CreateTractionPage();
+    CreateTrajectoryPage();
     CreateReportPage();
     SetUpAdornments();
     SetUpPlotMenus();
@@ -83,7 +83,7 @@ TfmMain::~TfmMain() {
 
 QSize TfmMain::DesignSize() const {
     // Qt's window size is the client area: menu bar and status bar come on top of the page control.
-    return {DesignPageWidth, DesignPageHeight + menuBar()->sizeHint().height() + sbMain->sizeHint().height()};
+    return {kDesignPageWidth, kDesignPageHeight + menuBar()->sizeHint().height() + sbMain->sizeHint().height()};
 }
 
 void TfmMain::CreateMenu() {
@@ -111,7 +111,7 @@ void TfmMain::CreateMenu() {
 void TfmMain::PaintColorMarks() {
     const TColorTable& colors = DefaultCurveColors();
     // The bound takes the colour table's slot after the five filters.
-    for (int choice = 0; choice < ChoiceCount; ++choice) Modeling.FResultShapes[choice]->SetColor(colors[choice]);
+    for (int choice = 0; choice < kChoiceCount; ++choice) Modeling.FResultShapes[choice]->SetColor(colors[choice]);
     Trajectories.shGObject->SetColor(colors[0]);
     Trajectories.shGEstimate->SetColor(colors[1]);
     Trajectories.shGPipe->SetColor(colors[3]);
@@ -169,7 +169,7 @@ void TfmMain::FormClose() {
 
 void TfmMain::miExitClick() { close(); }
 
-void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), TMessageStyle::Information); }
+void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), msInformation); }
 
 std::array<TFormulaField*, fiCount> TfmMain::FormulaFields() const {
     return {System.edObject, System.edMeasure, Structure.edTau, Structure.edTheta,

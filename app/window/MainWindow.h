@@ -107,7 +107,7 @@ public:
     std::optional<std::string> ResultsCellText(int col, int row) const;
     // The number of a results cell below the headings (columns 1 to 5), none for an empty cell.
     std::optional<double> ResultsCellValue(int col, int row) const;
-    // The result whose results radio button is on (0..4 = AOF..MFOS, OptimalChoice = the bound).
+    // The result whose results radio button is on (0..4 = AOF..MFOS, kOptimalChoice = the bound).
     int SelectedFilter() const;
     // The result whose trajectory radio button is on.
     int SelectedTrackFilter() const;
@@ -192,7 +192,7 @@ private:
     void CreateStructurePage();
     // MainWindowResultPages.cpp.
     void CreateModelingPage();
-    void CreateTractionPage();
+    void CreateTrajectoryPage();
     void CreateReportPage();
     // MainWindowValidation.cpp.
     void CreateValidationControls();

@@ -13,7 +13,7 @@
 
 bool TfmMain::ResultsModelled() {
     if (FResults.FStateMean) return true;
-    ShowAppMessage(Cp1251(WindowText::NotModelled), TMessageStyle::Information);
+    ShowAppMessage(Cp1251(WindowText::NotModelled), msInformation);
     pgMain->setCurrentWidget(Modeling.tsModeling);
     return false;
 }
@@ -21,7 +21,7 @@ bool TfmMain::ResultsModelled() {
 void TfmMain::miExportClick() {
     if (!ResultsModelled()) return;
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, TFileDialogKind::ExportResults, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+        ExecuteFileDialog(this, dkExportResults, InitialFolder(FHomeDir, WindowText::ReportsFolder));
     if (!file) return;
     // A file that cannot be written reaches the standard error message; an earlier one stays as it was.
     ReplaceFile(*file, ResultsCsv(FResults));

@@ -43,7 +43,7 @@ void TfmMain::CreateSystemPage() {
         dgConstSetEditText(col, row, text);
     };
 
-    System.gbSheme = NewGroupBox(System.tsSystem, GroupSheme, 4, 164, 616, 208);
+    System.gbSheme = NewGroupBox(System.tsSystem, GroupScheme, 4, 164, 616, 208);
     System.imSheme = new TBlockDiagram(System.gbSheme);
     System.imSheme->move(56, 48);
 }

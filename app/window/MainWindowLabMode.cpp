@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double LabConstantValue = 1.0;
+constexpr double kLabConstantValue = 1.0;
 
 QString Shown(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
@@ -54,6 +54,6 @@ void TfmMain::LoadLab(const TLabFile& lab, bool complete) {
     for (int formula = 0; formula < fiCount; ++formula)
         if (complete || !lab.Formulas[formula].empty()) LoadLabFormulas(*fields[formula], lab.Formulas[formula]);
     // LoadLabConstants.
-    for (const std::string& name : lab.ConstantNames) FConstants->Add(new TScalar(name, LabConstantValue));
+    for (const std::string& name : lab.ConstantNames) FConstants->Add(new TScalar(name, kLabConstantValue));
     ShowConstantRows();
 }

@@ -29,8 +29,8 @@ class TUpDown;
 class TVelaGraphic;
 
 // The choices of the results table and the trajectory view: the five filters, then the bound.
-inline constexpr int OptimalChoice = kFilterCount;
-inline constexpr int ChoiceCount = kFilterCount + 1;
+inline constexpr int kOptimalChoice = kFilterCount;
+inline constexpr int kChoiceCount = kFilterCount + 1;
 
 // The menus "Файл" and "Справка".
 struct TMainMenu {
@@ -96,8 +96,8 @@ struct TModelingPage {
     QPushButton* btModeling = nullptr;
     QPushButton* btClear = nullptr;
     QGroupBox* gbResults = nullptr;
-    std::array<QRadioButton*, ChoiceCount> FResultButtons{};  // rbAOF ... rbMFOS, then the bound's
-    std::array<TColorShape*, ChoiceCount> FResultShapes{};    // shAOF ... shMFOS, then the bound's
+    std::array<QRadioButton*, kChoiceCount> FResultButtons{};  // rbAOF ... rbMFOS, then the bound's
+    std::array<TColorShape*, kChoiceCount> FResultShapes{};    // shAOF ... shMFOS, then the bound's
     TDrawGrid* dgResults = nullptr;
     QGroupBox* gbGraphics = nullptr;
     QWidget* pnGraphics = nullptr;
@@ -124,7 +124,7 @@ struct TTrajectoryPage {
     TColorShape* shGObject = nullptr;
     QLabel* lbGEstimate = nullptr;
     TColorShape* shGEstimate = nullptr;
-    std::array<QRadioButton*, ChoiceCount> FTrackButtons{};  // rbGAOF ... rbGMFOS, then the bound's
+    std::array<QRadioButton*, kChoiceCount> FTrackButtons{};  // rbGAOF ... rbGMFOS, then the bound's
     QLabel* lbGPipe = nullptr;
     TColorShape* shGPipe = nullptr;
     QLabel* lbGMeasure = nullptr;

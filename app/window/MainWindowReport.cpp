@@ -108,7 +108,7 @@ QWebEngineView* TfmMain::ReportView() {
 void TfmMain::btReportClick() {
     if (!ResultsModelled()) return;
     const std::optional<std::string> stem =
-        ExecuteFileDialog(this, TFileDialogKind::SaveReport, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+        ExecuteFileDialog(this, dkSaveReport, InitialFolder(FHomeDir, WindowText::ReportsFolder));
     if (!stem) return;
     // The formulas as the fields hold them now; the counts those of the results,
     // which a count typed after the run has not changed.

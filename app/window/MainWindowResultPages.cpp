@@ -28,22 +28,22 @@ using namespace WindowText;
 
 namespace {
 
-constexpr int SplitterWidth = 3;
-constexpr int LeastPlotHeight = 100;
-constexpr int PlotHeight = 170;
+constexpr int kSplitterWidth = 3;
+constexpr int kLeastPlotHeight = 100;
+constexpr int kPlotHeight = 170;
 
 // A panel without bevel holding two plots one above the other with a splitter between them.
 QSplitter* NewPlotPanel(QWidget* panel, TVelaGraphic*& upper, TVelaGraphic*& lower) {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* splitter = new QSplitter(Qt::Vertical, panel);
-    splitter->setHandleWidth(SplitterWidth);
+    splitter->setHandleWidth(kSplitterWidth);
     splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter);
     upper = new TVelaGraphic(splitter);
     lower = new TVelaGraphic(splitter);
     for (TVelaGraphic* plot : {upper, lower}) {
-        plot->setMinimumHeight(LeastPlotHeight);
+        plot->setMinimumHeight(kLeastPlotHeight);
         splitter->addWidget(plot);
     }
     return splitter;
@@ -86,9 +86,9 @@ void TfmMain::CreateModelingPage() {
     connect(Modeling.btClear, &QPushButton::clicked, this, &TfmMain::btClearClick);
 
     Modeling.gbResults = NewGroupBox(Modeling.tsModeling, GroupResults, 4, 106, 282, 266);
-    for (int choice = 0; choice < ChoiceCount; ++choice) {
+    for (int choice = 0; choice < kChoiceCount; ++choice) {
         const int top = 17 + 17 * choice;
-        const char* caption = choice == OptimalChoice ? OptimalChoiceCaption : FilterCaptions[choice];
+        const char* caption = choice == kOptimalChoice ? OptimalChoiceCaption : FilterCaptions[choice];
         Modeling.FResultButtons[choice] = NewRadioButton(Modeling.gbResults, Utf8Text(caption), {10, top, 245, 17});
         Modeling.FResultShapes[choice] = new TColorShape(Modeling.gbResults, {260, top + 1, 14, 15});
     }
@@ -114,15 +114,15 @@ void TfmMain::CreateModelingPage() {
     Modeling.spGraphics = NewPlotPanel(Modeling.pnGraphics, Modeling.grDispersion, Modeling.grCriteria);
     SetHint(Modeling.grDispersion, DispersionHint);
     SetHint(Modeling.grCriteria, CriteriaHint);
-    Modeling.spGraphics->setSizes({PlotHeight, 343 - PlotHeight - SplitterWidth});
+    Modeling.spGraphics->setSizes({kPlotHeight, 343 - kPlotHeight - kSplitterWidth});
     CreateValidationControls();
 }
 
-void TfmMain::CreateTractionPage() {
+void TfmMain::CreateTrajectoryPage() {
     Trajectories.tsTraction = new QWidget;
-    pgMain->addTab(Trajectories.tsTraction, Utf8Text(PageTraction));
+    pgMain->addTab(Trajectories.tsTraction, Utf8Text(PageTrajectories));
 
-    Trajectories.gbTraction = NewGroupBox(Trajectories.tsTraction, GroupTraction, 4, 0, 616, 372);
+    Trajectories.gbTraction = NewGroupBox(Trajectories.tsTraction, GroupTrajectories, 4, 0, 616, 372);
     Trajectories.trTrackNumber = new TTrackBar(Trajectories.gbTraction);
     Trajectories.trTrackNumber->setGeometry(6, 14, 31, 347);
     Trajectories.trTrackNumber->setRange(0, 0);
@@ -138,9 +138,9 @@ void TfmMain::CreateTractionPage() {
     Trajectories.shGObject = new TColorShape(Trajectories.gbTraction, {112, 24, 14, 15});
     Trajectories.lbGEstimate = NewLabel(Trajectories.gbTraction, EstimateLabel, 40, 42);
     Trajectories.shGEstimate = new TColorShape(Trajectories.gbTraction, {112, 42, 14, 15});
-    const int tops[ChoiceCount] = {60, 78, 96, 116, 134, 152};
-    for (int choice = 0; choice < ChoiceCount; ++choice) {
-        const std::string& name = choice == OptimalChoice ? OptimalTexts().Name : FilterName(choice);
+    const int tops[kChoiceCount] = {60, 78, 96, 116, 134, 152};
+    for (int choice = 0; choice < kChoiceCount; ++choice) {
+        const std::string& name = choice == kOptimalChoice ? OptimalTexts().Name : FilterName(choice);
         Trajectories.FTrackButtons[choice] =
             NewRadioButton(Trajectories.gbTraction, QString::fromStdString(Cp1251ToUtf8(name)),
                            {44, tops[choice], 66, 17});
@@ -166,7 +166,7 @@ void TfmMain::CreateTractionPage() {
     // The measurement plot keeps its height; the trajectory plot takes the rest.
     Trajectories.spTracks->setStretchFactor(0, 1);
     Trajectories.spTracks->setStretchFactor(1, 0);
-    Trajectories.spTracks->setSizes({343 - PlotHeight - SplitterWidth, PlotHeight});
+    Trajectories.spTracks->setSizes({343 - kPlotHeight - kSplitterWidth, kPlotHeight});
 }
 
 void TfmMain::CreateReportPage() {

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kResultCellChars = 6;
 
-int CheckedButton(const std::array<QRadioButton*, ChoiceCount>& buttons) {
-    for (int choice = 0; choice < ChoiceCount; ++choice)
+int CheckedButton(const std::array<QRadioButton*, kChoiceCount>& buttons) {
+    for (int choice = 0; choice < kChoiceCount; ++choice)
         if (buttons[choice]->isChecked()) return choice;
     return 0;
 }
@@ -33,15 +33,15 @@ int TfmMain::SelectedFilter() const { return CheckedButton(Modeling.FResultButto
 int TfmMain::SelectedTrackFilter() const { return CheckedButton(Trajectories.FTrackButtons); }
 
 const FilterResult* TfmMain::ChosenResult(int choice) const {
-    if (choice != OptimalChoice) return &FResults.Filter(choice);
+    if (choice != kOptimalChoice) return &FResults.Filter(choice);
     return FResults.Optimal && FResults.Optimal->Available() ? &FResults.Optimal->Result : nullptr;
 }
 
 void TfmMain::OfferOptimalChoice() {
-    const bool offered = ChosenResult(OptimalChoice) != nullptr;
+    const bool offered = ChosenResult(kOptimalChoice) != nullptr;
     for (auto* buttons : {&Modeling.FResultButtons, &Trajectories.FTrackButtons}) {
-        if (!offered && (*buttons)[OptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
-        (*buttons)[OptimalChoice]->setEnabled(offered);
+        if (!offered && (*buttons)[kOptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
+        (*buttons)[kOptimalChoice]->setEnabled(offered);
     }
 }
 

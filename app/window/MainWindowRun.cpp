@@ -100,7 +100,7 @@ void TfmMain::RunModelling() {
         return;
     }
     if (failure) {
-        ShowAppMessage(failure->Message, TMessageStyle::Warning);
+        ShowAppMessage(failure->Message, msWarning);
         ClearResults();
         return;
     }
@@ -119,17 +119,17 @@ void TfmMain::RunModelling() {
         ShowRunExtras();
         // The bound's own failure leaves the run's results as they are; it is only told.
         if (FResults.Optimal && !FResults.Optimal->Available())
-            ShowAppMessage(FResults.Optimal->Unavailable, TMessageStyle::Information);
+            ShowAppMessage(FResults.Optimal->Unavailable, msInformation);
     } catch (...) {
         ClearResults();
         const std::optional<TRunFailure> viewFailure =
             DescribeRunFailure(std::current_exception(), RunTexts().CriteriaPlot, input.Formulas[fiG]);
         if (!viewFailure) throw;
-        ShowAppMessage(viewFailure->Message, TMessageStyle::Warning);
+        ShowAppMessage(viewFailure->Message, msWarning);
         return;
     }
     // The training results are shown; the validation sample's failure is told after them.
-    if (FResults.ValidationFailure) ShowAppMessage(FResults.ValidationFailure->Message, TMessageStyle::Warning);
+    if (FResults.ValidationFailure) ShowAppMessage(FResults.ValidationFailure->Message, msWarning);
 }
 
 void TfmMain::ClearResults() {

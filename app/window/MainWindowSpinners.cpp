@@ -22,7 +22,7 @@ void TfmMain::udStepsClick() {
 void TfmMain::udIterationChangingEx(bool& allowChange, int, TUpDownDirection direction) {
     const int p = Modeling.udIteration->Position();
     if (!IsPowerOfTen(p)) return;
-    if (direction == TUpDownDirection::Up) {
+    if (direction == udUp) {
         allowChange = p == Modeling.udIteration->Increment();
         Modeling.udIteration->SetIncrement(p);
     } else {

@@ -20,18 +20,18 @@
 
 namespace {
 
-constexpr int LeastConstantRows = 7;
+constexpr int kLeastConstantRows = 7;
 
 }  // namespace
 
 void TfmMain::ShowConstantRows() {
-    System.dgConst->SetRowCount(std::max(LeastConstantRows, FConstants->Count() + 2));
+    System.dgConst->SetRowCount(std::max(kLeastConstantRows, FConstants->Count() + 2));
     System.dgConst->Invalidate();
 }
 
 void TfmMain::miSaveClick() {
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, TFileDialogKind::SaveStudy, InitialFolder(FHomeDir, WindowText::UsersFolder));
+        ExecuteFileDialog(this, dkSaveStudy, InitialFolder(FHomeDir, WindowText::UsersFolder));
     if (!file) return;
     TStudyInput input = StudyInput();
     input.Steps = System.udSteps->Position();
@@ -41,7 +41,7 @@ void TfmMain::miSaveClick() {
 
 void TfmMain::miLoadClick() {
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, TFileDialogKind::OpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
+        ExecuteFileDialog(this, dkOpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
     if (file) LoadStudyFile(*file);
 }
 
@@ -71,7 +71,7 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     const std::optional<int>& validation = input.ValidationIterations;
     Modeling.edValidation->setText(validation ? QString::number(*validation) : QString());
     // The defaults are shown as from any study file; the user learns they came from none.
-    if (!heldStudy) ShowAppMessage(NoStudyMessage(file), TMessageStyle::Warning);
+    if (!heldStudy) ShowAppMessage(NoStudyMessage(file), msWarning);
 }
 
 void TfmMain::OpenStudyArgument(const QStringList& arguments) {
@@ -93,7 +93,7 @@ void TfmMain::ShowLoadedSystem(const TStudyInput& input) {
 }
 
 void TfmMain::miClearClick() {
-    if (ShowAppMessage(Cp1251(WindowText::ClearQuestion), TMessageStyle::Question) != idYes) return;
+    if (ShowAppMessage(Cp1251(WindowText::ClearQuestion), msQuestion) != idYes) return;
     for (TFormulaField* field : FormulaFields()) field->SetText(std::string());
     ClearResults();
     FConstants->Clear();

@@ -101,7 +101,7 @@ const TVector* TfmMain::ShownStateVariance() const {
 
 namespace {
 
-// The sample's result of a choice (0..4 the filters, OptimalChoice the bound when available).
+// The sample's result of a choice (0..4 the filters, kOptimalChoice the bound when available).
 const FilterResult* SampleResult(const TValidationResults& sample, int choice) {
     if (choice < kFilterCount) return &sample.Filters[choice];
     return sample.Optimal && sample.Optimal->Available() ? &sample.Optimal->Result : nullptr;

@@ -22,15 +22,15 @@ QImage Picture(const QAction* action) {
 }
 
 TEST_F(WindowTest, MenuItemsShowTheirPictures) {
-    struct Case {
+    struct TCase {
         QAction* Item;
         QImage Expected;
     };
-    const Case cases[] = {{window->Menu.miClear, ClearPicture()},
+    const TCase cases[] = {{window->Menu.miClear, ClearPicture()},
                           {window->Menu.miLoad, LoadPicture()},
                           {window->Menu.miSave, SavePicture()},
                           {window->Menu.miAbout, AboutPicture()}};
-    for (const Case& c : cases)
+    for (const TCase& c : cases)
         EXPECT_EQ(Picture(c.Item), c.Expected.convertToFormat(QImage::Format_RGB32)) << c.Item->text().toStdString();
     EXPECT_TRUE(window->Menu.miExit->icon().isNull());
 }

@@ -39,7 +39,7 @@ const char* const CostlyTau = "0.2 * (z * z + P) + 0 * (z / (1 + z * z))^20000";
 // multiplications (seconds); the base never exceeds 1/2, so nothing faults.
 const char* const EndlessObject = "(X / (1 + X * X))^2000000000";
 
-const QString StoppedMessage = QString::fromUtf8("Моделирование остановлено пользователем.");
+const QString kStoppedMessage = QString::fromUtf8("Моделирование остановлено пользователем.");
 
 // Watches for the progress window and acts on it once, from the event loop
 // right after it has shown.
@@ -103,19 +103,19 @@ protected:
 }  // namespace
 
 TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
-    struct Case {
+    struct TCase {
         const char* Name;
         bool OnProgressWindow;  // else soon after the start, on the main window
         std::function<void(TfmMain&, TfmProgress*)> Stop;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"the stop button", true, [](TfmMain&, TfmProgress* p) { QTest::mouseClick(p->btStop, Qt::LeftButton); }},
         {"Esc in the progress window", true, [](TfmMain&, TfmProgress* p) { QTest::keyClick(p, Qt::Key_Escape); }},
         {"the progress window's close box", true, [](TfmMain&, TfmProgress* p) { p->close(); }},
         {"Esc before the progress window", false,
          [](TfmMain& w, TfmProgress*) { QTest::keyClick(w.Modeling.edIteration, Qt::Key_Escape); }},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString object = window->System.edObject->currentText();
         window->System.edObject->setEditText(EndlessObject);
@@ -144,7 +144,7 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
         EXPECT_EQ(cursor, c.OnProgressWindow ? Qt::BusyCursor : Qt::WaitCursor);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         ASSERT_EQ(catcher.Messages().size(), 1u);
-        EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
+        EXPECT_EQ(catcher.Messages()[0].Text, kStoppedMessage);
         EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
         EXPECT_FALSE(window->RunInProgress());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -176,7 +176,7 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
             EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
         } else {
             ASSERT_EQ(catcher.Messages().size(), 1u);
-            EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
+            EXPECT_EQ(catcher.Messages()[0].Text, kStoppedMessage);
             ExpectNoResults();
         }
         ExpectMaskedFloatingPoint();

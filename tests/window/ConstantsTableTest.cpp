@@ -18,13 +18,13 @@
 
 namespace {
 
-struct Constant {
+struct TConstantRow {
     std::string Name;
     double Value;
-    bool operator==(const Constant&) const = default;
+    bool operator==(const TConstantRow&) const = default;
 };
 
-void PrintTo(const Constant& constant, std::ostream* out) { *out << constant.Name << "=" << constant.Value; }
+void PrintTo(const TConstantRow& constant, std::ostream* out) { *out << constant.Name << "=" << constant.Value; }
 
 class ConstantsTableTest : public WindowTest {
 protected:
@@ -49,8 +49,8 @@ protected:
     // Ends the editing as Enter does.
     void Finish() { Press(Qt::Key_Return); }
 
-    std::vector<Constant> List() const {
-        std::vector<Constant> list;
+    std::vector<TConstantRow> List() const {
+        std::vector<TConstantRow> list;
         for (int i = 0; i < window->FConstants->Count(); ++i) {
             const auto* scalar = static_cast<const TScalar*>(window->FConstants->Items(i));
             list.push_back({Cp1251ToUtf8(scalar->Name()), scalar->Value});
@@ -70,12 +70,12 @@ TEST_F(ConstantsTableTest, AnEmptyStudyShowsTheHeaderAndSixFreeRows) {
 
 TEST_F(ConstantsTableTest, TypingANameCreatesAndRenamesTheConstant) {
     Type(0, 1, "a");
-    EXPECT_EQ(List(), (std::vector<Constant>{{"a", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"a", 0}}));
     Press(Qt::Key_B);
-    EXPECT_EQ(List(), (std::vector<Constant>{{"ab", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"ab", 0}}));
     EXPECT_EQ(ConstantsText(1, 1), QString("0.000000000000000"));
     Finish();
-    EXPECT_EQ(List(), (std::vector<Constant>{{"ab", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"ab", 0}}));
 }
 
 TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
@@ -97,7 +97,7 @@ TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
         }
         Finish();
     }
-    EXPECT_EQ(List(), (std::vector<Constant>{{"c", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"c", 0}}));
 }
 
 TEST_F(ConstantsTableTest, NamesThatAreNotIdentifiersCreateNothing) {
@@ -106,7 +106,7 @@ TEST_F(ConstantsTableTest, NamesThatAreNotIdentifiersCreateNothing) {
         Finish();
     }
     // " a" and "a b" pass through no identifier but "a" of "a b": the first key.
-    EXPECT_EQ(List(), (std::vector<Constant>{{"a", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"a", 0}}));
 }
 
 TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
@@ -120,7 +120,7 @@ TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
     Press(Qt::Key_Backspace);
     EXPECT_EQ(List()[1].Name, "q");
     Press(Qt::Key_Backspace);
-    EXPECT_EQ(List(), (std::vector<Constant>{{"p", 0}, {"r", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"p", 0}, {"r", 0}}));
     EXPECT_EQ(ConstantsText(0, 2), QString("r"));
     EXPECT_EQ(window->System.dgConst->RowCount(), 7);
 }
@@ -182,18 +182,18 @@ TEST_F(ConstantsTableTest, CellsShowTheFirstFifteenCharactersCentredInTheDefault
             window->dgConstDrawCell(col, row, cell, painter);
         return image;
     };
-    struct Case {
+    struct TCase {
         std::string Name;
         double Value;
         std::string ShownName, ShownValue;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"a", 0, "a", "0.0000000000000"},
         {"very_long_name_of_a_constant", 12345.5, "very_long_name_", "12345.500000000"},
         {"tiny", 1e-20, "tiny", RealToText(1e-20).substr(0, 15)},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
+        const TCase& c = cases[i];
         const int row = static_cast<int>(i) + 1;
         window->dgConstSetEditText(0, row, c.Name);
         ASSERT_EQ(window->FConstants->Count(), row);

@@ -79,8 +79,8 @@ void ExpectCentredOn(const QRect& box, const QPoint& centre, const char* what) {
 
 TEST_F(DialogsTest, MessageBoxesSpeakRussianAndSitOnTheWindow) {
     TMessageCatcher catcher(QMessageBox::No);
-    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), TMessageStyle::Question), idNo);
-    ShowAppMessage(Cp1251("Данные не смоделированы"), TMessageStyle::Information);
+    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), msQuestion), idNo);
+    ShowAppMessage(Cp1251("Данные не смоделированы"), msInformation);
     ASSERT_EQ(catcher.Messages().size(), 2u);
     QStringList answers = catcher.Messages()[0].Buttons;
     answers.sort();
@@ -107,15 +107,15 @@ TEST_F(DialogsTest, AboutBoxIsWideEnoughForItsTitle) {
 
 TEST_F(DialogsTest, FileDialogsSpeakRussianAndSitOnTheWindow) {
     TScratchFolder scratch;
-    struct Case {
+    struct TCase {
         TFileDialogKind Kind;
         const char* Accept;
         const char* Picture;
     };
-    const Case cases[] = {{TFileDialogKind::OpenStudy, "&Открыть", "dialog-open-study.png"},
-                          {TFileDialogKind::SaveStudy, "&Сохранить", "dialog-save-study.png"},
-                          {TFileDialogKind::SaveReport, "&Сохранить", "dialog-save-report.png"}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{dkOpenStudy, "&Открыть", "dialog-open-study.png"},
+                          {dkSaveStudy, "&Сохранить", "dialog-save-study.png"},
+                          {dkSaveReport, "&Сохранить", "dialog-save-report.png"}};
+    for (const TCase& c : cases) {
         TModalLook<QFileDialog> look([&](QFileDialog& dialog) {
             const QStringList captions = Captions(dialog);
             for (const char* russian : {c.Accept, "Отмена", "&Имя файла:", "Перейти к:"})
@@ -162,7 +162,7 @@ TEST_F(DialogsTest, ReplacingAFileIsAskedInRussian) {
         QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         EXPECT_TRUE(dialog.isVisible()) << "refusing to replace keeps the dialog";
     });
-    EXPECT_FALSE(ExecuteFileDialog(window.get(), TFileDialogKind::SaveStudy, Utf8ToCp1251(scratch.Path().string())));
+    EXPECT_FALSE(ExecuteFileDialog(window.get(), dkSaveStudy, Utf8ToCp1251(scratch.Path().string())));
     EXPECT_TRUE(question.contains(QString::fromUtf8("уже существует"))) << question.toStdString();
     answers.sort();
     EXPECT_EQ(answers, QStringList({"&Да", "&Нет"}));

@@ -53,7 +53,7 @@ TEST(Files, CurrentDirectoryIsThePlatformsOne) {
 
 TEST_F(WindowTest, EveryMessageBoxCarriesTheApplicationTitle) {
     TMessageCatcher catcher(QMessageBox::No);
-    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), TMessageStyle::Question), idNo);
+    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), msQuestion), idNo);
     window->Menu.miAbout->trigger();
     ASSERT_EQ(catcher.Messages().size(), 2u);
     for (const TShownMessage& message : catcher.Messages()) EXPECT_EQ(message.Title, QString::fromUtf8("Тирлан"));
@@ -154,11 +154,11 @@ TEST_F(WindowTest, TheStatusBarFollowsAHintTheKeyboardChanges) {
     QApplication::processEvents();
     EXPECT_EQ(window->sbMain->currentMessage(), track + "1");
     window->Trajectories.trTrackNumber->setFocus();
-    struct Case {
+    struct TCase {
         Qt::Key Key;
         const char* Number;
     };
-    for (const Case& c : {Case{Qt::Key_End, "1000"}, Case{Qt::Key_Up, "999"}, Case{Qt::Key_Home, "1"}}) {
+    for (const TCase& c : {TCase{Qt::Key_End, "1000"}, TCase{Qt::Key_Up, "999"}, TCase{Qt::Key_Home, "1"}}) {
         QTest::keyClick(window->Trajectories.trTrackNumber, c.Key);
         EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), track + c.Number) << c.Number;
         EXPECT_EQ(window->sbMain->currentMessage(), track + c.Number) << c.Number;

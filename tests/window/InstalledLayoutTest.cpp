@@ -43,12 +43,12 @@ protected:
 TEST_F(InstalledLayoutTest, DialogsStartInTheInstalledExamplesAndTheUsersOwnFolders) {
     const std::string program = Cp(folder.File("usr/bin/"));
     ASSERT_TRUE(IsInstalledLayout(program));
-    struct Case {
+    struct TCase {
         const char* Current;
         const char* DefaultFolder;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Started from the desktop (the home folder) or from the program's folder.
         {"home", "Examples", "usr/share/tirlan/Examples"},
         {"home", "Users", "home/Тирлан/Исследования"},
@@ -58,7 +58,7 @@ TEST_F(InstalledLayoutTest, DialogsStartInTheInstalledExamplesAndTheUsersOwnFold
         {"elsewhere", "Examples", "elsewhere"},
         {"elsewhere", "Reports", "elsewhere"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         ASSERT_TRUE(QDir::setCurrent(folder.File(c.Current)));
         EXPECT_EQ(InitialFolder(program, c.DefaultFolder), Cp(folder.File(QString::fromUtf8(c.Expected))))
             << c.Current << " " << c.DefaultFolder;

@@ -53,15 +53,15 @@ protected:
 };
 
 TEST(LabSwitchTest, IsFoundAmongTheArgumentsInAnyCase) {
-    struct Case {
+    struct TCase {
         QStringList Arguments;
         bool Lab;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"-lab", "a.lab"}, true}, {{"/LAB", "a.lab"}, true}, {{"-Lab"}, true},    {{"a.lab", "/lab"}, true},
         {{"lab", "a.lab"}, false}, {{"--lab"}, false},         {{"-labs"}, false}, {{}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(AsksForLabMode(c.Arguments), c.Lab) << c.Arguments.join(' ').toStdString();
+    for (const TCase& c : cases) EXPECT_EQ(AsksForLabMode(c.Arguments), c.Lab) << c.Arguments.join(' ').toStdString();
 }
 
 const char* const SmallLab =

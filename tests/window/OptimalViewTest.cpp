@@ -22,15 +22,15 @@ TEST_F(WindowTest, BoundIsOffAtStartAndItsChoicesWaitForIt) {
     EXPECT_FALSE(window->Modeling.cbOptimal->isChecked());
     EXPECT_EQ(window->Modeling.cbOptimal->text(), QString::fromUtf8("Оптимальный фильтр (граница)"));
     EXPECT_FALSE(window->StudyInput().Optimal);
-    EXPECT_FALSE(window->Modeling.FResultButtons[OptimalChoice]->isEnabled());
-    EXPECT_FALSE(window->Trajectories.FTrackButtons[OptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
     // Its mark takes the colour table's slot after the five filters: navy.
-    EXPECT_EQ(window->Modeling.FResultShapes[OptimalChoice]->Color(), QColor(0, 0, 128));
+    EXPECT_EQ(window->Modeling.FResultShapes[kOptimalChoice]->Color(), QColor(0, 0, 128));
     Run();
     ASSERT_TRUE(window->FResults.Complete());
     EXPECT_EQ(window->FResults.Optimal, nullptr);
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
-    EXPECT_FALSE(window->Modeling.FResultButtons[OptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
 }
 
 TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
@@ -41,9 +41,9 @@ TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
     const FilterResult& bound = window->FResults.Optimal->Result;
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
 
-    ASSERT_TRUE(window->Modeling.FResultButtons[OptimalChoice]->isEnabled());
-    QTest::mouseClick(window->Modeling.FResultButtons[OptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(window->Modeling.FResultButtons[OptimalChoice]->isChecked());
+    ASSERT_TRUE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
+    QTest::mouseClick(window->Modeling.FResultButtons[kOptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(window->Modeling.FResultButtons[kOptimalChoice]->isChecked());
     for (int row = 1; row < 9; ++row) {
         const double m = bound.MeanError->GetElement(row - 1);
         const double d = bound.ErrorVariance->GetElement(row - 1);
@@ -53,7 +53,7 @@ TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
     }
 
     window->pgMain->setCurrentWidget(window->Trajectories.tsTraction);
-    QTest::mouseClick(window->Trajectories.FTrackButtons[OptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(window->Trajectories.FTrackButtons[kOptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
     window->Trajectories.trTrackNumber->setValue(7);
     const TMatrix& track = *window->Trajectories.grObject->DataMatrix();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(track.GetElement(2, k), bound.Estimates->GetElement(k, 7));
@@ -62,7 +62,7 @@ TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
     window->Modeling.btClear->click();
     EXPECT_TRUE(window->Modeling.FResultButtons[0]->isChecked());
     EXPECT_TRUE(window->Trajectories.FTrackButtons[0]->isChecked());
-    EXPECT_FALSE(window->Modeling.FResultButtons[OptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
 }
 
 TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
@@ -76,15 +76,15 @@ TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
         QString::fromUtf8("Оптимальный фильтр недоступен: b(X, W) не аффинна по W при X = ")))
         << catcher.Messages()[0].Text.toStdString();
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Information);
-    EXPECT_FALSE(window->Modeling.FResultButtons[OptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
 }
 
 TEST_F(WindowTest, ModellingPageWithTheBoundRenders) {
     window->Modeling.cbOptimal->setChecked(true);
     Run();
-    window->Modeling.FResultButtons[OptimalChoice]->setChecked(true);
-    window->Trajectories.FTrackButtons[OptimalChoice]->setChecked(true);
+    window->Modeling.FResultButtons[kOptimalChoice]->setChecked(true);
+    window->Trajectories.FTrackButtons[kOptimalChoice]->setChecked(true);
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
         for (QWidget* page : {window->Modeling.tsModeling, window->Trajectories.tsTraction}) {

@@ -85,7 +85,7 @@ TEST_F(PlotPictureTest, LargerSizeIsThePlotDrawnAtThatSize) {
         ASSERT_EQ(offered.front(), own);
         const QSize large = offered.back();
         ASSERT_GT(large.width(), own.width());
-        SavePlotPicture(*plot, "large.png", TPictureFormat::Png, large);
+        SavePlotPicture(*plot, "large.png", pfPng, large);
         const QImage saved = Rgb(QImage("large.png"));
         ASSERT_EQ(saved.size(), large);
         // The window's plot itself at that size draws the same picture.

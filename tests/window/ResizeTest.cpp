@@ -19,13 +19,13 @@ namespace {
 // The layout rules, one row per control and property, with the values worked
 // out by hand for a page control of 632 x 415 (the design size), 892 x 535 and
 // 1272 x 735.
-struct LayoutRow {
+struct TLayoutRow {
     const char* Rule;
     int (*Read)(const TfmMain&);
     int AtDesignSize, At892x535, At1272x735;
 };
 
-const LayoutRow kLayoutRows[] = {
+const TLayoutRow kLayoutRows[] = {
     {"pgMain width", [](const TfmMain& w) { return w.pgMain->width(); }, 632, 892, 1272},
     {"pgMain height", [](const TfmMain& w) { return w.pgMain->height(); }, 415, 535, 735},
     {"gbSystemOptions left = W - 302", [](const TfmMain& w) { return w.System.gbSystemOptions->x(); }, 330, 590, 970},
@@ -80,8 +80,8 @@ protected:
     }
 
     // Every row of the layout rules at one of the three sizes.
-    void ExpectLayout(int LayoutRow::*column) {
-        for (const LayoutRow& row : kLayoutRows) EXPECT_EQ(row.Read(*window), row.*column) << row.Rule;
+    void ExpectLayout(int TLayoutRow::*column) {
+        for (const TLayoutRow& row : kLayoutRows) EXPECT_EQ(row.Read(*window), row.*column) << row.Rule;
     }
 };
 
@@ -92,11 +92,11 @@ TEST_F(ResizeTest, TooSmallSnapsBackToTheLeastSize) {
     EXPECT_EQ(window->minimumSize(), least);
     ResizeTo(500, 300);
     EXPECT_EQ(window->size(), least);
-    ExpectLayout(&LayoutRow::AtDesignSize);
+    ExpectLayout(&TLayoutRow::AtDesignSize);
     ResizeTo(900, 300);
     EXPECT_EQ(window->size(), QSize(900, least.height()));
     ResizePageTo(892, 535);
-    ExpectLayout(&LayoutRow::At892x535);
+    ExpectLayout(&TLayoutRow::At892x535);
 }
 
 TEST_F(ResizeTest, DesignSizePutsThePagesAndPlotsAtTheirDesignPlaces) {
@@ -116,7 +116,7 @@ TEST_F(ResizeTest, MaximisingWidensFieldsPlotsAndTheViewer) {
     const int narrowField = window->System.edObject->width();
     const int narrowPlots = window->Modeling.pnGraphics->width();
     ResizePageTo(1272, 735);
-    ExpectLayout(&LayoutRow::At1272x735);
+    ExpectLayout(&TLayoutRow::At1272x735);
     EXPECT_GT(window->System.edObject->width(), narrowField);
     EXPECT_GT(window->Modeling.pnGraphics->width(), narrowPlots);
     // The upper accuracy plot takes half the panel, the measurement plot keeps its height.
@@ -127,5 +127,5 @@ TEST_F(ResizeTest, MaximisingWidensFieldsPlotsAndTheViewer) {
     QApplication::processEvents();
     EXPECT_EQ(window->Trajectories.grMeasure->height(), 170);
     ResizePageTo(632, 415);
-    ExpectLayout(&LayoutRow::AtDesignSize);
+    ExpectLayout(&TLayoutRow::AtDesignSize);
 }

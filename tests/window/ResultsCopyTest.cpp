@@ -97,18 +97,18 @@ TEST_F(ResultsCopyTest, WithoutResultsOnlyTheHeadingsAndStepsAreCopied) {
 }
 
 TEST(ClipboardNumberTest, KeepsEveryDigitAndTheExponent) {
-    struct Case {
+    struct TCase {
         double Value;
         QChar Point;
         const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.1, ',', "0,10000000000000001"},
         {-1.5, '.', "-1.5"},
         {1e-5, ',', "1,0000000000000001e-05"},
         {12345678, ',', "12345678"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipboardNumber(c.Value, c.Point), QString(c.Text)) << c.Text;
+    for (const TCase& c : cases) EXPECT_EQ(ClipboardNumber(c.Value, c.Point), QString(c.Text)) << c.Text;
 }
 
 }  // namespace

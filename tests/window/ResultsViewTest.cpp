@@ -61,15 +61,15 @@ TEST_F(WindowTest, FilterButtonsSwitchColumnsThreeToFive) {
 }
 
 TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
-    struct Case {
+    struct TCase {
         const char* Full;
         const char* Shown;
     };
-    const Case cases[] = {{"0.100000000000000", "0.1000"},
+    const TCase cases[] = {{"0.100000000000000", "0.1000"},
                           {"-1.500000000000000", "-1.500"},
                           {"123.456000000000000", "123.45"},
                           {" 1.00000000000000E-0020", " 1.000"}};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 39, 16), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
         // A wider cell centres the text in the default box just the same.
         EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 90, 18), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;

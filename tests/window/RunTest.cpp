@@ -16,9 +16,9 @@
 
 namespace {
 
-const QString StepsWarning =
+const QString kStepsWarning =
     QString::fromUtf8("Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100].");
-const QString IterationWarning =
+const QString kIterationWarning =
     QString::fromUtf8("Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000].");
 
 }  // namespace
@@ -59,24 +59,24 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
     ASSERT_NE(states, nullptr);
     window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
 
-    struct Case {
+    struct TCase {
         QLineEdit* Edit;
         const char* Text;
         QString Warning;
         QWidget* Page;
     };
-    const Case cases[] = {
-        {window->System.edSteps, "1", StepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "", StepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "2.0", StepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "101", StepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "abc", StepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "99999999999", StepsWarning, window->System.tsSystem},
-        {window->Modeling.edIteration, "5", IterationWarning, window->Modeling.tsModeling},
-        {window->Modeling.edIteration, "30001", IterationWarning, window->Modeling.tsModeling},
-        {window->Modeling.edIteration, "1e3", IterationWarning, window->Modeling.tsModeling},
+    const TCase cases[] = {
+        {window->System.edSteps, "1", kStepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "", kStepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "2.0", kStepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "101", kStepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "abc", kStepsWarning, window->System.tsSystem},
+        {window->System.edSteps, "99999999999", kStepsWarning, window->System.tsSystem},
+        {window->Modeling.edIteration, "5", kIterationWarning, window->Modeling.tsModeling},
+        {window->Modeling.edIteration, "30001", kIterationWarning, window->Modeling.tsModeling},
+        {window->Modeling.edIteration, "1e3", kIterationWarning, window->Modeling.tsModeling},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const QString before = c.Edit->text();
         c.Edit->setText(c.Text);
         {
@@ -153,12 +153,12 @@ TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
     const QString snowman = QString::fromUtf8("X + \u2603");
     QString longText = "X";
     for (int i = 0; i < 3000; ++i) longText += " + 0*X";
-    struct Case {
+    struct TCase {
         QString Text;
         bool Runs;
     };
-    const Case cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
+    for (const TCase& c : cases) {
         window->System.edObject->setEditText(c.Text);
         TMessageCatcher catcher;
         Run();

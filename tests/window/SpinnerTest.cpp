@@ -13,7 +13,7 @@ TEST_F(WindowTest, RealizationsStepByDecadesUpAndDown) {
     TUpDown* spinner = window->Modeling.udIteration;
     const std::vector<int> up = {2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 10000, 20000, 30000, 30000};
     for (int expected : up) {
-        spinner->Step(TUpDownDirection::Up);
+        spinner->Step(udUp);
         EXPECT_EQ(spinner->Position(), expected);
         EXPECT_EQ(window->Modeling.edIteration->text(), QString::number(expected));
     }
@@ -21,14 +21,14 @@ TEST_F(WindowTest, RealizationsStepByDecadesUpAndDown) {
                                    1000,  900,   800,   700,  600,  500,  400,  300,  200,  100,  100,  90,
                                    80,    70,    60,    50,   40,   30,   20,   10,   10,   10};
     for (int expected : down) {
-        spinner->Step(TUpDownDirection::Down);
+        spinner->Step(udDown);
         EXPECT_EQ(spinner->Position(), expected);
     }
     // At 10 with step 1 one click up is absorbed and restores step 10.
     EXPECT_EQ(spinner->Increment(), 1);
-    spinner->Step(TUpDownDirection::Up);
+    spinner->Step(udUp);
     EXPECT_EQ(spinner->Position(), 10);
-    spinner->Step(TUpDownDirection::Up);
+    spinner->Step(udUp);
     EXPECT_EQ(spinner->Position(), 20);
 }
 
@@ -47,14 +47,14 @@ TEST_F(WindowTest, SpinnerArrowsAndKeysStepFromTheTypedValue) {
 TEST_F(WindowTest, StepsClickDiscardsResultsAndSizesTheTable) {
     Run();
     ASSERT_TRUE(window->FResults.Complete());
-    window->System.udSteps->Step(TUpDownDirection::Up);
+    window->System.udSteps->Step(udUp);
     EXPECT_FALSE(window->FResults.Complete());
     EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
     EXPECT_EQ(window->System.edSteps->text(), QString("9"));
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 10);
     // A click at the maximum still discards.
     window->System.edSteps->setText("100");
-    window->System.udSteps->Step(TUpDownDirection::Up);
+    window->System.udSteps->Step(udUp);
     EXPECT_EQ(window->System.edSteps->text(), QString("100"));
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 101);
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString StudyFilter = QString::fromUtf8("Система + фильтр (*.sfd)");
+const QString kStudyFilter = QString::fromUtf8("Система + фильтр (*.sfd)");
 
 class StudyCommandsTest : public WindowTest {
 protected:
@@ -61,7 +61,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
         ASSERT_EQ(dialogs.Dialogs().size(), 1u);
         const TShownFileDialog& shown = dialogs.Dialogs()[0];
         EXPECT_EQ(shown.Title, QString::fromUtf8("Сохранить файл"));
-        EXPECT_EQ(shown.Filters, QStringList{StudyFilter});
+        EXPECT_EQ(shown.Filters, QStringList{kStudyFilter});
         EXPECT_EQ(shown.DefaultSuffix, "sfd");
         EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
         EXPECT_FALSE(shown.Native);
@@ -85,7 +85,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
         ASSERT_EQ(dialogs.Dialogs().size(), 1u);
         const TShownFileDialog& shown = dialogs.Dialogs()[0];
         EXPECT_EQ(shown.Title, QString::fromUtf8("Открыть файл"));
-        EXPECT_EQ(shown.Filters, QStringList{StudyFilter});
+        EXPECT_EQ(shown.Filters, QStringList{kStudyFilter});
         EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptOpen);
         EXPECT_EQ(shown.FileMode, QFileDialog::ExistingFile);
     }
@@ -234,13 +234,13 @@ TEST_F(StudyCommandsTest, UnreadableFileGivesTheStandardErrorMessageAndChangesNo
 }
 
 TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
-    struct Case {
+    struct TCase {
         const char* Steps;
         const char* Iterations;
         int ExpectedSteps, ExpectedIterations;
     };
-    const Case cases[] = {{"500", "5", 100, 10}, {"1", "40000", 2, 30000}, {nullptr, nullptr, 9, 1000}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{"500", "5", 100, 10}, {"1", "40000", 2, 30000}, {nullptr, nullptr, 9, 1000}};
+    for (const TCase& c : cases) {
         std::ofstream file(folder.File("counts.sfd").toStdString(), std::ios::trunc);
         file << "[System]\r\nObject=X\r\n";
         if (c.Steps) file << "Steps=" << c.Steps << "\r\n";
@@ -333,15 +333,15 @@ TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
 // has any one of the sections loads without a word.
 TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
     EnterStudy();
-    struct Case {
+    struct TCase {
         const char* Name;
         const char* Text;
         bool Warned;
     };
-    const Case cases[] = {{"empty.sfd", "", true},
+    const TCase cases[] = {{"empty.sfd", "", true},
                           {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
                           {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::ofstream(folder.File(c.Name).toStdString(), std::ios::binary) << c.Text;
         TMessageCatcher messages;
         TFileDialogDriver dialogs(c.Name);

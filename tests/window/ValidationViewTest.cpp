@@ -172,7 +172,7 @@ TEST_F(WindowTest, BoundOfTheSampleIsTheSixthChoiceOnTheSample) {
     ASSERT_NE(results.Validation, nullptr);
     ASSERT_TRUE(results.Validation->Optimal && results.Validation->Optimal->Available());
     const FilterResult& bound = results.Validation->Optimal->Result;
-    window->Modeling.FResultButtons[OptimalChoice]->setChecked(true);
+    window->Modeling.FResultButtons[kOptimalChoice]->setChecked(true);
     QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
     for (int row = 1; row < 9; ++row) {
