@@ -21,6 +21,7 @@
 
 #include "app/study/ModellingRun.h"
 #include "app/study/Study.h"
+#include "app/window/FileDialogs.h"
 #include "app/window/MainWindowPages.h"
 #include "app/window/UpDown.h"
 #include "core/Objects.h"
@@ -153,6 +154,9 @@ public:
     // For the commands that need the last run's results: when there are none,
     // says so and shows the page "Моделирование".
     bool ResultsModelled();
+    // The file a command writes the last run's results to, chosen in the dialog
+    // of `kind` starting in the reports folder; none without results or when cancelled.
+    std::optional<std::string> ChooseResultsFile(TFileDialogKind kind);
 
     // MainWindowReport.cpp.
     void btReportClick();

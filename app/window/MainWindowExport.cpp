@@ -1,6 +1,6 @@
 // Part of TfmMain: the command "Экспорт результатов…" of the menu "Файл", the
 // last run's results as a CSV table, the same file tirlan-batch --csv writes;
-// and the check every command that needs those results makes first.
+// and the check and the dialog of every command that writes those results.
 #include <QTabWidget>
 
 #include "app/study/ResultsCsv.h"
@@ -18,10 +18,13 @@ bool TfmMain::ResultsModelled() {
     return false;
 }
 
+std::optional<std::string> TfmMain::ChooseResultsFile(TFileDialogKind kind) {
+    if (!ResultsModelled()) return std::nullopt;
+    return ExecuteFileDialog(this, kind, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+}
+
 void TfmMain::miExportClick() {
-    if (!ResultsModelled()) return;
-    const std::optional<std::string> file =
-        ExecuteFileDialog(this, dkExportResults, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+    const std::optional<std::string> file = ChooseResultsFile(dkExportResults);
     if (!file) return;
     // A file that cannot be written reaches the standard error message; an earlier one stays as it was.
     ReplaceFile(*file, ResultsCsv(FResults));

@@ -16,7 +16,6 @@
 #include "app/study/Report.h"
 #include "app/study/ValidationResults.h"
 #include "app/views/RgbImage.h"
-#include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
@@ -106,9 +105,7 @@ QWebEngineView* TfmMain::ReportView() {
 }
 
 void TfmMain::btReportClick() {
-    if (!ResultsModelled()) return;
-    const std::optional<std::string> stem =
-        ExecuteFileDialog(this, dkSaveReport, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+    const std::optional<std::string> stem = ChooseResultsFile(dkSaveReport);
     if (!stem) return;
     // The formulas as the fields hold them now; the counts those of the results,
     // which a count typed after the run has not changed.

@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include <algorithm>
 #include <charconv>
 
 #include "app/study/ValidationResults.h"
@@ -34,22 +33,6 @@ QWidget* NewTitleStrip(QGroupBox* group, int left, int width) {
     strip->setAutoFillBackground(true);
     strip->setGeometry(left, 0, width, 16);
     return strip;
-}
-
-// The value range of the curves of both criteria matrices, as the plot fits one.
-TRealRect SharedRange(const TMatrix& a, const TMatrix& b) {
-    double smallest = 1.7e308, largest = -1.7e308;
-    for (const TMatrix* data : {&a, &b})
-        for (int r = 1; r < data->Rows(); ++r)
-            for (int c = 0; c < data->Cols(); ++c) {
-                smallest = std::min(smallest, data->GetElement(r, c));
-                largest = std::max(largest, data->GetElement(r, c));
-            }
-    if (smallest == largest) {
-        smallest -= 0.5;
-        largest += 0.5;
-    }
-    return {a.GetElement(0, 0), smallest, a.GetElement(0, a.Cols() - 1), largest};
 }
 
 }  // namespace
@@ -134,7 +117,7 @@ void TfmMain::ShowSample() {
         TMatrix* shown = ShowsValidation() ? FResults.Validation->CriteriaData.get() : FResults.CriteriaData;
         Modeling.grCriteria->AutoReal = false;
         Modeling.grCriteria->SetDataMatrix(shown);
-        Modeling.grCriteria->SetReal(SharedRange(*FResults.CriteriaData, *FResults.Validation->CriteriaData));
+        Modeling.grCriteria->SetReal(FittedRange({FResults.CriteriaData, FResults.Validation->CriteriaData.get()}));
     } else {
         Modeling.grCriteria->AutoReal = true;
     }

@@ -49,24 +49,11 @@ int ShowAppMessage(const std::string& text, TMessageStyle style) {
     box.setText(QString::fromStdString(Cp1251ToUtf8(text)));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    switch (style) {
-        case msWarning:
-            box.setIcon(QMessageBox::Warning);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case msInformation:
-            box.setIcon(QMessageBox::Information);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case msError:
-            box.setIcon(QMessageBox::Critical);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case msQuestion:
-            box.setIcon(QMessageBox::Question);
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-    }
+    // By TMessageStyle.
+    constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Information, QMessageBox::Question,
+                                            QMessageBox::Critical};
+    box.setIcon(kIcons[style]);
+    box.setStandardButtons(style == msQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok));
     WidenForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return idYes;
