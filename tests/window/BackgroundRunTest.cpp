@@ -95,9 +95,9 @@ class BackgroundRunTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+        driver->ShowPage(wpModeling);
     }
-    void MakeSlow() { window->Structure.edTau->setEditText(CostlyTau); }
+    void MakeSlow() { driver->TypeFormula(fiTau, CostlyTau); }
 };
 
 }  // namespace
@@ -117,8 +117,8 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString object = window->System.edObject->currentText();
-        window->System.edObject->setEditText(EndlessObject);
+        const QString object = driver->FormulaText(fiObject);
+        driver->TypeFormula(fiObject, EndlessObject);
         bool stopButtonOff = false;
         std::optional<Qt::CursorShape> cursor;  // at the stop request
         TProgressSpy spy([&](TfmProgress& progress) {
@@ -133,7 +133,7 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
                 c.Stop(*window, nullptr);
             });
         TMessageCatcher catcher;
-        Run();
+        driver->Run();
         if (c.OnProgressWindow) {
             ASSERT_TRUE(spy.ShownAfter);
             EXPECT_GE(*spy.ShownAfter, 450);
@@ -150,13 +150,13 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ExpectNoResults();
         ExpectMaskedFloatingPoint();
-        EXPECT_EQ(window->System.edObject->currentText(), QString(EndlessObject));
+        EXPECT_EQ(driver->FormulaText(fiObject), QString(EndlessObject));
 
-        window->System.edObject->setEditText(object);
-        Run();
-        EXPECT_TRUE(window->FResults.Complete());
+        driver->TypeFormula(fiObject, object);
+        driver->Run();
+        EXPECT_TRUE(driver->Results().Complete());
         EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
-        EXPECT_FALSE(ResultsText(1, 1).isEmpty());
+        EXPECT_FALSE(driver->ResultsText(1, 1).isEmpty());
     }
 }
 
@@ -170,9 +170,9 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
         QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->Modeling.edIteration, Qt::Key_Escape); });
         esc.start(delay);
         TMessageCatcher catcher;
-        Run();
+        driver->Run();
         if (catcher.Messages().empty()) {
-            EXPECT_TRUE(window->FResults.Complete());
+            EXPECT_TRUE(driver->Results().Complete());
             EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
         } else {
             ASSERT_EQ(catcher.Messages().size(), 1u);
@@ -186,8 +186,8 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
 TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
     TProgressSpy spy;
     TMessageCatcher catcher;
-    Run();
-    EXPECT_TRUE(window->FResults.Complete());
+    driver->Run();
+    EXPECT_TRUE(driver->Results().Complete());
     EXPECT_FALSE(spy.ShownAfter);
     EXPECT_TRUE(catcher.Messages().empty());
     ExpectMaskedFloatingPoint();
@@ -195,7 +195,7 @@ TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
 
 TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
     MakeSlow();
-    const QString steps = window->System.edSteps->text();
+    const QString steps = driver->StepsText();
     const bool fixing = window->Modeling.cbFixing->isChecked();
     TFileDialogDriver dialogs(QString{});
     TMessageCatcher catcher;
@@ -216,17 +216,17 @@ TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     });
-    Run();
+    driver->Run();
     ASSERT_TRUE(ranDuringRun);
     // The run completed and nothing of the above happened, then or afterwards.
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
     EXPECT_NE(window->Modeling.grCriteria->DataMatrix(), nullptr);
     EXPECT_EQ(window->Modeling.cbFixing->isChecked(), fixing);
-    EXPECT_EQ(window->System.edSteps->text(), steps);
+    EXPECT_EQ(driver->StepsText(), steps);
     EXPECT_TRUE(dialogs.Dialogs().empty());
     EXPECT_TRUE(catcher.Messages().empty());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->pgMain->currentWidget(), window->Modeling.tsModeling);
+    EXPECT_EQ(driver->ShownPage(), wpModeling);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Input works again.
     QTest::mouseClick(window->Modeling.cbFixing, Qt::LeftButton);
@@ -240,20 +240,20 @@ TEST_F(BackgroundRunTest, WindowRepaintsDuringARun) {
         window->Modeling.gbGraphics->update();
         QTest::qWait(50);
     });
-    Run();
+    driver->Run();
     EXPECT_GE(counter.PaintsDuringRun, 1);
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(BackgroundRunTest, ClosingDuringARunStopsItAndClosesWhenItHasEnded) {
-    window->System.edObject->setEditText(EndlessObject);
+    driver->TypeFormula(fiObject, EndlessObject);
     bool stillOpen = false;
     TProgressSpy spy([&](TfmProgress&) {
         window->close();
         stillOpen = window->isVisible();
     });
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_TRUE(spy.ShownAfter);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(window->isVisible());

@@ -51,7 +51,7 @@ protected:
 
     std::vector<TConstantRow> List() const {
         std::vector<TConstantRow> list;
-        for (int i = 0; i < window->FConstants->Count(); ++i) {
+        for (int i = 0; i < driver->ConstantCount(); ++i) {
             const auto* scalar = static_cast<const TScalar*>(window->FConstants->Items(i));
             list.push_back({Cp1251ToUtf8(scalar->Name()), scalar->Value});
         }
@@ -63,9 +63,9 @@ protected:
 
 TEST_F(ConstantsTableTest, AnEmptyStudyShowsTheHeaderAndSixFreeRows) {
     EXPECT_EQ(window->System.dgConst->RowCount(), 7);
-    EXPECT_EQ(ConstantsText(0, 0), QString::fromUtf8("Имя"));
-    EXPECT_EQ(ConstantsText(1, 0), QString::fromUtf8("Значение"));
-    for (int row = 1; row < 7; ++row) EXPECT_TRUE(ConstantsText(0, row).isEmpty());
+    EXPECT_EQ(driver->ConstantsText(0, 0), QString::fromUtf8("Имя"));
+    EXPECT_EQ(driver->ConstantsText(1, 0), QString::fromUtf8("Значение"));
+    for (int row = 1; row < 7; ++row) EXPECT_TRUE(driver->ConstantsText(0, row).isEmpty());
 }
 
 TEST_F(ConstantsTableTest, TypingANameCreatesAndRenamesTheConstant) {
@@ -73,7 +73,7 @@ TEST_F(ConstantsTableTest, TypingANameCreatesAndRenamesTheConstant) {
     EXPECT_EQ(List(), (std::vector<TConstantRow>{{"a", 0}}));
     Press(Qt::Key_B);
     EXPECT_EQ(List(), (std::vector<TConstantRow>{{"ab", 0}}));
-    EXPECT_EQ(ConstantsText(1, 1), QString("0.000000000000000"));
+    EXPECT_EQ(driver->ConstantsText(1, 1), QString("0.000000000000000"));
     Finish();
     EXPECT_EQ(List(), (std::vector<TConstantRow>{{"ab", 0}}));
 }
@@ -121,7 +121,7 @@ TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
     EXPECT_EQ(List()[1].Name, "q");
     Press(Qt::Key_Backspace);
     EXPECT_EQ(List(), (std::vector<TConstantRow>{{"p", 0}, {"r", 0}}));
-    EXPECT_EQ(ConstantsText(0, 2), QString("r"));
+    EXPECT_EQ(driver->ConstantsText(0, 2), QString("r"));
     EXPECT_EQ(window->System.dgConst->RowCount(), 7);
 }
 
@@ -138,7 +138,7 @@ TEST_F(ConstantsTableTest, ANameInTheLastRowAddsARow) {
         Type(0, row, QString(QChar('a' + row)));
         Finish();
     }
-    EXPECT_EQ(window->FConstants->Count(), 6);
+    EXPECT_EQ(driver->ConstantCount(), 6);
     EXPECT_EQ(window->System.dgConst->RowCount(), 8);
 }
 
@@ -156,15 +156,15 @@ TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
 }
 
 TEST_F(ConstantsTableTest, HugeTextsAreCutOrIgnored) {
-    window->dgConstSetEditText(0, 1, std::string(5000, 'a'));
-    ASSERT_EQ(window->FConstants->Count(), 1);
+    driver->TypeConstantCell(0, 1, std::string(5000, 'a'));
+    ASSERT_EQ(driver->ConstantCount(), 1);
     EXPECT_EQ(List()[0].Name, std::string(255, 'a'));
-    EXPECT_EQ(ConstantsText(0, 1).size(), 255);
+    EXPECT_EQ(driver->ConstantsText(0, 1).size(), 255);
     // Beyond the double range: not a value, and no failure either.
-    window->dgConstSetEditText(1, 1, "1e999");
+    driver->TypeConstantCell(1, 1, "1e999");
     EXPECT_EQ(List()[0].Value, 0);
     // Number texts are read as their first 255 characters.
-    window->dgConstSetEditText(1, 1, std::string(3000, '7'));
+    driver->TypeConstantCell(1, 1, std::string(3000, '7'));
     EXPECT_EQ(List()[0].Value, TextToReal(std::string(255, '7')));
 }
 
@@ -195,8 +195,8 @@ TEST_F(ConstantsTableTest, CellsShowTheFirstFifteenCharactersCentredInTheDefault
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const TCase& c = cases[i];
         const int row = static_cast<int>(i) + 1;
-        window->dgConstSetEditText(0, row, c.Name);
-        ASSERT_EQ(window->FConstants->Count(), row);
+        driver->TypeConstantCell(0, row, c.Name);
+        ASSERT_EQ(driver->ConstantCount(), row);
         static_cast<TScalar*>(window->FConstants->Items(row - 1))->SetValue(c.Value);
         EXPECT_EQ(drawn(0, row, nullptr), drawn(0, 0, &c.ShownName)) << c.Name;
         EXPECT_EQ(drawn(1, row, nullptr), drawn(0, 0, &c.ShownValue)) << c.Name;

@@ -18,12 +18,12 @@ class GridScrollTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->System.edObject->setEditText("0.5 * X + V");
-        window->System.edSteps->setText("100");
-        window->Modeling.edIteration->setText("100");
-        for (int i = 0; i < 20; ++i) window->dgConstSetEditText(0, i + 1, "c" + std::to_string(i));
-        Run();
-        ASSERT_TRUE(window->FResults.Complete());
+        driver->TypeFormula(fiObject, "0.5 * X + V");
+        driver->SetSteps("100");
+        driver->SetRealizations("100");
+        for (int i = 0; i < 20; ++i) driver->TypeConstantCell(0, i + 1, "c" + std::to_string(i));
+        driver->Run();
+        ASSERT_TRUE(driver->Results().Complete());
     }
 
     // The picture the viewport shows, checked row by row: the first row at

@@ -77,11 +77,11 @@ TEST_F(WindowTest, DisabledOrHiddenFieldsPassEveryCheck) {
 }
 
 TEST_F(WindowTest, AFailingFieldOnAHiddenPageIsCheckedAndFocused) {
-    window->pgMain->setCurrentWidget(window->Structure.tsStructure);
+    driver->ShowPage(wpStructure);
     TMessageCatcher catcher;
     EXPECT_TRUE(CheckEditField(window->System.edObject, Cp1251("объект"), ckText, 0, 0, 0));
     EXPECT_TRUE(catcher.Messages().empty());
-    window->System.edObject->setEditText("");
+    driver->TypeFormula(fiObject, "");
     EXPECT_FALSE(CheckEditField(window->System.edObject, Cp1251("объект"), ckText, 0, 0, 0));
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Строковое поле [объект] пусто."));
@@ -91,7 +91,7 @@ TEST_F(WindowTest, AFailingFieldOnAHiddenPageIsCheckedAndFocused) {
 TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан"));
     EXPECT_EQ(window->size(), window->DesignSize());
-    EXPECT_EQ(window->pgMain->currentWidget(), window->System.tsSystem);
+    EXPECT_EQ(driver->ShownPage(), wpSystem);
     EXPECT_EQ(window->pgMain->tabPosition(), QTabWidget::South);
     const char* pages[] = {"Система", "Структурные функции", "Моделирование", "Траектории", "Отчет"};
     for (int page = 0; page < 5; ++page) EXPECT_EQ(window->pgMain->tabText(page), QString::fromUtf8(pages[page]));
@@ -103,7 +103,7 @@ TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_TRUE(input.Fixing);
     EXPECT_EQ(window->Structure.edTau->statusTip(), QString::fromUtf8("Структурная функция tau(z, P)"));
     EXPECT_TRUE(window->Modeling.btModeling->isDefault());
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_EQ(driver->ConstantCount(), 0);
     EXPECT_TRUE(window->FHomeDir.empty());
     // The study commands and the report are on outside lab mode.
     for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave}) EXPECT_TRUE(command->isEnabled());
@@ -113,9 +113,9 @@ TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
 }
 
 TEST_F(WindowTest, TheReportViewerIsMadeOnlyWhenAsked) {
-    Run();
-    window->Modeling.btClear->click();
-    window->pgMain->setCurrentWidget(window->Report.tsReport);
+    driver->Run();
+    driver->PressClear();
+    driver->ShowPage(wpReport);
     EXPECT_FALSE(window->HasReportView());
     EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
     AllowReportViewerAsRoot();
@@ -123,7 +123,7 @@ TEST_F(WindowTest, TheReportViewerIsMadeOnlyWhenAsked) {
     EXPECT_EQ(window->ReportView(), viewer);
     EXPECT_EQ(viewer->parentWidget(), window->Report.pnReport);
     viewer->setUrl(QUrl("data:text/html,<p>report</p>"));
-    window->Modeling.btClear->click();
+    driver->PressClear();
     EXPECT_EQ(viewer->url(), QUrl("about:blank"));
 }
 
@@ -140,19 +140,19 @@ TEST_F(WindowTest, AFailureNoCommandHandlesGetsTheStandardErrorMessage) {
 TEST_F(WindowTest, TheStatusBarShowsTheHintUnderTheMouse) {
     QTest::mouseMove(window->System.edSteps, QPoint(5, 5));
     QApplication::processEvents();
-    EXPECT_EQ(window->sbMain->currentMessage(), QString::fromUtf8("Число шагов дискретного времени"));
+    EXPECT_EQ(driver->Status(), QString::fromUtf8("Число шагов дискретного времени"));
 }
 
 // The track bar's hint names the realization shown; moved by keys while the
 // mouse rests on it, the status bar follows without the mouse leaving it.
 TEST_F(WindowTest, TheStatusBarFollowsAHintTheKeyboardChanges) {
-    Run();
-    window->pgMain->setCurrentWidget(window->Trajectories.tsTraction);
+    driver->Run();
+    driver->ShowPage(wpTrajectories);
     QApplication::processEvents();
     const QString track = QString::fromUtf8("Траектории, полученные на итерации № ");
     QTest::mouseMove(window->Trajectories.trTrackNumber, QPoint(15, 100));
     QApplication::processEvents();
-    EXPECT_EQ(window->sbMain->currentMessage(), track + "1");
+    EXPECT_EQ(driver->Status(), track + "1");
     window->Trajectories.trTrackNumber->setFocus();
     struct TCase {
         Qt::Key Key;
@@ -161,15 +161,15 @@ TEST_F(WindowTest, TheStatusBarFollowsAHintTheKeyboardChanges) {
     for (const TCase& c : {TCase{Qt::Key_End, "1000"}, TCase{Qt::Key_Up, "999"}, TCase{Qt::Key_Home, "1"}}) {
         QTest::keyClick(window->Trajectories.trTrackNumber, c.Key);
         EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), track + c.Number) << c.Number;
-        EXPECT_EQ(window->sbMain->currentMessage(), track + c.Number) << c.Number;
+        EXPECT_EQ(driver->Status(), track + c.Number) << c.Number;
     }
     // With the mouse elsewhere the status bar keeps that control's hint.
     QTest::mouseMove(window->Trajectories.lbGObject, QPoint(3, 3));
     QApplication::processEvents();
-    const QString elsewhere = window->sbMain->currentMessage();
+    const QString elsewhere = driver->Status();
     QTest::keyClick(window->Trajectories.trTrackNumber, Qt::Key_End);
     EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), track + "1000");
-    EXPECT_EQ(window->sbMain->currentMessage(), elsewhere);
+    EXPECT_EQ(driver->Status(), elsewhere);
 }
 
 TEST_F(WindowTest, PickListItemsAreNumbered) {
@@ -185,16 +185,16 @@ TEST_F(WindowTest, PickListItemsAreNumbered) {
 }
 
 TEST_F(WindowTest, ClosingDiscardsTheResultsAndTheConstants) {
-    Run();
+    driver->Run();
     window->FConstants->Add(new TScalar("c", 1));
     window->close();
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->ConstantCount(), 0);
 }
 
 TEST_F(WindowTest, TheNumberPadEnterStartsTheRunToo) {
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
     window->Modeling.edIteration->setFocus();
     QTest::keyClick(window->Modeling.edIteration, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
 }

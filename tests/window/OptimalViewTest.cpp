@@ -26,19 +26,19 @@ TEST_F(WindowTest, BoundIsOffAtStartAndItsChoicesWaitForIt) {
     EXPECT_FALSE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
     // Its mark takes the colour table's slot after the five filters: navy.
     EXPECT_EQ(window->Modeling.FResultShapes[kOptimalChoice]->Color(), QColor(0, 0, 128));
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.Optimal, nullptr);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().Optimal, nullptr);
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
     EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
 }
 
 TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
-    window->Modeling.cbOptimal->setChecked(true);
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    ASSERT_TRUE(window->FResults.Optimal && window->FResults.Optimal->Available());
-    const FilterResult& bound = window->FResults.Optimal->Result;
+    driver->SetOptimal(true);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    ASSERT_TRUE(driver->Results().Optimal && driver->Results().Optimal->Available());
+    const FilterResult& bound = driver->Results().Optimal->Result;
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
 
     ASSERT_TRUE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
@@ -47,30 +47,30 @@ TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
     for (int row = 1; row < 9; ++row) {
         const double m = bound.MeanError->GetElement(row - 1);
         const double d = bound.ErrorVariance->GetElement(row - 1);
-        EXPECT_EQ(ResultsText(3, row), Number(m));
-        EXPECT_EQ(ResultsText(4, row), Number(d));
-        EXPECT_EQ(ResultsText(5, row), Number(m * m + d));
+        EXPECT_EQ(driver->ResultsText(3, row), Number(m));
+        EXPECT_EQ(driver->ResultsText(4, row), Number(d));
+        EXPECT_EQ(driver->ResultsText(5, row), Number(m * m + d));
     }
 
-    window->pgMain->setCurrentWidget(window->Trajectories.tsTraction);
+    driver->ShowPage(wpTrajectories);
     QTest::mouseClick(window->Trajectories.FTrackButtons[kOptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
-    window->Trajectories.trTrackNumber->setValue(7);
+    driver->ShowRealization(7);
     const TMatrix& track = *window->Trajectories.grObject->DataMatrix();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(track.GetElement(2, k), bound.Estimates->GetElement(k, 7));
 
     // Results gone: the choices fall back to the first filter.
-    window->Modeling.btClear->click();
+    driver->PressClear();
     EXPECT_TRUE(window->Modeling.FResultButtons[0]->isChecked());
     EXPECT_TRUE(window->Trajectories.FTrackButtons[0]->isChecked());
     EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
 }
 
 TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
-    window->Modeling.cbOptimal->setChecked(true);
+    driver->SetOptimal(true);
     window->System.edMeasure->SetText("X + 0.25 * sin(W)");
     TMessageCatcher catcher;
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_TRUE(catcher.Messages()[0].Text.startsWith(
         QString::fromUtf8("Оптимальный фильтр недоступен: b(X, W) не аффинна по W при X = ")))
@@ -81,10 +81,10 @@ TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
 }
 
 TEST_F(WindowTest, ModellingPageWithTheBoundRenders) {
-    window->Modeling.cbOptimal->setChecked(true);
-    Run();
-    window->Modeling.FResultButtons[kOptimalChoice]->setChecked(true);
-    window->Trajectories.FTrackButtons[kOptimalChoice]->setChecked(true);
+    driver->SetOptimal(true);
+    driver->Run();
+    driver->ChooseFilter(kOptimalChoice);
+    driver->ChooseTrackFilter(kOptimalChoice);
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
         for (QWidget* page : {window->Modeling.tsModeling, window->Trajectories.tsTraction}) {

@@ -33,8 +33,8 @@ void ExpectShowsItsBitmap(const QImage& picture, QWidget& window, TVelaGraphic& 
 }  // namespace
 
 TEST_F(WindowTest, EveryPageRendersAfterARun) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     const std::map<QWidget*, std::vector<TVelaGraphic*>> plotsOfPage{
         {window->Modeling.tsModeling, {window->Modeling.grDispersion, window->Modeling.grCriteria}},
         {window->Trajectories.tsTraction, {window->Trajectories.grObject, window->Trajectories.grMeasure}},
@@ -56,7 +56,7 @@ TEST_F(WindowTest, EveryPageRendersAfterARun) {
 }
 
 TEST_F(WindowTest, PickListRendersNumberedItems) {
-    window->pgMain->setCurrentWidget(window->Structure.tsStructure);
+    driver->ShowPage(wpStructure);
     window->Structure.edH->addItem("s");
     window->Structure.edH->addItem("s * Q + 1");
     window->Structure.edH->MakePickList();
@@ -72,17 +72,17 @@ TEST_F(WindowTest, PickListRendersNumberedItems) {
 }
 
 TEST_F(WindowTest, LongTablesRenderWithTheirScrollBars) {
-    window->System.edObject->setEditText("0.5 * X + V");
-    window->System.edSteps->setText("100");
-    window->Modeling.edIteration->setText("100");
-    for (int i = 0; i < 9; ++i) window->dgConstSetEditText(0, i + 1, std::string(20, char('a' + i)));
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->TypeFormula(fiObject, "0.5 * X + V");
+    driver->SetSteps("100");
+    driver->SetRealizations("100");
+    for (int i = 0; i < 9; ++i) driver->TypeConstantCell(0, i + 1, std::string(20, char('a' + i)));
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    driver->ShowPage(wpModeling);
     window->Modeling.dgResults->scrollToBottom();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-long-results.png"));
-    window->pgMain->setCurrentWidget(window->System.tsSystem);
+    driver->ShowPage(wpSystem);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-long-constants.png"));
 }
@@ -99,7 +99,7 @@ TEST_F(WindowTest, BlockDiagramRendersEnlarged) {
 }
 
 TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
     window->Modeling.udIteration->SetPosition(window->Modeling.udIteration->Maximum());
     QApplication::processEvents();
     EXPECT_TRUE(window->Modeling.gbFilterOptions->grab().save("window-largest-iterations.png"));
@@ -107,5 +107,5 @@ TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {
     frame.initFrom(window->Modeling.edIteration);
     const QRect textRoom = window->Modeling.edIteration->style()->subElementRect(QStyle::SE_LineEditContents, &frame,
                                                                         window->Modeling.edIteration);
-    EXPECT_LE(window->Modeling.edIteration->fontMetrics().horizontalAdvance(window->Modeling.edIteration->text()), textRoom.width());
+    EXPECT_LE(window->Modeling.edIteration->fontMetrics().horizontalAdvance(driver->RealizationsText()), textRoom.width());
 }

@@ -30,7 +30,7 @@ class PlotPictureTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        Run();
+        driver->Run();
         // Plots are laid out at their places once their pages have shown.
         for (QWidget* page : {window->Trajectories.tsTraction, window->Modeling.tsModeling}) {
             window->pgMain->setCurrentWidget(page);
@@ -182,7 +182,7 @@ TEST_F(PlotPictureTest, FailedWriteGivesTheStandardErrorMessageAndKeepsTheEarlie
 
 TEST_F(PlotPictureTest, MenuShowsOnTheRightButton) {
     TVelaGraphic& plot = *window->Modeling.grCriteria;
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
     QApplication::processEvents();
     QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(100, 60), plot.mapToGlobal(QPoint(100, 60)));
     QApplication::sendEvent(&plot, &request);

@@ -66,8 +66,8 @@ TEST(ReportPictureTest, RowsComePackedForTheEncoder) {
 }
 
 TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
-    Run();
-    window->pgMain->setCurrentWidget(window->Report.tsReport);
+    driver->Run();
+    driver->ShowPage(wpReport);
     TFileDialogDriver dialogs("report");
     Report();
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
 }
 
 TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurrent) {
-    Run();
+    driver->Run();
     QDir root(folder.Path());
     for (const char* name : {"home", "Reports"}) root.mkdir(name);
     QDir::setCurrent(folder.File("home"));
@@ -133,7 +133,7 @@ TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurr
 }
 
 TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
-    Run();
+    driver->Run();
     TFileDialogDriver dialogs("report.htm");
     Report();
     for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
@@ -142,7 +142,7 @@ TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
 }
 
 TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles) {
-    Run();
+    driver->Run();
     {
         TFileDialogDriver dialogs("report");
         Report();
@@ -154,7 +154,7 @@ TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles
     ASSERT_TRUE(QFile::remove(folder.File("report_disp.jpg")));
     ASSERT_TRUE(QDir(folder.Path()).mkdir("report_disp.jpg"));
     window->System.edObject->SetText("0.5 * X + V");
-    Run();
+    driver->Run();
 
     TMessageCatcher messages(QMessageBox::Yes);  // the overwrite question, then the failure
     TFileDialogDriver dialogs("report");
@@ -175,8 +175,8 @@ namespace {
 // Until the engine has the report's page, the viewer says that the report is
 // being formed rather than showing a blank page.
 TEST_F(ReportPageTest, TheViewerSaysTheReportIsFormingUntilItsPageHasLoaded) {
-    Run();
-    window->pgMain->setCurrentWidget(window->Report.tsReport);
+    driver->Run();
+    driver->ShowPage(wpReport);
     TFileDialogDriver dialogs("report");
     Report();
     ASSERT_TRUE(window->HasReportView());
@@ -216,7 +216,7 @@ TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
     EXPECT_FALSE(window->HasReportView());
     EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
 
-    Run();
+    driver->Run();
     TFileDialogDriver dialogs("report");
     Report();
     ASSERT_TRUE(window->HasReportView());
@@ -231,7 +231,7 @@ TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
 // still shows, and the cover stays until it has.
 TEST_F(ReportPageTest, AReportAskedForWhileTheEngineStartsShowsAsWell) {
     AllowReportViewerAsRoot();
-    Run();
+    driver->Run();
     window->StartReportEngine();
     window->update();
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWebEnginePage*>() != nullptr, 5000);

@@ -105,7 +105,7 @@ TEST_F(ResizeTest, DesignSizePutsThePagesAndPlotsAtTheirDesignPlaces) {
     EXPECT_EQ(window->System.gbSystemOptions->x(), 330);
     EXPECT_EQ(window->System.gbSheme->size(), QSize(616, 208));
     EXPECT_EQ(window->Modeling.gbGraphics->size(), QSize(328, 372));
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
     QApplication::processEvents();
     // The accuracy plots as tirlan-batch paints them for its reports.
     EXPECT_EQ(window->Modeling.grDispersion->size(), QSize(308, 170));
@@ -120,10 +120,10 @@ TEST_F(ResizeTest, MaximisingWidensFieldsPlotsAndTheViewer) {
     EXPECT_GT(window->System.edObject->width(), narrowField);
     EXPECT_GT(window->Modeling.pnGraphics->width(), narrowPlots);
     // The upper accuracy plot takes half the panel, the measurement plot keeps its height.
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
     QApplication::processEvents();
     EXPECT_EQ(window->Modeling.grDispersion->height(), window->Modeling.pnGraphics->height() / 2 - 1);
-    window->pgMain->setCurrentWidget(window->Trajectories.tsTraction);
+    driver->ShowPage(wpTrajectories);
     QApplication::processEvents();
     EXPECT_EQ(window->Trajectories.grMeasure->height(), 170);
     ResizePageTo(632, 415);

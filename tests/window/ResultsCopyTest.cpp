@@ -46,14 +46,14 @@ protected:
         const std::vector<QStringList> rows = ClipboardRows();
         ASSERT_EQ(static_cast<int>(rows.size()), window->Modeling.dgResults->RowCount());
         EXPECT_EQ(rows[0], QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
-        const auto& filter = window->FResults.Filter(window->SelectedFilter());
+        const auto& filter = driver->Results().Filter(window->SelectedFilter());
         for (int k = 0; k + 1 < static_cast<int>(rows.size()); ++k) {
             const QStringList& cells = rows[k + 1];
             ASSERT_EQ(cells.size(), 6);
             EXPECT_EQ(cells[0], QString::number(k));
             const double m = filter.MeanError->GetElement(k), d = filter.ErrorVariance->GetElement(k);
-            const double expected[] = {window->FResults.FStateMean->GetElement(k),
-                                       window->FResults.FStateVariance->GetElement(k), m, d, m * m + d};
+            const double expected[] = {driver->Results().FStateMean->GetElement(k),
+                                       driver->Results().FStateVariance->GetElement(k), m, d, m * m + d};
             for (int col = 1; col < 6; ++col) {
                 EXPECT_FALSE(cells[col].contains(decimalPoint == '.' ? ',' : '.')) << cells[col].toStdString();
                 EXPECT_EQ(Parsed(cells[col], decimalPoint), expected[col - 1]) << "k " << k << " col " << col;
@@ -63,8 +63,8 @@ protected:
 };
 
 TEST_F(ResultsCopyTest, CtrlCCopiesTheRowsOfTheChosenFilterInFull) {
-    Run();
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->Run();
+    driver->ShowPage(wpModeling);
     window->Modeling.dgResults->setFocus();
     QApplication::clipboard()->clear();
     QTest::keyClick(window->Modeling.dgResults, Qt::Key_C, Qt::ControlModifier);
@@ -78,7 +78,7 @@ TEST_F(ResultsCopyTest, CtrlCCopiesTheRowsOfTheChosenFilterInFull) {
 TEST_F(ResultsCopyTest, ContextMenuCopiesWithTheLocalesSeparator) {
     // A Russian desktop: a spreadsheet there reads "0,5" as a number.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    Run();
+    driver->Run();
     QApplication::clipboard()->clear();
     const QList<QAction*> actions = window->Modeling.dgResults->actions();
     ASSERT_EQ(actions.size(), 1);

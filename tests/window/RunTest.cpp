@@ -24,8 +24,8 @@ const QString kIterationWarning =
 }  // namespace
 
 TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
-    Run();
-    const TModellingResults& results = window->FResults;
+    driver->Run();
+    const TModellingResults& results = driver->Results();
     ASSERT_TRUE(results.Complete());
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 9);
     EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), results.DispersionData);
@@ -41,23 +41,23 @@ TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
     EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
     // Every cell of the table has its number.
     for (int row = 1; row <= 8; ++row)
-        for (int col = 0; col < 6; ++col) EXPECT_FALSE(ResultsText(col, row).isEmpty()) << col << "," << row;
+        for (int col = 0; col < 6; ++col) EXPECT_FALSE(driver->ResultsText(col, row).isEmpty()) << col << "," << row;
     EXPECT_FALSE(window->HasReportView());
 }
 
 TEST_F(WindowTest, TenRealizationsGiveTickFrequencyZero) {
-    window->Modeling.edIteration->setText("10");
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    driver->SetRealizations("10");
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 9);
     EXPECT_EQ(window->Trajectories.trTrackNumber->tickInterval(), 0);
 }
 
 TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
-    Run();
-    const TMatrix* states = window->FResults.FStates;
+    driver->Run();
+    const TMatrix* states = driver->Results().FStates;
     ASSERT_NE(states, nullptr);
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
 
     struct TCase {
         QLineEdit* Edit;
@@ -81,7 +81,7 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
         c.Edit->setText(c.Text);
         {
             TMessageCatcher catcher;
-            window->Modeling.btModeling->click();
+            driver->PressRun();
             ASSERT_EQ(catcher.Messages().size(), 1u) << c.Text;
             EXPECT_EQ(catcher.Messages()[0].Title, QString::fromUtf8("Тирлан"));
             EXPECT_EQ(catcher.Messages()[0].Text, c.Warning) << c.Text;
@@ -89,19 +89,19 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
         }
         EXPECT_EQ(window->pgMain->currentWidget(), c.Page) << c.Text;
         EXPECT_EQ(window->focusWidget(), c.Edit) << c.Text;
-        EXPECT_EQ(window->FResults.FStates, states) << "results kept after " << c.Text;
+        EXPECT_EQ(driver->Results().FStates, states) << "results kept after " << c.Text;
         EXPECT_EQ(c.Edit->text(), QString(c.Text));
         c.Edit->setText(before);
-        window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+        driver->ShowPage(wpModeling);
     }
 }
 
 TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
-    Run();
+    driver->Run();
     const QString tau = QString::fromUtf8("0.2 * * z");
-    window->Structure.edTau->setEditText(tau);
+    driver->TypeFormula(fiTau, tau);
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     const QString text = catcher.Messages()[0].Text;
     const QString stage = QString::fromUtf8(" на этапе компилирования tau(z, P)\n");
@@ -110,33 +110,33 @@ TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
     const QString marked = text.mid(text.indexOf(stage) + stage.size());
     EXPECT_TRUE(marked.contains(" { ") && marked.contains(" } ")) << marked.toStdString();
     EXPECT_EQ(QString(marked).remove(" { ").remove(" } "), tau);
-    EXPECT_EQ(window->Structure.edTau->currentText(), tau);
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates, nullptr);
+    EXPECT_EQ(driver->FormulaText(fiTau), tau);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates, nullptr);
     EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
     EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), nullptr);
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
-    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+    EXPECT_TRUE(driver->ResultsText(1, 1).isEmpty());
 }
 
 TEST_F(WindowTest, ZeroDivisionInTheFilterNamesItsStage) {
-    window->Structure.edF->setEditText("0");
+    driver->TypeFormula(fiF, "0");
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Деление на ноль на этапе синтеза АОФ"));
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver->Results().Complete());
 }
 
 TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
-    Run();
+    driver->Run();
     // 100 steps and 10 realizations: the trajectory matrix, 5 x 100 doubles, is
     // the only block of that size; it is made after the run, for the views.
-    window->System.edSteps->setText("100");
-    window->Modeling.edIteration->setText("10");
+    driver->SetSteps("100");
+    driver->SetRealizations("10");
     FailNextArrayAllocationOf(5 * 100 * sizeof(double));
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     EXPECT_FALSE(ArrayAllocationFailurePending());
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text,
@@ -144,8 +144,8 @@ TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
     ExpectNoResults();
     // The next run shows everything again.
-    Run();
-    EXPECT_TRUE(window->FResults.Complete());
+    driver->Run();
+    EXPECT_TRUE(driver->Results().Complete());
     EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
 }
 
@@ -159,85 +159,85 @@ TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
     };
     const TCase cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
     for (const TCase& c : cases) {
-        window->System.edObject->setEditText(c.Text);
+        driver->TypeFormula(fiObject, c.Text);
         TMessageCatcher catcher;
-        Run();
-        EXPECT_EQ(window->FResults.Complete(), c.Runs) << c.Text.left(20).toStdString();
+        driver->Run();
+        EXPECT_EQ(driver->Results().Complete(), c.Runs) << c.Text.left(20).toStdString();
         EXPECT_EQ(catcher.Messages().empty(), c.Runs) << c.Text.left(20).toStdString();
-        EXPECT_EQ(window->System.edObject->currentText(), c.Text);
+        EXPECT_EQ(driver->FormulaText(fiObject), c.Text);
     }
     // The character outside code page 1251 reaches the compiler as '?'.
-    window->System.edObject->setEditText(snowman);
+    driver->TypeFormula(fiObject, snowman);
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_TRUE(catcher.Messages()[0].Text.endsWith("X +  { ? } ")) << catcher.Messages()[0].Text.toStdString();
 }
 
 TEST_F(WindowTest, HexadecimalCountsAreCounts) {
-    window->System.edSteps->setText("$10");
-    window->Modeling.edIteration->setText("0x64");
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates->Rows(), 16);
-    EXPECT_EQ(window->FResults.FStates->Cols(), 100);
+    driver->SetSteps("$10");
+    driver->SetRealizations("0x64");
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates->Rows(), 16);
+    EXPECT_EQ(driver->Results().FStates->Cols(), 100);
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 17);
-    EXPECT_FALSE(ResultsText(1, 16).isEmpty());
+    EXPECT_FALSE(driver->ResultsText(1, 16).isEmpty());
 }
 
 TEST_F(WindowTest, FieldsKeepWhatWasTypedThroughARunAndAClear) {
-    window->System.edObject->setEditText("0.5 * X + V");
-    window->System.edSteps->setText(" 12");
-    window->Modeling.edIteration->setText("200");
-    window->Modeling.cbFixing->setChecked(false);
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates->Rows(), 12);
-    window->Modeling.btClear->click();
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->System.edObject->currentText(), QString("0.5 * X + V"));
-    EXPECT_EQ(window->System.edSteps->text(), QString(" 12"));
-    EXPECT_EQ(window->Modeling.edIteration->text(), QString("200"));
+    driver->TypeFormula(fiObject, "0.5 * X + V");
+    driver->SetSteps(" 12");
+    driver->SetRealizations("200");
+    driver->SetFixing(false);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates->Rows(), 12);
+    driver->PressClear();
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->FormulaText(fiObject), QString("0.5 * X + V"));
+    EXPECT_EQ(driver->StepsText(), QString(" 12"));
+    EXPECT_EQ(driver->RealizationsText(), QString("200"));
     EXPECT_FALSE(window->Modeling.cbFixing->isChecked());
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
 }
 
 TEST_F(WindowTest, ClearEmptiesEveryView) {
-    Run();
-    window->Modeling.btClear->click();
-    EXPECT_EQ(window->FResults.FStates, nullptr);
+    driver->Run();
+    driver->PressClear();
+    EXPECT_EQ(driver->Results().FStates, nullptr);
     for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject, window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
     EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
-    EXPECT_EQ(ResultsText(0, 3), QString("2"));
-    EXPECT_TRUE(ResultsText(2, 3).isEmpty());
+    EXPECT_EQ(driver->ResultsText(0, 3), QString("2"));
+    EXPECT_TRUE(driver->ResultsText(2, 3).isEmpty());
 }
 
 TEST_F(WindowTest, FixedRunsGiveIdenticalTables) {
-    Run();
+    driver->Run();
     std::vector<QString> first;
-    for (int col = 1; col < 6; ++col) first.push_back(ResultsText(col, 4));
-    Run();
-    for (int col = 1; col < 6; ++col) EXPECT_EQ(ResultsText(col, 4), first[col - 1]);
+    for (int col = 1; col < 6; ++col) first.push_back(driver->ResultsText(col, 4));
+    driver->Run();
+    for (int col = 1; col < 6; ++col) EXPECT_EQ(driver->ResultsText(col, 4), first[col - 1]);
 }
 
 TEST_F(WindowTest, EnterStartsTheRunFromTheModellingPage) {
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->ShowPage(wpModeling);
     window->Modeling.edIteration->setFocus();
     QTest::keyClick(window->Modeling.edIteration, Qt::Key_Return);
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(WindowTest, EnterOnTheFocusedClearButtonClears) {
-    Run();
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
+    driver->Run();
+    driver->ShowPage(wpModeling);
     window->Modeling.btClear->setFocus();
     QTest::keyClick(window->Modeling.btClear, Qt::Key_Return);
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver->Results().Complete());
     // On another page the run button is out of sight and Enter does nothing.
-    window->pgMain->setCurrentWidget(window->Structure.tsStructure);
+    driver->ShowPage(wpStructure);
     window->Structure.edTau->setFocus();
     QTest::keyClick(window->Structure.edTau->lineEdit(), Qt::Key_Return);
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver->Results().Complete());
 }

@@ -15,7 +15,7 @@ TEST_F(WindowTest, RealizationsStepByDecadesUpAndDown) {
     for (int expected : up) {
         spinner->Step(udUp);
         EXPECT_EQ(spinner->Position(), expected);
-        EXPECT_EQ(window->Modeling.edIteration->text(), QString::number(expected));
+        EXPECT_EQ(driver->RealizationsText(), QString::number(expected));
     }
     const std::vector<int> down = {20000, 10000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000,
                                    1000,  900,   800,   700,  600,  500,  400,  300,  200,  100,  100,  90,
@@ -33,29 +33,29 @@ TEST_F(WindowTest, RealizationsStepByDecadesUpAndDown) {
 }
 
 TEST_F(WindowTest, SpinnerArrowsAndKeysStepFromTheTypedValue) {
-    window->pgMain->setCurrentWidget(window->Modeling.tsModeling);
-    window->Modeling.edIteration->setText("1500");
+    driver->ShowPage(wpModeling);
+    driver->SetRealizations("1500");
     const QList<QToolButton*> arrows = window->Modeling.udIteration->findChildren<QToolButton*>();
     ASSERT_EQ(arrows.size(), 2);
     QTest::mouseClick(arrows[0], Qt::LeftButton);
-    EXPECT_EQ(window->Modeling.edIteration->text(), QString("2500"));
+    EXPECT_EQ(driver->RealizationsText(), QString("2500"));
     window->Modeling.edIteration->setFocus();
     QTest::keyClick(window->Modeling.edIteration, Qt::Key_Down);
-    EXPECT_EQ(window->Modeling.edIteration->text(), QString("1500"));
+    EXPECT_EQ(driver->RealizationsText(), QString("1500"));
 }
 
 TEST_F(WindowTest, StepsClickDiscardsResultsAndSizesTheTable) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     window->System.udSteps->Step(udUp);
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver->Results().Complete());
     EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
-    EXPECT_EQ(window->System.edSteps->text(), QString("9"));
+    EXPECT_EQ(driver->StepsText(), QString("9"));
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 10);
     // A click at the maximum still discards.
-    window->System.edSteps->setText("100");
+    driver->SetSteps("100");
     window->System.udSteps->Step(udUp);
-    EXPECT_EQ(window->System.edSteps->text(), QString("100"));
+    EXPECT_EQ(driver->StepsText(), QString("100"));
     EXPECT_EQ(window->Modeling.dgResults->RowCount(), 101);
 }
 
@@ -64,9 +64,9 @@ TEST_F(WindowTest, LabLimitsLowerTheMaximaAndTheChecks) {
     EXPECT_EQ(window->System.udSteps->Maximum(), 8);
     EXPECT_EQ(window->Modeling.udIteration->Maximum(), 1000);
     EXPECT_FALSE(window->Menu.miClear->isEnabled());
-    window->System.edSteps->setText("9");
+    driver->SetSteps("9");
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_TRUE(catcher.Messages()[0].Text.endsWith("[2,8]."));
 }

@@ -15,8 +15,8 @@ class TrackBarTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        Run();
-        window->pgMain->setCurrentWidget(window->Trajectories.tsTraction);
+        driver->Run();
+        driver->ShowPage(wpTrajectories);
         QApplication::processEvents();
         bar = qobject_cast<TTrackBar*>(window->Trajectories.trTrackNumber);
         ASSERT_TRUE(bar);
