@@ -47,8 +47,8 @@ protected:
                 }
     }
 
-    void ExpectWholeRowsEverywhere(TDrawGrid* grid, QWidget* page, const char* name) {
-        window->pgMain->setCurrentWidget(page);
+    void ExpectWholeRowsEverywhere(TDrawGrid* grid, TWindowPage page, const char* name) {
+        driver->ShowPage(page);
         QApplication::processEvents();
         QScrollBar* bar = grid->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 2) << name;
@@ -82,11 +82,11 @@ protected:
 };
 
 TEST_F(GridScrollTest, ResultsTableShowsOnlyWholeRows) {
-    ExpectWholeRowsEverywhere(window->Modeling.dgResults, window->Modeling.tsModeling, "results");
+    ExpectWholeRowsEverywhere(window->Modeling.dgResults, wpModeling, "results");
 }
 
 TEST_F(GridScrollTest, ConstantsTableShowsOnlyWholeRows) {
-    ExpectWholeRowsEverywhere(window->System.dgConst, window->System.tsSystem, "constants");
+    ExpectWholeRowsEverywhere(window->System.dgConst, wpSystem, "constants");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "core/Matrix.h"
 #include "platform/Cp1251.h"
 #include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowDriver.h"
 #include "tests/window/WorkingFolder.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(CommandLineStudyTest, StudyNamedOnTheCommandLineIsLoaded) {
     EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + V");
     EXPECT_EQ(window->System.udSteps->Position(), 12);
     EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
-    ASSERT_EQ(window->FConstants->Count(), 1);
+    ASSERT_EQ(TWindowDriver(*window).ConstantCount(), 1);
     // The current directory stays: no dialog chose the file.
     EXPECT_EQ(QDir::currentPath(), folder.Path());
 }
@@ -144,7 +145,7 @@ TEST_F(CommandLineStudyTest, LabSwitchKeepsItsMeaning) {
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_FALSE(window->Menu.miLoad->isEnabled());
         EXPECT_EQ(window->System.edObject->Text(), "X");
-        EXPECT_EQ(window->FConstants->Count(), 0);
+        EXPECT_EQ(TWindowDriver(*window).ConstantCount(), 0);
     }
 }
 

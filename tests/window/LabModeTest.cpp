@@ -4,9 +4,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QPushButton>
 #include <QTest>
 
 #include <fstream>
@@ -23,6 +20,7 @@
 #include "core/Matrix.h"
 #include "platform/Cp1251.h"
 #include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowDriver.h"
 #include "tests/window/WorkingFolder.h"
 
 namespace {
@@ -80,7 +78,8 @@ TEST_F(LabModeTest, LabFileGivesPickListsConstantsAndLowerLimits) {
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(window->System.udSteps->Maximum(), 8);
     EXPECT_EQ(window->Modeling.udIteration->Maximum(), 1000);
-    for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave}) EXPECT_FALSE(command->isEnabled());
+    for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave})
+        EXPECT_FALSE(command->isEnabled());
 
     const auto fields = window->FormulaFields();
     for (TFormulaField* field : fields) EXPECT_TRUE(field->IsPickList());
@@ -95,7 +94,7 @@ TEST_F(LabModeTest, LabFileGivesPickListsConstantsAndLowerLimits) {
     window->System.edObject->setCurrentIndex(1);
     EXPECT_EQ(window->System.edObject->Text(), "a * X + V");
 
-    ASSERT_EQ(window->FConstants->Count(), 2);
+    ASSERT_EQ(TWindowDriver(*window).ConstantCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const auto* constant = static_cast<TScalar*>(window->FConstants->Items(i));
         EXPECT_EQ(constant->Name(), i == 0 ? "a" : "b");
@@ -107,11 +106,12 @@ TEST_F(LabModeTest, LabFileGivesPickListsConstantsAndLowerLimits) {
 TEST_F(LabModeTest, CountsAboveTheLabLimitsAreRefused) {
     TMessageCatcher messages;
     auto window = Start(SmallLab);
-    window->System.edSteps->setText("9");
-    window->Modeling.btModeling->click();
+    TWindowDriver driver(*window);
+    driver.SetSteps("9");
+    driver.PressRun();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_TRUE(messages.Messages()[0].Text.contains("[2,8]")) << messages.Messages()[0].Text.toStdString();
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver.Results().Complete());
 }
 
 TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) {
@@ -129,7 +129,7 @@ TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) 
     // The fields the file did not reach keep free text and the initial formulas.
     EXPECT_FALSE(window->Structure.edTau->IsPickList());
     EXPECT_EQ(window->Structure.edTau->Text(), "0.2 * (z * z + P)");
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_EQ(TWindowDriver(*window).ConstantCount(), 0);
 }
 
 TEST_F(LabModeTest, MissingLabFileIsReported) {
@@ -144,21 +144,22 @@ TEST_F(LabModeTest, MissingLabFileIsReported) {
 TEST_F(LabModeTest, ShippedLabFileRunsEveryPreparedSystem) {
     TMessageCatcher messages;
     TfmMain window(QStringList{"-lab", TIRLAN_SOURCE_DIR "/Examples/lab.lab"});
+    TWindowDriver driver(window);
     ASSERT_TRUE(messages.Messages().empty()) << messages.Messages()[0].Text.toStdString();
-    ASSERT_EQ(window.FConstants->Count(), 2);
+    ASSERT_EQ(driver.ConstantCount(), 2);
     EXPECT_EQ(window.System.edObject->count(), 3);
     // Each object with the filter of the same row (or the last one offered).
     for (int system = 0; system < window.System.edObject->count(); ++system) {
         for (TFormulaField* field : window.FormulaFields()) field->setCurrentIndex(std::min(system, field->count() - 1));
-        window.Modeling.btModeling->click();
-        EXPECT_TRUE(window.FResults.Complete()) << system;
+        driver.PressRun();
+        EXPECT_TRUE(driver.Results().Complete()) << system;
     }
     EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(LabModeTest, PickListRendersWithItsNumbers) {
     auto window = Start(SmallLab);
-    window->pgMain->setCurrentWidget(window->System.tsSystem);
+    TWindowDriver(*window).ShowPage(wpSystem);
     window->System.edObject->showPopup();
     QApplication::processEvents();
     ASSERT_TRUE(window->System.edObject->view()->isVisible());

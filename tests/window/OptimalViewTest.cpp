@@ -87,11 +87,11 @@ TEST_F(WindowTest, ModellingPageWithTheBoundRenders) {
     driver->ChooseTrackFilter(kOptimalChoice);
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
-        for (QWidget* page : {window->Modeling.tsModeling, window->Trajectories.tsTraction}) {
-            window->pgMain->setCurrentWidget(page);
+        for (TWindowPage page : {wpModeling, wpTrajectories}) {
+            driver->ShowPage(page);
             QApplication::processEvents();
             const QString name = QString("window-optimal-%1-%2x%3.png")
-                                     .arg(page == window->Modeling.tsModeling ? "modeling" : "traction")
+                                     .arg(page == wpModeling ? "modeling" : "traction")
                                      .arg(size.width())
                                      .arg(size.height());
             EXPECT_TRUE(window->grab().save(name));

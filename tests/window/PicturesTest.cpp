@@ -35,19 +35,19 @@ void ExpectShowsItsBitmap(const QImage& picture, QWidget& window, TVelaGraphic& 
 TEST_F(WindowTest, EveryPageRendersAfterARun) {
     driver->Run();
     ASSERT_TRUE(driver->Results().Complete());
-    const std::map<QWidget*, std::vector<TVelaGraphic*>> plotsOfPage{
-        {window->Modeling.tsModeling, {window->Modeling.grDispersion, window->Modeling.grCriteria}},
-        {window->Trajectories.tsTraction, {window->Trajectories.grObject, window->Trajectories.grMeasure}},
+    const std::map<TWindowPage, std::vector<TVelaGraphic*>> plotsOfPage{
+        {wpModeling, {window->Modeling.grDispersion, window->Modeling.grCriteria}},
+        {wpTrajectories, {window->Trajectories.grObject, window->Trajectories.grMeasure}},
     };
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
         QApplication::processEvents();
-        for (int page = 0; page < window->pgMain->count(); ++page) {
-            window->pgMain->setCurrentIndex(page);
+        for (int page = wpSystem; page <= wpReport; ++page) {
+            driver->ShowPage(TWindowPage(page));
             QApplication::processEvents();
             const QImage picture = window->grab().toImage();
             EXPECT_EQ(picture.size(), size);
-            if (auto plots = plotsOfPage.find(window->pgMain->currentWidget()); plots != plotsOfPage.end())
+            if (auto plots = plotsOfPage.find(driver->ShownPage()); plots != plotsOfPage.end())
                 for (TVelaGraphic* plot : plots->second) ExpectShowsItsBitmap(picture, *window, *plot);
             const QString name = QString("window-page%1-%2x%3.png").arg(page).arg(size.width()).arg(size.height());
             EXPECT_TRUE(picture.save(name));

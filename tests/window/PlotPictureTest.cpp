@@ -32,14 +32,15 @@ protected:
         WindowTest::SetUp();
         driver->Run();
         // Plots are laid out at their places once their pages have shown.
-        for (QWidget* page : {window->Trajectories.tsTraction, window->Modeling.tsModeling}) {
-            window->pgMain->setCurrentWidget(page);
+        for (TWindowPage page : {wpTrajectories, wpModeling}) {
+            driver->ShowPage(page);
             QApplication::processEvents();
         }
     }
 
     std::vector<TVelaGraphic*> Plots() const {
-        return {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject, window->Trajectories.grMeasure};
+        return {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject,
+                window->Trajectories.grMeasure};
     }
 
     // Chooses a menu item as the user does, inside the application's failure handling.
@@ -79,7 +80,7 @@ TEST_F(PlotPictureTest, SavedPngIsThePlotsOwnBitmap) {
 TEST_F(PlotPictureTest, LargerSizeIsThePlotDrawnAtThatSize) {
     for (TVelaGraphic* plot : {window->Modeling.grCriteria, window->Trajectories.grObject}) {
         // A hidden plot would take its new size only when shown.
-        window->pgMain->setCurrentWidget(plot == window->Trajectories.grObject ? window->Trajectories.tsTraction : window->Modeling.tsModeling);
+        driver->ShowPage(plot == window->Trajectories.grObject ? wpTrajectories : wpModeling);
         const QSize own = PlotPictureSize(*plot);
         const std::vector<QSize> offered = TPictureDialog::OfferedSizes(own);
         ASSERT_EQ(offered.front(), own);

@@ -63,18 +63,18 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
         QLineEdit* Edit;
         const char* Text;
         QString Warning;
-        QWidget* Page;
+        TWindowPage Page;
     };
     const TCase cases[] = {
-        {window->System.edSteps, "1", kStepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "", kStepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "2.0", kStepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "101", kStepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "abc", kStepsWarning, window->System.tsSystem},
-        {window->System.edSteps, "99999999999", kStepsWarning, window->System.tsSystem},
-        {window->Modeling.edIteration, "5", kIterationWarning, window->Modeling.tsModeling},
-        {window->Modeling.edIteration, "30001", kIterationWarning, window->Modeling.tsModeling},
-        {window->Modeling.edIteration, "1e3", kIterationWarning, window->Modeling.tsModeling},
+        {window->System.edSteps, "1", kStepsWarning, wpSystem},
+        {window->System.edSteps, "", kStepsWarning, wpSystem},
+        {window->System.edSteps, "2.0", kStepsWarning, wpSystem},
+        {window->System.edSteps, "101", kStepsWarning, wpSystem},
+        {window->System.edSteps, "abc", kStepsWarning, wpSystem},
+        {window->System.edSteps, "99999999999", kStepsWarning, wpSystem},
+        {window->Modeling.edIteration, "5", kIterationWarning, wpModeling},
+        {window->Modeling.edIteration, "30001", kIterationWarning, wpModeling},
+        {window->Modeling.edIteration, "1e3", kIterationWarning, wpModeling},
     };
     for (const TCase& c : cases) {
         const QString before = c.Edit->text();
@@ -87,7 +87,7 @@ TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
             EXPECT_EQ(catcher.Messages()[0].Text, c.Warning) << c.Text;
             EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
         }
-        EXPECT_EQ(window->pgMain->currentWidget(), c.Page) << c.Text;
+        EXPECT_EQ(driver->ShownPage(), c.Page) << c.Text;
         EXPECT_EQ(window->focusWidget(), c.Edit) << c.Text;
         EXPECT_EQ(driver->Results().FStates, states) << "results kept after " << c.Text;
         EXPECT_EQ(c.Edit->text(), QString(c.Text));
