@@ -53,7 +53,8 @@ int ShowAppMessage(const std::string& text, TMessageStyle style) {
     constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Information, QMessageBox::Question,
                                             QMessageBox::Critical};
     box.setIcon(kIcons[style]);
-    box.setStandardButtons(style == msQuestion ? QMessageBox::Yes | QMessageBox::No : QMessageBox::StandardButtons(QMessageBox::Ok));
+    box.setStandardButtons(style == msQuestion ? QMessageBox::Yes | QMessageBox::No
+                                               : QMessageBox::StandardButtons(QMessageBox::Ok));
     WidenForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return idYes;
