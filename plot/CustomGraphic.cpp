@@ -46,6 +46,24 @@ TCustomGraphic::TCustomGraphic(QWidget* parent)
     SetColor(QApplication::palette().color(QPalette::Base));
 }
 
+TRealRect FittedRange(std::initializer_list<const TMatrix*> matrices) {
+    double smallest = 1.7e308;
+    double largest = -1.7e308;
+    for (const TMatrix* data : matrices)
+        for (int r = 1; r < data->Rows(); ++r)
+            for (int c = 0; c < data->Cols(); ++c) {
+                const double value = data->GetElement(r, c);
+                if (value < smallest) smallest = value;
+                if (value > largest) largest = value;
+            }
+    if (smallest == largest) {
+        smallest -= 0.5;
+        largest += 0.5;
+    }
+    const TMatrix& first = **matrices.begin();
+    return {first.GetElement(0, 0), smallest, first.GetElement(0, first.Cols() - 1), largest};
+}
+
 void TCustomGraphic::SetDataMatrix(TMatrix* matrix) {
     if (matrix == FDataMatrix) return;
     FDataMatrix = matrix;
@@ -59,20 +77,7 @@ void TCustomGraphic::UpdateReal() {
     }
     BeginUpdate();
     if (FDataMatrix && FDataMatrix->Rows() > 1) {
-        const TMatrix& data = *FDataMatrix;
-        double smallest = 1.7e308;
-        double largest = -1.7e308;
-        for (int r = 1; r < data.Rows(); ++r)
-            for (int c = 0; c < data.Cols(); ++c) {
-                const double value = data.GetElement(r, c);
-                if (value < smallest) smallest = value;
-                if (value > largest) largest = value;
-            }
-        if (smallest == largest) {
-            smallest -= 0.5;
-            largest += 0.5;
-        }
-        SetReal({data.GetElement(0, 0), smallest, data.GetElement(0, data.Cols() - 1), largest});
+        SetReal(FittedRange({FDataMatrix}));
     } else if (FDataMatrix) {
         // Abscissae without curves: nothing to fit along y.
         SetReal({FDataMatrix->GetElement(0, 0), 0.0, FDataMatrix->GetElement(0, FDataMatrix->Cols() - 1), 1.0});

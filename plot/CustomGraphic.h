@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <QColor>
@@ -29,6 +30,12 @@ struct TRealRect {
     double XMax = 1.0;
     double YMax = 1.0;
 };
+
+// The range a plot fits to its curves, over several matrices of the layout
+// below at once: x from the first matrix's abscissae, y from the smallest to
+// the largest value of all their curves, widened by 0.5 each way when those
+// are equal. Every matrix has at least one curve.
+TRealRect FittedRange(std::initializer_list<const TMatrix*> matrices);
 
 struct TRealPoint {
     double X = 0.0;

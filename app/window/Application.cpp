@@ -24,9 +24,9 @@ bool DeliverShowingFailures(const std::function<bool()>& deliver) {
     try {
         return deliver();
     } catch (const Exception& error) {
-        ShowAppMessage(error.Message(), TMessageStyle::Error);
+        ShowAppMessage(error.Message(), msError);
     } catch (const std::exception& error) {
-        ShowAppMessage(Utf8ToCp1251(error.what()), TMessageStyle::Error);
+        ShowAppMessage(Utf8ToCp1251(error.what()), msError);
     }
     return false;
 }

@@ -16,7 +16,7 @@
 namespace {
 
 // How long a run goes unwatched before the progress window shows.
-constexpr int ProgressDelayMs = 500;
+constexpr int kProgressDelayMs = 500;
 
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
@@ -104,7 +104,7 @@ std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSLi
         }
     } join{worker, control};
 
-    delay.start(ProgressDelayMs);
+    delay.start(kProgressDelayMs);
     wait.exec();
     // The wait also ends when the application quits: the run is then stopped.
     if (!finished) control.StopRequested = true;

@@ -14,7 +14,7 @@
 namespace {
 
 // The toolkit's last words when no platform plugin could open a display.
-constexpr const char* PlatformFailure = "no Qt platform plugin could be initialized";
+constexpr const char* kPlatformFailure = "no Qt platform plugin could be initialized";
 
 struct THeldMessage {
     QtMsgType Type;
@@ -40,13 +40,13 @@ bool PlatformArgument(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", WindowText::NoDisplay);
     std::fflush(stderr);
     // No core dump and no clean-up of a half-made application object.
-    _exit(NoDisplayExitCode);
+    _exit(kNoDisplayExitCode);
 }
 
 // While the toolkit starts, the platform plugins' complaints are held back:
 // they end either in the sentence above or, when a display opened, are passed on.
 void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg && text.contains(QLatin1String(PlatformFailure))) SayNoDisplay();
+    if (type == QtFatalMsg && text.contains(QLatin1String(kPlatformFailure))) SayNoDisplay();
     const QString category = QString::fromUtf8(context.category ? context.category : "");
     if (type != QtFatalMsg && category.startsWith(QLatin1String("qt.qpa."))) {
         HeldMessages->push_back({type, category, text});

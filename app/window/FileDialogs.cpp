@@ -29,18 +29,18 @@ std::string InitialFolder(const std::string& homeDir, const char* defaultFolder)
 }
 
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
-    const bool open = kind == TFileDialogKind::OpenStudy;
+    const bool open = kind == dkOpenStudy;
     const char* title = open                                     ? WindowText::OpenStudyTitle
-                        : kind == TFileDialogKind::SaveStudy     ? WindowText::SaveStudyTitle
-                        : kind == TFileDialogKind::ExportResults ? WindowText::ExportTitle
+                        : kind == dkSaveStudy     ? WindowText::SaveStudyTitle
+                        : kind == dkExportResults ? WindowText::ExportTitle
                                                                  : WindowText::SaveReportTitle;
     QFileDialog dialog(parent, QString::fromUtf8(title), QString::fromStdString(Cp1251ToUtf8(folder)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (kind == TFileDialogKind::SaveReport) {
+    if (kind == dkSaveReport) {
         dialog.selectFile(QString::fromUtf8(WindowText::ReportDefaultName));
-    } else if (kind == TFileDialogKind::ExportResults) {
+    } else if (kind == dkExportResults) {
         dialog.setNameFilter(QString::fromUtf8(WindowText::CsvFilter));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
     } else {

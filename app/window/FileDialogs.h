@@ -7,11 +7,11 @@
 
 class QWidget;
 
-enum class TFileDialogKind {
-    OpenStudy,   // "Открыть файл": a study that exists; ".sfd" added to a name typed without extension
-    SaveStudy,   // "Сохранить файл": ".sfd" added to a name typed without extension
-    SaveReport,  // "Сохранить отчет": the stem of a report, "report" offered, taken as typed
-    ExportResults,  // "Экспорт результатов": ".csv" added to a name typed without extension
+enum TFileDialogKind {
+    dkOpenStudy,      // "Открыть файл": a study that exists; ".sfd" added to a name typed without extension
+    dkSaveStudy,      // "Сохранить файл": ".sfd" added to a name typed without extension
+    dkSaveReport,     // "Сохранить отчет": the stem of a report, "report" offered, taken as typed
+    dkExportResults,  // "Экспорт результатов": ".csv" added to a name typed without extension
 };
 
 // The folder a dialog starts in: `defaultFolder` beside the program's folder

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::string_view ProgramName = "TIRLAN";
+constexpr std::string_view kProgramName = "TIRLAN";
 // Beside <prefix>/bin/.
-constexpr const char* InstalledExamples = "../share/tirlan/Examples";
+constexpr const char* kInstalledExamples = "../share/tirlan/Examples";
 
 QString Shown(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
@@ -28,17 +28,17 @@ std::string HomeDirOf(const std::string& executablePath) {
     std::string name = executablePath.substr(nameStart);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return name == ProgramName ? executablePath.substr(0, nameStart) : std::string();
+    return name == kProgramName ? executablePath.substr(0, nameStart) : std::string();
 }
 
 bool IsInstalledLayout(const std::string& homeDir) {
-    return !homeDir.empty() && QDir(Shown(homeDir) + QLatin1String(InstalledExamples)).exists();
+    return !homeDir.empty() && QDir(Shown(homeDir) + QLatin1String(kInstalledExamples)).exists();
 }
 
 std::string InstalledDefaultFolder(const std::string& homeDir, const char* defaultFolder) {
     QString folder;
     if (std::strcmp(defaultFolder, WindowText::ExamplesFolder) == 0) {
-        folder = QDir::cleanPath(Shown(homeDir) + QLatin1String(InstalledExamples));
+        folder = QDir::cleanPath(Shown(homeDir) + QLatin1String(kInstalledExamples));
     } else {
         const bool studies = std::strcmp(defaultFolder, WindowText::UsersFolder) == 0;
         folder = QDir::homePath() + QLatin1Char('/') +

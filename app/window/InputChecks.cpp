@@ -22,7 +22,7 @@ bool CheckEditField(QWidget* edit, const std::string& fieldName, int kind, doubl
     const std::string text = Utf8ToCp1251(FieldText(edit).toStdString());
     const std::optional<std::string> warning = CheckFieldText(text, fieldName, kind, low, high, bounds);
     if (!warning) return true;
-    ShowAppMessage(*warning, TMessageStyle::Warning);
+    ShowAppMessage(*warning, msWarning);
     if (edit->isEnabled() && edit->focusPolicy() != Qt::NoFocus) edit->setFocus();
     return false;
 }

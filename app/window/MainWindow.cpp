@@ -1,3 +1,5 @@
+// Part of TfmMain: the window made at its design size with its menu, its
+// colour marks and plots set up, and its own handling of keys, size and close.
 #include "app/window/MainWindow.h"
 
 #include <QApplication>
@@ -26,8 +28,8 @@
 namespace {
 
 // The page control at the design size; the pages' places follow from it.
-constexpr int DesignPageWidth = 632;
-constexpr int DesignPageHeight = 415;
+constexpr int kDesignPageWidth = 632;
+constexpr int kDesignPageHeight = 415;
 
 }  // namespace
 
@@ -44,7 +46,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     CreateSystemPage();
     CreateStructurePage();
     CreateModelingPage();
-    CreateTractionPage();
+    CreateTrajectoryPage();
     CreateReportPage();
     SetUpAdornments();
     SetUpPlotMenus();
@@ -55,15 +57,15 @@ TfmMain::TfmMain(const QStringList& arguments) {
     SetUpPlots();
     FConstants = new TSSList;
     FHomeDir = HomeDirOf(Utf8ToCp1251(QCoreApplication::applicationFilePath().toStdString()));
-    pgMain->setCurrentWidget(tsSystem);
+    pgMain->setCurrentWidget(System.tsSystem);
 
     const TStudyInput initial = InitialStudy();
     const auto fields = FormulaFields();
     for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(initial.Formulas[formula]);
-    udSteps->SetPosition(initial.Steps);
-    udIteration->SetPosition(initial.Iterations);
-    cbFixing->setChecked(initial.Fixing);
-    cbOptimal->setChecked(initial.Optimal);
+    System.udSteps->SetPosition(initial.Steps);
+    Modeling.udIteration->SetPosition(initial.Iterations);
+    Modeling.cbFixing->setChecked(initial.Fixing);
+    Modeling.cbOptimal->setChecked(initial.Optimal);
     OfferOptimalChoice();
 
     resize(DesignSize());
@@ -81,53 +83,53 @@ TfmMain::~TfmMain() {
 
 QSize TfmMain::DesignSize() const {
     // Qt's window size is the client area: menu bar and status bar come on top of the page control.
-    return {DesignPageWidth, DesignPageHeight + menuBar()->sizeHint().height() + sbMain->sizeHint().height()};
+    return {kDesignPageWidth, kDesignPageHeight + menuBar()->sizeHint().height() + sbMain->sizeHint().height()};
 }
 
 void TfmMain::CreateMenu() {
-    miFile = menuBar()->addMenu(Utf8Text(WindowText::MenuFile));
-    miClear = miFile->addAction(Utf8Text(WindowText::MenuClear));
-    miLoad = miFile->addAction(Utf8Text(WindowText::MenuLoad));
-    miLoad->setShortcut(QKeySequence(Qt::Key_F3));
-    miSave = miFile->addAction(Utf8Text(WindowText::MenuSave));
-    miSave->setShortcut(QKeySequence(Qt::Key_F2));
-    miExport = miFile->addAction(Utf8Text(WindowText::MenuExport));
-    connect(miExport, &QAction::triggered, this, &TfmMain::miExportClick);
-    miFile->addSeparator();
-    miExit = miFile->addAction(Utf8Text(WindowText::MenuExit));
-    miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(miClear, &QAction::triggered, this, &TfmMain::miClearClick);
-    connect(miLoad, &QAction::triggered, this, &TfmMain::miLoadClick);
-    connect(miSave, &QAction::triggered, this, &TfmMain::miSaveClick);
-    connect(miExit, &QAction::triggered, this, &TfmMain::miExitClick);
+    Menu.miFile = menuBar()->addMenu(Utf8Text(WindowText::MenuFile));
+    Menu.miClear = Menu.miFile->addAction(Utf8Text(WindowText::MenuClear));
+    Menu.miLoad = Menu.miFile->addAction(Utf8Text(WindowText::MenuLoad));
+    Menu.miLoad->setShortcut(QKeySequence(Qt::Key_F3));
+    Menu.miSave = Menu.miFile->addAction(Utf8Text(WindowText::MenuSave));
+    Menu.miSave->setShortcut(QKeySequence(Qt::Key_F2));
+    Menu.miExport = Menu.miFile->addAction(Utf8Text(WindowText::MenuExport));
+    connect(Menu.miExport, &QAction::triggered, this, &TfmMain::miExportClick);
+    Menu.miFile->addSeparator();
+    Menu.miExit = Menu.miFile->addAction(Utf8Text(WindowText::MenuExit));
+    Menu.miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(Menu.miClear, &QAction::triggered, this, &TfmMain::miClearClick);
+    connect(Menu.miLoad, &QAction::triggered, this, &TfmMain::miLoadClick);
+    connect(Menu.miSave, &QAction::triggered, this, &TfmMain::miSaveClick);
+    connect(Menu.miExit, &QAction::triggered, this, &TfmMain::miExitClick);
 
-    miHelp = menuBar()->addMenu(Utf8Text(WindowText::MenuHelp));
-    miAbout = miHelp->addAction(Utf8Text(WindowText::MenuAbout));
-    connect(miAbout, &QAction::triggered, this, &TfmMain::miAboutClick);
+    Menu.miHelp = menuBar()->addMenu(Utf8Text(WindowText::MenuHelp));
+    Menu.miAbout = Menu.miHelp->addAction(Utf8Text(WindowText::MenuAbout));
+    connect(Menu.miAbout, &QAction::triggered, this, &TfmMain::miAboutClick);
 }
 
 void TfmMain::PaintColorMarks() {
     const TColorTable& colors = DefaultCurveColors();
     // The bound takes the colour table's slot after the five filters.
-    for (int choice = 0; choice < ChoiceCount; ++choice) FResultShapes[choice]->SetColor(colors[choice]);
-    shGObject->SetColor(colors[0]);
-    shGEstimate->SetColor(colors[1]);
-    shGPipe->SetColor(colors[3]);
-    shGMeasure->SetColor(colors[0]);
+    for (int choice = 0; choice < kChoiceCount; ++choice) Modeling.FResultShapes[choice]->SetColor(colors[choice]);
+    Trajectories.shGObject->SetColor(colors[0]);
+    Trajectories.shGEstimate->SetColor(colors[1]);
+    Trajectories.shGPipe->SetColor(colors[3]);
+    Trajectories.shGMeasure->SetColor(colors[0]);
 }
 
 void TfmMain::SetUpPlots() {
-    for (TVelaGraphic* plot : {grDispersion, grCriteria}) SetUpAccuracyPlot(*plot);
-    grObject->SetDrawMode(1);
+    for (TVelaGraphic* plot : {Modeling.grDispersion, Modeling.grCriteria}) SetUpAccuracyPlot(*plot);
+    Trajectories.grObject->SetDrawMode(1);
     // Both band lines of the trajectory view share the olive of slot 3.
-    grObject->SetColors(2, grObject->GetColors(3));
-    grMeasure->SetDrawMode(1);
+    Trajectories.grObject->SetColors(2, Trajectories.grObject->GetColors(3));
+    Trajectories.grMeasure->SetDrawMode(1);
 }
 
 void TfmMain::SetLabLimits() {
-    udSteps->SetMaximum(8);
-    udIteration->SetMaximum(1000);
-    for (QAction* command : {miClear, miLoad, miSave}) command->setEnabled(false);
+    System.udSteps->SetMaximum(8);
+    Modeling.udIteration->SetMaximum(1000);
+    for (QAction* command : {Menu.miClear, Menu.miLoad, Menu.miSave}) command->setEnabled(false);
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {
@@ -150,7 +152,7 @@ void TfmMain::keyPressEvent(QKeyEvent* event) {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     // A focused button takes Enter itself; otherwise the default button does.
     auto* focused = qobject_cast<QPushButton*>(focusWidget());
-    QPushButton* target = focused ? focused : btModeling;
+    QPushButton* target = focused ? focused : Modeling.btModeling;
     if (enter && plain && target->isVisible() && target->isEnabled()) {
         target->click();
         return;
@@ -162,13 +164,14 @@ void TfmMain::FormClose() {
     ClearResults();
     // The list itself goes with the window; its constants go now.
     FConstants->Clear();
-    dgConst->Invalidate();
+    System.dgConst->Invalidate();
 }
 
 void TfmMain::miExitClick() { close(); }
 
-void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), TMessageStyle::Information); }
+void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), msInformation); }
 
 std::array<TFormulaField*, fiCount> TfmMain::FormulaFields() const {
-    return {edObject, edMeasure, edTau, edTheta, edH, edF, edG};
+    return {System.edObject, System.edMeasure, Structure.edTau, Structure.edTheta,
+            Structure.edH,   Structure.edF,       Structure.edG};
 }

@@ -1,5 +1,6 @@
-// The modelling run from the window: the two count checks, the run itself over
-// the widget-free engine on a worker thread, and the views it fills and clears.
+// Part of TfmMain: the modelling run from the window. The count checks, the run
+// itself over the widget-free engine on a worker thread, and the views it fills
+// and clears.
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QSlider>
@@ -37,34 +38,37 @@ int CountOf(const QLineEdit* edit) {
     return TextToInteger(Utf8ToCp1251(edit->text().toStdString()), value) ? value : 0;
 }
 
+// A whole number within the spinner's limits; else the field's warning.
+bool CheckCount(QLineEdit* edit, const std::string& fieldName, const TUpDown& spinner) {
+    return CheckEditField(edit, fieldName, ckInteger, spinner.Minimum(), spinner.Maximum(), kClosedInterval);
+}
+
 }  // namespace
 
 TStudyInput TfmMain::StudyInput() const {
     TStudyInput input;
     const auto fields = FormulaFields();
     for (int formula = 0; formula < fiCount; ++formula) input.Formulas[formula] = fields[formula]->Text();
-    input.Steps = CountOf(edSteps);
-    input.Iterations = CountOf(edIteration);
-    input.Fixing = cbFixing->isChecked();
-    input.Optimal = cbOptimal->isChecked();
-    input.Validation = cbValidation->isChecked();
-    if (!edValidation->text().isEmpty()) input.ValidationIterations = CountOf(edValidation);
+    input.Steps = CountOf(System.edSteps);
+    input.Iterations = CountOf(Modeling.edIteration);
+    input.Fixing = Modeling.cbFixing->isChecked();
+    input.Optimal = Modeling.cbOptimal->isChecked();
+    input.Validation = Modeling.cbValidation->isChecked();
+    if (!Modeling.edValidation->text().isEmpty()) input.ValidationIterations = CountOf(Modeling.edValidation);
     return input;
 }
 
 void TfmMain::btModelingClick() {
-    if (!CheckEditField(edSteps, RunTexts().StepsField, ckInteger, udSteps->Minimum(), udSteps->Maximum(), kClosedInterval)) {
-        pgMain->setCurrentWidget(tsSystem);
-        edSteps->setFocus();
+    if (!CheckCount(System.edSteps, RunTexts().StepsField, *System.udSteps)) {
+        pgMain->setCurrentWidget(System.tsSystem);
+        System.edSteps->setFocus();
         return;
     }
-    if (!CheckEditField(edIteration, RunTexts().IterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(), kClosedInterval))
+    if (!CheckCount(Modeling.edIteration, RunTexts().IterationsField, *Modeling.udIteration)) return;
+    if (Modeling.cbValidation->isChecked() && !Modeling.edValidation->text().isEmpty() &&
+        !CheckCount(Modeling.edValidation, RunTexts().ValidationIterationsField, *Modeling.udIteration))
         return;
-    if (cbValidation->isChecked() && !edValidation->text().isEmpty() &&
-        !CheckEditField(edValidation, RunTexts().ValidationIterationsField, ckInteger, udIteration->Minimum(), udIteration->Maximum(),
-                        kClosedInterval))
-        return;
-    dgResults->SetRowCount(udSteps->Position() + 1);
+    Modeling.dgResults->SetRowCount(System.udSteps->Position() + 1);
     const TOverrideCursor hourglass(Qt::WaitCursor);
     RunModelling();
 }
@@ -96,51 +100,51 @@ void TfmMain::RunModelling() {
         return;
     }
     if (failure) {
-        ShowAppMessage(failure->Message, TMessageStyle::Warning);
+        ShowAppMessage(failure->Message, msWarning);
         ClearResults();
         return;
     }
     // The views belong to the last stage: a failure here is reported as the
     // run's own and leaves no results either.
     try {
-        grDispersion->SetDataMatrix(FResults.DispersionData);
-        grCriteria->SetDataMatrix(FResults.CriteriaData);
+        Modeling.grDispersion->SetDataMatrix(FResults.DispersionData);
+        Modeling.grCriteria->SetDataMatrix(FResults.CriteriaData);
         OfferOptimalChoice();
-        dgResults->Invalidate();
+        Modeling.dgResults->Invalidate();
         const int realizations = FResults.FStates->Cols();
-        trTrackNumber->setMaximum(realizations - 1);
-        trTrackNumber->setTickInterval((realizations - 1) / 15);
-        trTrackNumber->setValue(0);
+        Trajectories.trTrackNumber->setMaximum(realizations - 1);
+        Trajectories.trTrackNumber->setTickInterval((realizations - 1) / 15);
+        Trajectories.trTrackNumber->setValue(0);
         trTrackNumberChange();
         ShowRunExtras();
         // The bound's own failure leaves the run's results as they are; it is only told.
         if (FResults.Optimal && !FResults.Optimal->Available())
-            ShowAppMessage(FResults.Optimal->Unavailable, TMessageStyle::Information);
+            ShowAppMessage(FResults.Optimal->Unavailable, msInformation);
     } catch (...) {
         ClearResults();
         const std::optional<TRunFailure> viewFailure =
             DescribeRunFailure(std::current_exception(), RunTexts().CriteriaPlot, input.Formulas[fiG]);
         if (!viewFailure) throw;
-        ShowAppMessage(viewFailure->Message, TMessageStyle::Warning);
+        ShowAppMessage(viewFailure->Message, msWarning);
         return;
     }
     // The training results are shown; the validation sample's failure is told after them.
-    if (FResults.ValidationFailure) ShowAppMessage(FResults.ValidationFailure->Message, TMessageStyle::Warning);
+    if (FResults.ValidationFailure) ShowAppMessage(FResults.ValidationFailure->Message, msWarning);
 }
 
 void TfmMain::ClearResults() {
     // The plots let go of their matrices before the matrices are freed.
-    grDispersion->SetDataMatrix(nullptr);
-    grCriteria->SetDataMatrix(nullptr);
+    Modeling.grDispersion->SetDataMatrix(nullptr);
+    Modeling.grCriteria->SetDataMatrix(nullptr);
     ClearRunExtras();
     FResults.Clear();
     OfferOptimalChoice();
-    dgResults->Invalidate();
-    grObject->SetDataMatrix(nullptr);
+    Modeling.dgResults->Invalidate();
+    Trajectories.grObject->SetDataMatrix(nullptr);
     ReleaseObject(FTrajectoryData);
-    grMeasure->SetDataMatrix(nullptr);
+    Trajectories.grMeasure->SetDataMatrix(nullptr);
     ReleaseObject(FMeasureTrackData);
-    trTrackNumber->setMaximum(0);
-    trTrackNumber->setValue(0);
+    Trajectories.trTrackNumber->setMaximum(0);
+    Trajectories.trTrackNumber->setValue(0);
     if (wbReport) wbReport->setUrl(QUrl(QStringLiteral("about:blank")));
 }

@@ -14,7 +14,7 @@
 namespace {
 
 // Multiples of the plot's size: larger pictures keep the plot's proportions.
-constexpr int LargestFactor = 4;
+constexpr int kLargestFactor = 4;
 
 QString SizeText(QSize size, bool own) {
     return Utf8Text(own ? WindowText::PictureOwnSize : WindowText::PictureSize).arg(size.width()).arg(size.height());
@@ -47,7 +47,7 @@ TPictureDialog::TPictureDialog(QWidget* parent, QSize plotSize, const std::strin
 
 std::vector<QSize> TPictureDialog::OfferedSizes(QSize plotSize) {
     std::vector<QSize> sizes;
-    for (int factor = 1; factor <= LargestFactor; ++factor) sizes.push_back(plotSize * factor);
+    for (int factor = 1; factor <= kLargestFactor; ++factor) sizes.push_back(plotSize * factor);
     return sizes;
 }
 
@@ -57,7 +57,7 @@ TPictureChoice TPictureDialog::Choice() const {
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool svg = suffix == QLatin1String("svg") ||
                      (suffix != QLatin1String("png") && selectedNameFilter() == Utf8Text(WindowText::SvgFilter));
-    return {QFile::encodeName(file).toStdString(), svg ? TPictureFormat::Svg : TPictureFormat::Png,
+    return {QFile::encodeName(file).toStdString(), svg ? pfSvg : pfPng,
             cbSize->currentData().toSize()};
 }
 

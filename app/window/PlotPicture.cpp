@@ -76,7 +76,7 @@ QByteArray PlotSvg(const TCustomGraphic& plot, QSize size) {
 
 void SavePlotPicture(const TCustomGraphic& plot, const std::filesystem::path& file, TPictureFormat format, QSize size) {
     QByteArray content;
-    if (format == TPictureFormat::Svg) {
+    if (format == pfSvg) {
         content = PlotSvg(plot, size);
     } else {
         QBuffer output(&content);

@@ -10,7 +10,7 @@
 
 class TCustomGraphic;
 
-enum class TPictureFormat { Png, Svg };
+enum TPictureFormat { pfPng, pfSvg };
 
 // The picture size of the plot as it shows: its client area.
 QSize PlotPictureSize(const TCustomGraphic& plot);

@@ -1,57 +1,9 @@
-// Copying the results table: Ctrl+C in the table and the item of its context menu.
 #include "app/window/ResultsCopy.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QLocale>
-#include <QMenu>
-
-#include "adornments/MenuModifier.h"
-#include "app/window/DrawGrid.h"
-#include "app/window/MainWindow.h"
-#include "app/window/PageControls.h"
-#include "app/window/Texts.h"
 #include "core/ExactNumber.h"
-#include "platform/Cp1251.h"
 
 QString ClipboardNumber(double x, QChar decimalPoint) {
     QString text = QString::fromStdString(ExactNumberText(x));
     text.replace(QLatin1Char('.'), decimalPoint);
     return text;
-}
-
-QString TfmMain::ResultsTableText() const {
-    // A spreadsheet on this desktop reads numbers with the user's separator.
-    const QChar decimalPoint = QLocale().decimalPoint().front();
-    QString text;
-    for (int row = 0; row < dgResults->RowCount(); ++row) {
-        for (int col = 0; col < dgResults->ColCount(); ++col) {
-            if (col > 0) text += QLatin1Char('\t');
-            if (row > 0 && col > 0) {
-                if (const std::optional<double> value = ResultsCellValue(col, row))
-                    text += ClipboardNumber(*value, decimalPoint);
-            } else if (const std::optional<std::string> cell = ResultsCellText(col, row)) {
-                text += QString::fromStdString(Cp1251ToUtf8(*cell));
-            }
-        }
-        text += QLatin1Char('\n');
-    }
-    return text;
-}
-
-void TfmMain::CopyResultsTable() { QApplication::clipboard()->setText(ResultsTableText()); }
-
-void TfmMain::SetUpResultsCopy() {
-    auto* copy = new QAction(Utf8Text(WindowText::MenuCopyTable), dgResults);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(copy, &QAction::triggered, this, &TfmMain::CopyResultsTable);
-    dgResults->addAction(copy);
-    auto* menu = new QMenu(dgResults);
-    menu->setStyle(mmodMain.get());
-    menu->addAction(copy);
-    dgResults->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(dgResults, &QWidget::customContextMenuRequested, menu,
-            [this, menu](const QPoint& place) { menu->popup(dgResults->viewport()->mapToGlobal(place)); });
 }

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int BoxTop = 48;
-constexpr int BoxHeight = 46;
-constexpr int LineY = BoxTop + BoxHeight / 2;
+constexpr int kBoxTop = 48;
+constexpr int kBoxHeight = 46;
+constexpr int kLineY = kBoxTop + kBoxHeight / 2;
 
 // A horizontal or vertical line ending in a filled arrow head at `to`.
 void DrawArrow(QPainter& painter, QPointF from, QPointF to) {
@@ -54,7 +54,7 @@ struct TBox {
 }  // namespace
 
 TBlockDiagram::TBlockDiagram(QWidget* parent) : QWidget(parent) {
-    setFixedSize(PictureWidth, PictureHeight);
+    setFixedSize(kPictureWidth, kPictureHeight);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -70,7 +70,7 @@ void TBlockDiagram::paintEvent(QPaintEvent*) {
     QFont boxFont = baseFont;
     boxFont.setPointSize(9);
     for (const TBox& box : boxes) {
-        const QRect place(box.Left, BoxTop, box.Width, BoxHeight);
+        const QRect place(box.Left, kBoxTop, box.Width, kBoxHeight);
         painter.setFont(boxFont);
         painter.drawRect(place);
         painter.drawText(place, Qt::AlignCenter, QString::fromUtf8(box.Caption));
@@ -79,21 +79,21 @@ void TBlockDiagram::paintEvent(QPaintEvent*) {
     // The signal path from left to right, with its labels above the lines.
     const int rightOf[3] = {boxes[0].Left + boxes[0].Width, boxes[1].Left + boxes[1].Width,
                             boxes[2].Left + boxes[2].Width};
-    DrawArrow(painter, QPointF(8, LineY), QPointF(boxes[0].Left, LineY));
-    DrawIndexed(painter, QPointF(22, LineY - 7), "X", "0");
-    DrawArrow(painter, QPointF(rightOf[0], LineY), QPointF(boxes[1].Left, LineY));
-    DrawIndexed(painter, QPointF(rightOf[0] + 17, LineY - 7), "X", "k");
-    DrawArrow(painter, QPointF(rightOf[1], LineY), QPointF(boxes[2].Left, LineY));
-    DrawIndexed(painter, QPointF(rightOf[1] + 17, LineY - 7), "Y", "k");
-    DrawArrow(painter, QPointF(rightOf[2], LineY), QPointF(PictureWidth - 4, LineY));
-    DrawIndexed(painter, QPointF(rightOf[2] + 12, LineY - 7), "X", "k", true);
+    DrawArrow(painter, QPointF(8, kLineY), QPointF(boxes[0].Left, kLineY));
+    DrawIndexed(painter, QPointF(22, kLineY - 7), "X", "0");
+    DrawArrow(painter, QPointF(rightOf[0], kLineY), QPointF(boxes[1].Left, kLineY));
+    DrawIndexed(painter, QPointF(rightOf[0] + 17, kLineY - 7), "X", "k");
+    DrawArrow(painter, QPointF(rightOf[1], kLineY), QPointF(boxes[2].Left, kLineY));
+    DrawIndexed(painter, QPointF(rightOf[1] + 17, kLineY - 7), "Y", "k");
+    DrawArrow(painter, QPointF(rightOf[2], kLineY), QPointF(kPictureWidth - 4, kLineY));
+    DrawIndexed(painter, QPointF(rightOf[2] + 12, kLineY - 7), "X", "k", true);
 
     // The noises enter the object and the measurement from above.
     const int objectMiddle = boxes[0].Left + boxes[0].Width / 2;
     const int measureMiddle = boxes[1].Left + boxes[1].Width / 2;
-    DrawArrow(painter, QPointF(objectMiddle, 6), QPointF(objectMiddle, BoxTop));
+    DrawArrow(painter, QPointF(objectMiddle, 6), QPointF(objectMiddle, kBoxTop));
     DrawIndexed(painter, QPointF(objectMiddle + 7, 26), "V", "k");
-    DrawArrow(painter, QPointF(measureMiddle, 6), QPointF(measureMiddle, BoxTop));
+    DrawArrow(painter, QPointF(measureMiddle, 6), QPointF(measureMiddle, kBoxTop));
     DrawIndexed(painter, QPointF(measureMiddle + 7, 26), "W", "k");
     painter.setFont(baseFont);
 }

@@ -10,8 +10,8 @@
 class TBlockDiagram : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int PictureWidth = 513;
-    static constexpr int PictureHeight = 113;
+    static constexpr int kPictureWidth = 513;
+    static constexpr int kPictureHeight = 113;
 
     explicit TBlockDiagram(QWidget* parent);
 

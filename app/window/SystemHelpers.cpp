@@ -18,8 +18,8 @@ namespace {
 // Room a window manager's title bar takes besides the title: the window's
 // icon, its buttons and their padding; and the title font, commonly bold and
 // larger than the box's own.
-constexpr int TitleBarButtonsWidth = 160;
-constexpr double TitleFontGrowth = 1.5;
+constexpr int kTitleBarButtonsWidth = 160;
+constexpr double kTitleFontGrowth = 1.5;
 
 // The window a box belongs to: the active one, or else the main window (a
 // message before the window shows, or while another program is active).
@@ -33,10 +33,10 @@ QWidget* MessageOwner() {
 // The box is made as narrow as its text allows; a short text would leave its
 // title cut by the title bar's buttons.
 void WidenForTitle(QMessageBox& box) {
-    const int titleWidth = qRound(box.fontMetrics().horizontalAdvance(box.windowTitle()) * TitleFontGrowth);
+    const int titleWidth = qRound(box.fontMetrics().horizontalAdvance(box.windowTitle()) * kTitleFontGrowth);
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid) return;
-    grid->addItem(new QSpacerItem(titleWidth + TitleBarButtonsWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+    grid->addItem(new QSpacerItem(titleWidth + kTitleBarButtonsWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
@@ -49,24 +49,12 @@ int ShowAppMessage(const std::string& text, TMessageStyle style) {
     box.setText(QString::fromStdString(Cp1251ToUtf8(text)));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
-    switch (style) {
-        case TMessageStyle::Warning:
-            box.setIcon(QMessageBox::Warning);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case TMessageStyle::Information:
-            box.setIcon(QMessageBox::Information);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case TMessageStyle::Error:
-            box.setIcon(QMessageBox::Critical);
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case TMessageStyle::Question:
-            box.setIcon(QMessageBox::Question);
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-    }
+    // By TMessageStyle.
+    constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Information, QMessageBox::Question,
+                                            QMessageBox::Critical};
+    box.setIcon(kIcons[style]);
+    box.setStandardButtons(style == msQuestion ? QMessageBox::Yes | QMessageBox::No
+                                               : QMessageBox::StandardButtons(QMessageBox::Ok));
     WidenForTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes: return idYes;

@@ -5,7 +5,7 @@
 #include <string>
 
 // Error is the application's standard message for a failure no command handles itself.
-enum class TMessageStyle { Warning, Information, Question, Error };
+enum TMessageStyle { msWarning, msInformation, msQuestion, msError };
 
 // Button codes returned by ShowAppMessage.
 enum : int { idOk = 1, idYes = 6, idNo = 7 };

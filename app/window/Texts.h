@@ -12,7 +12,7 @@ inline constexpr const char* AboutText = "Тирлан 1.6";
 inline constexpr const char* PageSystem = "Система";
 inline constexpr const char* PageStructure = "Структурные функции";
 inline constexpr const char* PageModeling = "Моделирование";
-inline constexpr const char* PageTraction = "Траектории";
+inline constexpr const char* PageTrajectories = "Траектории";
 inline constexpr const char* PageReport = "Отчет";
 
 // Menu.
@@ -37,7 +37,7 @@ inline constexpr const char* StepsLabel = "Число шагов дискрет�
 inline constexpr const char* StepsHint = "Число шагов дискретного времени";
 inline constexpr const char* GroupSystemOptions = "Параметры системы";
 inline constexpr const char* ConstantsHint = "Константы - параметры объекта и измерителя";
-inline constexpr const char* GroupSheme = "Структурная схема";
+inline constexpr const char* GroupScheme = "Структурная схема";
 inline constexpr const char* ConstantsHeaders[2] = {"Имя", "Значение"};
 
 // The block diagram.
@@ -99,7 +99,7 @@ inline constexpr const char* ProgressStage = "Выполняется этап ";
 inline constexpr const char* StopCaption = "Остановить";
 
 // Page "Траектории".
-inline constexpr const char* GroupTraction = "Траектории процесса и оценок";
+inline constexpr const char* GroupTrajectories = "Траектории процесса и оценок";
 inline constexpr const char* TrajectoryLabel = "Траектория";
 inline constexpr const char* EstimateLabel = "Оценка";
 inline constexpr const char* PipeLabel = "Границы (*)";

@@ -24,8 +24,8 @@ TUpDown::TUpDown(QWidget* parent, QLineEdit* associate, int minimum, int maximum
     }
     FUp->setArrowType(Qt::UpArrow);
     FDown->setArrowType(Qt::DownArrow);
-    connect(FUp, &QToolButton::clicked, this, [this] { Step(TUpDownDirection::Up); });
-    connect(FDown, &QToolButton::clicked, this, [this] { Step(TUpDownDirection::Down); });
+    connect(FUp, &QToolButton::clicked, this, [this] { Step(udUp); });
+    connect(FDown, &QToolButton::clicked, this, [this] { Step(udDown); });
     FAssociate->installEventFilter(this);
     SetPosition(minimum);
 }
@@ -50,7 +50,7 @@ void TUpDown::SetMaximum(int maximum) {
 
 void TUpDown::Step(TUpDownDirection direction) {
     const int current = Position();
-    const long long delta = direction == TUpDownDirection::Up ? FIncrement : -static_cast<long long>(FIncrement);
+    const long long delta = direction == udUp ? FIncrement : -static_cast<long long>(FIncrement);
     const int newValue = static_cast<int>(std::clamp<long long>(current + delta, FMinimum, FMaximum));
     bool allowChange = true;
     if (OnChangingEx) OnChangingEx(allowChange, newValue, direction);
@@ -64,7 +64,7 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FAssociate && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            Step(key == Qt::Key_Up ? TUpDownDirection::Up : TUpDownDirection::Down);
+            Step(key == Qt::Key_Up ? udUp : udDown);
             return true;
         }
     }

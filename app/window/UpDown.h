@@ -11,7 +11,7 @@
 class QLineEdit;
 class QToolButton;
 
-enum class TUpDownDirection { None, Up, Down };
+enum TUpDownDirection { udNone, udUp, udDown };
 
 class TUpDown : public QWidget {
     Q_OBJECT

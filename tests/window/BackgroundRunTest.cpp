@@ -39,7 +39,7 @@ const char* const CostlyTau = "0.2 * (z * z + P) + 0 * (z / (1 + z * z))^20000";
 // multiplications (seconds); the base never exceeds 1/2, so nothing faults.
 const char* const EndlessObject = "(X / (1 + X * X))^2000000000";
 
-const QString StoppedMessage = QString::fromUtf8("Моделирование остановлено пользователем.");
+const QString kStoppedMessage = QString::fromUtf8("Моделирование остановлено пользователем.");
 
 // Watches for the progress window and acts on it once, from the event loop
 // right after it has shown.
@@ -95,30 +95,30 @@ class BackgroundRunTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->pgMain->setCurrentWidget(window->tsModeling);
+        driver->ShowPage(wpModeling);
     }
-    void MakeSlow() { window->edTau->setEditText(CostlyTau); }
+    void MakeSlow() { driver->TypeFormula(fiTau, CostlyTau); }
 };
 
 }  // namespace
 
 TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
-    struct Case {
+    struct TCase {
         const char* Name;
         bool OnProgressWindow;  // else soon after the start, on the main window
         std::function<void(TfmMain&, TfmProgress*)> Stop;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"the stop button", true, [](TfmMain&, TfmProgress* p) { QTest::mouseClick(p->btStop, Qt::LeftButton); }},
         {"Esc in the progress window", true, [](TfmMain&, TfmProgress* p) { QTest::keyClick(p, Qt::Key_Escape); }},
         {"the progress window's close box", true, [](TfmMain&, TfmProgress* p) { p->close(); }},
         {"Esc before the progress window", false,
-         [](TfmMain& w, TfmProgress*) { QTest::keyClick(w.edIteration, Qt::Key_Escape); }},
+         [](TfmMain& w, TfmProgress*) { QTest::keyClick(w.Modeling.edIteration, Qt::Key_Escape); }},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const QString object = window->edObject->currentText();
-        window->edObject->setEditText(EndlessObject);
+        const QString object = driver->FormulaText(fiObject);
+        driver->TypeFormula(fiObject, EndlessObject);
         bool stopButtonOff = false;
         std::optional<Qt::CursorShape> cursor;  // at the stop request
         TProgressSpy spy([&](TfmProgress& progress) {
@@ -133,7 +133,7 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
                 c.Stop(*window, nullptr);
             });
         TMessageCatcher catcher;
-        Run();
+        driver->Run();
         if (c.OnProgressWindow) {
             ASSERT_TRUE(spy.ShownAfter);
             EXPECT_GE(*spy.ShownAfter, 450);
@@ -144,19 +144,19 @@ TEST_F(BackgroundRunTest, StopRequestLeavesNoResultsAndTheNextRunWorks) {
         EXPECT_EQ(cursor, c.OnProgressWindow ? Qt::BusyCursor : Qt::WaitCursor);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         ASSERT_EQ(catcher.Messages().size(), 1u);
-        EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
+        EXPECT_EQ(catcher.Messages()[0].Text, kStoppedMessage);
         EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
         EXPECT_FALSE(window->RunInProgress());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         ExpectNoResults();
         ExpectMaskedFloatingPoint();
-        EXPECT_EQ(window->edObject->currentText(), QString(EndlessObject));
+        EXPECT_EQ(driver->FormulaText(fiObject), QString(EndlessObject));
 
-        window->edObject->setEditText(object);
-        Run();
-        EXPECT_TRUE(window->FResults.Complete());
-        EXPECT_NE(window->grObject->DataMatrix(), nullptr);
-        EXPECT_FALSE(ResultsText(1, 1).isEmpty());
+        driver->TypeFormula(fiObject, object);
+        driver->Run();
+        EXPECT_TRUE(driver->Results().Complete());
+        EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
+        EXPECT_FALSE(driver->ResultsText(1, 1).isEmpty());
     }
 }
 
@@ -167,16 +167,16 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
         SCOPED_TRACE(delay);
         QTimer esc;  // gone with the iteration, whether it has fired or not
         esc.setSingleShot(true);
-        QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->edIteration, Qt::Key_Escape); });
+        QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->Modeling.edIteration, Qt::Key_Escape); });
         esc.start(delay);
         TMessageCatcher catcher;
-        Run();
+        driver->Run();
         if (catcher.Messages().empty()) {
-            EXPECT_TRUE(window->FResults.Complete());
-            EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+            EXPECT_TRUE(driver->Results().Complete());
+            EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
         } else {
             ASSERT_EQ(catcher.Messages().size(), 1u);
-            EXPECT_EQ(catcher.Messages()[0].Text, StoppedMessage);
+            EXPECT_EQ(catcher.Messages()[0].Text, kStoppedMessage);
             ExpectNoResults();
         }
         ExpectMaskedFloatingPoint();
@@ -186,8 +186,8 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
 TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
     TProgressSpy spy;
     TMessageCatcher catcher;
-    Run();
-    EXPECT_TRUE(window->FResults.Complete());
+    driver->Run();
+    EXPECT_TRUE(driver->Results().Complete());
     EXPECT_FALSE(spy.ShownAfter);
     EXPECT_TRUE(catcher.Messages().empty());
     ExpectMaskedFloatingPoint();
@@ -195,65 +195,65 @@ TEST_F(BackgroundRunTest, FastRunShowsNoProgressWindow) {
 
 TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
     MakeSlow();
-    const QString steps = window->edSteps->text();
-    const bool fixing = window->cbFixing->isChecked();
+    const QString steps = driver->StepsText();
+    const bool fixing = window->Modeling.cbFixing->isChecked();
     TFileDialogDriver dialogs(QString{});
     TMessageCatcher catcher;
     bool ranDuringRun = false;
     QTimer::singleShot(0, window.get(), [&] {
         ranDuringRun = window->RunInProgress();
-        QTest::mouseClick(window->btClear, Qt::LeftButton);
-        QTest::mouseClick(window->cbFixing, Qt::LeftButton);
-        window->edSteps->setFocus();
-        QTest::keyClicks(window->edSteps, "7");
-        QTest::keyClick(window->edSteps, Qt::Key_Return);  // a second run
+        QTest::mouseClick(window->Modeling.btClear, Qt::LeftButton);
+        QTest::mouseClick(window->Modeling.cbFixing, Qt::LeftButton);
+        window->System.edSteps->setFocus();
+        QTest::keyClicks(window->System.edSteps, "7");
+        QTest::keyClick(window->System.edSteps, Qt::Key_Return);  // a second run
         QTest::keyClick(window.get(), Qt::Key_F3);         // load
         QTest::keyClick(window.get(), Qt::Key_F2);         // save
         QTest::keyClick(window.get(), Qt::Key_F4, Qt::AltModifier);
         QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
-                          window->menuBar()->actionGeometry(window->miFile->menuAction()).center());
+                          window->menuBar()->actionGeometry(window->Menu.miFile->menuAction()).center());
         QTabBar* tabs = window->pgMain->tabBar();
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     });
-    Run();
+    driver->Run();
     ASSERT_TRUE(ranDuringRun);
     // The run completed and nothing of the above happened, then or afterwards.
-    EXPECT_TRUE(window->FResults.Complete());
-    EXPECT_NE(window->grCriteria->DataMatrix(), nullptr);
-    EXPECT_EQ(window->cbFixing->isChecked(), fixing);
-    EXPECT_EQ(window->edSteps->text(), steps);
+    EXPECT_TRUE(driver->Results().Complete());
+    EXPECT_NE(window->Modeling.grCriteria->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Modeling.cbFixing->isChecked(), fixing);
+    EXPECT_EQ(driver->StepsText(), steps);
     EXPECT_TRUE(dialogs.Dialogs().empty());
     EXPECT_TRUE(catcher.Messages().empty());
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+    EXPECT_EQ(driver->ShownPage(), wpModeling);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Input works again.
-    QTest::mouseClick(window->cbFixing, Qt::LeftButton);
-    EXPECT_NE(window->cbFixing->isChecked(), fixing);
+    QTest::mouseClick(window->Modeling.cbFixing, Qt::LeftButton);
+    EXPECT_NE(window->Modeling.cbFixing->isChecked(), fixing);
 }
 
 TEST_F(BackgroundRunTest, WindowRepaintsDuringARun) {
     MakeSlow();
-    TPaintCounter counter(window->gbGraphics, *window);
+    TPaintCounter counter(window->Modeling.gbGraphics, *window);
     QTimer::singleShot(0, window.get(), [&] {
-        window->gbGraphics->update();
+        window->Modeling.gbGraphics->update();
         QTest::qWait(50);
     });
-    Run();
+    driver->Run();
     EXPECT_GE(counter.PaintsDuringRun, 1);
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(BackgroundRunTest, ClosingDuringARunStopsItAndClosesWhenItHasEnded) {
-    window->edObject->setEditText(EndlessObject);
+    driver->TypeFormula(fiObject, EndlessObject);
     bool stillOpen = false;
     TProgressSpy spy([&](TfmProgress&) {
         window->close();
         stillOpen = window->isVisible();
     });
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_TRUE(spy.ShownAfter);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(window->isVisible());

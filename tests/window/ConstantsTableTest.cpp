@@ -18,19 +18,19 @@
 
 namespace {
 
-struct Constant {
+struct TConstantRow {
     std::string Name;
     double Value;
-    bool operator==(const Constant&) const = default;
+    bool operator==(const TConstantRow&) const = default;
 };
 
-void PrintTo(const Constant& constant, std::ostream* out) { *out << constant.Name << "=" << constant.Value; }
+void PrintTo(const TConstantRow& constant, std::ostream* out) { *out << constant.Name << "=" << constant.Value; }
 
 class ConstantsTableTest : public WindowTest {
 protected:
     // Types into the cell as a user does: the first key opens the editor, the rest go to it.
     void Type(int col, int row, const QString& keys) {
-        TDrawGrid* grid = window->dgConst;
+        TDrawGrid* grid = window->System.dgConst;
         grid->setFocus();
         grid->setCurrentIndex(grid->CellIndex(col, row));
         for (QChar key : keys) TypeKey(key);
@@ -49,9 +49,9 @@ protected:
     // Ends the editing as Enter does.
     void Finish() { Press(Qt::Key_Return); }
 
-    std::vector<Constant> List() const {
-        std::vector<Constant> list;
-        for (int i = 0; i < window->FConstants->Count(); ++i) {
+    std::vector<TConstantRow> List() const {
+        std::vector<TConstantRow> list;
+        for (int i = 0; i < driver->ConstantCount(); ++i) {
             const auto* scalar = static_cast<const TScalar*>(window->FConstants->Items(i));
             list.push_back({Cp1251ToUtf8(scalar->Name()), scalar->Value});
         }
@@ -62,20 +62,20 @@ protected:
 }  // namespace
 
 TEST_F(ConstantsTableTest, AnEmptyStudyShowsTheHeaderAndSixFreeRows) {
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
-    EXPECT_EQ(ConstantsText(0, 0), QString::fromUtf8("Имя"));
-    EXPECT_EQ(ConstantsText(1, 0), QString::fromUtf8("Значение"));
-    for (int row = 1; row < 7; ++row) EXPECT_TRUE(ConstantsText(0, row).isEmpty());
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(driver->ConstantsText(0, 0), QString::fromUtf8("Имя"));
+    EXPECT_EQ(driver->ConstantsText(1, 0), QString::fromUtf8("Значение"));
+    for (int row = 1; row < 7; ++row) EXPECT_TRUE(driver->ConstantsText(0, row).isEmpty());
 }
 
 TEST_F(ConstantsTableTest, TypingANameCreatesAndRenamesTheConstant) {
     Type(0, 1, "a");
-    EXPECT_EQ(List(), (std::vector<Constant>{{"a", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"a", 0}}));
     Press(Qt::Key_B);
-    EXPECT_EQ(List(), (std::vector<Constant>{{"ab", 0}}));
-    EXPECT_EQ(ConstantsText(1, 1), QString("0.000000000000000"));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"ab", 0}}));
+    EXPECT_EQ(driver->ConstantsText(1, 1), QString("0.000000000000000"));
     Finish();
-    EXPECT_EQ(List(), (std::vector<Constant>{{"ab", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"ab", 0}}));
 }
 
 TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
@@ -89,15 +89,15 @@ TEST_F(ConstantsTableTest, ValuesFollowTheTypingWhileTheyAreReals) {
         {" .", {1000, 0}},
     };
     for (const auto& [keys, values] : cases) {
-        window->dgConst->setFocus();
-        window->dgConst->setCurrentIndex(window->dgConst->CellIndex(1, 1));
+        window->System.dgConst->setFocus();
+        window->System.dgConst->setCurrentIndex(window->System.dgConst->CellIndex(1, 1));
         for (int i = 0; i < keys.size(); ++i) {
             QTest::keyClicks(QApplication::focusWidget(), QString(keys[i]));
             EXPECT_EQ(List()[0].Value, values[i]) << keys.toStdString() << " after " << i + 1 << " keys";
         }
         Finish();
     }
-    EXPECT_EQ(List(), (std::vector<Constant>{{"c", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"c", 0}}));
 }
 
 TEST_F(ConstantsTableTest, NamesThatAreNotIdentifiersCreateNothing) {
@@ -106,7 +106,7 @@ TEST_F(ConstantsTableTest, NamesThatAreNotIdentifiersCreateNothing) {
         Finish();
     }
     // " a" and "a b" pass through no identifier but "a" of "a b": the first key.
-    EXPECT_EQ(List(), (std::vector<Constant>{{"a", 0}}));
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"a", 0}}));
 }
 
 TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
@@ -120,9 +120,9 @@ TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
     Press(Qt::Key_Backspace);
     EXPECT_EQ(List()[1].Name, "q");
     Press(Qt::Key_Backspace);
-    EXPECT_EQ(List(), (std::vector<Constant>{{"p", 0}, {"r", 0}}));
-    EXPECT_EQ(ConstantsText(0, 2), QString("r"));
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(List(), (std::vector<TConstantRow>{{"p", 0}, {"r", 0}}));
+    EXPECT_EQ(driver->ConstantsText(0, 2), QString("r"));
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
 }
 
 TEST_F(ConstantsTableTest, ValuesOfFreeRowsAndRowsBelowChangeNothing) {
@@ -138,15 +138,15 @@ TEST_F(ConstantsTableTest, ANameInTheLastRowAddsARow) {
         Type(0, row, QString(QChar('a' + row)));
         Finish();
     }
-    EXPECT_EQ(window->FConstants->Count(), 6);
-    EXPECT_EQ(window->dgConst->RowCount(), 8);
+    EXPECT_EQ(driver->ConstantCount(), 6);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 8);
 }
 
 TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
     Type(0, 1, "k");
     Finish();
-    window->dgConst->setCurrentIndex(window->dgConst->CellIndex(1, 1));
-    window->dgConst->edit(window->dgConst->currentIndex());
+    window->System.dgConst->setCurrentIndex(window->System.dgConst->CellIndex(1, 1));
+    window->System.dgConst->edit(window->System.dgConst->currentIndex());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QGuiApplication::clipboard()->setText(" 0.125");
@@ -156,15 +156,15 @@ TEST_F(ConstantsTableTest, PastedTextIsOneChange) {
 }
 
 TEST_F(ConstantsTableTest, HugeTextsAreCutOrIgnored) {
-    window->dgConstSetEditText(0, 1, std::string(5000, 'a'));
-    ASSERT_EQ(window->FConstants->Count(), 1);
+    driver->TypeConstantCell(0, 1, std::string(5000, 'a'));
+    ASSERT_EQ(driver->ConstantCount(), 1);
     EXPECT_EQ(List()[0].Name, std::string(255, 'a'));
-    EXPECT_EQ(ConstantsText(0, 1).size(), 255);
+    EXPECT_EQ(driver->ConstantsText(0, 1).size(), 255);
     // Beyond the double range: not a value, and no failure either.
-    window->dgConstSetEditText(1, 1, "1e999");
+    driver->TypeConstantCell(1, 1, "1e999");
     EXPECT_EQ(List()[0].Value, 0);
     // Number texts are read as their first 255 characters.
-    window->dgConstSetEditText(1, 1, std::string(3000, '7'));
+    driver->TypeConstantCell(1, 1, std::string(3000, '7'));
     EXPECT_EQ(List()[0].Value, TextToReal(std::string(255, '7')));
 }
 
@@ -174,7 +174,7 @@ TEST_F(ConstantsTableTest, CellsShowTheFirstFifteenCharactersCentredInTheDefault
         QImage image(200, 24, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setFont(window->dgConst->font());
+        painter.setFont(window->System.dgConst->font());
         const QRect cell(3, 4, 150, 19);  // wider and taller than the default box
         if (text)
             DrawCentredCellText(painter, *text, cell, 1000, 124, 16);
@@ -182,21 +182,21 @@ TEST_F(ConstantsTableTest, CellsShowTheFirstFifteenCharactersCentredInTheDefault
             window->dgConstDrawCell(col, row, cell, painter);
         return image;
     };
-    struct Case {
+    struct TCase {
         std::string Name;
         double Value;
         std::string ShownName, ShownValue;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"a", 0, "a", "0.0000000000000"},
         {"very_long_name_of_a_constant", 12345.5, "very_long_name_", "12345.500000000"},
         {"tiny", 1e-20, "tiny", RealToText(1e-20).substr(0, 15)},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        const Case& c = cases[i];
+        const TCase& c = cases[i];
         const int row = static_cast<int>(i) + 1;
-        window->dgConstSetEditText(0, row, c.Name);
-        ASSERT_EQ(window->FConstants->Count(), row);
+        driver->TypeConstantCell(0, row, c.Name);
+        ASSERT_EQ(driver->ConstantCount(), row);
         static_cast<TScalar*>(window->FConstants->Items(row - 1))->SetValue(c.Value);
         EXPECT_EQ(drawn(0, row, nullptr), drawn(0, 0, &c.ShownName)) << c.Name;
         EXPECT_EQ(drawn(1, row, nullptr), drawn(0, 0, &c.ShownValue)) << c.Name;

@@ -79,8 +79,8 @@ void ExpectCentredOn(const QRect& box, const QPoint& centre, const char* what) {
 
 TEST_F(DialogsTest, MessageBoxesSpeakRussianAndSitOnTheWindow) {
     TMessageCatcher catcher(QMessageBox::No);
-    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), TMessageStyle::Question), idNo);
-    ShowAppMessage(Cp1251("Данные не смоделированы"), TMessageStyle::Information);
+    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), msQuestion), idNo);
+    ShowAppMessage(Cp1251("Данные не смоделированы"), msInformation);
     ASSERT_EQ(catcher.Messages().size(), 2u);
     QStringList answers = catcher.Messages()[0].Buttons;
     answers.sort();
@@ -102,20 +102,20 @@ TEST_F(DialogsTest, AboutBoxIsWideEnoughForItsTitle) {
             EXPECT_TRUE(box.grab().save("dialog-about.png"));
         },
         [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
-    window->miAbout->trigger();
+    window->Menu.miAbout->trigger();
 }
 
 TEST_F(DialogsTest, FileDialogsSpeakRussianAndSitOnTheWindow) {
     TScratchFolder scratch;
-    struct Case {
+    struct TCase {
         TFileDialogKind Kind;
         const char* Accept;
         const char* Picture;
     };
-    const Case cases[] = {{TFileDialogKind::OpenStudy, "&Открыть", "dialog-open-study.png"},
-                          {TFileDialogKind::SaveStudy, "&Сохранить", "dialog-save-study.png"},
-                          {TFileDialogKind::SaveReport, "&Сохранить", "dialog-save-report.png"}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{dkOpenStudy, "&Открыть", "dialog-open-study.png"},
+                          {dkSaveStudy, "&Сохранить", "dialog-save-study.png"},
+                          {dkSaveReport, "&Сохранить", "dialog-save-report.png"}};
+    for (const TCase& c : cases) {
         TModalLook<QFileDialog> look([&](QFileDialog& dialog) {
             const QStringList captions = Captions(dialog);
             for (const char* russian : {c.Accept, "Отмена", "&Имя файла:", "Перейти к:"})
@@ -141,7 +141,7 @@ TEST_F(DialogsTest, OnARealDisplayTheAboutBoxSitsFramedOnTheWindow) {
             EXPECT_TRUE(box.screen()->grabWindow(0).save("x11-about-box-on-window.png"));
         },
         [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
-    window->miAbout->trigger();
+    window->Menu.miAbout->trigger();
 }
 
 // Saving over a file asks first, in Russian; "Нет" leaves the dialog open.
@@ -162,7 +162,7 @@ TEST_F(DialogsTest, ReplacingAFileIsAskedInRussian) {
         QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
         EXPECT_TRUE(dialog.isVisible()) << "refusing to replace keeps the dialog";
     });
-    EXPECT_FALSE(ExecuteFileDialog(window.get(), TFileDialogKind::SaveStudy, Utf8ToCp1251(scratch.Path().string())));
+    EXPECT_FALSE(ExecuteFileDialog(window.get(), dkSaveStudy, Utf8ToCp1251(scratch.Path().string())));
     EXPECT_TRUE(question.contains(QString::fromUtf8("уже существует"))) << question.toStdString();
     answers.sort();
     EXPECT_EQ(answers, QStringList({"&Да", "&Нет"}));

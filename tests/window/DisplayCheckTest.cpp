@@ -50,11 +50,11 @@ TEnded RunProgramIn(const std::vector<std::string>& environment) {
 }
 
 TEST(DisplayCheck, WithoutADisplayTheProgramSaysSoAndFails) {
-    struct Case {
+    struct TCase {
         const char* Why;
         std::vector<std::string> Environment;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"an empty environment", {}},
         {"nothing but a home and a path", {"HOME=/tmp", "PATH=/usr/bin:/bin"}},
         {"a display no server answers", {"DISPLAY=:4711", "XAUTHORITY=/nonexistent"}},
@@ -62,10 +62,10 @@ TEST(DisplayCheck, WithoutADisplayTheProgramSaysSoAndFails) {
         {"a platform that does not exist", {"QT_QPA_PLATFORM=nosuchplatform"}},
     };
     const std::string sentence = std::string(WindowText::NoDisplay) + "\n";
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TEnded ended = RunProgramIn(c.Environment);
         EXPECT_TRUE(ended.Exited) << c.Why << ": killed by a signal (a core dump)";
-        EXPECT_EQ(ended.Code, NoDisplayExitCode) << c.Why;
+        EXPECT_EQ(ended.Code, kNoDisplayExitCode) << c.Why;
         EXPECT_EQ(ended.Said, sentence) << c.Why;
     }
 }

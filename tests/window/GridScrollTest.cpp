@@ -18,12 +18,12 @@ class GridScrollTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        window->edObject->setEditText("0.5 * X + V");
-        window->edSteps->setText("100");
-        window->edIteration->setText("100");
-        for (int i = 0; i < 20; ++i) window->dgConstSetEditText(0, i + 1, "c" + std::to_string(i));
-        Run();
-        ASSERT_TRUE(window->FResults.Complete());
+        driver->TypeFormula(fiObject, "0.5 * X + V");
+        driver->SetSteps("100");
+        driver->SetRealizations("100");
+        for (int i = 0; i < 20; ++i) driver->TypeConstantCell(0, i + 1, "c" + std::to_string(i));
+        driver->Run();
+        ASSERT_TRUE(driver->Results().Complete());
     }
 
     // The picture the viewport shows, checked row by row: the first row at
@@ -47,8 +47,8 @@ protected:
                 }
     }
 
-    void ExpectWholeRowsEverywhere(TDrawGrid* grid, QWidget* page, const char* name) {
-        window->pgMain->setCurrentWidget(page);
+    void ExpectWholeRowsEverywhere(TDrawGrid* grid, TWindowPage page, const char* name) {
+        driver->ShowPage(page);
         QApplication::processEvents();
         QScrollBar* bar = grid->verticalScrollBar();
         ASSERT_GT(bar->maximum(), 2) << name;
@@ -82,11 +82,11 @@ protected:
 };
 
 TEST_F(GridScrollTest, ResultsTableShowsOnlyWholeRows) {
-    ExpectWholeRowsEverywhere(window->dgResults, window->tsModeling, "results");
+    ExpectWholeRowsEverywhere(window->Modeling.dgResults, wpModeling, "results");
 }
 
 TEST_F(GridScrollTest, ConstantsTableShowsOnlyWholeRows) {
-    ExpectWholeRowsEverywhere(window->dgConst, window->tsSystem, "constants");
+    ExpectWholeRowsEverywhere(window->System.dgConst, wpSystem, "constants");
 }
 
 }  // namespace

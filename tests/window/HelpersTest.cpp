@@ -53,8 +53,8 @@ TEST(Files, CurrentDirectoryIsThePlatformsOne) {
 
 TEST_F(WindowTest, EveryMessageBoxCarriesTheApplicationTitle) {
     TMessageCatcher catcher(QMessageBox::No);
-    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), TMessageStyle::Question), idNo);
-    window->miAbout->trigger();
+    EXPECT_EQ(ShowAppMessage(Cp1251("Сбросить все данные?"), msQuestion), idNo);
+    window->Menu.miAbout->trigger();
     ASSERT_EQ(catcher.Messages().size(), 2u);
     for (const TShownMessage& message : catcher.Messages()) EXPECT_EQ(message.Title, QString::fromUtf8("Тирлан"));
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Question);
@@ -63,7 +63,7 @@ TEST_F(WindowTest, EveryMessageBoxCarriesTheApplicationTitle) {
 }
 
 TEST_F(WindowTest, DisabledOrHiddenFieldsPassEveryCheck) {
-    QLineEdit field(window->tsSystem);
+    QLineEdit field(window->System.tsSystem);
     field.setText("");
     TMessageCatcher catcher;
     field.setEnabled(false);
@@ -77,21 +77,21 @@ TEST_F(WindowTest, DisabledOrHiddenFieldsPassEveryCheck) {
 }
 
 TEST_F(WindowTest, AFailingFieldOnAHiddenPageIsCheckedAndFocused) {
-    window->pgMain->setCurrentWidget(window->tsStructure);
+    driver->ShowPage(wpStructure);
     TMessageCatcher catcher;
-    EXPECT_TRUE(CheckEditField(window->edObject, Cp1251("объект"), ckText, 0, 0, 0));
+    EXPECT_TRUE(CheckEditField(window->System.edObject, Cp1251("объект"), ckText, 0, 0, 0));
     EXPECT_TRUE(catcher.Messages().empty());
-    window->edObject->setEditText("");
-    EXPECT_FALSE(CheckEditField(window->edObject, Cp1251("объект"), ckText, 0, 0, 0));
+    driver->TypeFormula(fiObject, "");
+    EXPECT_FALSE(CheckEditField(window->System.edObject, Cp1251("объект"), ckText, 0, 0, 0));
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Строковое поле [объект] пусто."));
-    EXPECT_TRUE(window->edObject->isAncestorOf(window->focusWidget()) || window->focusWidget() == window->edObject);
+    EXPECT_TRUE(window->System.edObject->isAncestorOf(window->focusWidget()) || window->focusWidget() == window->System.edObject);
 }
 
 TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан"));
     EXPECT_EQ(window->size(), window->DesignSize());
-    EXPECT_EQ(window->pgMain->currentWidget(), window->tsSystem);
+    EXPECT_EQ(driver->ShownPage(), wpSystem);
     EXPECT_EQ(window->pgMain->tabPosition(), QTabWidget::South);
     const char* pages[] = {"Система", "Структурные функции", "Моделирование", "Траектории", "Отчет"};
     for (int page = 0; page < 5; ++page) EXPECT_EQ(window->pgMain->tabText(page), QString::fromUtf8(pages[page]));
@@ -101,29 +101,29 @@ TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_EQ(input.Steps, 8);
     EXPECT_EQ(input.Iterations, 1000);
     EXPECT_TRUE(input.Fixing);
-    EXPECT_EQ(window->edTau->statusTip(), QString::fromUtf8("Структурная функция tau(z, P)"));
-    EXPECT_TRUE(window->btModeling->isDefault());
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_EQ(window->Structure.edTau->statusTip(), QString::fromUtf8("Структурная функция tau(z, P)"));
+    EXPECT_TRUE(window->Modeling.btModeling->isDefault());
+    EXPECT_EQ(driver->ConstantCount(), 0);
     EXPECT_TRUE(window->FHomeDir.empty());
     // The study commands and the report are on outside lab mode.
-    for (QAction* command : {window->miClear, window->miLoad, window->miSave}) EXPECT_TRUE(command->isEnabled());
-    EXPECT_TRUE(window->btReport->isEnabled());
-    EXPECT_EQ(window->miLoad->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(window->miSave->shortcut(), QKeySequence(Qt::Key_F2));
+    for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave}) EXPECT_TRUE(command->isEnabled());
+    EXPECT_TRUE(window->Report.btReport->isEnabled());
+    EXPECT_EQ(window->Menu.miLoad->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(window->Menu.miSave->shortcut(), QKeySequence(Qt::Key_F2));
 }
 
 TEST_F(WindowTest, TheReportViewerIsMadeOnlyWhenAsked) {
-    Run();
-    window->btClear->click();
-    window->pgMain->setCurrentWidget(window->tsReport);
+    driver->Run();
+    driver->PressClear();
+    driver->ShowPage(wpReport);
     EXPECT_FALSE(window->HasReportView());
     EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
     AllowReportViewerAsRoot();
     QWebEngineView* viewer = window->ReportView();
     EXPECT_EQ(window->ReportView(), viewer);
-    EXPECT_EQ(viewer->parentWidget(), window->pnReport);
+    EXPECT_EQ(viewer->parentWidget(), window->Report.pnReport);
     viewer->setUrl(QUrl("data:text/html,<p>report</p>"));
-    window->btClear->click();
+    driver->PressClear();
     EXPECT_EQ(viewer->url(), QUrl("about:blank"));
 }
 
@@ -138,63 +138,63 @@ TEST_F(WindowTest, AFailureNoCommandHandlesGetsTheStandardErrorMessage) {
 }
 
 TEST_F(WindowTest, TheStatusBarShowsTheHintUnderTheMouse) {
-    QTest::mouseMove(window->edSteps, QPoint(5, 5));
+    QTest::mouseMove(window->System.edSteps, QPoint(5, 5));
     QApplication::processEvents();
-    EXPECT_EQ(window->sbMain->currentMessage(), QString::fromUtf8("Число шагов дискретного времени"));
+    EXPECT_EQ(driver->Status(), QString::fromUtf8("Число шагов дискретного времени"));
 }
 
 // The track bar's hint names the realization shown; moved by keys while the
 // mouse rests on it, the status bar follows without the mouse leaving it.
 TEST_F(WindowTest, TheStatusBarFollowsAHintTheKeyboardChanges) {
-    Run();
-    window->pgMain->setCurrentWidget(window->tsTraction);
+    driver->Run();
+    driver->ShowPage(wpTrajectories);
     QApplication::processEvents();
     const QString track = QString::fromUtf8("Траектории, полученные на итерации № ");
-    QTest::mouseMove(window->trTrackNumber, QPoint(15, 100));
+    QTest::mouseMove(window->Trajectories.trTrackNumber, QPoint(15, 100));
     QApplication::processEvents();
-    EXPECT_EQ(window->sbMain->currentMessage(), track + "1");
-    window->trTrackNumber->setFocus();
-    struct Case {
+    EXPECT_EQ(driver->Status(), track + "1");
+    window->Trajectories.trTrackNumber->setFocus();
+    struct TCase {
         Qt::Key Key;
         const char* Number;
     };
-    for (const Case& c : {Case{Qt::Key_End, "1000"}, Case{Qt::Key_Up, "999"}, Case{Qt::Key_Home, "1"}}) {
-        QTest::keyClick(window->trTrackNumber, c.Key);
-        EXPECT_EQ(window->trTrackNumber->toolTip(), track + c.Number) << c.Number;
-        EXPECT_EQ(window->sbMain->currentMessage(), track + c.Number) << c.Number;
+    for (const TCase& c : {TCase{Qt::Key_End, "1000"}, TCase{Qt::Key_Up, "999"}, TCase{Qt::Key_Home, "1"}}) {
+        QTest::keyClick(window->Trajectories.trTrackNumber, c.Key);
+        EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), track + c.Number) << c.Number;
+        EXPECT_EQ(driver->Status(), track + c.Number) << c.Number;
     }
     // With the mouse elsewhere the status bar keeps that control's hint.
-    QTest::mouseMove(window->lbGObject, QPoint(3, 3));
+    QTest::mouseMove(window->Trajectories.lbGObject, QPoint(3, 3));
     QApplication::processEvents();
-    const QString elsewhere = window->sbMain->currentMessage();
-    QTest::keyClick(window->trTrackNumber, Qt::Key_End);
-    EXPECT_EQ(window->trTrackNumber->toolTip(), track + "1000");
-    EXPECT_EQ(window->sbMain->currentMessage(), elsewhere);
+    const QString elsewhere = driver->Status();
+    QTest::keyClick(window->Trajectories.trTrackNumber, Qt::Key_End);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), track + "1000");
+    EXPECT_EQ(driver->Status(), elsewhere);
 }
 
 TEST_F(WindowTest, PickListItemsAreNumbered) {
     EXPECT_EQ(FormulaListItemText(0, "X + V"), QString("1: X + V"));
     EXPECT_EQ(FormulaListItemText(11, "s"), QString("12: s"));
-    window->edH->addItem("s");
-    window->edH->addItem("s * Q");
-    window->edH->MakePickList();
-    EXPECT_TRUE(window->edH->IsPickList());
-    window->edH->SetText("s * Q");
-    EXPECT_EQ(window->edH->Text(), "s * Q");
-    EXPECT_EQ(window->edH->currentIndex(), 1);
+    window->Structure.edH->addItem("s");
+    window->Structure.edH->addItem("s * Q");
+    window->Structure.edH->MakePickList();
+    EXPECT_TRUE(window->Structure.edH->IsPickList());
+    window->Structure.edH->SetText("s * Q");
+    EXPECT_EQ(window->Structure.edH->Text(), "s * Q");
+    EXPECT_EQ(window->Structure.edH->currentIndex(), 1);
 }
 
 TEST_F(WindowTest, ClosingDiscardsTheResultsAndTheConstants) {
-    Run();
+    driver->Run();
     window->FConstants->Add(new TScalar("c", 1));
     window->close();
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->ConstantCount(), 0);
 }
 
 TEST_F(WindowTest, TheNumberPadEnterStartsTheRunToo) {
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->edIteration->setFocus();
-    QTest::keyClick(window->edIteration, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(window->FResults.Complete());
+    driver->ShowPage(wpModeling);
+    window->Modeling.edIteration->setFocus();
+    QTest::keyClick(window->Modeling.edIteration, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(driver->Results().Complete());
 }

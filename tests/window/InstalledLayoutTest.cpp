@@ -18,6 +18,7 @@
 #include "core/Matrix.h"
 #include "platform/Cp1251.h"
 #include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowDriver.h"
 #include "tests/window/WorkingFolder.h"
 
 namespace {
@@ -43,12 +44,12 @@ protected:
 TEST_F(InstalledLayoutTest, DialogsStartInTheInstalledExamplesAndTheUsersOwnFolders) {
     const std::string program = Cp(folder.File("usr/bin/"));
     ASSERT_TRUE(IsInstalledLayout(program));
-    struct Case {
+    struct TCase {
         const char* Current;
         const char* DefaultFolder;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // Started from the desktop (the home folder) or from the program's folder.
         {"home", "Examples", "usr/share/tirlan/Examples"},
         {"home", "Users", "home/Тирлан/Исследования"},
@@ -58,7 +59,7 @@ TEST_F(InstalledLayoutTest, DialogsStartInTheInstalledExamplesAndTheUsersOwnFold
         {"elsewhere", "Examples", "elsewhere"},
         {"elsewhere", "Reports", "elsewhere"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         ASSERT_TRUE(QDir::setCurrent(folder.File(c.Current)));
         EXPECT_EQ(InitialFolder(program, c.DefaultFolder), Cp(folder.File(QString::fromUtf8(c.Expected))))
             << c.Current << " " << c.DefaultFolder;
@@ -115,10 +116,10 @@ TEST_F(CommandLineStudyTest, StudyNamedOnTheCommandLineIsLoaded) {
     TMessageCatcher messages;
     auto window = Start({folder.File("Исследование.sfd")});
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->edObject->Text(), "0.5 * X + V");
-    EXPECT_EQ(window->udSteps->Position(), 12);
-    EXPECT_EQ(window->udIteration->Position(), 500);
-    ASSERT_EQ(window->FConstants->Count(), 1);
+    EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + V");
+    EXPECT_EQ(window->System.udSteps->Position(), 12);
+    EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
+    ASSERT_EQ(TWindowDriver(*window).ConstantCount(), 1);
     // The current directory stays: no dialog chose the file.
     EXPECT_EQ(QDir::currentPath(), folder.Path());
 }
@@ -130,7 +131,7 @@ TEST_F(CommandLineStudyTest, UnreadableStudyIsReportedAndTheWindowOpensWithTheIn
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].Text.contains("absent.sfd")) << messages.Messages()[0].Text.toStdString();
-    EXPECT_EQ(window->edObject->Text(), initial.Formulas[fiObject]);
+    EXPECT_EQ(window->System.edObject->Text(), initial.Formulas[fiObject]);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -142,9 +143,9 @@ TEST_F(CommandLineStudyTest, LabSwitchKeepsItsMeaning) {
         TMessageCatcher messages;
         auto window = Start({labSwitch, folder.File("test.lab")});
         EXPECT_TRUE(messages.Messages().empty());
-        EXPECT_FALSE(window->miLoad->isEnabled());
-        EXPECT_EQ(window->edObject->Text(), "X");
-        EXPECT_EQ(window->FConstants->Count(), 0);
+        EXPECT_FALSE(window->Menu.miLoad->isEnabled());
+        EXPECT_EQ(window->System.edObject->Text(), "X");
+        EXPECT_EQ(TWindowDriver(*window).ConstantCount(), 0);
     }
 }
 

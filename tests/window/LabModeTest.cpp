@@ -4,9 +4,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
-#include <QTabWidget>
-#include <QPushButton>
 #include <QTest>
 
 #include <fstream>
@@ -23,6 +20,7 @@
 #include "core/Matrix.h"
 #include "platform/Cp1251.h"
 #include "tests/window/MessageCatcher.h"
+#include "tests/window/WindowDriver.h"
 #include "tests/window/WorkingFolder.h"
 
 namespace {
@@ -53,15 +51,15 @@ protected:
 };
 
 TEST(LabSwitchTest, IsFoundAmongTheArgumentsInAnyCase) {
-    struct Case {
+    struct TCase {
         QStringList Arguments;
         bool Lab;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"-lab", "a.lab"}, true}, {{"/LAB", "a.lab"}, true}, {{"-Lab"}, true},    {{"a.lab", "/lab"}, true},
         {{"lab", "a.lab"}, false}, {{"--lab"}, false},         {{"-labs"}, false}, {{}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(AsksForLabMode(c.Arguments), c.Lab) << c.Arguments.join(' ').toStdString();
+    for (const TCase& c : cases) EXPECT_EQ(AsksForLabMode(c.Arguments), c.Lab) << c.Arguments.join(' ').toStdString();
 }
 
 const char* const SmallLab =
@@ -78,40 +76,42 @@ TEST_F(LabModeTest, LabFileGivesPickListsConstantsAndLowerLimits) {
     TMessageCatcher messages;
     auto window = Start(SmallLab, "/LAB");
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->udSteps->Maximum(), 8);
-    EXPECT_EQ(window->udIteration->Maximum(), 1000);
-    for (QAction* command : {window->miClear, window->miLoad, window->miSave}) EXPECT_FALSE(command->isEnabled());
+    EXPECT_EQ(window->System.udSteps->Maximum(), 8);
+    EXPECT_EQ(window->Modeling.udIteration->Maximum(), 1000);
+    for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave})
+        EXPECT_FALSE(command->isEnabled());
 
     const auto fields = window->FormulaFields();
     for (TFormulaField* field : fields) EXPECT_TRUE(field->IsPickList());
-    EXPECT_EQ(Items(*window->edObject), (QStringList{"0.2 * X * X + 0.8 * V", "a * X + V"}));
-    EXPECT_EQ(Items(*window->edF), (QStringList{"Q + 0.0625", "Q + a"}));
+    EXPECT_EQ(Items(*window->System.edObject), (QStringList{"0.2 * X * X + 0.8 * V", "a * X + V"}));
+    EXPECT_EQ(Items(*window->Structure.edF), (QStringList{"Q + 0.0625", "Q + a"}));
     // A count of 0 gives an empty pick list.
-    EXPECT_EQ(window->edH->count(), 0);
-    EXPECT_EQ(window->edH->Text(), "");
+    EXPECT_EQ(window->Structure.edH->count(), 0);
+    EXPECT_EQ(window->Structure.edH->Text(), "");
     // The formula the field held stays chosen when it is offered, else the first one.
-    EXPECT_EQ(window->edObject->Text(), "0.2 * X * X + 0.8 * V");
-    EXPECT_EQ(window->edG->Text(), "1");
-    window->edObject->setCurrentIndex(1);
-    EXPECT_EQ(window->edObject->Text(), "a * X + V");
+    EXPECT_EQ(window->System.edObject->Text(), "0.2 * X * X + 0.8 * V");
+    EXPECT_EQ(window->Structure.edG->Text(), "1");
+    window->System.edObject->setCurrentIndex(1);
+    EXPECT_EQ(window->System.edObject->Text(), "a * X + V");
 
-    ASSERT_EQ(window->FConstants->Count(), 2);
+    ASSERT_EQ(TWindowDriver(*window).ConstantCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const auto* constant = static_cast<TScalar*>(window->FConstants->Items(i));
         EXPECT_EQ(constant->Name(), i == 0 ? "a" : "b");
         EXPECT_EQ(constant->Value, 1.0);
     }
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
 }
 
 TEST_F(LabModeTest, CountsAboveTheLabLimitsAreRefused) {
     TMessageCatcher messages;
     auto window = Start(SmallLab);
-    window->edSteps->setText("9");
-    window->btModeling->click();
+    TWindowDriver driver(*window);
+    driver.SetSteps("9");
+    driver.PressRun();
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_TRUE(messages.Messages()[0].Text.contains("[2,8]")) << messages.Messages()[0].Text.toStdString();
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver.Results().Complete());
 }
 
 TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) {
@@ -121,15 +121,15 @@ TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) 
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].Text.contains(QString::fromUtf8("строка 5"))) << messages.Messages()[0].Text.toStdString();
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->udSteps->Maximum(), 8);
-    EXPECT_FALSE(window->miLoad->isEnabled());
-    EXPECT_TRUE(window->edObject->IsPickList());
-    EXPECT_EQ(window->edObject->Text(), "a * X + V");
-    EXPECT_TRUE(window->edMeasure->IsPickList());
+    EXPECT_EQ(window->System.udSteps->Maximum(), 8);
+    EXPECT_FALSE(window->Menu.miLoad->isEnabled());
+    EXPECT_TRUE(window->System.edObject->IsPickList());
+    EXPECT_EQ(window->System.edObject->Text(), "a * X + V");
+    EXPECT_TRUE(window->System.edMeasure->IsPickList());
     // The fields the file did not reach keep free text and the initial formulas.
-    EXPECT_FALSE(window->edTau->IsPickList());
-    EXPECT_EQ(window->edTau->Text(), "0.2 * (z * z + P)");
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_FALSE(window->Structure.edTau->IsPickList());
+    EXPECT_EQ(window->Structure.edTau->Text(), "0.2 * (z * z + P)");
+    EXPECT_EQ(TWindowDriver(*window).ConstantCount(), 0);
 }
 
 TEST_F(LabModeTest, MissingLabFileIsReported) {
@@ -137,33 +137,34 @@ TEST_F(LabModeTest, MissingLabFileIsReported) {
     TfmMain window(QStringList{"-lab", folder.File("absent.lab")});
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(window.udIteration->Maximum(), 1000);
-    EXPECT_FALSE(window.edObject->IsPickList());
+    EXPECT_EQ(window.Modeling.udIteration->Maximum(), 1000);
+    EXPECT_FALSE(window.System.edObject->IsPickList());
 }
 
 TEST_F(LabModeTest, ShippedLabFileRunsEveryPreparedSystem) {
     TMessageCatcher messages;
     TfmMain window(QStringList{"-lab", TIRLAN_SOURCE_DIR "/Examples/lab.lab"});
+    TWindowDriver driver(window);
     ASSERT_TRUE(messages.Messages().empty()) << messages.Messages()[0].Text.toStdString();
-    ASSERT_EQ(window.FConstants->Count(), 2);
-    EXPECT_EQ(window.edObject->count(), 3);
+    ASSERT_EQ(driver.ConstantCount(), 2);
+    EXPECT_EQ(window.System.edObject->count(), 3);
     // Each object with the filter of the same row (or the last one offered).
-    for (int system = 0; system < window.edObject->count(); ++system) {
+    for (int system = 0; system < window.System.edObject->count(); ++system) {
         for (TFormulaField* field : window.FormulaFields()) field->setCurrentIndex(std::min(system, field->count() - 1));
-        window.btModeling->click();
-        EXPECT_TRUE(window.FResults.Complete()) << system;
+        driver.PressRun();
+        EXPECT_TRUE(driver.Results().Complete()) << system;
     }
     EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(LabModeTest, PickListRendersWithItsNumbers) {
     auto window = Start(SmallLab);
-    window->pgMain->setCurrentWidget(window->tsSystem);
-    window->edObject->showPopup();
+    TWindowDriver(*window).ShowPage(wpSystem);
+    window->System.edObject->showPopup();
     QApplication::processEvents();
-    ASSERT_TRUE(window->edObject->view()->isVisible());
-    EXPECT_TRUE(window->edObject->view()->grab().save(BuildTreeFile("lab-picklist-open.png")));
-    window->edObject->hidePopup();
+    ASSERT_TRUE(window->System.edObject->view()->isVisible());
+    EXPECT_TRUE(window->System.edObject->view()->grab().save(BuildTreeFile("lab-picklist-open.png")));
+    window->System.edObject->hidePopup();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(BuildTreeFile("lab-window.png")));
 }

@@ -19,79 +19,79 @@ namespace {
 QString Number(double x) { return QString::fromStdString(RealToText(x)); }
 
 TEST_F(WindowTest, BoundIsOffAtStartAndItsChoicesWaitForIt) {
-    EXPECT_FALSE(window->cbOptimal->isChecked());
-    EXPECT_EQ(window->cbOptimal->text(), QString::fromUtf8("Оптимальный фильтр (граница)"));
+    EXPECT_FALSE(window->Modeling.cbOptimal->isChecked());
+    EXPECT_EQ(window->Modeling.cbOptimal->text(), QString::fromUtf8("Оптимальный фильтр (граница)"));
     EXPECT_FALSE(window->StudyInput().Optimal);
-    EXPECT_FALSE(window->FResultButtons[OptimalChoice]->isEnabled());
-    EXPECT_FALSE(window->FTrackButtons[OptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
+    EXPECT_FALSE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
     // Its mark takes the colour table's slot after the five filters: navy.
-    EXPECT_EQ(window->FResultShapes[OptimalChoice]->Color(), QColor(0, 0, 128));
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.Optimal, nullptr);
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
-    EXPECT_FALSE(window->FResultButtons[OptimalChoice]->isEnabled());
+    EXPECT_EQ(window->Modeling.FResultShapes[kOptimalChoice]->Color(), QColor(0, 0, 128));
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().Optimal, nullptr);
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
 }
 
 TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
-    window->cbOptimal->setChecked(true);
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    ASSERT_TRUE(window->FResults.Optimal && window->FResults.Optimal->Available());
-    const FilterResult& bound = window->FResults.Optimal->Result;
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
+    driver->SetOptimal(true);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    ASSERT_TRUE(driver->Results().Optimal && driver->Results().Optimal->Available());
+    const FilterResult& bound = driver->Results().Optimal->Result;
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
 
-    ASSERT_TRUE(window->FResultButtons[OptimalChoice]->isEnabled());
-    QTest::mouseClick(window->FResultButtons[OptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(window->FResultButtons[OptimalChoice]->isChecked());
+    ASSERT_TRUE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
+    QTest::mouseClick(window->Modeling.FResultButtons[kOptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(window->Modeling.FResultButtons[kOptimalChoice]->isChecked());
     for (int row = 1; row < 9; ++row) {
         const double m = bound.MeanError->GetElement(row - 1);
         const double d = bound.ErrorVariance->GetElement(row - 1);
-        EXPECT_EQ(ResultsText(3, row), Number(m));
-        EXPECT_EQ(ResultsText(4, row), Number(d));
-        EXPECT_EQ(ResultsText(5, row), Number(m * m + d));
+        EXPECT_EQ(driver->ResultsText(3, row), Number(m));
+        EXPECT_EQ(driver->ResultsText(4, row), Number(d));
+        EXPECT_EQ(driver->ResultsText(5, row), Number(m * m + d));
     }
 
-    window->pgMain->setCurrentWidget(window->tsTraction);
-    QTest::mouseClick(window->FTrackButtons[OptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
-    window->trTrackNumber->setValue(7);
-    const TMatrix& track = *window->grObject->DataMatrix();
+    driver->ShowPage(wpTrajectories);
+    QTest::mouseClick(window->Trajectories.FTrackButtons[kOptimalChoice], Qt::LeftButton, {}, QPoint(8, 8));
+    driver->ShowRealization(7);
+    const TMatrix& track = *window->Trajectories.grObject->DataMatrix();
     for (int k = 0; k < 8; ++k) EXPECT_EQ(track.GetElement(2, k), bound.Estimates->GetElement(k, 7));
 
     // Results gone: the choices fall back to the first filter.
-    window->btClear->click();
-    EXPECT_TRUE(window->FResultButtons[0]->isChecked());
-    EXPECT_TRUE(window->FTrackButtons[0]->isChecked());
-    EXPECT_FALSE(window->FResultButtons[OptimalChoice]->isEnabled());
+    driver->PressClear();
+    EXPECT_TRUE(window->Modeling.FResultButtons[0]->isChecked());
+    EXPECT_TRUE(window->Trajectories.FTrackButtons[0]->isChecked());
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
 }
 
 TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
-    window->cbOptimal->setChecked(true);
-    window->edMeasure->SetText("X + 0.25 * sin(W)");
+    driver->SetOptimal(true);
+    window->System.edMeasure->SetText("X + 0.25 * sin(W)");
     TMessageCatcher catcher;
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_TRUE(catcher.Messages()[0].Text.startsWith(
         QString::fromUtf8("Оптимальный фильтр недоступен: b(X, W) не аффинна по W при X = ")))
         << catcher.Messages()[0].Text.toStdString();
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Information);
-    EXPECT_FALSE(window->FResultButtons[OptimalChoice]->isEnabled());
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
+    EXPECT_FALSE(window->Modeling.FResultButtons[kOptimalChoice]->isEnabled());
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 1 + kFilterCount);
 }
 
 TEST_F(WindowTest, ModellingPageWithTheBoundRenders) {
-    window->cbOptimal->setChecked(true);
-    Run();
-    window->FResultButtons[OptimalChoice]->setChecked(true);
-    window->FTrackButtons[OptimalChoice]->setChecked(true);
+    driver->SetOptimal(true);
+    driver->Run();
+    driver->ChooseFilter(kOptimalChoice);
+    driver->ChooseTrackFilter(kOptimalChoice);
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
-        for (QWidget* page : {window->tsModeling, window->tsTraction}) {
-            window->pgMain->setCurrentWidget(page);
+        for (TWindowPage page : {wpModeling, wpTrajectories}) {
+            driver->ShowPage(page);
             QApplication::processEvents();
             const QString name = QString("window-optimal-%1-%2x%3.png")
-                                     .arg(page == window->tsModeling ? "modeling" : "traction")
+                                     .arg(page == wpModeling ? "modeling" : "traction")
                                      .arg(size.width())
                                      .arg(size.height());
             EXPECT_TRUE(window->grab().save(name));

@@ -33,21 +33,21 @@ void ExpectShowsItsBitmap(const QImage& picture, QWidget& window, TVelaGraphic& 
 }  // namespace
 
 TEST_F(WindowTest, EveryPageRendersAfterARun) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    const std::map<QWidget*, std::vector<TVelaGraphic*>> plotsOfPage{
-        {window->tsModeling, {window->grDispersion, window->grCriteria}},
-        {window->tsTraction, {window->grObject, window->grMeasure}},
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    const std::map<TWindowPage, std::vector<TVelaGraphic*>> plotsOfPage{
+        {wpModeling, {window->Modeling.grDispersion, window->Modeling.grCriteria}},
+        {wpTrajectories, {window->Trajectories.grObject, window->Trajectories.grMeasure}},
     };
     for (QSize size : {window->DesignSize(), QSize(1280, 800)}) {
         window->resize(size);
         QApplication::processEvents();
-        for (int page = 0; page < window->pgMain->count(); ++page) {
-            window->pgMain->setCurrentIndex(page);
+        for (int page = wpSystem; page <= wpReport; ++page) {
+            driver->ShowPage(TWindowPage(page));
             QApplication::processEvents();
             const QImage picture = window->grab().toImage();
             EXPECT_EQ(picture.size(), size);
-            if (auto plots = plotsOfPage.find(window->pgMain->currentWidget()); plots != plotsOfPage.end())
+            if (auto plots = plotsOfPage.find(driver->ShownPage()); plots != plotsOfPage.end())
                 for (TVelaGraphic* plot : plots->second) ExpectShowsItsBitmap(picture, *window, *plot);
             const QString name = QString("window-page%1-%2x%3.png").arg(page).arg(size.width()).arg(size.height());
             EXPECT_TRUE(picture.save(name));
@@ -56,33 +56,33 @@ TEST_F(WindowTest, EveryPageRendersAfterARun) {
 }
 
 TEST_F(WindowTest, PickListRendersNumberedItems) {
-    window->pgMain->setCurrentWidget(window->tsStructure);
-    window->edH->addItem("s");
-    window->edH->addItem("s * Q + 1");
-    window->edH->MakePickList();
-    window->edH->setCurrentIndex(1);
-    window->edH->showPopup();
+    driver->ShowPage(wpStructure);
+    window->Structure.edH->addItem("s");
+    window->Structure.edH->addItem("s * Q + 1");
+    window->Structure.edH->MakePickList();
+    window->Structure.edH->setCurrentIndex(1);
+    window->Structure.edH->showPopup();
     QApplication::processEvents();
-    QAbstractItemView* list = window->edH->view();
+    QAbstractItemView* list = window->Structure.edH->view();
     ASSERT_TRUE(list->isVisible());
     EXPECT_TRUE(list->grab().save("window-picklist-open.png"));
-    window->edH->hidePopup();
+    window->Structure.edH->hidePopup();
     QApplication::processEvents();
-    EXPECT_TRUE(window->gbCorrector->grab().save("window-picklist-closed.png"));
+    EXPECT_TRUE(window->Structure.gbCorrector->grab().save("window-picklist-closed.png"));
 }
 
 TEST_F(WindowTest, LongTablesRenderWithTheirScrollBars) {
-    window->edObject->setEditText("0.5 * X + V");
-    window->edSteps->setText("100");
-    window->edIteration->setText("100");
-    for (int i = 0; i < 9; ++i) window->dgConstSetEditText(0, i + 1, std::string(20, char('a' + i)));
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->dgResults->scrollToBottom();
+    driver->TypeFormula(fiObject, "0.5 * X + V");
+    driver->SetSteps("100");
+    driver->SetRealizations("100");
+    for (int i = 0; i < 9; ++i) driver->TypeConstantCell(0, i + 1, std::string(20, char('a' + i)));
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    driver->ShowPage(wpModeling);
+    window->Modeling.dgResults->scrollToBottom();
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-long-results.png"));
-    window->pgMain->setCurrentWidget(window->tsSystem);
+    driver->ShowPage(wpSystem);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-long-constants.png"));
 }
@@ -90,22 +90,22 @@ TEST_F(WindowTest, LongTablesRenderWithTheirScrollBars) {
 TEST_F(WindowTest, BlockDiagramRendersEnlarged) {
     // Drawn at its screen size, then every pixel enlarged, as a user sees it up close.
     constexpr int scale = 3;
-    QImage picture(window->imSheme->size(), QImage::Format_RGB32);
+    QImage picture(window->System.imSheme->size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    window->imSheme->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    window->System.imSheme->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
     EXPECT_TRUE(picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation).save("window-block-diagram.png"));
 }
 
 TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->udIteration->SetPosition(window->udIteration->Maximum());
+    driver->ShowPage(wpModeling);
+    window->Modeling.udIteration->SetPosition(window->Modeling.udIteration->Maximum());
     QApplication::processEvents();
-    EXPECT_TRUE(window->gbFilterOptions->grab().save("window-largest-iterations.png"));
+    EXPECT_TRUE(window->Modeling.gbFilterOptions->grab().save("window-largest-iterations.png"));
     QStyleOptionFrame frame;
-    frame.initFrom(window->edIteration);
-    const QRect textRoom = window->edIteration->style()->subElementRect(QStyle::SE_LineEditContents, &frame,
-                                                                        window->edIteration);
-    EXPECT_LE(window->edIteration->fontMetrics().horizontalAdvance(window->edIteration->text()), textRoom.width());
+    frame.initFrom(window->Modeling.edIteration);
+    const QRect textRoom = window->Modeling.edIteration->style()->subElementRect(QStyle::SE_LineEditContents, &frame,
+                                                                        window->Modeling.edIteration);
+    EXPECT_LE(window->Modeling.edIteration->fontMetrics().horizontalAdvance(driver->RealizationsText()), textRoom.width());
 }

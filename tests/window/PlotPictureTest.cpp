@@ -30,16 +30,17 @@ class PlotPictureTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        Run();
+        driver->Run();
         // Plots are laid out at their places once their pages have shown.
-        for (QWidget* page : {window->tsTraction, window->tsModeling}) {
-            window->pgMain->setCurrentWidget(page);
+        for (TWindowPage page : {wpTrajectories, wpModeling}) {
+            driver->ShowPage(page);
             QApplication::processEvents();
         }
     }
 
     std::vector<TVelaGraphic*> Plots() const {
-        return {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure};
+        return {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject,
+                window->Trajectories.grMeasure};
     }
 
     // Chooses a menu item as the user does, inside the application's failure handling.
@@ -77,15 +78,15 @@ TEST_F(PlotPictureTest, SavedPngIsThePlotsOwnBitmap) {
 }
 
 TEST_F(PlotPictureTest, LargerSizeIsThePlotDrawnAtThatSize) {
-    for (TVelaGraphic* plot : {window->grCriteria, window->grObject}) {
+    for (TVelaGraphic* plot : {window->Modeling.grCriteria, window->Trajectories.grObject}) {
         // A hidden plot would take its new size only when shown.
-        window->pgMain->setCurrentWidget(plot == window->grObject ? window->tsTraction : window->tsModeling);
+        driver->ShowPage(plot == window->Trajectories.grObject ? wpTrajectories : wpModeling);
         const QSize own = PlotPictureSize(*plot);
         const std::vector<QSize> offered = TPictureDialog::OfferedSizes(own);
         ASSERT_EQ(offered.front(), own);
         const QSize large = offered.back();
         ASSERT_GT(large.width(), own.width());
-        SavePlotPicture(*plot, "large.png", TPictureFormat::Png, large);
+        SavePlotPicture(*plot, "large.png", pfPng, large);
         const QImage saved = Rgb(QImage("large.png"));
         ASSERT_EQ(saved.size(), large);
         // The window's plot itself at that size draws the same picture.
@@ -111,7 +112,7 @@ TEST_F(PlotPictureTest, DialogOffersTheTypesAndSizes) {
 }
 
 TEST_F(PlotPictureTest, SvgShowsTheCurves) {
-    TVelaGraphic& plot = *window->grDispersion;
+    TVelaGraphic& plot = *window->Modeling.grDispersion;
     TFileDialogDriver dialogs("dispersion.svg");
     Choose(plot, "Сохранить рисунок…");
     QSvgRenderer renderer(folder.File("dispersion.svg"));
@@ -167,7 +168,7 @@ TEST_F(PlotPictureTest, FailedWriteGivesTheStandardErrorMessageAndKeepsTheEarlie
     for (const char* name : {"picture.png", "new.svg"}) {
         TMessageCatcher messages(QMessageBox::Yes);  // Yes to replacing the file that exists
         TFileDialogDriver dialogs(name);
-        Choose(*window->grCriteria, "Сохранить рисунок…");
+        Choose(*window->Modeling.grCriteria, "Сохранить рисунок…");
         ASSERT_FALSE(messages.Messages().empty()) << name;
         EXPECT_EQ(messages.Messages().back().Icon, QMessageBox::Critical) << name;
         EXPECT_TRUE(messages.Messages().back().Text.contains(name)) << messages.Messages().back().Text.toStdString();
@@ -181,8 +182,8 @@ TEST_F(PlotPictureTest, FailedWriteGivesTheStandardErrorMessageAndKeepsTheEarlie
 }
 
 TEST_F(PlotPictureTest, MenuShowsOnTheRightButton) {
-    TVelaGraphic& plot = *window->grCriteria;
-    window->pgMain->setCurrentWidget(window->tsModeling);
+    TVelaGraphic& plot = *window->Modeling.grCriteria;
+    driver->ShowPage(wpModeling);
     QApplication::processEvents();
     QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(100, 60), plot.mapToGlobal(QPoint(100, 60)));
     QApplication::sendEvent(&plot, &request);

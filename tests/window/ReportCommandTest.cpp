@@ -66,8 +66,8 @@ TEST(ReportPictureTest, RowsComePackedForTheEncoder) {
 }
 
 TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
-    Run();
-    window->pgMain->setCurrentWidget(window->tsReport);
+    driver->Run();
+    driver->ShowPage(wpReport);
     TFileDialogDriver dialogs("report");
     Report();
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
@@ -86,11 +86,11 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
         EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
     // The pictures are the plots as the window shows them, without their border:
     // at the design size those of tirlan-batch.
-    EXPECT_EQ(window->grDispersion->size(), QSize(308, 170));
+    EXPECT_EQ(window->Modeling.grDispersion->size(), QSize(308, 170));
     const QImage dispersion(folder.File("report_disp.jpg"));
-    EXPECT_EQ(dispersion.size(), window->grDispersion->size() - QSize(4, 4));
+    EXPECT_EQ(dispersion.size(), window->Modeling.grDispersion->size() - QSize(4, 4));
     const QImage criteria(folder.File("report_crit.jpg"));
-    EXPECT_EQ(criteria.size(), window->grCriteria->size() - QSize(4, 4));
+    EXPECT_EQ(criteria.size(), window->Modeling.grCriteria->size() - QSize(4, 4));
     EXPECT_TRUE(Contents(folder.File("data.js")).startsWith("object = \"0.2 * X * X + 0.8 * V\";\r\n"));
 
     ASSERT_TRUE(window->HasReportView());
@@ -116,7 +116,7 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
 }
 
 TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurrent) {
-    Run();
+    driver->Run();
     QDir root(folder.Path());
     for (const char* name : {"home", "Reports"}) root.mkdir(name);
     QDir::setCurrent(folder.File("home"));
@@ -133,7 +133,7 @@ TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurr
 }
 
 TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
-    Run();
+    driver->Run();
     TFileDialogDriver dialogs("report.htm");
     Report();
     for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
@@ -142,7 +142,7 @@ TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
 }
 
 TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles) {
-    Run();
+    driver->Run();
     {
         TFileDialogDriver dialogs("report");
         Report();
@@ -153,8 +153,8 @@ TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles
     // A folder where the picture of the state variance would go.
     ASSERT_TRUE(QFile::remove(folder.File("report_disp.jpg")));
     ASSERT_TRUE(QDir(folder.Path()).mkdir("report_disp.jpg"));
-    window->edObject->SetText("0.5 * X + V");
-    Run();
+    window->System.edObject->SetText("0.5 * X + V");
+    driver->Run();
 
     TMessageCatcher messages(QMessageBox::Yes);  // the overwrite question, then the failure
     TFileDialogDriver dialogs("report");
@@ -175,17 +175,17 @@ namespace {
 // Until the engine has the report's page, the viewer says that the report is
 // being formed rather than showing a blank page.
 TEST_F(ReportPageTest, TheViewerSaysTheReportIsFormingUntilItsPageHasLoaded) {
-    Run();
-    window->pgMain->setCurrentWidget(window->tsReport);
+    driver->Run();
+    driver->ShowPage(wpReport);
     TFileDialogDriver dialogs("report");
     Report();
     ASSERT_TRUE(window->HasReportView());
-    auto* forming = window->pnReport->findChild<QLabel*>("lbReportForming");
+    auto* forming = window->Report.pnReport->findChild<QLabel*>("lbReportForming");
     ASSERT_TRUE(forming);
     EXPECT_EQ(forming->text(), QString::fromUtf8("Формируется отчет…"));
     EXPECT_TRUE(forming->isVisible());
-    EXPECT_EQ(forming->geometry(), window->pnReport->contentsRect()) << "over the whole viewer";
-    EXPECT_TRUE(window->pnReport->grab().save(BuildTreeFile("report-forming.png")));
+    EXPECT_EQ(forming->geometry(), window->Report.pnReport->contentsRect()) << "over the whole viewer";
+    EXPECT_TRUE(window->Report.pnReport->grab().save(BuildTreeFile("report-forming.png")));
     QSignalSpy loaded(window->ReportView(), &QWebEngineView::loadFinished);
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_FALSE(forming->isVisible());
@@ -196,7 +196,7 @@ TEST_F(ReportPageTest, TheViewerSaysTheReportIsFormingUntilItsPageHasLoaded) {
     QApplication::processEvents();
     Report();
     EXPECT_TRUE(forming->isVisible());
-    EXPECT_EQ(forming->geometry(), window->pnReport->contentsRect());
+    EXPECT_EQ(forming->geometry(), window->Report.pnReport->contentsRect());
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_FALSE(forming->isVisible());
 }
@@ -216,7 +216,7 @@ TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
     EXPECT_FALSE(window->HasReportView());
     EXPECT_EQ(window->findChild<QWebEngineView*>(), nullptr);
 
-    Run();
+    driver->Run();
     TFileDialogDriver dialogs("report");
     Report();
     ASSERT_TRUE(window->HasReportView());
@@ -231,7 +231,7 @@ TEST_F(ReportPageTest, TheEngineStartedEarlyShowsTheFirstReport) {
 // still shows, and the cover stays until it has.
 TEST_F(ReportPageTest, AReportAskedForWhileTheEngineStartsShowsAsWell) {
     AllowReportViewerAsRoot();
-    Run();
+    driver->Run();
     window->StartReportEngine();
     window->update();
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QWebEnginePage*>() != nullptr, 5000);

@@ -44,16 +44,16 @@ protected:
     // Every row of the table for the chosen filter, exactly.
     void ExpectTableOnClipboard(QChar decimalPoint) {
         const std::vector<QStringList> rows = ClipboardRows();
-        ASSERT_EQ(static_cast<int>(rows.size()), window->dgResults->RowCount());
+        ASSERT_EQ(static_cast<int>(rows.size()), window->Modeling.dgResults->RowCount());
         EXPECT_EQ(rows[0], QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
-        const auto& filter = window->FResults.Filter(window->SelectedFilter());
+        const auto& filter = driver->Results().Filter(window->SelectedFilter());
         for (int k = 0; k + 1 < static_cast<int>(rows.size()); ++k) {
             const QStringList& cells = rows[k + 1];
             ASSERT_EQ(cells.size(), 6);
             EXPECT_EQ(cells[0], QString::number(k));
             const double m = filter.MeanError->GetElement(k), d = filter.ErrorVariance->GetElement(k);
-            const double expected[] = {window->FResults.FStateMean->GetElement(k),
-                                       window->FResults.FStateVariance->GetElement(k), m, d, m * m + d};
+            const double expected[] = {driver->Results().FStateMean->GetElement(k),
+                                       driver->Results().FStateVariance->GetElement(k), m, d, m * m + d};
             for (int col = 1; col < 6; ++col) {
                 EXPECT_FALSE(cells[col].contains(decimalPoint == '.' ? ',' : '.')) << cells[col].toStdString();
                 EXPECT_EQ(Parsed(cells[col], decimalPoint), expected[col - 1]) << "k " << k << " col " << col;
@@ -63,24 +63,24 @@ protected:
 };
 
 TEST_F(ResultsCopyTest, CtrlCCopiesTheRowsOfTheChosenFilterInFull) {
-    Run();
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->dgResults->setFocus();
+    driver->Run();
+    driver->ShowPage(wpModeling);
+    window->Modeling.dgResults->setFocus();
     QApplication::clipboard()->clear();
-    QTest::keyClick(window->dgResults, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(window->Modeling.dgResults, Qt::Key_C, Qt::ControlModifier);
     ExpectTableOnClipboard('.');
     // The table shows another filter: so does the copy.
-    window->FResultButtons[2]->click();
-    QTest::keyClick(window->dgResults, Qt::Key_C, Qt::ControlModifier);
+    window->Modeling.FResultButtons[2]->click();
+    QTest::keyClick(window->Modeling.dgResults, Qt::Key_C, Qt::ControlModifier);
     ExpectTableOnClipboard('.');
 }
 
 TEST_F(ResultsCopyTest, ContextMenuCopiesWithTheLocalesSeparator) {
     // A Russian desktop: a spreadsheet there reads "0,5" as a number.
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    Run();
+    driver->Run();
     QApplication::clipboard()->clear();
-    const QList<QAction*> actions = window->dgResults->actions();
+    const QList<QAction*> actions = window->Modeling.dgResults->actions();
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Копировать таблицу"));
     actions[0]->trigger();
@@ -90,25 +90,25 @@ TEST_F(ResultsCopyTest, ContextMenuCopiesWithTheLocalesSeparator) {
 TEST_F(ResultsCopyTest, WithoutResultsOnlyTheHeadingsAndStepsAreCopied) {
     window->CopyResultsTable();
     const std::vector<QStringList> rows = ClipboardRows();
-    const int count = window->dgResults->RowCount();
+    const int count = window->Modeling.dgResults->RowCount();
     ASSERT_EQ(static_cast<int>(rows.size()), count);
     EXPECT_EQ(rows[0][5], "I[e]");
     EXPECT_EQ(rows[count - 1], QStringList({QString::number(count - 2), "", "", "", "", ""}));
 }
 
 TEST(ClipboardNumberTest, KeepsEveryDigitAndTheExponent) {
-    struct Case {
+    struct TCase {
         double Value;
         QChar Point;
         const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0.1, ',', "0,10000000000000001"},
         {-1.5, '.', "-1.5"},
         {1e-5, ',', "1,0000000000000001e-05"},
         {12345678, ',', "12345678"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ClipboardNumber(c.Value, c.Point), QString(c.Text)) << c.Text;
+    for (const TCase& c : cases) EXPECT_EQ(ClipboardNumber(c.Value, c.Point), QString(c.Text)) << c.Text;
 }
 
 }  // namespace

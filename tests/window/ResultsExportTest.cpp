@@ -27,7 +27,7 @@ class ResultsExportTest : public WindowTest {
 protected:
     void Export() {
         DeliverShowingFailures([this] {
-            window->miExport->trigger();
+            window->Menu.miExport->trigger();
             return true;
         });
     }
@@ -47,24 +47,24 @@ protected:
 
 // Both commands that write the last run's results: the report's button and the export.
 TEST_F(ResultsExportTest, WithoutResultsEachCommandSaysSoAndShowsTheModellingPage) {
-    const std::function<void()> commands[] = {[this] { window->btReport->click(); }, [this] { Export(); }};
+    const std::function<void()> commands[] = {[this] { window->Report.btReport->click(); }, [this] { Export(); }};
     for (const auto& command : commands) {
-        window->pgMain->setCurrentWidget(window->tsSystem);
+        driver->ShowPage(wpSystem);
         TMessageCatcher messages;
         TFileDialogDriver dialogs("results");
         command();
         ASSERT_EQ(messages.Messages().size(), 1u);
         EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Данные не смоделированы"));
         EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Information);
-        EXPECT_EQ(window->pgMain->currentWidget(), window->tsModeling);
+        EXPECT_EQ(driver->ShownPage(), wpModeling);
         EXPECT_TRUE(dialogs.Dialogs().empty());
         EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
     }
 }
 
 TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
-    EXPECT_EQ(window->miExport->text(), QString::fromUtf8("&Экспорт результатов…"));
-    Run();
+    EXPECT_EQ(window->Menu.miExport->text(), QString::fromUtf8("&Экспорт результатов…"));
+    driver->Run();
     {
         TFileDialogDriver dialogs("results");
         Export();
@@ -79,7 +79,7 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
 
     // The window's own doubles, read back.
     const std::vector<TCsvRecord> records = ReadCsvRecords(exported);
-    const TModellingResults& results = window->FResults;
+    const TModellingResults& results = driver->Results();
     ASSERT_EQ(records.size(), 1u + results.FStateMean->Rows());
     for (int k = 0; k < results.FStateMean->Rows(); ++k) {
         const std::vector<std::string>& row = records[1 + k].Fields;
@@ -96,9 +96,9 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
 }
 
 TEST_F(ResultsExportTest, TheBoundsColumnsFollowWhenTheRunHadIt) {
-    window->cbOptimal->setChecked(true);
-    Run();
-    ASSERT_TRUE(window->FResults.Optimal && window->FResults.Optimal->Available());
+    driver->SetOptimal(true);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Optimal && driver->Results().Optimal->Available());
     {
         TFileDialogDriver dialogs("bound");
         Export();
@@ -109,7 +109,7 @@ TEST_F(ResultsExportTest, TheBoundsColumnsFollowWhenTheRunHadIt) {
     ASSERT_EQ(headings.size(), 3u + 3u * (kFilterCount + 1));
     EXPECT_EQ(std::vector<std::string>(headings.end() - 3, headings.end()),
               (std::vector<std::string>{"M[e] OPT", "D[e] OPT", "I[e] OPT"}));
-    const FilterResult& bound = window->FResults.Optimal->Result;
+    const FilterResult& bound = driver->Results().Optimal->Result;
     for (int k = 0; k < bound.MeanError->Rows(); ++k) {
         const std::vector<std::string>& row = records[1 + k].Fields;
         const double m = bound.MeanError->GetElement(k), d = bound.ErrorVariance->GetElement(k);
@@ -122,7 +122,7 @@ TEST_F(ResultsExportTest, TheBoundsColumnsFollowWhenTheRunHadIt) {
 
 TEST_F(ResultsExportTest, FileThatCannotBeWrittenGivesTheStandardErrorMessage) {
     // Not even root may make files in /proc.
-    Run();
+    driver->Run();
     TMessageCatcher messages;
     TFileDialogDriver dialogs("/proc/tirlan-results.csv");
     Export();
@@ -131,7 +131,7 @@ TEST_F(ResultsExportTest, FileThatCannotBeWrittenGivesTheStandardErrorMessage) {
     EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-results.csv"))
         << messages.Messages()[0].Text.toStdString();
     EXPECT_FALSE(QFile::exists("/proc/tirlan-results.csv"));
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 }  // namespace

@@ -32,44 +32,44 @@ QImage DrawnCell(const std::string& text, QRect rect, int maxChars) {
 
 TEST_F(WindowTest, WithoutResultsTheTableShowsHeadingsAndSteps) {
     const char* headings[] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
-    for (int col = 0; col < 6; ++col) EXPECT_EQ(ResultsText(col, 0), QString(headings[col]));
+    for (int col = 0; col < 6; ++col) EXPECT_EQ(driver->ResultsText(col, 0), QString(headings[col]));
     for (int row = 1; row < 9; ++row) {
-        EXPECT_EQ(ResultsText(0, row), QString::number(row - 1));
-        for (int col = 1; col < 6; ++col) EXPECT_TRUE(ResultsText(col, row).isEmpty());
+        EXPECT_EQ(driver->ResultsText(0, row), QString::number(row - 1));
+        for (int col = 1; col < 6; ++col) EXPECT_TRUE(driver->ResultsText(col, row).isEmpty());
     }
 }
 
 TEST_F(WindowTest, FilterButtonsSwitchColumnsThreeToFive) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    const FilterResult& duof = window->FResults.FResultDUOF;
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    const FilterResult& duof = driver->Results().FResultDUOF;
     std::vector<QString> stateColumns;
     for (int row = 1; row < 9; ++row)
-        for (int col = 0; col < 3; ++col) stateColumns.push_back(ResultsText(col, row));
-    QTest::mouseClick(window->FResultButtons[2], Qt::LeftButton, {}, QPoint(8, 8));
-    ASSERT_TRUE(window->FResultButtons[2]->isChecked());
+        for (int col = 0; col < 3; ++col) stateColumns.push_back(driver->ResultsText(col, row));
+    QTest::mouseClick(window->Modeling.FResultButtons[2], Qt::LeftButton, {}, QPoint(8, 8));
+    ASSERT_TRUE(window->Modeling.FResultButtons[2]->isChecked());
     EXPECT_EQ(window->SelectedMeanError(), duof.MeanError);
     std::size_t i = 0;
     for (int row = 1; row < 9; ++row) {
-        for (int col = 0; col < 3; ++col) EXPECT_EQ(ResultsText(col, row), stateColumns[i++]);
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(driver->ResultsText(col, row), stateColumns[i++]);
         const double m = duof.MeanError->GetElement(row - 1);
         const double d = duof.ErrorVariance->GetElement(row - 1);
-        EXPECT_EQ(ResultsText(3, row), Number(m));
-        EXPECT_EQ(ResultsText(4, row), Number(d));
-        EXPECT_EQ(ResultsText(5, row), Number(m * m + d));
+        EXPECT_EQ(driver->ResultsText(3, row), Number(m));
+        EXPECT_EQ(driver->ResultsText(4, row), Number(d));
+        EXPECT_EQ(driver->ResultsText(5, row), Number(m * m + d));
     }
 }
 
 TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
-    struct Case {
+    struct TCase {
         const char* Full;
         const char* Shown;
     };
-    const Case cases[] = {{"0.100000000000000", "0.1000"},
+    const TCase cases[] = {{"0.100000000000000", "0.1000"},
                           {"-1.500000000000000", "-1.500"},
                           {"123.456000000000000", "123.45"},
                           {" 1.00000000000000E-0020", " 1.000"}};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 39, 16), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
         // A wider cell centres the text in the default box just the same.
         EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 90, 18), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
@@ -77,20 +77,20 @@ TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
 }
 
 TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    TMatrix* trajectory = window->grObject->DataMatrix();
-    TMatrix* measurements = window->grMeasure->DataMatrix();
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    TMatrix* trajectory = window->Trajectories.grObject->DataMatrix();
+    TMatrix* measurements = window->Trajectories.grMeasure->DataMatrix();
     ASSERT_NE(trajectory, nullptr);
-    const TMatrix* states = window->FResults.FStates;
-    const TMatrix* estimates = window->FResults.FResultAOF.Estimates;
-    const TVector* variance = window->FResults.FResultAOF.ErrorVariance;
+    const TMatrix* states = driver->Results().FStates;
+    const TMatrix* estimates = driver->Results().FResultAOF.Estimates;
+    const TVector* variance = driver->Results().FResultAOF.ErrorVariance;
 
-    window->trTrackNumber->setValue(5);
-    EXPECT_EQ(window->grObject->DataMatrix(), trajectory);
-    EXPECT_EQ(window->grMeasure->DataMatrix(), measurements);
+    driver->ShowRealization(5);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), trajectory);
+    EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix(), measurements);
     EXPECT_EQ(trajectory->Rows(), 5);
-    EXPECT_EQ(window->trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 6"));
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 6"));
     for (int k = 0; k < 8; ++k) {
         const double x = states->GetElement(k, 5);
         EXPECT_EQ(trajectory->GetElement(0, k), k);
@@ -98,57 +98,57 @@ TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
         EXPECT_EQ(trajectory->GetElement(2, k), estimates->GetElement(k, 5));
         EXPECT_EQ(trajectory->GetElement(3, k), x + 2 * std::sqrt(variance->GetElement(k)));
         EXPECT_EQ(trajectory->GetElement(4, k), x - 2 * std::sqrt(variance->GetElement(k)));
-        EXPECT_EQ(measurements->GetElement(1, k), window->FResults.FMeasurements->GetElement(k, 5));
+        EXPECT_EQ(measurements->GetElement(1, k), driver->Results().FMeasurements->GetElement(k, 5));
     }
 }
 
 TEST_F(WindowTest, TrajectoryButtonsReplaceTheEstimateAndTheBand) {
-    Run();
-    window->trTrackNumber->setValue(3);
-    QTest::mouseClick(window->FTrackButtons[3], Qt::LeftButton, {}, QPoint(8, 8));
-    const TMatrix* trajectory = window->grObject->DataMatrix();
-    const FilterResult& fos = window->FResults.FResultFOS;
+    driver->Run();
+    driver->ShowRealization(3);
+    QTest::mouseClick(window->Trajectories.FTrackButtons[3], Qt::LeftButton, {}, QPoint(8, 8));
+    const TMatrix* trajectory = window->Trajectories.grObject->DataMatrix();
+    const FilterResult& fos = driver->Results().FResultFOS;
     for (int k = 0; k < 8; ++k) {
         EXPECT_EQ(trajectory->GetElement(2, k), fos.Estimates->GetElement(k, 3));
         EXPECT_EQ(trajectory->GetElement(3, k),
-                  window->FResults.FStates->GetElement(k, 3) + 2 * std::sqrt(fos.ErrorVariance->GetElement(k)));
+                  driver->Results().FStates->GetElement(k, 3) + 2 * std::sqrt(fos.ErrorVariance->GetElement(k)));
     }
 }
 
 TEST_F(WindowTest, WithoutResultsTheTrajectoryControlsCreateNothing) {
-    window->trTrackNumber->setValue(3);
-    QTest::mouseClick(window->FTrackButtons[1], Qt::LeftButton, {}, QPoint(8, 8));
-    EXPECT_EQ(window->trTrackNumber->value(), 0);
-    EXPECT_EQ(window->grObject->DataMatrix(), nullptr);
-    EXPECT_EQ(window->grMeasure->DataMatrix(), nullptr);
+    driver->ShowRealization(3);
+    QTest::mouseClick(window->Trajectories.FTrackButtons[1], Qt::LeftButton, {}, QPoint(8, 8));
+    EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix(), nullptr);
 }
 
 TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
     for (int filter = 0; filter < kFilterCount; ++filter)
-        EXPECT_EQ(window->grCriteria->GetColors(filter), window->FResultShapes[filter]->Color());
-    EXPECT_EQ(window->grObject->GetColors(2), window->grObject->GetColors(3));
-    EXPECT_EQ(window->shGPipe->Color(), window->grObject->GetColors(3));
-    EXPECT_EQ(window->shGEstimate->Color(), window->grObject->GetColors(1));
-    EXPECT_EQ(window->shGMeasure->Color(), window->grMeasure->GetColors(0));
+        EXPECT_EQ(window->Modeling.grCriteria->GetColors(filter), window->Modeling.FResultShapes[filter]->Color());
+    EXPECT_EQ(window->Trajectories.grObject->GetColors(2), window->Trajectories.grObject->GetColors(3));
+    EXPECT_EQ(window->Trajectories.shGPipe->Color(), window->Trajectories.grObject->GetColors(3));
+    EXPECT_EQ(window->Trajectories.shGEstimate->Color(), window->Trajectories.grObject->GetColors(1));
+    EXPECT_EQ(window->Trajectories.shGMeasure->Color(), window->Trajectories.grMeasure->GetColors(0));
 }
 
 TEST_F(WindowTest, NumbersKeepTheirPointUnderACommaLocale) {
     CommaLocale comma;
     ASSERT_TRUE(comma.Active());
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_TRUE(ResultsText(2, 1).contains('.'));
-    EXPECT_FALSE(ResultsText(2, 1).contains(','));
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_TRUE(driver->ResultsText(2, 1).contains('.'));
+    EXPECT_FALSE(driver->ResultsText(2, 1).contains(','));
 }
 
 TEST_F(WindowTest, TheTableDrawsEveryCellCutToSixCharacters) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     const auto drawn = [this](int col, int row, const std::string* text) {
         QImage image(80, 24, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
-        painter.setFont(window->dgResults->font());
+        painter.setFont(window->Modeling.dgResults->font());
         const QRect cell(2, 3, 60, 19);
         if (text)
             DrawCentredCellText(painter, *text, cell, 1000, 39, 16);
@@ -158,7 +158,7 @@ TEST_F(WindowTest, TheTableDrawsEveryCellCutToSixCharacters) {
     };
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 6; ++col) {
-            const std::string shown = Utf8ToCp1251(ResultsText(col, row).left(6).toStdString());
+            const std::string shown = Utf8ToCp1251(driver->ResultsText(col, row).left(6).toStdString());
             EXPECT_EQ(drawn(col, row, nullptr), drawn(col, row, &shown)) << col << "," << row;
         }
 }

@@ -16,92 +16,92 @@
 
 namespace {
 
-const QString StepsWarning =
+const QString kStepsWarning =
     QString::fromUtf8("Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100].");
-const QString IterationWarning =
+const QString kIterationWarning =
     QString::fromUtf8("Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000].");
 
 }  // namespace
 
 TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
-    Run();
-    const TModellingResults& results = window->FResults;
+    driver->Run();
+    const TModellingResults& results = driver->Results();
     ASSERT_TRUE(results.Complete());
-    EXPECT_EQ(window->dgResults->RowCount(), 9);
-    EXPECT_EQ(window->grDispersion->DataMatrix(), results.DispersionData);
-    EXPECT_EQ(window->grCriteria->DataMatrix(), results.CriteriaData);
-    ASSERT_NE(window->grObject->DataMatrix(), nullptr);
-    ASSERT_NE(window->grMeasure->DataMatrix(), nullptr);
-    EXPECT_EQ(window->grObject->DataMatrix()->Rows(), 5);
-    EXPECT_EQ(window->grObject->DataMatrix()->Cols(), 8);
-    EXPECT_EQ(window->grMeasure->DataMatrix()->Rows(), 2);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 999);
-    EXPECT_EQ(window->trTrackNumber->tickInterval(), 66);
-    EXPECT_EQ(window->trTrackNumber->value(), 0);
-    EXPECT_EQ(window->trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 9);
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), results.DispersionData);
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), results.CriteriaData);
+    ASSERT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
+    ASSERT_NE(window->Trajectories.grMeasure->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Rows(), 5);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Cols(), 8);
+    EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix()->Rows(), 2);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 999);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->tickInterval(), 66);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
     // Every cell of the table has its number.
     for (int row = 1; row <= 8; ++row)
-        for (int col = 0; col < 6; ++col) EXPECT_FALSE(ResultsText(col, row).isEmpty()) << col << "," << row;
+        for (int col = 0; col < 6; ++col) EXPECT_FALSE(driver->ResultsText(col, row).isEmpty()) << col << "," << row;
     EXPECT_FALSE(window->HasReportView());
 }
 
 TEST_F(WindowTest, TenRealizationsGiveTickFrequencyZero) {
-    window->edIteration->setText("10");
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->trTrackNumber->maximum(), 9);
-    EXPECT_EQ(window->trTrackNumber->tickInterval(), 0);
+    driver->SetRealizations("10");
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 9);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->tickInterval(), 0);
 }
 
 TEST_F(WindowTest, FailedCountChecksWarnAndKeepThePreviousResults) {
-    Run();
-    const TMatrix* states = window->FResults.FStates;
+    driver->Run();
+    const TMatrix* states = driver->Results().FStates;
     ASSERT_NE(states, nullptr);
-    window->pgMain->setCurrentWidget(window->tsModeling);
+    driver->ShowPage(wpModeling);
 
-    struct Case {
+    struct TCase {
         QLineEdit* Edit;
         const char* Text;
         QString Warning;
-        QWidget* Page;
+        TWindowPage Page;
     };
-    const Case cases[] = {
-        {window->edSteps, "1", StepsWarning, window->tsSystem},
-        {window->edSteps, "", StepsWarning, window->tsSystem},
-        {window->edSteps, "2.0", StepsWarning, window->tsSystem},
-        {window->edSteps, "101", StepsWarning, window->tsSystem},
-        {window->edSteps, "abc", StepsWarning, window->tsSystem},
-        {window->edSteps, "99999999999", StepsWarning, window->tsSystem},
-        {window->edIteration, "5", IterationWarning, window->tsModeling},
-        {window->edIteration, "30001", IterationWarning, window->tsModeling},
-        {window->edIteration, "1e3", IterationWarning, window->tsModeling},
+    const TCase cases[] = {
+        {window->System.edSteps, "1", kStepsWarning, wpSystem},
+        {window->System.edSteps, "", kStepsWarning, wpSystem},
+        {window->System.edSteps, "2.0", kStepsWarning, wpSystem},
+        {window->System.edSteps, "101", kStepsWarning, wpSystem},
+        {window->System.edSteps, "abc", kStepsWarning, wpSystem},
+        {window->System.edSteps, "99999999999", kStepsWarning, wpSystem},
+        {window->Modeling.edIteration, "5", kIterationWarning, wpModeling},
+        {window->Modeling.edIteration, "30001", kIterationWarning, wpModeling},
+        {window->Modeling.edIteration, "1e3", kIterationWarning, wpModeling},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const QString before = c.Edit->text();
         c.Edit->setText(c.Text);
         {
             TMessageCatcher catcher;
-            window->btModeling->click();
+            driver->PressRun();
             ASSERT_EQ(catcher.Messages().size(), 1u) << c.Text;
             EXPECT_EQ(catcher.Messages()[0].Title, QString::fromUtf8("Тирлан"));
             EXPECT_EQ(catcher.Messages()[0].Text, c.Warning) << c.Text;
             EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
         }
-        EXPECT_EQ(window->pgMain->currentWidget(), c.Page) << c.Text;
+        EXPECT_EQ(driver->ShownPage(), c.Page) << c.Text;
         EXPECT_EQ(window->focusWidget(), c.Edit) << c.Text;
-        EXPECT_EQ(window->FResults.FStates, states) << "results kept after " << c.Text;
+        EXPECT_EQ(driver->Results().FStates, states) << "results kept after " << c.Text;
         EXPECT_EQ(c.Edit->text(), QString(c.Text));
         c.Edit->setText(before);
-        window->pgMain->setCurrentWidget(window->tsModeling);
+        driver->ShowPage(wpModeling);
     }
 }
 
 TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
-    Run();
+    driver->Run();
     const QString tau = QString::fromUtf8("0.2 * * z");
-    window->edTau->setEditText(tau);
+    driver->TypeFormula(fiTau, tau);
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     const QString text = catcher.Messages()[0].Text;
     const QString stage = QString::fromUtf8(" на этапе компилирования tau(z, P)\n");
@@ -110,33 +110,33 @@ TEST_F(WindowTest, SyntaxErrorInTauIsMarkedAndLeavesNoResults) {
     const QString marked = text.mid(text.indexOf(stage) + stage.size());
     EXPECT_TRUE(marked.contains(" { ") && marked.contains(" } ")) << marked.toStdString();
     EXPECT_EQ(QString(marked).remove(" { ").remove(" } "), tau);
-    EXPECT_EQ(window->edTau->currentText(), tau);
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates, nullptr);
-    EXPECT_EQ(window->grDispersion->DataMatrix(), nullptr);
-    EXPECT_EQ(window->grObject->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
-    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+    EXPECT_EQ(driver->FormulaText(fiTau), tau);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates, nullptr);
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
+    EXPECT_TRUE(driver->ResultsText(1, 1).isEmpty());
 }
 
 TEST_F(WindowTest, ZeroDivisionInTheFilterNamesItsStage) {
-    window->edF->setEditText("0");
+    driver->TypeFormula(fiF, "0");
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Деление на ноль на этапе синтеза АОФ"));
-    EXPECT_FALSE(window->FResults.Complete());
+    EXPECT_FALSE(driver->Results().Complete());
 }
 
 TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
-    Run();
+    driver->Run();
     // 100 steps and 10 realizations: the trajectory matrix, 5 x 100 doubles, is
     // the only block of that size; it is made after the run, for the views.
-    window->edSteps->setText("100");
-    window->edIteration->setText("10");
+    driver->SetSteps("100");
+    driver->SetRealizations("10");
     FailNextArrayAllocationOf(5 * 100 * sizeof(double));
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     EXPECT_FALSE(ArrayAllocationFailurePending());
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text,
@@ -144,100 +144,100 @@ TEST_F(WindowTest, FailureWhileShowingTheResultsIsTheLastStagesAndLeavesNone) {
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
     ExpectNoResults();
     // The next run shows everything again.
-    Run();
-    EXPECT_TRUE(window->FResults.Complete());
-    EXPECT_NE(window->grObject->DataMatrix(), nullptr);
+    driver->Run();
+    EXPECT_TRUE(driver->Results().Complete());
+    EXPECT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
 }
 
 TEST_F(WindowTest, BadFormulaTextsAreReportedNotCrashed) {
     const QString snowman = QString::fromUtf8("X + \u2603");
     QString longText = "X";
     for (int i = 0; i < 3000; ++i) longText += " + 0*X";
-    struct Case {
+    struct TCase {
         QString Text;
         bool Runs;
     };
-    const Case cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
-    for (const Case& c : cases) {
-        window->edObject->setEditText(c.Text);
+    const TCase cases[] = {{snowman, false}, {QString(), false}, {longText, true}, {QString(5000, '('), false}};
+    for (const TCase& c : cases) {
+        driver->TypeFormula(fiObject, c.Text);
         TMessageCatcher catcher;
-        Run();
-        EXPECT_EQ(window->FResults.Complete(), c.Runs) << c.Text.left(20).toStdString();
+        driver->Run();
+        EXPECT_EQ(driver->Results().Complete(), c.Runs) << c.Text.left(20).toStdString();
         EXPECT_EQ(catcher.Messages().empty(), c.Runs) << c.Text.left(20).toStdString();
-        EXPECT_EQ(window->edObject->currentText(), c.Text);
+        EXPECT_EQ(driver->FormulaText(fiObject), c.Text);
     }
     // The character outside code page 1251 reaches the compiler as '?'.
-    window->edObject->setEditText(snowman);
+    driver->TypeFormula(fiObject, snowman);
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_TRUE(catcher.Messages()[0].Text.endsWith("X +  { ? } ")) << catcher.Messages()[0].Text.toStdString();
 }
 
 TEST_F(WindowTest, HexadecimalCountsAreCounts) {
-    window->edSteps->setText("$10");
-    window->edIteration->setText("0x64");
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates->Rows(), 16);
-    EXPECT_EQ(window->FResults.FStates->Cols(), 100);
-    EXPECT_EQ(window->dgResults->RowCount(), 17);
-    EXPECT_FALSE(ResultsText(1, 16).isEmpty());
+    driver->SetSteps("$10");
+    driver->SetRealizations("0x64");
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates->Rows(), 16);
+    EXPECT_EQ(driver->Results().FStates->Cols(), 100);
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 17);
+    EXPECT_FALSE(driver->ResultsText(1, 16).isEmpty());
 }
 
 TEST_F(WindowTest, FieldsKeepWhatWasTypedThroughARunAndAClear) {
-    window->edObject->setEditText("0.5 * X + V");
-    window->edSteps->setText(" 12");
-    window->edIteration->setText("200");
-    window->cbFixing->setChecked(false);
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates->Rows(), 12);
-    window->btClear->click();
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->edObject->currentText(), QString("0.5 * X + V"));
-    EXPECT_EQ(window->edSteps->text(), QString(" 12"));
-    EXPECT_EQ(window->edIteration->text(), QString("200"));
-    EXPECT_FALSE(window->cbFixing->isChecked());
-    EXPECT_EQ(window->dgResults->RowCount(), 13);
+    driver->TypeFormula(fiObject, "0.5 * X + V");
+    driver->SetSteps(" 12");
+    driver->SetRealizations("200");
+    driver->SetFixing(false);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates->Rows(), 12);
+    driver->PressClear();
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->FormulaText(fiObject), QString("0.5 * X + V"));
+    EXPECT_EQ(driver->StepsText(), QString(" 12"));
+    EXPECT_EQ(driver->RealizationsText(), QString("200"));
+    EXPECT_FALSE(window->Modeling.cbFixing->isChecked());
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
 }
 
 TEST_F(WindowTest, ClearEmptiesEveryView) {
-    Run();
-    window->btClear->click();
-    EXPECT_EQ(window->FResults.FStates, nullptr);
-    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+    driver->Run();
+    driver->PressClear();
+    EXPECT_EQ(driver->Results().FStates, nullptr);
+    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject, window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
-    EXPECT_EQ(window->trTrackNumber->value(), 0);
-    EXPECT_EQ(ResultsText(0, 3), QString("2"));
-    EXPECT_TRUE(ResultsText(2, 3).isEmpty());
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
+    EXPECT_EQ(driver->ResultsText(0, 3), QString("2"));
+    EXPECT_TRUE(driver->ResultsText(2, 3).isEmpty());
 }
 
 TEST_F(WindowTest, FixedRunsGiveIdenticalTables) {
-    Run();
+    driver->Run();
     std::vector<QString> first;
-    for (int col = 1; col < 6; ++col) first.push_back(ResultsText(col, 4));
-    Run();
-    for (int col = 1; col < 6; ++col) EXPECT_EQ(ResultsText(col, 4), first[col - 1]);
+    for (int col = 1; col < 6; ++col) first.push_back(driver->ResultsText(col, 4));
+    driver->Run();
+    for (int col = 1; col < 6; ++col) EXPECT_EQ(driver->ResultsText(col, 4), first[col - 1]);
 }
 
 TEST_F(WindowTest, EnterStartsTheRunFromTheModellingPage) {
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->edIteration->setFocus();
-    QTest::keyClick(window->edIteration, Qt::Key_Return);
-    EXPECT_TRUE(window->FResults.Complete());
+    driver->ShowPage(wpModeling);
+    window->Modeling.edIteration->setFocus();
+    QTest::keyClick(window->Modeling.edIteration, Qt::Key_Return);
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(WindowTest, EnterOnTheFocusedClearButtonClears) {
-    Run();
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->btClear->setFocus();
-    QTest::keyClick(window->btClear, Qt::Key_Return);
-    EXPECT_FALSE(window->FResults.Complete());
+    driver->Run();
+    driver->ShowPage(wpModeling);
+    window->Modeling.btClear->setFocus();
+    QTest::keyClick(window->Modeling.btClear, Qt::Key_Return);
+    EXPECT_FALSE(driver->Results().Complete());
     // On another page the run button is out of sight and Enter does nothing.
-    window->pgMain->setCurrentWidget(window->tsStructure);
-    window->edTau->setFocus();
-    QTest::keyClick(window->edTau->lineEdit(), Qt::Key_Return);
-    EXPECT_FALSE(window->FResults.Complete());
+    driver->ShowPage(wpStructure);
+    window->Structure.edTau->setFocus();
+    QTest::keyClick(window->Structure.edTau->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(driver->Results().Complete());
 }

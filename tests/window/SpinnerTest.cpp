@@ -10,63 +10,63 @@
 #include "tests/window/WindowFixture.h"
 
 TEST_F(WindowTest, RealizationsStepByDecadesUpAndDown) {
-    TUpDown* spinner = window->udIteration;
+    TUpDown* spinner = window->Modeling.udIteration;
     const std::vector<int> up = {2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 10000, 20000, 30000, 30000};
     for (int expected : up) {
-        spinner->Step(TUpDownDirection::Up);
+        spinner->Step(udUp);
         EXPECT_EQ(spinner->Position(), expected);
-        EXPECT_EQ(window->edIteration->text(), QString::number(expected));
+        EXPECT_EQ(driver->RealizationsText(), QString::number(expected));
     }
     const std::vector<int> down = {20000, 10000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000,
                                    1000,  900,   800,   700,  600,  500,  400,  300,  200,  100,  100,  90,
                                    80,    70,    60,    50,   40,   30,   20,   10,   10,   10};
     for (int expected : down) {
-        spinner->Step(TUpDownDirection::Down);
+        spinner->Step(udDown);
         EXPECT_EQ(spinner->Position(), expected);
     }
     // At 10 with step 1 one click up is absorbed and restores step 10.
     EXPECT_EQ(spinner->Increment(), 1);
-    spinner->Step(TUpDownDirection::Up);
+    spinner->Step(udUp);
     EXPECT_EQ(spinner->Position(), 10);
-    spinner->Step(TUpDownDirection::Up);
+    spinner->Step(udUp);
     EXPECT_EQ(spinner->Position(), 20);
 }
 
 TEST_F(WindowTest, SpinnerArrowsAndKeysStepFromTheTypedValue) {
-    window->pgMain->setCurrentWidget(window->tsModeling);
-    window->edIteration->setText("1500");
-    const QList<QToolButton*> arrows = window->udIteration->findChildren<QToolButton*>();
+    driver->ShowPage(wpModeling);
+    driver->SetRealizations("1500");
+    const QList<QToolButton*> arrows = window->Modeling.udIteration->findChildren<QToolButton*>();
     ASSERT_EQ(arrows.size(), 2);
     QTest::mouseClick(arrows[0], Qt::LeftButton);
-    EXPECT_EQ(window->edIteration->text(), QString("2500"));
-    window->edIteration->setFocus();
-    QTest::keyClick(window->edIteration, Qt::Key_Down);
-    EXPECT_EQ(window->edIteration->text(), QString("1500"));
+    EXPECT_EQ(driver->RealizationsText(), QString("2500"));
+    window->Modeling.edIteration->setFocus();
+    QTest::keyClick(window->Modeling.edIteration, Qt::Key_Down);
+    EXPECT_EQ(driver->RealizationsText(), QString("1500"));
 }
 
 TEST_F(WindowTest, StepsClickDiscardsResultsAndSizesTheTable) {
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    window->udSteps->Step(TUpDownDirection::Up);
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->grDispersion->DataMatrix(), nullptr);
-    EXPECT_EQ(window->edSteps->text(), QString("9"));
-    EXPECT_EQ(window->dgResults->RowCount(), 10);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    window->System.udSteps->Step(udUp);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
+    EXPECT_EQ(driver->StepsText(), QString("9"));
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 10);
     // A click at the maximum still discards.
-    window->edSteps->setText("100");
-    window->udSteps->Step(TUpDownDirection::Up);
-    EXPECT_EQ(window->edSteps->text(), QString("100"));
-    EXPECT_EQ(window->dgResults->RowCount(), 101);
+    driver->SetSteps("100");
+    window->System.udSteps->Step(udUp);
+    EXPECT_EQ(driver->StepsText(), QString("100"));
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 101);
 }
 
 TEST_F(WindowTest, LabLimitsLowerTheMaximaAndTheChecks) {
     window->SetLabLimits();
-    EXPECT_EQ(window->udSteps->Maximum(), 8);
-    EXPECT_EQ(window->udIteration->Maximum(), 1000);
-    EXPECT_FALSE(window->miClear->isEnabled());
-    window->edSteps->setText("9");
+    EXPECT_EQ(window->System.udSteps->Maximum(), 8);
+    EXPECT_EQ(window->Modeling.udIteration->Maximum(), 1000);
+    EXPECT_FALSE(window->Menu.miClear->isEnabled());
+    driver->SetSteps("9");
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_TRUE(catcher.Messages()[0].Text.endsWith("[2,8]."));
 }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString StudyFilter = QString::fromUtf8("Система + фильтр (*.sfd)");
+const QString kStudyFilter = QString::fromUtf8("Система + фильтр (*.sfd)");
 
 class StudyCommandsTest : public WindowTest {
 protected:
@@ -39,14 +39,14 @@ protected:
                                               "s",               "Q + b * b", "1"};
         const auto fields = window->FormulaFields();
         for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(formulas[formula]);
-        window->edSteps->setText("12");
-        window->edIteration->setText("500");
-        window->cbFixing->setChecked(false);
-        window->cbOptimal->setChecked(true);
-        window->dgConstSetEditText(0, 1, "a");
-        window->dgConstSetEditText(1, 1, "0.3");
-        window->dgConstSetEditText(0, 2, "b");
-        window->dgConstSetEditText(1, 2, "0.25");
+        driver->SetSteps("12");
+        driver->SetRealizations("500");
+        driver->SetFixing(false);
+        driver->SetOptimal(true);
+        driver->TypeConstantCell(0, 1, "a");
+        driver->TypeConstantCell(1, 1, "0.3");
+        driver->TypeConstantCell(0, 2, "b");
+        driver->TypeConstantCell(1, 2, "0.25");
     }
 
     TWorkingFolder folder;
@@ -61,7 +61,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
         ASSERT_EQ(dialogs.Dialogs().size(), 1u);
         const TShownFileDialog& shown = dialogs.Dialogs()[0];
         EXPECT_EQ(shown.Title, QString::fromUtf8("Сохранить файл"));
-        EXPECT_EQ(shown.Filters, QStringList{StudyFilter});
+        EXPECT_EQ(shown.Filters, QStringList{kStudyFilter});
         EXPECT_EQ(shown.DefaultSuffix, "sfd");
         EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
         EXPECT_FALSE(shown.Native);
@@ -70,22 +70,22 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     ASSERT_TRUE(QFile::exists(folder.File("study.sfd")));
 
     // Another study and a run, then the saved one back.
-    window->edObject->SetText("0.9 * X + V");
-    window->edTau->SetText("z");
-    window->edSteps->setText("4");
-    window->edIteration->setText("100");
-    window->cbFixing->setChecked(true);
-    window->cbOptimal->setChecked(false);
-    window->dgConstSetEditText(0, 3, "c");
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
+    window->System.edObject->SetText("0.9 * X + V");
+    window->Structure.edTau->SetText("z");
+    driver->SetSteps("4");
+    driver->SetRealizations("100");
+    driver->SetFixing(true);
+    driver->SetOptimal(false);
+    driver->TypeConstantCell(0, 3, "c");
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
     {
         TFileDialogDriver dialogs("study.sfd");
         Deliver(&TfmMain::miLoadClick);
         ASSERT_EQ(dialogs.Dialogs().size(), 1u);
         const TShownFileDialog& shown = dialogs.Dialogs()[0];
         EXPECT_EQ(shown.Title, QString::fromUtf8("Открыть файл"));
-        EXPECT_EQ(shown.Filters, QStringList{StudyFilter});
+        EXPECT_EQ(shown.Filters, QStringList{kStudyFilter});
         EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptOpen);
         EXPECT_EQ(shown.FileMode, QFileDialog::ExistingFile);
     }
@@ -95,13 +95,13 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     EXPECT_EQ(loaded.Iterations, 500);
     EXPECT_FALSE(loaded.Fixing);
     EXPECT_TRUE(loaded.Optimal);
-    ASSERT_EQ(window->FConstants->Count(), 2);
-    EXPECT_EQ(ConstantsText(0, 1), "a");
+    ASSERT_EQ(driver->ConstantCount(), 2);
+    EXPECT_EQ(driver->ConstantsText(0, 1), "a");
     EXPECT_EQ(static_cast<TScalar*>(window->FConstants->Items(0))->Value, 0.3);
-    EXPECT_EQ(ConstantsText(0, 2), "b");
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->dgResults->RowCount(), 13);
+    EXPECT_EQ(driver->ConstantsText(0, 2), "b");
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
 }
 
 TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
@@ -111,14 +111,14 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
         Deliver(&TfmMain::miSaveClick);
     }
     ASSERT_TRUE(QFile::exists(folder.File("typed.sfd")));
-    window->edObject->SetText("X");
+    window->System.edObject->SetText("X");
     TMessageCatcher messages;  // a refused name would be reported by the dialog
     TFileDialogDriver dialogs("typed");
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
     EXPECT_EQ(dialogs.Dialogs()[0].DefaultSuffix, "sfd");
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->edObject->Text(), "0.5 * X + a * V");
+    EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + a * V");
 }
 
 TEST_F(StudyCommandsTest, ChosenFileFolderBecomesTheCurrentDirectory) {
@@ -161,7 +161,7 @@ TEST_F(StudyCommandsTest, DialogsStartBesideTheProgramsFolderOnlyWhileItIsCurren
 
 TEST_F(StudyCommandsTest, CancellingChangesNothing) {
     EnterStudy();
-    Run();
+    driver->Run();
     const TStudyInput before = window->StudyInput();
     TFileDialogDriver dialogs("");
     Deliver(&TfmMain::miSaveClick);
@@ -169,8 +169,8 @@ TEST_F(StudyCommandsTest, CancellingChangesNothing) {
     EXPECT_EQ(dialogs.Dialogs().size(), 2u);
     EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(window->StudyInput().Formulas, before.Formulas);
-    EXPECT_EQ(window->FConstants->Count(), 2);
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(driver->ConstantCount(), 2);
+    EXPECT_TRUE(driver->Results().Complete());
     EXPECT_EQ(QDir::currentPath(), folder.Path());
 }
 
@@ -188,7 +188,7 @@ TEST_F(StudyCommandsTest, AFolderThatDoesNotExistGivesTheStandardErrorMessage) {
 TEST_F(StudyCommandsTest, UnwritableFolderGivesTheStandardErrorMessage) {
     // Not even root may make files in /sys. (Not /proc: the dialog's listing of
     // it can block on /proc/kmsg.)
-    Run();
+    driver->Run();
     TMessageCatcher messages;
     TFileDialogDriver dialogs("/sys/tirlan-study.sfd");
     Deliver(&TfmMain::miSaveClick);
@@ -197,7 +197,7 @@ TEST_F(StudyCommandsTest, UnwritableFolderGivesTheStandardErrorMessage) {
     EXPECT_TRUE(messages.Messages()[0].Text.contains("tirlan-study.sfd")) << messages.Messages()[0].Text.toStdString();
     EXPECT_FALSE(QFile::exists("/sys/tirlan-study.sfd"));
     // Saving never touches the results.
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(StudyCommandsTest, SavingOverAFileThatCannotBeReplacedKeepsIt) {
@@ -219,7 +219,7 @@ TEST_F(StudyCommandsTest, SavingOverAFileThatCannotBeReplacedKeepsIt) {
 TEST_F(StudyCommandsTest, UnreadableFileGivesTheStandardErrorMessageAndChangesNothing) {
     // Opens, but every read fails: not even root can read it.
     EnterStudy();
-    Run();
+    driver->Run();
     const TStudyInput before = window->StudyInput();
     // Through a link whose name has the study extension, which the dialog would add.
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.File("mem.sfd")));
@@ -229,18 +229,18 @@ TEST_F(StudyCommandsTest, UnreadableFileGivesTheStandardErrorMessageAndChangesNo
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_EQ(window->StudyInput().Formulas, before.Formulas);
-    EXPECT_EQ(window->FConstants->Count(), 2);
-    EXPECT_TRUE(window->FResults.Complete());
+    EXPECT_EQ(driver->ConstantCount(), 2);
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
-    struct Case {
+    struct TCase {
         const char* Steps;
         const char* Iterations;
         int ExpectedSteps, ExpectedIterations;
     };
-    const Case cases[] = {{"500", "5", 100, 10}, {"1", "40000", 2, 30000}, {nullptr, nullptr, 9, 1000}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{"500", "5", 100, 10}, {"1", "40000", 2, 30000}, {nullptr, nullptr, 9, 1000}};
+    for (const TCase& c : cases) {
         std::ofstream file(folder.File("counts.sfd").toStdString(), std::ios::trunc);
         file << "[System]\r\nObject=X\r\n";
         if (c.Steps) file << "Steps=" << c.Steps << "\r\n";
@@ -249,11 +249,11 @@ TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
         file.close();
         TFileDialogDriver dialogs("counts.sfd");
         Deliver(&TfmMain::miLoadClick);
-        EXPECT_EQ(window->udSteps->Position(), c.ExpectedSteps) << c.ExpectedSteps;
-        EXPECT_EQ(window->edSteps->text().toInt(), c.ExpectedSteps);
-        EXPECT_EQ(window->udIteration->Position(), c.ExpectedIterations);
-        EXPECT_EQ(window->dgResults->RowCount(), c.ExpectedSteps + 1);
-        EXPECT_TRUE(window->cbFixing->isChecked());
+        EXPECT_EQ(window->System.udSteps->Position(), c.ExpectedSteps) << c.ExpectedSteps;
+        EXPECT_EQ(driver->StepsText().toInt(), c.ExpectedSteps);
+        EXPECT_EQ(window->Modeling.udIteration->Position(), c.ExpectedIterations);
+        EXPECT_EQ(window->Modeling.dgResults->RowCount(), c.ExpectedSteps + 1);
+        EXPECT_TRUE(window->Modeling.cbFixing->isChecked());
     }
 }
 
@@ -264,23 +264,23 @@ TEST_F(StudyCommandsTest, LoadedConstantsGetTheirRowsAndTwoMore) {
     }
     TFileDialogDriver dialogs("many.sfd");
     Deliver(&TfmMain::miLoadClick);
-    ASSERT_EQ(window->FConstants->Count(), 8);
-    EXPECT_EQ(ConstantsText(0, 1), "k");
-    EXPECT_EQ(ConstantsText(1, 1), "2.500000000000000");
+    ASSERT_EQ(driver->ConstantCount(), 8);
+    EXPECT_EQ(driver->ConstantsText(0, 1), "k");
+    EXPECT_EQ(driver->ConstantsText(1, 1), "2.500000000000000");
     // Missing keys: the key's own name and the value 0.
-    EXPECT_EQ(ConstantsText(0, 8), "Name7");
-    EXPECT_EQ(ConstantsText(1, 8), "0.000000000000000");
-    EXPECT_EQ(window->dgConst->RowCount(), 10);
+    EXPECT_EQ(driver->ConstantsText(0, 8), "Name7");
+    EXPECT_EQ(driver->ConstantsText(1, 8), "0.000000000000000");
+    EXPECT_EQ(window->System.dgConst->RowCount(), 10);
     // Clearing keeps the rows.
     TMessageCatcher messages(QMessageBox::Yes);
     Deliver(&TfmMain::miClearClick);
-    EXPECT_EQ(window->FConstants->Count(), 0);
-    EXPECT_EQ(window->dgConst->RowCount(), 10);
+    EXPECT_EQ(driver->ConstantCount(), 0);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 10);
 }
 
 TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
     EnterStudy();
-    Run();
+    driver->Run();
     {
         std::ofstream file(folder.File("broken.sfd").toStdString());
         file << "[System]\r\nObject=X + V\r\nMeasure=X + W\r\nSteps=5\r\nConsts=2\r\nName0=k\r\nValue0=1e999\r\n"
@@ -291,18 +291,18 @@ TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(window->edObject->Text(), "X + V");
-    EXPECT_EQ(window->edMeasure->Text(), "X + W");
-    EXPECT_EQ(window->udSteps->Position(), 5);
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FConstants->Count(), 0);
+    EXPECT_EQ(window->System.edObject->Text(), "X + V");
+    EXPECT_EQ(window->System.edMeasure->Text(), "X + W");
+    EXPECT_EQ(window->System.udSteps->Position(), 5);
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->ConstantCount(), 0);
     // What comes after the constants was not reached.
-    EXPECT_EQ(window->edTau->Text(), "0.5 * z");
+    EXPECT_EQ(window->Structure.edTau->Text(), "0.5 * z");
 }
 
 TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
     EnterStudy();
-    Run();
+    driver->Run();
     {
         TMessageCatcher messages(QMessageBox::No);
         Deliver(&TfmMain::miClearClick);
@@ -311,19 +311,19 @@ TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
         EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Question);
         EXPECT_EQ(messages.Messages()[0].Title, QString::fromUtf8("Тирлан"));
     }
-    EXPECT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->FConstants->Count(), 2);
+    EXPECT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->ConstantCount(), 2);
     {
         TMessageCatcher messages(QMessageBox::Yes);
         Deliver(&TfmMain::miClearClick);
     }
     for (TFormulaField* field : window->FormulaFields()) EXPECT_EQ(field->Text(), "");
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FConstants->Count(), 0);
-    EXPECT_EQ(window->dgConst->RowCount(), 7);
-    EXPECT_EQ(window->udSteps->Position(), 12);
-    EXPECT_EQ(window->udIteration->Position(), 500);
-    EXPECT_FALSE(window->cbFixing->isChecked());
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->ConstantCount(), 0);
+    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(window->System.udSteps->Position(), 12);
+    EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
+    EXPECT_FALSE(window->Modeling.cbFixing->isChecked());
 }
 
 }  // namespace
@@ -333,22 +333,22 @@ TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
 // has any one of the sections loads without a word.
 TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
     EnterStudy();
-    struct Case {
+    struct TCase {
         const char* Name;
         const char* Text;
         bool Warned;
     };
-    const Case cases[] = {{"empty.sfd", "", true},
+    const TCase cases[] = {{"empty.sfd", "", true},
                           {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
                           {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::ofstream(folder.File(c.Name).toStdString(), std::ios::binary) << c.Text;
         TMessageCatcher messages;
         TFileDialogDriver dialogs(c.Name);
         Deliver(&TfmMain::miLoadClick);
         EXPECT_EQ(window->StudyInput().Formulas[fiObject], "") << c.Name;
-        EXPECT_EQ(window->udSteps->Position(), 9) << c.Name;
-        EXPECT_EQ(window->FConstants->Count(), 0) << c.Name;
+        EXPECT_EQ(window->System.udSteps->Position(), 9) << c.Name;
+        EXPECT_EQ(driver->ConstantCount(), 0) << c.Name;
         if (!c.Warned) {
             EXPECT_TRUE(messages.Messages().empty()) << c.Name;
             continue;

@@ -15,10 +15,10 @@ class TrackBarTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        Run();
-        window->pgMain->setCurrentWidget(window->tsTraction);
+        driver->Run();
+        driver->ShowPage(wpTrajectories);
         QApplication::processEvents();
-        bar = qobject_cast<TTrackBar*>(window->trTrackNumber);
+        bar = qobject_cast<TTrackBar*>(window->Trajectories.trTrackNumber);
         ASSERT_TRUE(bar);
     }
     TTrackBar* bar = nullptr;
@@ -29,12 +29,12 @@ protected:
 // box's inside, in the bar's middle column.
 TEST_F(TrackBarTest, DrawnBelowTheGroupBoxsFrameLine) {
     EXPECT_EQ(bar->geometry(), QRect(6, 14, 31, 347)) << "the design place";
-    const QImage withBar = window->gbTraction->grab().toImage();
+    const QImage withBar = window->Trajectories.gbTraction->grab().toImage();
     bar->hide();
-    const QImage without = window->gbTraction->grab().toImage();
+    const QImage without = window->Trajectories.gbTraction->grab().toImage();
     bar->show();
     const int middle = bar->geometry().center().x();
-    const int contentsTop = window->gbTraction->contentsRect().top();
+    const int contentsTop = window->Trajectories.gbTraction->contentsRect().top();
     const QRgb inside = without.pixel(middle, contentsTop + 4);
     int frameLine = -1;
     for (int y = 0; y < contentsTop; ++y)

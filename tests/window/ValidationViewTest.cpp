@@ -26,53 +26,53 @@ QString Number(double value) { return QString::fromStdString(Cp1251ToUtf8(RealTo
 }  // namespace
 
 TEST_F(WindowTest, WithoutTheSampleTheRunShowsItsSeedAndNothingElseChanges) {
-    EXPECT_FALSE(window->cbValidation->isChecked());
-    EXPECT_FALSE(window->edValidation->isEnabled());
-    EXPECT_FALSE(window->pnSampleSwitch->isEnabled());
-    EXPECT_TRUE(window->lbSeed->text().isEmpty());
-    Run();
-    ASSERT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->lbSeed->text(), QString::fromUtf8("Зерно датчика: 0"));
-    EXPECT_FALSE(window->pnSampleSwitch->isEnabled());
-    EXPECT_TRUE(window->lbValidationLoss->text().isEmpty());
-    EXPECT_EQ(window->grCriteria->DataMatrix(), window->FResults.CriteriaData);
-    EXPECT_TRUE(window->grCriteria->AutoReal);
+    EXPECT_FALSE(window->Modeling.cbValidation->isChecked());
+    EXPECT_FALSE(window->Modeling.edValidation->isEnabled());
+    EXPECT_FALSE(window->Modeling.pnSampleSwitch->isEnabled());
+    EXPECT_TRUE(driver->SeedText().isEmpty());
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(driver->SeedText(), QString::fromUtf8("Зерно датчика: 0"));
+    EXPECT_FALSE(window->Modeling.pnSampleSwitch->isEnabled());
+    EXPECT_TRUE(driver->ValidationLossText().isEmpty());
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), driver->Results().CriteriaData);
+    EXPECT_TRUE(window->Modeling.grCriteria->AutoReal);
 
     // A clock-seeded run shows the clock's value; clearing forgets it.
-    window->cbFixing->setChecked(false);
-    Run();
-    ASSERT_TRUE(window->FResults.Seed);
-    EXPECT_EQ(window->lbSeed->text(), QString::fromUtf8("Зерно датчика: %1").arg(*window->FResults.Seed));
-    window->btClear->click();
-    EXPECT_TRUE(window->lbSeed->text().isEmpty());
+    driver->SetFixing(false);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Seed);
+    EXPECT_EQ(driver->SeedText(), QString::fromUtf8("Зерно датчика: %1").arg(*driver->Results().Seed));
+    driver->PressClear();
+    EXPECT_TRUE(driver->SeedText().isEmpty());
 }
 
 TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
-    window->cbValidation->setChecked(true);
-    EXPECT_TRUE(window->edValidation->isEnabled());
-    window->edValidation->setText("300");
-    Run();
-    const TModellingResults& results = window->FResults;
+    driver->SetValidation(true);
+    EXPECT_TRUE(window->Modeling.edValidation->isEnabled());
+    driver->SetValidationRealizations("300");
+    driver->Run();
+    const TModellingResults& results = driver->Results();
     ASSERT_TRUE(results.Complete());
     ASSERT_NE(results.Validation, nullptr);
     EXPECT_EQ(results.Validation->Iterations, 300);
-    EXPECT_TRUE(window->pnSampleSwitch->isEnabled());
-    EXPECT_TRUE(window->rbTraining->isChecked());
-    EXPECT_EQ(ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
-    const TRealRect trainingRange = window->grCriteria->RealRect();
+    EXPECT_TRUE(window->Modeling.pnSampleSwitch->isEnabled());
+    EXPECT_TRUE(window->Modeling.rbTraining->isChecked());
+    EXPECT_EQ(driver->ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
+    const TRealRect trainingRange = window->Modeling.grCriteria->RealRect();
 
-    window->FResultButtons[1]->setChecked(true);
-    QTest::mouseClick(window->rbValidation, Qt::LeftButton);
+    driver->ChooseFilter(1);
+    QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
     EXPECT_TRUE(window->ShowsValidation());
     const TValidationResults& v = *results.Validation;
     for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(ResultsText(1, k + 1), Number(v.StateMean->GetElement(k)));
-        EXPECT_EQ(ResultsText(2, k + 1), Number(v.StateVariance->GetElement(k)));
-        EXPECT_EQ(ResultsText(3, k + 1), Number(v.Filters[1].MeanError->GetElement(k)));
-        EXPECT_EQ(ResultsText(5, k + 1), Number(Criterion(v.Filters[1], k)));
+        EXPECT_EQ(driver->ResultsText(1, k + 1), Number(v.StateMean->GetElement(k)));
+        EXPECT_EQ(driver->ResultsText(2, k + 1), Number(v.StateVariance->GetElement(k)));
+        EXPECT_EQ(driver->ResultsText(3, k + 1), Number(v.Filters[1].MeanError->GetElement(k)));
+        EXPECT_EQ(driver->ResultsText(5, k + 1), Number(Criterion(v.Filters[1], k)));
     }
-    EXPECT_EQ(window->grCriteria->DataMatrix(), v.CriteriaData.get());
-    const TRealRect validationRange = window->grCriteria->RealRect();
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), v.CriteriaData.get());
+    const TRealRect validationRange = window->Modeling.grCriteria->RealRect();
     EXPECT_EQ(validationRange.YMin, trainingRange.YMin);
     EXPECT_EQ(validationRange.YMax, trainingRange.YMax);
 
@@ -83,104 +83,104 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
         validation += Criterion(v.Filters[1], k);
     }
     const double loss = 100 * (validation / training - 1);
-    EXPECT_EQ(window->lbValidationLoss->text(),
+    EXPECT_EQ(driver->ValidationLossText(),
               QString("%1%2 %").arg(loss >= 0 ? "+" : "").arg(loss, 0, 'f', 1));
 
-    window->pgMain->setCurrentWidget(window->tsModeling);
+    driver->ShowPage(wpModeling);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-validation-sample.png"));
 
-    QTest::mouseClick(window->rbTraining, Qt::LeftButton);
-    EXPECT_EQ(ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
-    EXPECT_EQ(window->grCriteria->DataMatrix(), results.CriteriaData);
+    QTest::mouseClick(window->Modeling.rbTraining, Qt::LeftButton);
+    EXPECT_EQ(driver->ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), results.CriteriaData);
 
     // A run without the sample after one with it: the switch goes back and the plot fits its own data again.
-    QTest::mouseClick(window->rbValidation, Qt::LeftButton);
-    window->cbValidation->setChecked(false);
-    Run();
+    QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
+    driver->SetValidation(false);
+    driver->Run();
     EXPECT_EQ(results.Validation, nullptr);
-    EXPECT_TRUE(window->rbTraining->isChecked());
-    EXPECT_FALSE(window->pnSampleSwitch->isEnabled());
-    EXPECT_TRUE(window->grCriteria->AutoReal);
-    EXPECT_EQ(ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
+    EXPECT_TRUE(window->Modeling.rbTraining->isChecked());
+    EXPECT_FALSE(window->Modeling.pnSampleSwitch->isEnabled());
+    EXPECT_TRUE(window->Modeling.grCriteria->AutoReal);
+    EXPECT_EQ(driver->ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
 }
 
 // Cleared while the sample is shown, the criteria plot lets go of every matrix
 // before the results are freed; before, switching back to the run's own
 // criteria handed the plot the matrix about to be freed.
 TEST_F(WindowTest, ClearingWhileTheSampleIsShownLeavesThePlotNoMatrix) {
-    window->cbValidation->setChecked(true);
-    Run();
-    ASSERT_NE(window->FResults.Validation, nullptr);
-    QTest::mouseClick(window->rbValidation, Qt::LeftButton);
+    driver->SetValidation(true);
+    driver->Run();
+    ASSERT_NE(driver->Results().Validation, nullptr);
+    QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
     ASSERT_TRUE(window->ShowsValidation());
     window->ClearResults();
-    EXPECT_EQ(window->grCriteria->DataMatrix(), nullptr);
-    EXPECT_TRUE(window->rbTraining->isChecked());
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), nullptr);
+    EXPECT_TRUE(window->Modeling.rbTraining->isChecked());
 }
 
 TEST_F(WindowTest, SampleSizeIsCheckedLikeTheRealizationsAndEmptyMeansTheSame) {
-    window->cbValidation->setChecked(true);
-    Run();
-    ASSERT_NE(window->FResults.Validation, nullptr);
-    EXPECT_EQ(window->FResults.Validation->Iterations, 1000);
-    const TMatrix* states = window->FResults.FStates;
+    driver->SetValidation(true);
+    driver->Run();
+    ASSERT_NE(driver->Results().Validation, nullptr);
+    EXPECT_EQ(driver->Results().Validation->Iterations, 1000);
+    const TMatrix* states = driver->Results().FStates;
     for (const char* text : {"9", "30001", "abc"}) {
-        window->edValidation->setText(text);
+        driver->SetValidationRealizations(text);
         TMessageCatcher catcher;
-        window->btModeling->click();
+        driver->PressRun();
         ASSERT_EQ(catcher.Messages().size(), 1u) << text;
         EXPECT_EQ(catcher.Messages()[0].Text,
                   QString::fromUtf8("Целочисленное поле [число итераций проверки]\nдолжно принадлежать множеству "
                                     "[10,30000]."));
-        EXPECT_EQ(window->FResults.FStates, states) << text;
+        EXPECT_EQ(driver->Results().FStates, states) << text;
     }
     // Off, the sample's field is not looked at.
-    window->cbValidation->setChecked(false);
-    Run();
-    EXPECT_TRUE(window->FResults.Complete());
+    driver->SetValidation(false);
+    driver->Run();
+    EXPECT_TRUE(driver->Results().Complete());
 }
 
 TEST_F(WindowTest, FaultOfTheSampleIsToldAfterTheTrainingResultsAreShown) {
-    window->edObject->setEditText("0.5 * X + V + 0 * sqrt(V + 3)");
-    window->edSteps->setText("3");
-    window->edIteration->setText("10");
-    window->cbValidation->setChecked(true);
-    window->edValidation->setText("30000");
+    driver->TypeFormula(fiObject, "0.5 * X + V + 0 * sqrt(V + 3)");
+    driver->SetSteps("3");
+    driver->SetRealizations("10");
+    driver->SetValidation(true);
+    driver->SetValidationRealizations("30000");
     TMessageCatcher catcher;
-    Run();
+    driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text,
               QString::fromUtf8("Ошибка в операциях с плавающей точкой на этапе моделирования выборки проверки\n"
                                 "Проверочная выборка не построена; результаты обучающей выборки сохранены."));
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
-    EXPECT_TRUE(window->FResults.Complete());
-    EXPECT_EQ(window->grCriteria->DataMatrix(), window->FResults.CriteriaData);
-    EXPECT_FALSE(window->pnSampleSwitch->isEnabled());
-    EXPECT_FALSE(ResultsText(5, 1).isEmpty());
+    EXPECT_TRUE(driver->Results().Complete());
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), driver->Results().CriteriaData);
+    EXPECT_FALSE(window->Modeling.pnSampleSwitch->isEnabled());
+    EXPECT_FALSE(driver->ResultsText(5, 1).isEmpty());
 }
 
 // With the bound, the sample has a bound of its own: the sixth choice and the
 // sixth curve show it when the switch shows the sample.
 TEST_F(WindowTest, BoundOfTheSampleIsTheSixthChoiceOnTheSample) {
-    window->cbOptimal->setChecked(true);
-    window->cbValidation->setChecked(true);
-    window->edValidation->setText("400");
-    Run();
-    const TModellingResults& results = window->FResults;
+    driver->SetOptimal(true);
+    driver->SetValidation(true);
+    driver->SetValidationRealizations("400");
+    driver->Run();
+    const TModellingResults& results = driver->Results();
     ASSERT_TRUE(results.Complete());
     ASSERT_NE(results.Validation, nullptr);
     ASSERT_TRUE(results.Validation->Optimal && results.Validation->Optimal->Available());
     const FilterResult& bound = results.Validation->Optimal->Result;
-    window->FResultButtons[OptimalChoice]->setChecked(true);
-    QTest::mouseClick(window->rbValidation, Qt::LeftButton);
-    EXPECT_EQ(window->grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
+    driver->ChooseFilter(kOptimalChoice);
+    QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows(), 2 + kFilterCount);
     for (int row = 1; row < 9; ++row) {
-        EXPECT_EQ(ResultsText(3, row), Number(bound.MeanError->GetElement(row - 1)));
-        EXPECT_EQ(ResultsText(5, row), Number(Criterion(bound, row - 1)));
+        EXPECT_EQ(driver->ResultsText(3, row), Number(bound.MeanError->GetElement(row - 1)));
+        EXPECT_EQ(driver->ResultsText(5, row), Number(Criterion(bound, row - 1)));
     }
-    EXPECT_FALSE(window->lbValidationLoss->text().isEmpty());
-    window->pgMain->setCurrentWidget(window->tsModeling);
+    EXPECT_FALSE(driver->ValidationLossText().isEmpty());
+    driver->ShowPage(wpModeling);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save("window-validation-with-bound.png"));
 }

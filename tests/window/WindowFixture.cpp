@@ -1,45 +1,32 @@
 #include "tests/window/WindowFixture.h"
 
-#include <QApplication>
-#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
 #include "app/window/Application.h"
-#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
 void WindowTest::SetUp() {
     SetUpApplicationLook();
     window = std::make_unique<TfmMain>();
+    driver = std::make_unique<TWindowDriver>(*window);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 }
 
-void WindowTest::TearDown() { window.reset(); }
-
-void WindowTest::Run() {
-    window->btModeling->click();
-    QApplication::processEvents();
-}
-
-QString WindowTest::ResultsText(int col, int row) const {
-    const std::optional<std::string> text = window->ResultsCellText(col, row);
-    return text ? QString::fromStdString(Cp1251ToUtf8(*text)) : QString();
-}
-
-QString WindowTest::ConstantsText(int col, int row) const {
-    const std::optional<std::string> text = window->ConstantsCellText(col, row);
-    return text ? QString::fromStdString(Cp1251ToUtf8(*text)) : QString();
+void WindowTest::TearDown() {
+    driver.reset();
+    window.reset();
 }
 
 void WindowTest::ExpectNoResults() const {
-    EXPECT_FALSE(window->FResults.Complete());
-    EXPECT_EQ(window->FResults.FStates, nullptr);
-    for (TVelaGraphic* plot : {window->grDispersion, window->grCriteria, window->grObject, window->grMeasure})
+    EXPECT_FALSE(driver->Results().Complete());
+    EXPECT_EQ(driver->Results().FStates, nullptr);
+    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject,
+                               window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
-    EXPECT_EQ(window->trTrackNumber->maximum(), 0);
-    EXPECT_TRUE(ResultsText(1, 1).isEmpty());
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
+    EXPECT_TRUE(driver->ResultsText(1, 1).isEmpty());
 }

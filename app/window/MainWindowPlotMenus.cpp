@@ -1,5 +1,5 @@
-// The context menu of the four plots: the picture saved to a file or copied
-// to the clipboard.
+// Part of TfmMain: the context menu of the four plots, the picture saved to a
+// file or copied to the clipboard.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +15,8 @@
 #include "plot/VelaGraphic.h"
 
 void TfmMain::SetUpPlotMenus() {
-    for (TVelaGraphic* plot : {grDispersion, grCriteria, grObject, grMeasure}) {
+    for (TVelaGraphic* plot :
+         {Modeling.grDispersion, Modeling.grCriteria, Trajectories.grObject, Trajectories.grMeasure}) {
         auto* menu = new QMenu(plot);
         // Drawn as the main menu is.
         menu->setStyle(mmodMain.get());

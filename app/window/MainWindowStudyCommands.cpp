@@ -1,5 +1,5 @@
-// The study commands of the menu "Файл": save the input to a study file, load
-// it back, clear it; and the study named on the command line.
+// Part of TfmMain: the study commands of the menu "Файл" (save the input to a
+// study file, load it back, clear it) and the study named on the command line.
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -20,34 +20,35 @@
 
 namespace {
 
-constexpr int LeastConstantRows = 7;
+constexpr int kLeastConstantRows = 7;
 
 }  // namespace
 
 void TfmMain::ShowConstantRows() {
-    dgConst->SetRowCount(std::max(LeastConstantRows, FConstants->Count() + 2));
-    dgConst->Invalidate();
+    System.dgConst->SetRowCount(std::max(kLeastConstantRows, FConstants->Count() + 2));
+    System.dgConst->Invalidate();
 }
 
 void TfmMain::miSaveClick() {
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, TFileDialogKind::SaveStudy, InitialFolder(FHomeDir, WindowText::UsersFolder));
+        ExecuteFileDialog(this, dkSaveStudy, InitialFolder(FHomeDir, WindowText::UsersFolder));
     if (!file) return;
     TStudyInput input = StudyInput();
-    input.Steps = udSteps->Position();
-    input.Iterations = udIteration->Position();
+    input.Steps = System.udSteps->Position();
+    input.Iterations = Modeling.udIteration->Position();
     SaveStudy(*file, input, *FConstants);
 }
 
 void TfmMain::miLoadClick() {
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, TFileDialogKind::OpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
+        ExecuteFileDialog(this, dkOpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
     if (file) LoadStudyFile(*file);
 }
 
 void TfmMain::LoadStudyFile(const std::string& file) {
     TStudyInput input = StudyInput();
-    const TCountLimits limits{udSteps->Minimum(), udSteps->Maximum(), udIteration->Minimum(), udIteration->Maximum()};
+    const TCountLimits limits{System.udSteps->Minimum(), System.udSteps->Maximum(), Modeling.udIteration->Minimum(),
+                              Modeling.udIteration->Maximum()};
     bool heldStudy = false;
     try {
         heldStudy = LoadStudy(file, input, *FConstants);
@@ -63,13 +64,14 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     ShowLoadedSystem(input);
     const auto fields = FormulaFields();
     for (int formula = fiTau; formula <= fiG; ++formula) fields[formula]->SetText(input.Formulas[formula]);
-    udIteration->SetPosition(input.Iterations);
-    cbFixing->setChecked(input.Fixing);
-    cbOptimal->setChecked(input.Optimal);
-    cbValidation->setChecked(input.Validation);
-    edValidation->setText(input.ValidationIterations ? QString::number(*input.ValidationIterations) : QString());
+    Modeling.udIteration->SetPosition(input.Iterations);
+    Modeling.cbFixing->setChecked(input.Fixing);
+    Modeling.cbOptimal->setChecked(input.Optimal);
+    Modeling.cbValidation->setChecked(input.Validation);
+    const std::optional<int>& validation = input.ValidationIterations;
+    Modeling.edValidation->setText(validation ? QString::number(*validation) : QString());
     // The defaults are shown as from any study file; the user learns they came from none.
-    if (!heldStudy) ShowAppMessage(NoStudyMessage(file), TMessageStyle::Warning);
+    if (!heldStudy) ShowAppMessage(NoStudyMessage(file), msWarning);
 }
 
 void TfmMain::OpenStudyArgument(const QStringList& arguments) {
@@ -82,18 +84,18 @@ void TfmMain::OpenStudyArgument(const QStringList& arguments) {
 }
 
 void TfmMain::ShowLoadedSystem(const TStudyInput& input) {
-    edObject->SetText(input.Formulas[fiObject]);
-    edMeasure->SetText(input.Formulas[fiMeasure]);
-    udSteps->SetPosition(input.Steps);
+    System.edObject->SetText(input.Formulas[fiObject]);
+    System.edMeasure->SetText(input.Formulas[fiMeasure]);
+    System.udSteps->SetPosition(input.Steps);
     // As a click on the spinner: the results go, the results table follows the steps.
     udStepsClick();
     ShowConstantRows();
 }
 
 void TfmMain::miClearClick() {
-    if (ShowAppMessage(Cp1251(WindowText::ClearQuestion), TMessageStyle::Question) != idYes) return;
+    if (ShowAppMessage(Cp1251(WindowText::ClearQuestion), msQuestion) != idYes) return;
     for (TFormulaField* field : FormulaFields()) field->SetText(std::string());
     ClearResults();
     FConstants->Clear();
-    dgConst->Invalidate();
+    System.dgConst->Invalidate();
 }

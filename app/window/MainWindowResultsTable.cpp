@@ -1,6 +1,6 @@
-// The results table: the step number, M[x] and D[x] of the state, and M[e],
-// D[e] and I[e] of the filter whose radio button is on, on the sample the
-// switch shows (the training one unless the run had a validation sample).
+// Part of TfmMain: the results table. The step number, M[x] and D[x] of the
+// state, and M[e], D[e] and I[e] of the filter whose radio button is on, on the
+// sample the switch shows (the training one unless the run had a validation sample).
 #include <QPainter>
 #include <QRadioButton>
 
@@ -15,8 +15,8 @@ namespace {
 
 constexpr int kResultCellChars = 6;
 
-int CheckedButton(const std::array<QRadioButton*, ChoiceCount>& buttons) {
-    for (int choice = 0; choice < ChoiceCount; ++choice)
+int CheckedButton(const std::array<QRadioButton*, kChoiceCount>& buttons) {
+    for (int choice = 0; choice < kChoiceCount; ++choice)
         if (buttons[choice]->isChecked()) return choice;
     return 0;
 }
@@ -29,19 +29,19 @@ std::optional<double> ElementOf(const TVector* vector, int k) {
 
 }  // namespace
 
-int TfmMain::SelectedFilter() const { return CheckedButton(FResultButtons); }
-int TfmMain::SelectedTrackFilter() const { return CheckedButton(FTrackButtons); }
+int TfmMain::SelectedFilter() const { return CheckedButton(Modeling.FResultButtons); }
+int TfmMain::SelectedTrackFilter() const { return CheckedButton(Trajectories.FTrackButtons); }
 
 const FilterResult* TfmMain::ChosenResult(int choice) const {
-    if (choice != OptimalChoice) return &FResults.Filter(choice);
+    if (choice != kOptimalChoice) return &FResults.Filter(choice);
     return FResults.Optimal && FResults.Optimal->Available() ? &FResults.Optimal->Result : nullptr;
 }
 
 void TfmMain::OfferOptimalChoice() {
-    const bool offered = ChosenResult(OptimalChoice) != nullptr;
-    for (auto* buttons : {&FResultButtons, &FTrackButtons}) {
-        if (!offered && (*buttons)[OptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
-        (*buttons)[OptimalChoice]->setEnabled(offered);
+    const bool offered = ChosenResult(kOptimalChoice) != nullptr;
+    for (auto* buttons : {&Modeling.FResultButtons, &Trajectories.FTrackButtons}) {
+        if (!offered && (*buttons)[kOptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
+        (*buttons)[kOptimalChoice]->setEnabled(offered);
     }
 }
 
@@ -90,6 +90,6 @@ std::optional<double> TfmMain::ResultsCellValue(int col, int row) const {
 
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ResultsCellText(col, row))
-        DrawCentredCellText(painter, *text, rect, kResultCellChars, dgResults->DefaultColWidth(),
-                            dgResults->DefaultRowHeight());
+        DrawCentredCellText(painter, *text, rect, kResultCellChars, Modeling.dgResults->DefaultColWidth(),
+                            Modeling.dgResults->DefaultRowHeight());
 }

@@ -1,4 +1,4 @@
-// The validation sample and the run's seed in the window. The design's page has
+// Part of TfmMain: the validation sample and the run's seed. The design's page has
 // no free row, so the two small panels sit in the title lines of "Параметры"
 // and "Результаты", right of the captions, and the seed on the status bar.
 // One switch turns the results table and the criteria plot to the validation
@@ -14,7 +14,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include <algorithm>
 #include <charconv>
 
 #include "app/study/ValidationResults.h"
@@ -36,51 +35,35 @@ QWidget* NewTitleStrip(QGroupBox* group, int left, int width) {
     return strip;
 }
 
-// The value range of the curves of both criteria matrices, as the plot fits one.
-TRealRect SharedRange(const TMatrix& a, const TMatrix& b) {
-    double smallest = 1.7e308, largest = -1.7e308;
-    for (const TMatrix* data : {&a, &b})
-        for (int r = 1; r < data->Rows(); ++r)
-            for (int c = 0; c < data->Cols(); ++c) {
-                smallest = std::min(smallest, data->GetElement(r, c));
-                largest = std::max(largest, data->GetElement(r, c));
-            }
-    if (smallest == largest) {
-        smallest -= 0.5;
-        largest += 0.5;
-    }
-    return {a.GetElement(0, 0), smallest, a.GetElement(0, a.Cols() - 1), largest};
-}
-
 }  // namespace
 
 void TfmMain::CreateValidationControls() {
-    pnValidationOptions = NewTitleStrip(gbFilterOptions, 72, 204);
-    cbValidation = new QCheckBox(Utf8Text(ValidationCaption), pnValidationOptions);
-    cbValidation->setGeometry(2, 0, 150, 16);
-    SetHint(cbValidation, ValidationHint);
-    edValidation = NewEdit(pnValidationOptions, "", ValidationCountHint, 156, 0, 46, 16);
-    edValidation->setPlaceholderText(Utf8Text(ValidationCountPlaceholder));
-    edValidation->setEnabled(false);
-    connect(cbValidation, &QCheckBox::toggled, edValidation, &QLineEdit::setEnabled);
+    Modeling.pnValidationOptions = NewTitleStrip(Modeling.gbFilterOptions, 72, 204);
+    Modeling.cbValidation = new QCheckBox(Utf8Text(ValidationCaption), Modeling.pnValidationOptions);
+    Modeling.cbValidation->setGeometry(2, 0, 150, 16);
+    SetHint(Modeling.cbValidation, ValidationHint);
+    Modeling.edValidation = NewEdit(Modeling.pnValidationOptions, "", ValidationCountHint, 156, 0, 46, 16);
+    Modeling.edValidation->setPlaceholderText(Utf8Text(ValidationCountPlaceholder));
+    Modeling.edValidation->setEnabled(false);
+    connect(Modeling.cbValidation, &QCheckBox::toggled, Modeling.edValidation, &QLineEdit::setEnabled);
 
-    pnSampleSwitch = NewTitleStrip(gbResults, 80, 196);
-    SetHint(pnSampleSwitch, SampleSwitchHint);
-    rbTraining = new QRadioButton(Utf8Text(TrainingSampleCaption), pnSampleSwitch);
-    rbTraining->setGeometry(2, 0, 74, 16);
-    rbValidation = new QRadioButton(Utf8Text(ValidationSampleCaption), pnSampleSwitch);
-    rbValidation->setGeometry(78, 0, 72, 16);
-    lbValidationLoss = new QLabel(pnSampleSwitch);
-    lbValidationLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbValidationLoss->setGeometry(150, 0, 44, 16);
-    auto* samples = new QButtonGroup(pnSampleSwitch);
-    samples->addButton(rbTraining);
-    samples->addButton(rbValidation);
-    rbTraining->setChecked(true);
-    connect(rbValidation, &QRadioButton::toggled, this, [this] { ShowSample(); });
-    for (QRadioButton* button : FResultButtons)
+    Modeling.pnSampleSwitch = NewTitleStrip(Modeling.gbResults, 80, 196);
+    SetHint(Modeling.pnSampleSwitch, SampleSwitchHint);
+    Modeling.rbTraining = new QRadioButton(Utf8Text(TrainingSampleCaption), Modeling.pnSampleSwitch);
+    Modeling.rbTraining->setGeometry(2, 0, 74, 16);
+    Modeling.rbValidation = new QRadioButton(Utf8Text(ValidationSampleCaption), Modeling.pnSampleSwitch);
+    Modeling.rbValidation->setGeometry(78, 0, 72, 16);
+    Modeling.lbValidationLoss = new QLabel(Modeling.pnSampleSwitch);
+    Modeling.lbValidationLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Modeling.lbValidationLoss->setGeometry(150, 0, 44, 16);
+    auto* samples = new QButtonGroup(Modeling.pnSampleSwitch);
+    samples->addButton(Modeling.rbTraining);
+    samples->addButton(Modeling.rbValidation);
+    Modeling.rbTraining->setChecked(true);
+    connect(Modeling.rbValidation, &QRadioButton::toggled, this, [this] { ShowSample(); });
+    for (QRadioButton* button : Modeling.FResultButtons)
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) lbValidationLoss->setText(ValidationLossText());
+            if (on) Modeling.lbValidationLoss->setText(ValidationLossText());
         });
 
     lbSeed = new QLabel(sbMain);
@@ -89,7 +72,7 @@ void TfmMain::CreateValidationControls() {
     ClearRunExtras();
 }
 
-bool TfmMain::ShowsValidation() const { return FResults.Validation && rbValidation->isChecked(); }
+bool TfmMain::ShowsValidation() const { return FResults.Validation && Modeling.rbValidation->isChecked(); }
 
 const TVector* TfmMain::ShownStateMean() const {
     return ShowsValidation() ? FResults.Validation->StateMean.get() : FResults.FStateMean;
@@ -101,7 +84,7 @@ const TVector* TfmMain::ShownStateVariance() const {
 
 namespace {
 
-// The sample's result of a choice (0..4 the filters, OptimalChoice the bound when available).
+// The sample's result of a choice (0..4 the filters, kOptimalChoice the bound when available).
 const FilterResult* SampleResult(const TValidationResults& sample, int choice) {
     if (choice < kFilterCount) return &sample.Filters[choice];
     return sample.Optimal && sample.Optimal->Available() ? &sample.Optimal->Result : nullptr;
@@ -132,28 +115,28 @@ QString TfmMain::ValidationLossText() const {
 void TfmMain::ShowSample() {
     if (FResults.Validation && FResults.CriteriaData) {
         TMatrix* shown = ShowsValidation() ? FResults.Validation->CriteriaData.get() : FResults.CriteriaData;
-        grCriteria->AutoReal = false;
-        grCriteria->SetDataMatrix(shown);
-        grCriteria->SetReal(SharedRange(*FResults.CriteriaData, *FResults.Validation->CriteriaData));
+        Modeling.grCriteria->AutoReal = false;
+        Modeling.grCriteria->SetDataMatrix(shown);
+        Modeling.grCriteria->SetReal(FittedRange({FResults.CriteriaData, FResults.Validation->CriteriaData.get()}));
     } else {
-        grCriteria->AutoReal = true;
+        Modeling.grCriteria->AutoReal = true;
     }
-    dgResults->Invalidate();
+    Modeling.dgResults->Invalidate();
 }
 
 void TfmMain::ShowRunExtras() {
     lbSeed->setText(FResults.Seed ? Utf8Text(SeedText).arg(*FResults.Seed) : QString());
-    pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
-    lbValidationLoss->setText(ValidationLossText());
+    Modeling.pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
+    Modeling.lbValidationLoss->setText(ValidationLossText());
     ShowSample();
 }
 
 void TfmMain::ClearRunExtras() {
     lbSeed->clear();
     // Quietly: showing the run's own criteria now would hand the plot a matrix about to be freed.
-    const QSignalBlocker quiet(rbValidation);
-    rbTraining->setChecked(true);
-    pnSampleSwitch->setEnabled(false);
-    lbValidationLoss->clear();
-    grCriteria->AutoReal = true;
+    const QSignalBlocker quiet(Modeling.rbValidation);
+    Modeling.rbTraining->setChecked(true);
+    Modeling.pnSampleSwitch->setEnabled(false);
+    Modeling.lbValidationLoss->clear();
+    Modeling.grCriteria->AutoReal = true;
 }

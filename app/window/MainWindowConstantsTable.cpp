@@ -1,6 +1,6 @@
-// The constants table: it draws FConstants and follows the typing in its
-// editor keystroke by keystroke, creating, renaming, deleting and valuing
-// constants as the text becomes a name or a number.
+// Part of TfmMain: the constants table. It draws FConstants and follows the
+// typing in its editor keystroke by keystroke, creating, renaming, deleting and
+// valuing constants as the text becomes a name or a number.
 #include <QPainter>
 
 #include "app/window/CellText.h"
@@ -30,7 +30,8 @@ std::optional<std::string> TfmMain::ConstantsCellText(int col, int row) const {
 
 void TfmMain::dgConstDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ConstantsCellText(col, row))
-        DrawCentredCellText(painter, *text, rect, kConstantCellChars, dgConst->DefaultColWidth(), dgConst->DefaultRowHeight());
+        DrawCentredCellText(painter, *text, rect, kConstantCellChars, System.dgConst->DefaultColWidth(),
+                            System.dgConst->DefaultRowHeight());
 }
 
 void TfmMain::dgConstSetEditText(int col, int row, const std::string& text) {
@@ -39,16 +40,17 @@ void TfmMain::dgConstSetEditText(int col, int row, const std::string& text) {
     if (col == 0 && IsIdentifier(text)) {
         if (i == n) {
             FConstants->Add(new TScalar(CutTo255(text), 0.0));
-            dgConst->Invalidate();
-            if (dgConst->RowCount() - 1 == FConstants->Count()) dgConst->SetRowCount(dgConst->RowCount() + 1);
+            System.dgConst->Invalidate();
+            if (System.dgConst->RowCount() - 1 == FConstants->Count())
+                System.dgConst->SetRowCount(System.dgConst->RowCount() + 1);
         }
         if (i < FConstants->Count()) {
             ConstantAt(*FConstants, i)->SetName(text);
-            dgConst->Invalidate();
+            System.dgConst->Invalidate();
         }
     } else if (col == 0 && i < n && text.empty()) {
         FConstants->Delete(i);
-        dgConst->Invalidate();
+        System.dgConst->Invalidate();
     } else if (col == 1 && i < n) {
         // A number too large for a double is not a value either.
         bool isReal = false;
@@ -59,7 +61,7 @@ void TfmMain::dgConstSetEditText(int col, int row, const std::string& text) {
         }
         if (isReal) {
             ConstantAt(*FConstants, i)->SetValue(TextToReal(text));
-            dgConst->Invalidate();
+            System.dgConst->Invalidate();
         }
     }
 }

@@ -1,5 +1,5 @@
-// The menu drawn in the window's own flat style, the pictures of its items and
-// the rounded hint window for every hint of the application.
+// Part of TfmMain: the menu drawn in the window's own flat style, the pictures
+// of its items and the rounded hint window for every hint of the application.
 #include <QAction>
 #include <QIcon>
 #include <QMenuBar>
@@ -12,10 +12,10 @@
 
 void TfmMain::SetUpAdornments() {
     const auto picture = [](const QImage& image) { return QIcon(QPixmap::fromImage(image)); };
-    miClear->setIcon(picture(ClearPicture()));
-    miLoad->setIcon(picture(LoadPicture()));
-    miSave->setIcon(picture(SavePicture()));
-    miAbout->setIcon(picture(AboutPicture()));
+    Menu.miClear->setIcon(picture(ClearPicture()));
+    Menu.miLoad->setIcon(picture(LoadPicture()));
+    Menu.miSave->setIcon(picture(SavePicture()));
+    Menu.miAbout->setIcon(picture(AboutPicture()));
     mmodMain = std::make_unique<TVelaMenuModifier>();
     mmodMain->SetMenu(menuBar());
     mhMain = new TVelaModifyHint(this);

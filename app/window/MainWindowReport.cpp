@@ -1,6 +1,6 @@
-// The report command of the page "Отчет": the page, its two pictures and
-// data.js written from the last run, then shown in the viewer; and the
-// viewer, whose engine may start early.
+// Part of TfmMain: the report command of the page "Отчет" (the page, its two
+// pictures and data.js written from the last run, then shown in the viewer) and
+// the viewer, whose engine may start early.
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -16,7 +16,6 @@
 #include "app/study/Report.h"
 #include "app/study/ValidationResults.h"
 #include "app/views/RgbImage.h"
-#include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
@@ -82,15 +81,15 @@ void TfmMain::StartReportEngine() {
 
 QWebEngineView* TfmMain::ReportView() {
     if (!wbReport) {
-        wbReport = new QWebEngineView(pnReport);
+        wbReport = new QWebEngineView(Report.pnReport);
         wbReport->setObjectName("wbReport");
         if (FReportPage) {
             FReportPage->setParent(wbReport);
             wbReport->setPage(FReportPage);
         }
         SetHint(wbReport, WindowText::ReportHint);
-        pnReport->layout()->addWidget(wbReport);
-        lbReportForming = new QLabel(Utf8Text(WindowText::ReportForming), pnReport);
+        Report.pnReport->layout()->addWidget(wbReport);
+        lbReportForming = new QLabel(Utf8Text(WindowText::ReportForming), Report.pnReport);
         lbReportForming->setObjectName("lbReportForming");
         lbReportForming->setAlignment(Qt::AlignCenter);
         lbReportForming->setAutoFillBackground(true);
@@ -106,31 +105,29 @@ QWebEngineView* TfmMain::ReportView() {
 }
 
 void TfmMain::btReportClick() {
-    if (!ResultsModelled()) return;
-    const std::optional<std::string> stem =
-        ExecuteFileDialog(this, TFileDialogKind::SaveReport, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+    const std::optional<std::string> stem = ChooseResultsFile(dkSaveReport);
     if (!stem) return;
     // The formulas as the fields hold them now; the counts those of the results,
     // which a count typed after the run has not changed.
     TStudyInput input = StudyInput();
     // A page not shown since the window was made or resized has not laid out
     // its plots yet: the pictures must have the plots' size as the page shows them.
-    pnGraphics->layout()->activate();
+    Modeling.pnGraphics->layout()->activate();
     FormResize();
     input.Steps = FResults.FStates->Rows();
     input.Iterations = FResults.FStates->Cols();
     // Each criteria picture from its own sample, whichever the switch shows now.
-    TMatrix* const shown = grCriteria->DataMatrix();
-    grCriteria->SetDataMatrix(FResults.CriteriaData);
-    const TRgbImage criteria = ToRgbImage(grCriteria->CreateBitmap());
+    TMatrix* const shown = Modeling.grCriteria->DataMatrix();
+    Modeling.grCriteria->SetDataMatrix(FResults.CriteriaData);
+    const TRgbImage criteria = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     std::optional<TRgbImage> validation;
     if (FResults.Validation) {
-        grCriteria->SetDataMatrix(FResults.Validation->CriteriaData.get());
-        validation = ToRgbImage(grCriteria->CreateBitmap());
+        Modeling.grCriteria->SetDataMatrix(FResults.Validation->CriteriaData.get());
+        validation = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     }
-    grCriteria->SetDataMatrix(shown);
-    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(grDispersion->CreateBitmap()), criteria,
-                validation ? &*validation : nullptr);
+    Modeling.grCriteria->SetDataMatrix(shown);
+    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(Modeling.grDispersion->CreateBitmap()),
+                criteria, validation ? &*validation : nullptr);
     QWebEngineView* viewer = ReportView();
     lbReportForming->show();
     lbReportForming->raise();

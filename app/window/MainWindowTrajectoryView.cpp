@@ -1,6 +1,6 @@
-// The trajectory view: one realization's state with a filter's estimate and
-// the band x(k) +- 2 sqrt(D[e](k)) above, its measurements below. The two
-// matrices are made once per run and overwritten afterwards.
+// Part of TfmMain: the trajectory view. One realization's state with a filter's
+// estimate and the band x(k) +- 2 sqrt(D[e](k)) above, its measurements below.
+// The two matrices are made once per run and overwritten afterwards.
 #include <QSlider>
 
 #include <cmath>
@@ -20,7 +20,7 @@ void TfmMain::trTrackNumberChange() {
         FTrajectoryData = new TMatrix(5, steps, Cp1251(WindowText::TrajectoryTitle));
         FMeasureTrackData = new TMatrix(2, steps, Cp1251(WindowText::MeasureTrackTitle));
     }
-    const int i = trTrackNumber->value();
+    const int i = Trajectories.trTrackNumber->value();
     const FilterResult* chosen = ChosenResult(SelectedTrackFilter());
     if (!chosen) chosen = &FResults.Filter(0);
     const FilterResult& filter = *chosen;
@@ -36,12 +36,12 @@ void TfmMain::trTrackNumberChange() {
         FTrajectoryData->SetElement(4, k, x - band);
     }
     const QString hint = QString::fromUtf8(WindowText::TrackHint).replace("%d", QString::number(i + 1));
-    SetHint(trTrackNumber, hint);
+    SetHint(Trajectories.trTrackNumber, hint);
     if (fresh) {
-        grObject->SetDataMatrix(FTrajectoryData);
-        grMeasure->SetDataMatrix(FMeasureTrackData);
+        Trajectories.grObject->SetDataMatrix(FTrajectoryData);
+        Trajectories.grMeasure->SetDataMatrix(FMeasureTrackData);
     } else {
-        grObject->UpdateReal();
-        grMeasure->UpdateReal();
+        Trajectories.grObject->UpdateReal();
+        Trajectories.grMeasure->UpdateReal();
     }
 }

@@ -1,0 +1,31 @@
+// Part of TfmMain: the command "Экспорт результатов…" of the menu "Файл", the
+// last run's results as a CSV table, the same file tirlan-batch --csv writes;
+// and the check and the dialog of every command that writes those results.
+#include <QTabWidget>
+
+#include "app/study/ResultsCsv.h"
+#include "app/window/FileDialogs.h"
+#include "app/window/MainWindow.h"
+#include "app/window/SystemHelpers.h"
+#include "app/window/Texts.h"
+#include "platform/Cp1251.h"
+#include "platform/FileReplace.h"
+
+bool TfmMain::ResultsModelled() {
+    if (FResults.FStateMean) return true;
+    ShowAppMessage(Cp1251(WindowText::NotModelled), msInformation);
+    pgMain->setCurrentWidget(Modeling.tsModeling);
+    return false;
+}
+
+std::optional<std::string> TfmMain::ChooseResultsFile(TFileDialogKind kind) {
+    if (!ResultsModelled()) return std::nullopt;
+    return ExecuteFileDialog(this, kind, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+}
+
+void TfmMain::miExportClick() {
+    const std::optional<std::string> file = ChooseResultsFile(dkExportResults);
+    if (!file) return;
+    // A file that cannot be written reaches the standard error message; an earlier one stays as it was.
+    ReplaceFile(*file, ResultsCsv(FResults));
+}
