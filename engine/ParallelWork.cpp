@@ -48,7 +48,7 @@ TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int 
 }
 
 TParallelWork::~TParallelWork() {
-    FQuit = true;
+    FQuit.store(true);
     FGeneration.fetch_add(1, std::memory_order_release);
     FGeneration.notify_all();
     for (std::thread& thread : FThreads) thread.join();
@@ -61,9 +61,12 @@ void TParallelWork::Work(int index) {
     for (;;) {
         SpinThenWait(FGeneration, seen, FSpin, [&] { return FGeneration.load(std::memory_order_acquire) != seen; });
         seen = FGeneration.load(std::memory_order_acquire);
-        if (FQuit) return;
-        RunChunks(FWorlds[index]);
-        if (FBusy.fetch_sub(1, std::memory_order_acq_rel) == 1) FBusy.notify_one();
+        if (FQuit.load()) return;
+        // Joining and closing are both sequentially consistent: either the
+        // caller sees this worker active, or the worker sees the phase closed.
+        FActive.fetch_add(1);
+        if (FOpen.load() == seen) RunChunks(FWorlds[index]);
+        if (FActive.fetch_sub(1) == 1) FActive.notify_one();
     }
 }
 
@@ -103,17 +106,21 @@ void TParallelWork::ForChunks(int count, int chunk, const TColumnPhase& phase) {
     FFaultChunk.store(INT_MAX);
     FFault = nullptr;
     FStopped.store(false);
-    const int workers = static_cast<int>(FThreads.size());
-    FBusy.store(workers);
-    FGeneration.fetch_add(1, std::memory_order_release);
+    unsigned generation = FGeneration.load(std::memory_order_relaxed) + 1;
+    if (generation == 0) generation = 1;  // 0 is "no phase open"
+    FOpen.store(generation);
+    FGeneration.store(generation, std::memory_order_release);
     FGeneration.notify_all();
 
+    // Once the caller has no chunk left, every chunk is taken: only the
+    // workers running one are waited for.
     RunChunks(FWorlds[0]);
-    for (int busy = FBusy.load(std::memory_order_acquire); busy != 0; busy = FBusy.load(std::memory_order_acquire)) {
+    FOpen.store(0);
+    for (int active = FActive.load(); active != 0; active = FActive.load()) {
         const auto until = std::chrono::steady_clock::now() + FSpin;
-        while (FBusy.load(std::memory_order_acquire) == busy && std::chrono::steady_clock::now() < until)
+        while (FActive.load(std::memory_order_acquire) == active && std::chrono::steady_clock::now() < until)
             __builtin_ia32_pause();
-        if (FBusy.load(std::memory_order_acquire) == busy) FBusy.wait(busy, std::memory_order_acquire);
+        if (FActive.load(std::memory_order_acquire) == active) FActive.wait(active, std::memory_order_acquire);
     }
     FPhase = nullptr;
     if (FStopped.load()) throw TStopRequest{};
