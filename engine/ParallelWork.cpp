@@ -12,9 +12,10 @@
 namespace {
 
 // Phases follow each other within tens of microseconds (a fit between them),
-// so a waiting thread spins briefly before it sleeps (20 us: on a loaded
-// machine longer spins took the time of the threads doing the fits); not at all
-// when there are more threads than cores.
+// and waking a thread that sleeps takes about as long again, so a waiting
+// thread spins up to 100 us before it sleeps (measured against 20 and 400 us:
+// the filters' many short phases ran fastest so); not at all when there are
+// more threads than cores.
 template <class Ready>
 void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, std::chrono::microseconds spin, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + spin;
@@ -37,7 +38,7 @@ TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int 
     : FWorlds(std::move(worlds)),
       FWatch(watch),
       FColumnChunk(columnChunk),
-      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 20 : 0) {
+      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 100 : 0) {
     for (std::size_t index = 1; index < FWorlds.size(); ++index) {
         try {
             FThreads.emplace_back([this, index] { Work(static_cast<int>(index)); });
