@@ -12,7 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "app/study/FilterGroups.h"
 #include "app/study/ModellingRun.h"
+#include "app/study/RunWorlds.h"
 #include "compiler/ExpressionAnalyzer.h"
 #include "engine/FilterResult.h"
 #include "engine/Filters.h"
@@ -23,6 +25,7 @@
 #include "platform/Cores.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
 #include "tests/engine/EngineFormulas.h"
 
 namespace {
@@ -156,6 +159,8 @@ void BM_Simulation(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "compiled formulas" : "C++ functions");
 }
 
+const char* const kFilterLabels[kFilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
+
 void BM_Filter(benchmark::State& state) {
     const TFormulaSet& f = Compiled().Code;
     const int index = static_cast<int>(state.range(0));
@@ -163,8 +168,29 @@ void BM_Filter(benchmark::State& state) {
     TFloatingPointTraps traps;
     pipeline.Simulate(f);
     for (auto _ : state) pipeline.Filter(index, f);
-    static const char* const names[kFilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
-    state.SetLabel(names[index]);
+    state.SetLabel(kFilterLabels[index]);
+}
+
+// One filter as a run on several threads does it: on its own pool of
+// threads worlds (arguments: filter, threads), so that the part that does not
+// shrink with more threads (the fits between the phases) shows.
+void BM_FilterOnThreads(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0)), threads = static_cast<int>(state.range(1));
+    const TStudyInput input = StableStudy();
+    TRunWorlds worlds(threads);
+    TFloatingPointTraps traps;
+    for (int f = 0; f < fiCount; ++f) worlds.Compile(f, input.Formulas[f], TSSList(), [] {});
+    TPipeline pipeline;
+    pipeline.Simulate(Compiled().Code);
+    const std::atomic<bool> stop{false};
+    TStopWatch watch(stop);
+    const std::unique_ptr<TColumnWork> work = MakeColumnWork(worlds.Worlds(), 0, threads, watch, kRealizations);
+    FilterResult& record = pipeline.Results[index];
+    for (auto _ : state) {
+        ReleaseFilterResult(record);
+        RunFilterOn(*work, index, pipeline.States, pipeline.Measurements, record, TFitLog());
+    }
+    state.SetLabel(kFilterLabels[index]);
 }
 
 double GaussByUniforms() {
@@ -201,6 +227,10 @@ BENCHMARK(BM_WholeRun)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->I
 BENCHMARK(BM_Pipeline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Simulation)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Filter)->DenseRange(0, kFilterCount - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterOnThreads)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, kFilterCount - 1, 1), {1, 2, 3, 4, 8, 15}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_GaussNaiveLoop);
 BENCHMARK(BM_GaussRandom);
 BENCHMARK(BM_FormulaCall)->Arg(1)->Arg(0);

@@ -5,7 +5,10 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
+#include <mutex>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "core/ShortText.h"
 #include "core/StreamRegistry.h"
@@ -25,20 +28,67 @@ int BitCount(int n) {
 constexpr std::size_t kMappedElements = std::size_t{1} << 20;
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
-// Zero-filled elements.
-std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, int cols) {
+std::size_t MappedLength(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+
+// The freed blocks kept while a TMatrixBlockReuse lives; any thread may free a matrix.
+struct TKeptBlocks {
+    std::mutex Mutex;
+    int Scopes = 0;
+    std::vector<std::pair<double*, std::size_t>> Blocks;  // start, mapped length
+
+    // Under the lock.
+    void ReleaseAll() {
+        for (const auto& [start, length] : Blocks) munmap(start, length);
+        Blocks.clear();
+    }
+};
+
+TKeptBlocks& KeptBlocks() {
+    static TKeptBlocks kept;
+    return kept;
+}
+
+double* TakeKeptBlock(std::size_t length) {
+    TKeptBlocks& kept = KeptBlocks();
+    std::lock_guard lock(kept.Mutex);
+    for (auto block = kept.Blocks.begin(); block != kept.Blocks.end(); ++block)
+        if (block->second == length) {
+            double* const start = block->first;
+            kept.Blocks.erase(block);
+            return start;
+        }
+    // Blocks of other sizes would only add to the new matrix's memory.
+    kept.ReleaseAll();
+    return nullptr;
+}
+
+bool KeepBlock(double* start, std::size_t length) {
+    TKeptBlocks& kept = KeptBlocks();
+    std::lock_guard lock(kept.Mutex);
+    if (kept.Scopes == 0) return false;
+    kept.Blocks.push_back({start, length});
+    return true;
+}
+
+// Whole huge pages where the system gives them: a fault then fills 2 MiB with zeros.
+double* MapElements(std::size_t length) {
+    void* mapping = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) throw EOutOfMemory(OutOfMemoryText());
+    const auto start = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
+    if (aligned > start) munmap(mapping, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + length), start + kHugePage - aligned);
+    madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+    return reinterpret_cast<double*>(aligned);
+}
+
+std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, int cols, TMatrixFill fill) {
     const std::size_t bytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double);
     if (bytes >= kMappedElements) {
-        // Whole huge pages where the system gives them: a fault then fills 2 MiB.
-        const std::size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-        void* mapping = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping == MAP_FAILED) throw EOutOfMemory(OutOfMemoryText());
-        const auto start = reinterpret_cast<std::uintptr_t>(mapping);
-        const std::uintptr_t aligned = (start + kHugePage - 1) / kHugePage * kHugePage;
-        if (aligned > start) munmap(mapping, aligned - start);
-        munmap(reinterpret_cast<void*>(aligned + length), start + kHugePage - aligned);
-        madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-        return {reinterpret_cast<double*>(aligned), TMatrix::TElementsRelease{length}};
+        const std::size_t length = MappedLength(bytes);
+        double* elements = fill == TMatrixFill::WrittenBeforeRead ? TakeKeptBlock(length) : nullptr;
+        if (!elements) elements = MapElements(length);
+        return {elements, TMatrix::TElementsRelease{length}};
     }
     try {
         return {new double[bytes / sizeof(double)](), TMatrix::TElementsRelease{0}};
@@ -98,16 +148,29 @@ void TScalar::SaveToStream(TStream& stream) {
 
 std::string TScalar::Describe() const { return CutTo255(ScalarDescription(Name(), LocaleFixed(Value), Comment)); }
 
-void TMatrix::TElementsRelease::operator()(double* elements) const noexcept {
-    if (MappedBytes)
-        munmap(elements, MappedBytes);
-    else
-        delete[] elements;
+TMatrixBlockReuse::TMatrixBlockReuse() {
+    TKeptBlocks& kept = KeptBlocks();
+    std::lock_guard lock(kept.Mutex);
+    ++kept.Scopes;
 }
 
-TMatrix::TMatrix(int rows, int cols, std::string name) : TMathClass(std::move(name)), FRows(rows), FCols(cols) {
+TMatrixBlockReuse::~TMatrixBlockReuse() {
+    TKeptBlocks& kept = KeptBlocks();
+    std::lock_guard lock(kept.Mutex);
+    if (--kept.Scopes == 0) kept.ReleaseAll();
+}
+
+void TMatrix::TElementsRelease::operator()(double* elements) const noexcept {
+    if (!MappedBytes)
+        delete[] elements;
+    else if (!KeepBlock(elements, MappedBytes))
+        munmap(elements, MappedBytes);
+}
+
+TMatrix::TMatrix(int rows, int cols, std::string name, TMatrixFill fill)
+    : TMathClass(std::move(name)), FRows(rows), FCols(cols) {
     if (!PassesMatrixSizeCheck(rows, cols)) throw EOutOfMemory(MatrixMemoryText());
-    FData = AllocateElements(rows, cols);
+    FData = AllocateElements(rows, cols, fill);
 }
 
 TMatrix::TMatrix(TStream& stream) : TMathClass(stream) {
@@ -118,7 +181,7 @@ TMatrix::TMatrix(TStream& stream) : TMathClass(stream) {
     if (FRows < 1 || FCols < 1) throw EReadError(StreamReadText());
     const std::size_t count = static_cast<std::size_t>(FRows) * static_cast<std::size_t>(FCols);
     if (count > stream.Remaining() / sizeof(double)) throw EReadError(StreamReadText());
-    FData = AllocateElements(FRows, FCols);
+    FData = AllocateElements(FRows, FCols, TMatrixFill::Zero);
     stream.ReadBuffer(FData.get(), count * sizeof(double));
 }
 

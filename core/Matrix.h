@@ -60,13 +60,32 @@ public:
 // a negative one EInvalidOp: the faults of the logarithm.
 bool PassesMatrixSizeCheck(int rows, int cols);
 
+// What a new matrix's elements hold: zeros, or anything at all for a matrix
+// whose every element is written before it is read (its block may be reused).
+enum class TMatrixFill { Zero, WrittenBeforeRead };
+
+// While one of these lives (on any thread), the element blocks of a megabyte
+// and more that are freed are kept instead of unmapped, and a new
+// WrittenBeforeRead matrix whose block has the same mapped size takes one: its
+// pages are then not faulted in and zeroed by the system again. A block that
+// no such matrix takes is never held longer than needed: an allocation that
+// finds no block of its size releases every kept one, and the last of these
+// scopes to end releases what is left.
+class TMatrixBlockReuse {
+public:
+    TMatrixBlockReuse();
+    ~TMatrixBlockReuse();
+    TMatrixBlockReuse(const TMatrixBlockReuse&) = delete;
+    TMatrixBlockReuse& operator=(const TMatrixBlockReuse&) = delete;
+};
+
 // A dense Rows x Cols block of doubles in row order. Element access checks
 // nothing: it is the innermost operation of the engine.
 class TMatrix : public TMathClass {
 public:
     // EOutOfMemory "Недостаточно памяти для создания матрицы." when the block
     // would reach 2^31 bytes; EZeroDivide / EInvalidOp for a dimension of 0 / below 0.
-    TMatrix(int rows, int cols, std::string name);
+    TMatrix(int rows, int cols, std::string name, TMatrixFill fill = TMatrixFill::Zero);
     // Reads a body: no size check, but the stream must hold every element.
     explicit TMatrix(TStream& stream);
     static TCustomClass* LoadFromStream(TStream& stream);
@@ -87,8 +106,9 @@ public:
     std::string Describe() const override;
     int ObjectKind() const override { return mkMatrix; }
 
-    // Element blocks of a megabyte and more are fresh mappings: zero without
-    // being written, so their pages are first touched by whoever fills them.
+    // Element blocks of a megabyte and more are mappings of their own: fresh
+    // ones are zero without being written, so their pages are first touched by
+    // whoever fills them; freed ones may be kept (TMatrixBlockReuse).
     struct TElementsRelease {
         std::size_t MappedBytes;  // 0: from new[]
         void operator()(double* elements) const noexcept;

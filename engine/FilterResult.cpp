@@ -5,9 +5,9 @@
 #include "core/MathFunctions.h"
 #include "engine/Statistics.h"
 
-void CreateFilterResult(FilterResult& result, int steps, int realizations) {
+void CreateFilterResult(FilterResult& result, int steps, int realizations, TMatrixFill estimatesFill) {
     // Built aside and stored together: a failed allocation leaves the record empty.
-    auto estimates = std::make_unique<TMatrix>(steps, realizations, std::string());
+    auto estimates = std::make_unique<TMatrix>(steps, realizations, std::string(), estimatesFill);
     auto meanError = std::make_unique<TVector>(steps, std::string());
     auto errorVariance = std::make_unique<TVector>(steps, std::string());
     result.Estimates = estimates.release();

@@ -12,9 +12,11 @@ struct FilterResult {
     TMatrix* Estimates;      // N x R: the estimate of x(k) in realization i at (k, i)
 };
 
-// Creates Estimates (N x R, zeros), then MeanError and ErrorVariance (N each),
-// all with empty names. The record must be empty beforehand.
-void CreateFilterResult(FilterResult& result, int steps, int realizations);
+// Creates Estimates (N x R, zeros unless a filter is to write every element
+// anyway), then MeanError and ErrorVariance (N each), all with empty names. The
+// record must be empty beforehand.
+void CreateFilterResult(FilterResult& result, int steps, int realizations,
+                        TMatrixFill estimatesFill = TMatrixFill::Zero);
 
 // Frees MeanError, ErrorVariance and Estimates in this order, those present, and
 // empties the record. Harmless on an empty record.

@@ -12,9 +12,10 @@
 namespace {
 
 // Phases follow each other within tens of microseconds (a fit between them),
-// so a waiting thread spins briefly before it sleeps (20 us: on a loaded
-// machine longer spins took the time of the threads doing the fits); not at all
-// when there are more threads than cores.
+// and waking a thread that sleeps takes about as long again, so a waiting
+// thread spins up to 100 us before it sleeps (measured against 20 and 400 us:
+// the filters' many short phases ran fastest so); not at all when there are
+// more threads than cores.
 template <class Ready>
 void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, std::chrono::microseconds spin, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + spin;
@@ -37,7 +38,7 @@ TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int 
     : FWorlds(std::move(worlds)),
       FWatch(watch),
       FColumnChunk(columnChunk),
-      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 20 : 0) {
+      FSpin(static_cast<int>(FWorlds.size()) <= UsableCores() ? 100 : 0) {
     for (std::size_t index = 1; index < FWorlds.size(); ++index) {
         try {
             FThreads.emplace_back([this, index] { Work(static_cast<int>(index)); });
@@ -48,7 +49,7 @@ TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int 
 }
 
 TParallelWork::~TParallelWork() {
-    FQuit = true;
+    FQuit.store(true);
     FGeneration.fetch_add(1, std::memory_order_release);
     FGeneration.notify_all();
     for (std::thread& thread : FThreads) thread.join();
@@ -61,9 +62,12 @@ void TParallelWork::Work(int index) {
     for (;;) {
         SpinThenWait(FGeneration, seen, FSpin, [&] { return FGeneration.load(std::memory_order_acquire) != seen; });
         seen = FGeneration.load(std::memory_order_acquire);
-        if (FQuit) return;
-        RunChunks(FWorlds[index]);
-        if (FBusy.fetch_sub(1, std::memory_order_acq_rel) == 1) FBusy.notify_one();
+        if (FQuit.load()) return;
+        // Joining and closing are both sequentially consistent: either the
+        // caller sees this worker active, or the worker sees the phase closed.
+        FActive.fetch_add(1);
+        if (FOpen.load() == seen) RunChunks(FWorlds[index]);
+        if (FActive.fetch_sub(1) == 1) FActive.notify_one();
     }
 }
 
@@ -103,17 +107,21 @@ void TParallelWork::ForChunks(int count, int chunk, const TColumnPhase& phase) {
     FFaultChunk.store(INT_MAX);
     FFault = nullptr;
     FStopped.store(false);
-    const int workers = static_cast<int>(FThreads.size());
-    FBusy.store(workers);
-    FGeneration.fetch_add(1, std::memory_order_release);
+    unsigned generation = FGeneration.load(std::memory_order_relaxed) + 1;
+    if (generation == 0) generation = 1;  // 0 is "no phase open"
+    FOpen.store(generation);
+    FGeneration.store(generation, std::memory_order_release);
     FGeneration.notify_all();
 
+    // Once the caller has no chunk left, every chunk is taken: only the
+    // workers running one are waited for.
     RunChunks(FWorlds[0]);
-    for (int busy = FBusy.load(std::memory_order_acquire); busy != 0; busy = FBusy.load(std::memory_order_acquire)) {
+    FOpen.store(0);
+    for (int active = FActive.load(); active != 0; active = FActive.load()) {
         const auto until = std::chrono::steady_clock::now() + FSpin;
-        while (FBusy.load(std::memory_order_acquire) == busy && std::chrono::steady_clock::now() < until)
+        while (FActive.load(std::memory_order_acquire) == active && std::chrono::steady_clock::now() < until)
             __builtin_ia32_pause();
-        if (FBusy.load(std::memory_order_acquire) == busy) FBusy.wait(busy, std::memory_order_acquire);
+        if (FActive.load(std::memory_order_acquire) == active) FActive.wait(active, std::memory_order_acquire);
     }
     FPhase = nullptr;
     if (FStopped.load()) throw TStopRequest{};

@@ -3,8 +3,10 @@
 // the first. Chunks are handed out in increasing order; a fault ends its
 // chunk, no chunk after the earliest faulted one is started, and every chunk
 // before it runs to its end, so the fault reported is the one the chunks in
-// order meet first. Each worker keeps the floating-point trap settings for its
-// whole life and is watched by the stop watch, if any.
+// order meet first. A phase ends when its chunks are taken and the workers
+// that joined it are done: a worker that wakes only after that (on a busy
+// machine, often) does not hold it up. Each worker keeps the floating-point
+// trap settings for its whole life and is watched by the stop watch, if any.
 
 #include <atomic>
 #include <chrono>
@@ -41,13 +43,18 @@ private:
     std::chrono::microseconds FSpin;  // how long a waiting thread spins before it sleeps
     std::vector<std::thread> FThreads;
 
-    // The phase now running: written before FGeneration moves on, read after.
+    // The phase now running: written while no worker is in a phase, read by the
+    // workers that join it.
     const TColumnPhase* FPhase = nullptr;
     int FCount = 0, FChunk = 1, FChunks = 0;
-    bool FQuit = false;
 
+    std::atomic<bool> FQuit{false};
+    // Moves on with each phase; idle workers wait for it.
     std::atomic<unsigned> FGeneration{0};
-    std::atomic<int> FBusy{0};
+    // The generation of the phase workers may still join, 0 when none.
+    std::atomic<unsigned> FOpen{0};
+    // Workers inside the open phase (or checking whether they may join it).
+    std::atomic<int> FActive{0};
     std::atomic<int> FNext{0};
     std::atomic<int> FFaultChunk{0};
     std::atomic<bool> FStopped{false};

@@ -1,6 +1,7 @@
 #include "engine/Statistics.h"
 
 #include <cmath>
+#include <array>
 #include <type_traits>
 
 namespace {
@@ -54,14 +55,46 @@ void GroupVariances(int count, int n, Value value, const double* means, double* 
     WithCount(count, [&](auto c) { GroupVariancesOf<decltype(c)::value>(n, value, means, variances); });
 }
 
-// fill(first, count, rows of the group) for the groups of rows [first, last).
-template <class Fill>
-void ForRowGroups(int first, int last, Fill fill) {
-    for (int row = first; row < last; row += kGroup) fill(row, last - row < kGroup ? last - row : kGroup);
+void Store(TVector* vec, int first, int count, const double* values) {
+    if (!vec) return;
+    for (int g = 0; g < count; ++g) vec->Data()[first + g] = values[g];
 }
 
-void Store(TVector& vec, int first, int count, const double* values) {
-    for (int g = 0; g < count; ++g) vec.Data()[first + g] = values[g];
+// Rows [first, last) in groups: their means and variances into the vectors
+// given (either may be null). valuesOf(row, count) gives value(g, j), element
+// j of row row + g, for the groups' rows row .. row + count - 1.
+template <class Values>
+void FillGroupStatistics(int n, int first, int last, Values valuesOf, TVector* means, TVector* variances) {
+    for (int row = first; row < last; row += kGroup) {
+        const int count = last - row < kGroup ? last - row : kGroup;
+        const auto value = valuesOf(row, count);
+        double mean[kGroup], variance[kGroup];
+        GroupMeans(count, n, value, mean);
+        Store(means, row, count, mean);
+        if (!variances) continue;
+        GroupVariances(count, n, value, mean, variance);
+        Store(variances, row, count, variance);
+    }
+}
+
+using TGroupRows = std::array<const double*, kGroup>;
+
+TGroupRows GroupRows(const TMatrix& m, int row, int count) {
+    TGroupRows x{};
+    for (int g = 0; g < count; ++g) x[g] = RowOf(m, row + g);
+    return x;
+}
+
+// The elements of a matrix.
+auto ElementsOf(const TMatrix& m) {
+    return [&m](int row, int count) { return [x = GroupRows(m, row, count)](int g, int j) { return x[g][j]; }; };
+}
+
+// The differences a - b element by element, each formed where it is used.
+auto DifferencesOf(const TMatrix& a, const TMatrix& b) {
+    return [&a, &b](int row, int count) {
+        return [x = GroupRows(a, row, count), y = GroupRows(b, row, count)](int g, int j) { return x[g][j] - y[g][j]; };
+    };
 }
 
 }  // namespace
@@ -99,62 +132,23 @@ double RowCovariance(const TMatrix& a, int rowA, const TMatrix& b, int rowB) {
 }
 
 void FillRowMeans(const TMatrix& m, TVector& vec) {
-    const int n = m.Cols();
-    ForRowGroups(0, vec.Rows(), [&](int first, int count) {
-        const double* x[kGroup];
-        for (int g = 0; g < count; ++g) x[g] = RowOf(m, first + g);
-        double means[kGroup];
-        GroupMeans(count, n, [&](int g, int j) { return x[g][j]; }, means);
-        Store(vec, first, count, means);
-    });
+    FillGroupStatistics(m.Cols(), 0, vec.Rows(), ElementsOf(m), &vec, nullptr);
     vec.Modified = true;
 }
 
 void FillRowVariances(const TMatrix& m, TVector& vec) {
-    const int n = m.Cols();
-    ForRowGroups(0, vec.Rows(), [&](int first, int count) {
-        const double* x[kGroup];
-        for (int g = 0; g < count; ++g) x[g] = RowOf(m, first + g);
-        const auto value = [&](int g, int j) { return x[g][j]; };
-        double means[kGroup], variances[kGroup];
-        GroupMeans(count, n, value, means);
-        GroupVariances(count, n, value, means, variances);
-        Store(vec, first, count, variances);
-    });
+    FillGroupStatistics(m.Cols(), 0, vec.Rows(), ElementsOf(m), nullptr, &vec);
     vec.Modified = true;
 }
 
 void FillRowStatistics(const TMatrix& m, int first, int last, TVector& means, TVector& variances) {
-    const int n = m.Cols();
-    ForRowGroups(first, last, [&](int row, int count) {
-        const double* x[kGroup];
-        for (int g = 0; g < count; ++g) x[g] = RowOf(m, row + g);
-        const auto value = [&](int g, int j) { return x[g][j]; };
-        double mean[kGroup], variance[kGroup];
-        GroupMeans(count, n, value, mean);
-        GroupVariances(count, n, value, mean, variance);
-        Store(means, row, count, mean);
-        Store(variances, row, count, variance);
-    });
+    FillGroupStatistics(m.Cols(), first, last, ElementsOf(m), &means, &variances);
 }
 
 bool FillDifferenceStatistics(const TMatrix& a, const TMatrix& b, int first, int last, TVector& means,
                               TVector& variances) {
-    const int n = a.Cols();
-    bool finite = true;
-    ForRowGroups(first, last, [&](int row, int count) {
-        const double *x[kGroup], *y[kGroup];
-        for (int g = 0; g < count; ++g) {
-            x[g] = RowOf(a, row + g);
-            y[g] = RowOf(b, row + g);
-        }
-        const auto value = [&](int g, int j) { return x[g][j] - y[g][j]; };
-        double mean[kGroup], variance[kGroup];
-        GroupMeans(count, n, value, mean);
-        for (int g = 0; g < count; ++g) finite = finite && std::isfinite(mean[g]);
-        GroupVariances(count, n, value, mean, variance);
-        Store(means, row, count, mean);
-        Store(variances, row, count, variance);
-    });
-    return finite;
+    FillGroupStatistics(a.Cols(), first, last, DifferencesOf(a, b), &means, &variances);
+    for (int row = first; row < last; ++row)
+        if (!std::isfinite(means.Data()[row])) return false;
+    return true;
 }

@@ -145,8 +145,9 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
          TProgress& progress) {
     TFloatingPointTraps traps;
     const int n = input.Steps, r = input.Iterations;
-    results.FStates = new TMatrix(n, r, std::string());
-    results.FMeasurements = new TMatrix(n, r, std::string());
+    // The simulation writes every element before anything reads it.
+    results.FStates = new TMatrix(n, r, std::string(), TMatrixFill::WrittenBeforeRead);
+    results.FMeasurements = new TMatrix(n, r, std::string(), TMatrixFill::WrittenBeforeRead);
     RandomState = ChooseSeed(input);
     results.Seed = RandomState;
 
@@ -185,6 +186,8 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
 
 std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
                                         TModellingResults& results, TRunControl& control) {
+    // The previous results' large blocks serve this run's matrices of the same size.
+    const TMatrixBlockReuse reuse;
     results.Clear();
     results.Seed.reset();
     if (auto refused = RefuseCounts(input)) return refused;

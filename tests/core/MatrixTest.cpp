@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
@@ -41,6 +43,74 @@ TEST(Matrix, SetElementMarksGetElementDoesNot) {
     m.SetElement(1, 1, 2.5);
     EXPECT_TRUE(m.IsModified());
     EXPECT_EQ(m.GetElement(1, 1), 2.5);
+}
+
+// Blocks of a megabyte and more are mappings of their own; these sizes give
+// 2 MiB and 4 MiB ones.
+constexpr int kRows = 250, kCols = 1000, kWiderCols = 2000;
+constexpr double kBlockMiB = 2, kWiderMiB = 4;
+
+// The process's address space: a block released goes out of it (a freed
+// address may be mapped again at once, so the address itself proves nothing).
+double MappedMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmSize:", 0) == 0) return std::stod(line.substr(7)) / 1024;
+    return -1;
+}
+
+double* FreedBlockOfOnes(int cols) {
+    auto m = std::make_unique<TMatrix>(kRows, cols, "");
+    for (int i = 0; i < kRows * cols; ++i) m->Data()[i] = 1.0;
+    return m->Data();
+}
+
+TEST(MatrixBlockReuse, AFreedBlockServesOnlyAMatrixThatWritesEveryElementFirst) {
+    const TMatrixBlockReuse reuse;
+    double* const freed = FreedBlockOfOnes(kCols);
+    // A matrix that must start at zero gets a fresh block; the kept one waits.
+    const TMatrix zero(kRows, kCols, "");
+    EXPECT_NE(zero.Data(), freed);
+    for (int i = 0; i < kRows * kCols; ++i) ASSERT_EQ(zero.Data()[i], 0.0);
+    const TMatrix written(kRows, kCols, "", TMatrixFill::WrittenBeforeRead);
+    EXPECT_EQ(written.Data(), freed);
+}
+
+TEST(MatrixBlockReuse, KeptBlocksAreReleasedWhenNothingCanTakeThem) {
+    const double start = MappedMiB();
+    // Without a scope a freed block goes back to the system at once.
+    FreedBlockOfOnes(kCols);
+    EXPECT_NEAR(MappedMiB() - start, 0, 0.5);
+    {
+        const TMatrixBlockReuse reuse;
+        FreedBlockOfOnes(kCols);
+        EXPECT_NEAR(MappedMiB() - start, kBlockMiB, 0.5);
+        // A matrix of another size takes nothing and releases what is kept.
+        const TMatrix wider(kRows, kWiderCols, "", TMatrixFill::WrittenBeforeRead);
+        EXPECT_NEAR(MappedMiB() - start, kWiderMiB, 0.5);
+        FreedBlockOfOnes(kCols);
+        EXPECT_NEAR(MappedMiB() - start, kWiderMiB + kBlockMiB, 0.5);
+    }
+    // The end of the scope releases the rest, the wider block freed inside it as well.
+    EXPECT_NEAR(MappedMiB() - start, 0, 0.5);
+}
+
+TEST(MatrixBlockReuse, TheLastScopeOnAnyThreadReleases) {
+    const auto freeOnAnotherThread = [] {
+        std::thread([] {
+            const TMatrixBlockReuse inner;
+            FreedBlockOfOnes(kCols);
+        }).join();
+    };
+    // The thread's stack and heap stay mapped after a first thread has ended.
+    freeOnAnotherThread();
+    const double start = MappedMiB();
+    auto outer = std::make_unique<TMatrixBlockReuse>();
+    freeOnAnotherThread();
+    EXPECT_NEAR(MappedMiB() - start, kBlockMiB, 0.5);
+    outer.reset();
+    EXPECT_NEAR(MappedMiB() - start, 0, 0.5);
 }
 
 TEST(Vector, OneColumnAddressedByOneIndex) {

@@ -33,6 +33,24 @@ TEST(ParallelWork, EveryItemOnceForEverySpread) {
             }
 }
 
+// Phases that follow each other at once, with more threads than cores: a
+// worker that wakes late must neither run a chunk of a phase already over nor
+// take one of the next phase twice.
+TEST(ParallelWork, BackToBackPhasesRunEachItemOnceInTheirOwnPhase) {
+    for (int threads : {2, 7, 64}) {
+        TParallelWork work(Worlds(threads), nullptr, 1);
+        for (int phase = 0; phase < 2000; ++phase) {
+            const int count = 1 + phase % 5;
+            std::vector<std::atomic<int>> visits(count);
+            work.ForChunks(count, 1, [&, phase](const TWorld&, int first, int last) {
+                for (int i = first; i < last; ++i) visits[i].fetch_add(1 + phase);
+            });
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(visits[i].load(), 1 + phase) << threads << " threads, phase " << phase << ", item " << i;
+        }
+    }
+}
+
 // A later chunk faults at once, an earlier one only after a while: the
 // earlier one's fault is reported, and no chunk after it is started.
 TEST(ParallelWork, TheEarliestChunksFaultWinsOverAnEarlierOneInTime) {
