@@ -17,11 +17,11 @@ namespace {
 
 class HintRect : public ::testing::Test {
 protected:
-    HintRect() { window.setFont(QFont("DejaVu Sans", 8)); }
-    int Width(const char* text) const { return QFontMetrics(window.font()).horizontalAdvance(QString::fromUtf8(text)); }
-    int LineHeight() const { return QFontMetrics(window.font()).height(); }
-    QRect Calc(const char* text) { return window.CalcHintRect(QString::fromUtf8(text)); }
-    TVelaHintWindow window;
+    HintRect() { Window.setFont(QFont("DejaVu Sans", 8)); }
+    int Width(const char* text) const { return QFontMetrics(Window.font()).horizontalAdvance(QString::fromUtf8(text)); }
+    int LineHeight() const { return QFontMetrics(Window.font()).height(); }
+    QRect Calc(const char* text) { return Window.CalcHintRect(QString::fromUtf8(text)); }
+    TVelaHintWindow Window;
 };
 
 TEST_F(HintRect, EmptyHint) { EXPECT_EQ(Calc(""), QRect(0, 0, 10, LineHeight() + 8)); }
@@ -30,7 +30,7 @@ TEST_F(HintRect, OneLineIsTheWholeTextWide) {
     const char* text = "Отчет в формате HTML";
     ASSERT_LE(Width(text), HintWrapWidth);
     EXPECT_EQ(Calc(text), QRect(0, 0, Width(text) + 10, LineHeight() + 8));
-    EXPECT_EQ(window.size(), QSize(Width(text) + 10, LineHeight() + 8)) << "the window takes the size";
+    EXPECT_EQ(Window.size(), QSize(Width(text) + 10, LineHeight() + 8)) << "the window takes the size";
 }
 
 TEST_F(HintRect, SeveralLinesWrapAtBlanksAsWideAsTheWidestLine) {
@@ -83,27 +83,27 @@ int Ink(const QImage& image, QRgb background) {
 }
 
 TEST_F(HintRect, AmpersandIsShownAsItself) {
-    const QImage image = Render(window, "&");
-    const QRgb background = window.palette().color(QPalette::ToolTipBase).rgb();
+    const QImage image = Render(Window, "&");
+    const QRgb background = Window.palette().color(QPalette::ToolTipBase).rgb();
     EXPECT_GT(Ink(image, background), 5);
-    window.hide();
+    Window.hide();
 }
 
 TEST_F(HintRect, TooltipColouredWithRoundedShape) {
-    const QImage image = Render(window, QString::fromUtf8("Уравнение объекта"));
-    EXPECT_EQ(image.pixel(image.width() / 2, image.height() - 3), window.palette().color(QPalette::ToolTipBase).rgb());
-    EXPECT_EQ(image.pixel(image.width() / 2, 0), window.palette().color(QPalette::ToolTipText).rgb()) << "outline";
-    EXPECT_FALSE(window.mask().contains(QPoint(0, 0))) << "a rounded corner";
-    EXPECT_TRUE(window.mask().contains(QPoint(image.width() / 2, 0)));
-    window.hide();
+    const QImage image = Render(Window, QString::fromUtf8("Уравнение объекта"));
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() - 3), Window.palette().color(QPalette::ToolTipBase).rgb());
+    EXPECT_EQ(image.pixel(image.width() / 2, 0), Window.palette().color(QPalette::ToolTipText).rgb()) << "outline";
+    EXPECT_FALSE(Window.mask().contains(QPoint(0, 0))) << "a rounded corner";
+    EXPECT_TRUE(Window.mask().contains(QPoint(image.width() / 2, 0)));
+    Window.hide();
 }
 
 // The outline shows whole: every pixel of it lies inside the window's shape,
 // and the shape is rounded alike at its four corners.
 TEST_F(HintRect, OutlineInsideTheRoundedShape) {
-    const QImage image = Render(window, "          ");  // blanks: no ink but the outline
-    const QRgb outline = window.palette().color(QPalette::ToolTipText).rgb();
-    const QRegion shape = window.mask();
+    const QImage image = Render(Window, "          ");  // blanks: no ink but the outline
+    const QRgb outline = Window.palette().color(QPalette::ToolTipText).rgb();
+    const QRegion shape = Window.mask();
     int outlinePixels = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -121,7 +121,7 @@ TEST_F(HintRect, OutlineInsideTheRoundedShape) {
             EXPECT_EQ(shape.contains(QPoint(x, b - y)), in) << x << ", " << y;
             EXPECT_EQ(shape.contains(QPoint(r - x, b - y)), in) << x << ", " << y;
         }
-    window.hide();
+    Window.hide();
 }
 
 // The outline runs along the very edge of the window's shape (no window colour

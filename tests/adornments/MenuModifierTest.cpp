@@ -17,18 +17,18 @@
 
 namespace {
 
-const QRgb Grey = qRgb(128, 128, 128);
-const QRgb Black = qRgb(0, 0, 0);
-const QRgb Sentinel = qRgb(1, 2, 3);
+const QRgb kGrey = qRgb(128, 128, 128);
+const QRgb kBlack = qRgb(0, 0, 0);
+const QRgb kSentinel = qRgb(1, 2, 3);
 
 class MenuItemDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { saved = MenuColours(); }
-    void TearDown() override { MenuColours() = saved; }
+    void SetUp() override { Saved = MenuColours(); }
+    void TearDown() override { MenuColours() = Saved; }
 
     QStyleOptionMenuItem Item(const QString& text, bool selected = false, bool enabled = true) const {
         QStyleOptionMenuItem item;
-        item.rect = QRect(0, 0, Width, Height);
+        item.rect = QRect(0, 0, kWidth, kHeight);
         item.text = text;
         item.font = QFont("DejaVu Sans", 8);
         item.state = QStyle::State_None;
@@ -39,10 +39,10 @@ protected:
         return item;
     }
     QImage Draw(const QStyleOptionMenuItem& item, bool bar = false) const {
-        QImage canvas(Width, Height, QImage::Format_RGB32);
-        canvas.fill(Sentinel);
+        QImage canvas(kWidth, kHeight, QImage::Format_RGB32);
+        canvas.fill(kSentinel);
         QPainter painter(&canvas);
-        modifier.DrawMenuItem(&painter, item, bar);
+        Modifier.DrawMenuItem(&painter, item, bar);
         return canvas;
     }
     static int Count(const QImage& image, QRgb colour, QRect area) {
@@ -62,9 +62,9 @@ protected:
     QRgb Light() const { return MenuColours().MenuLightColor.rgb(); }
     QRgb Highlight() const { return MenuColours().MenuHighlightColor.rgb(); }
 
-    static constexpr int Width = 160, Height = 20;
-    TVelaMenuModifier modifier;
-    TMenuColours saved;
+    static constexpr int kWidth = 160, kHeight = 20;
+    TVelaMenuModifier Modifier;
+    TMenuColours Saved;
 };
 
 TEST_F(MenuItemDrawing, ColoursAsGiven) {
@@ -75,26 +75,26 @@ TEST_F(MenuItemDrawing, ColoursAsGiven) {
 
 TEST_F(MenuItemDrawing, UnselectedHasPictureColumnAndLightTextArea) {
     const QImage image = Draw(Item(""));
-    EXPECT_EQ(Count(image, Face(), QRect(0, 0, 21, Height)), 21 * Height);
-    EXPECT_EQ(Count(image, Light(), QRect(21, 0, Width - 21, Height)), (Width - 21) * Height);
+    EXPECT_EQ(Count(image, Face(), QRect(0, 0, 21, kHeight)), 21 * kHeight);
+    EXPECT_EQ(Count(image, Light(), QRect(21, 0, kWidth - 21, kHeight)), (kWidth - 21) * kHeight);
 }
 
 TEST_F(MenuItemDrawing, SelectedIsFramedInGrey) {
     const QImage image = Draw(Item("", true));
-    for (const QPoint corner : {QPoint(0, 0), QPoint(Width - 1, 0), QPoint(0, Height - 1), QPoint(Width - 1, Height - 1)})
-        EXPECT_EQ(image.pixel(corner), Grey);
-    EXPECT_EQ(Count(image, Grey, QRect(0, 0, Width, Height)), 2 * Width + 2 * Height - 4);
-    EXPECT_EQ(Count(image, Highlight(), QRect(1, 1, Width - 2, Height - 2)), (Width - 2) * (Height - 2));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(kWidth - 1, 0), QPoint(0, kHeight - 1), QPoint(kWidth - 1, kHeight - 1)})
+        EXPECT_EQ(image.pixel(corner), kGrey);
+    EXPECT_EQ(Count(image, kGrey, QRect(0, 0, kWidth, kHeight)), 2 * kWidth + 2 * kHeight - 4);
+    EXPECT_EQ(Count(image, Highlight(), QRect(1, 1, kWidth - 2, kHeight - 2)), (kWidth - 2) * (kHeight - 2));
 }
 
 TEST_F(MenuItemDrawing, SeparatorLineInFaceColour) {
     QStyleOptionMenuItem item = Item("");
     item.menuItemType = QStyleOptionMenuItem::Separator;
     const QImage image = Draw(item);
-    EXPECT_EQ(Count(image, Face(), QRect(24, 3, Width - 2 - 24, 1)), Width - 2 - 24);
+    EXPECT_EQ(Count(image, Face(), QRect(24, 3, kWidth - 2 - 24, 1)), kWidth - 2 - 24);
     EXPECT_EQ(image.pixel(23, 3), Light());
-    EXPECT_EQ(image.pixel(Width - 2, 3), Light()) << "the line's end point is not drawn";
-    EXPECT_EQ(Count(image, Face(), QRect(21, 0, Width - 21, 3)), 0);
+    EXPECT_EQ(image.pixel(kWidth - 2, 3), Light()) << "the line's end point is not drawn";
+    EXPECT_EQ(Count(image, Face(), QRect(21, 0, kWidth - 21, 3)), 0);
 }
 
 TEST_F(MenuItemDrawing, CheckedShowsTheTickWhateverItsOwnPicture) {
@@ -146,7 +146,7 @@ TEST(KeyedGlyph, KeyIsTheBottomLeftPixel) {
 TEST_F(MenuItemDrawing, GrayedCaptionAndShortCutAreGrey) {
     for (const bool enabled : {true, false}) {
         const QImage image = Draw(Item("&Сохранить\tF2", false, enabled));
-        for (const QRect area : {QRect(26, 0, 80, Height), QRect(Width - 40, 0, 40, Height)}) {
+        for (const QRect area : {QRect(26, 0, 80, kHeight), QRect(kWidth - 40, 0, 40, kHeight)}) {
             const int darkest = Darkest(image, area);
             if (enabled)
                 EXPECT_LT(darkest, 60);
@@ -159,26 +159,26 @@ TEST_F(MenuItemDrawing, GrayedCaptionAndShortCutAreGrey) {
 TEST_F(MenuItemDrawing, ShortCutEndsSevenPixelsFromTheRight) {
     const QImage image = Draw(Item("&Загрузить\tF3"));
     int rightmost = -1;
-    for (int x = 100; x < Width; ++x)
-        if (Darkest(image, QRect(x, 0, 1, Height)) < 200) rightmost = x;
-    const int textRight = Width - 7;  // the text's advance ends here
+    for (int x = 100; x < kWidth; ++x)
+        if (Darkest(image, QRect(x, 0, 1, kHeight)) < 200) rightmost = x;
+    const int textRight = kWidth - 7;  // the text's advance ends here
     EXPECT_LE(rightmost, textRight - 1);
     EXPECT_GE(rightmost, textRight - 3);
 }
 
 TEST(SplitAccelerator, OnlyTheFirstAmpersandCounts) {
     const struct {
-        const char* caption;
-        const char* text;
-        int accelerator;
+        const char* Caption;
+        const char* Text;
+        int Accelerator;
     } cases[] = {
         {"&Файл", "Файл", 0}, {"Файл", "Файл", -1}, {"О &программе", "О программе", 2},
         {"a&&b", "a&b", 1},   {"&a&b", "a&b", 0},   {"end&", "end", -1}, {"", "", -1},
     };
     for (const auto& c : cases) {
-        const TAcceleratedText split = SplitAccelerator(QString::fromUtf8(c.caption));
-        EXPECT_EQ(split.Text, QString::fromUtf8(c.text)) << c.caption;
-        EXPECT_EQ(split.Accelerator, c.accelerator) << c.caption;
+        const TAcceleratedText split = SplitAccelerator(QString::fromUtf8(c.Caption));
+        EXPECT_EQ(split.Text, QString::fromUtf8(c.Text)) << c.Caption;
+        EXPECT_EQ(split.Accelerator, c.Accelerator) << c.Caption;
     }
 }
 
@@ -190,9 +190,9 @@ TEST_F(MenuItemDrawing, AcceleratorIsUnderlinedInPlace) {
         const int left = bar ? 6 : 26;
         const int advance = QFontMetrics(QFont("DejaVu Sans", 8)).horizontalAdvance(QString::fromUtf8("Ф"));
         int differing = 0, longestRow = 0;
-        for (int y = 0; y < Height; ++y) {
+        for (int y = 0; y < kHeight; ++y) {
             int row = 0;
-            for (int x = 0; x < Width; ++x) {
+            for (int x = 0; x < kWidth; ++x) {
                 if (marked.pixel(x, y) == plain.pixel(x, y)) continue;
                 ++differing;
                 ++row;
@@ -208,12 +208,12 @@ TEST_F(MenuItemDrawing, AcceleratorIsUnderlinedInPlace) {
 
 TEST_F(MenuItemDrawing, BarItems) {
     const QImage closed = Draw(Item("&Файл"), true);
-    EXPECT_EQ(Count(closed, Face(), QRect(0, 0, Width, 2)), Width * 2);
+    EXPECT_EQ(Count(closed, Face(), QRect(0, 0, kWidth, 2)), kWidth * 2);
     const QImage selected = Draw(Item("&Файл", true), true);
-    EXPECT_EQ(selected.pixel(0, 0), Grey);
-    EXPECT_EQ(selected.pixel(Width - 1, Height - 1), Grey);
+    EXPECT_EQ(selected.pixel(0, 0), kGrey);
+    EXPECT_EQ(selected.pixel(kWidth - 1, kHeight - 1), kGrey);
     EXPECT_EQ(selected.pixel(1, 1), Light());
-    EXPECT_GT(Count(selected, Black, QRect(6, 2, 40, 16)), 0);
+    EXPECT_GT(Count(selected, kBlack, QRect(6, 2, 40, 16)), 0);
 }
 
 TEST_F(MenuItemDrawing, EightBitScreenUsesWhiteAndSilver) {

@@ -30,13 +30,13 @@ TEST(CheckedGlyph, PixelForPixel) {
 // K the key colour (magenta), O the outline, W paper white, B ink blue,
 // L and F the folder's back and front, D the disk, S the shutter grey, Y and R
 // the star's gold and its rim. Every picture keeps the bottom-left pixel K.
-struct MenuPictureCase {
+struct TMenuPictureCase {
     const char* Name;
     QImage (*Draw)();
     const char* Rows[16];
 };
 
-const MenuPictureCase kMenuPictures[] = {
+const TMenuPictureCase kMenuPictures[] = {
     {"Clear", ClearPicture,
      {"KKKKKKKKKKKKKKKK", "KKOOOOOOOOKKKKKK", "KKOWWWWWWOOKKKKK", "KKOWWWWWWOWOKKKK",
       "KKOWWWWWWOOOOKKK", "KKOWWWWBWWWWOKKK", "KKOWWWBBBWWWOKKK", "KKOWWBWBWBWWOKKK",
@@ -77,7 +77,7 @@ QRgb MenuPictureColour(char letter) {
 }
 
 TEST(MenuPictures, PixelForPixel) {
-    for (const MenuPictureCase& c : kMenuPictures) {
+    for (const TMenuPictureCase& c : kMenuPictures) {
         SCOPED_TRACE(c.Name);
         const QImage picture = c.Draw();
         ASSERT_EQ(picture.size(), QSize(16, 16));

@@ -7,12 +7,12 @@
 namespace {
 
 TEST(BatchFormulaTest, ShowsTextCodeAndValue) {
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string text;   // the "text: " line
-        std::string value;  // the "value: " line, empty when there is none
-        std::string error;  // standard error
+    struct TCase {
+        std::vector<std::string> Args;
+        int Status;
+        std::string Text;   // the "text: " line
+        std::string Value;  // the "value: " line, empty when there is none
+        std::string Error;  // standard error
     } cases[] = {
         {{"-X+1", "--set", "X=1"}, 0, "neg((X+1))", "-2", ""},  // the minus takes all to its right
         {{"A * x", "--set", "A=2.5", "--set", "x=3"}, 0, "(A*x)", "7.5", ""},
@@ -21,35 +21,35 @@ TEST(BatchFormulaTest, ShowsTextCodeAndValue) {
         {{"A + B", "--set", "A=1", "--set", "B=2", "--set", "A=5"}, 0, "(A+B)", "7", ""},
         {{"1 / X", "--set", "X=0"}, 1, "(1/X)", "", "Деление на ноль.\n"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::vector<std::string> args{"--formula"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
         const TProcessResult batch = RunBatch(args);
-        EXPECT_EQ(batch.Status, c.status) << c.args[0] << batch.Err;
-        EXPECT_EQ(batch.Err, c.error) << c.args[0];
-        std::string expected = "text: " + c.text + "\n";
+        EXPECT_EQ(batch.Status, c.Status) << c.Args[0] << batch.Err;
+        EXPECT_EQ(batch.Err, c.Error) << c.Args[0];
+        std::string expected = "text: " + c.Text + "\n";
         const std::size_t code = batch.Out.find("code: DD ");
         ASSERT_NE(code, std::string::npos) << batch.Out;
         const std::size_t codeEnd = batch.Out.find(" C3\n", code);
         ASSERT_NE(codeEnd, std::string::npos) << batch.Out;
         expected += batch.Out.substr(code, codeEnd + 4 - code);
-        if (!c.value.empty()) expected += "value: " + c.value + "\n";
-        EXPECT_EQ(batch.Out, expected) << c.args[0];
+        if (!c.Value.empty()) expected += "value: " + c.Value + "\n";
+        EXPECT_EQ(batch.Out, expected) << c.Args[0];
     }
 }
 
 TEST(BatchFormulaTest, FailuresPrintTheSystemsMessage) {
-    struct Case {
-        const char* formula;
-        std::string error;
+    struct TCase {
+        const char* Formula;
+        std::string Error;
     } cases[] = {
         {"X +", "Синтаксическая ошибка (4).\n"},
         {"Y + 1", "Переменная Y не определена.\n"},
     };
-    for (const Case& c : cases) {
-        const TProcessResult batch = RunBatch({"--formula", c.formula});
-        EXPECT_EQ(batch.Status, 1) << c.formula;
-        EXPECT_EQ(batch.Err, c.error) << c.formula;
+    for (const TCase& c : cases) {
+        const TProcessResult batch = RunBatch({"--formula", c.Formula});
+        EXPECT_EQ(batch.Status, 1) << c.Formula;
+        EXPECT_EQ(batch.Err, c.Error) << c.Formula;
         EXPECT_EQ(batch.Out.find("code:"), std::string::npos) << batch.Out;
     }
 }

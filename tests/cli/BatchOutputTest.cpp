@@ -33,12 +33,12 @@ TEST(BatchOutputTest, StandardOutputThatCannotTakeTheResultsIsAnError) {
     const std::string noRoom = "tirlan-batch: не удалось записать в стандартный вывод: нет места на диске.\n";
     const std::string noStream =
         "tirlan-batch: не удалось записать в стандартный вывод: поток закрыт или не открыт для записи.\n";
-    struct Case {
+    struct TCase {
         std::vector<std::string> Args;
         std::function<void()> Stream;
         const std::string& Message;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"--iterations", "10"}, toFull, noRoom},
         {{"--iterations", "10", "--json", "-"}, toFull, noRoom},
         {{"--iterations", "10", "--json", "-"}, closed, noStream},
@@ -46,7 +46,7 @@ TEST(BatchOutputTest, StandardOutputThatCannotTakeTheResultsIsAnError) {
         {{"--formula", "1+2"}, toFull, noRoom},
         {{"--help"}, closed, noStream},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TProcessResult batch = RunBatch(c.Args, c.Stream);
         EXPECT_EQ(batch.Status, 2) << c.Args.back();
         EXPECT_EQ(batch.Err, c.Message) << c.Args.back();
@@ -61,8 +61,8 @@ protected:
         EXPECT_EQ(batch.Status, 0) << batch.Err;
         return batch.Out;
     }
-    TScratchFolder scratch{""};
-    const fs::path target = scratch.Path() / "run.json";
+    TScratchFolder Scratch{""};
+    const fs::path Target = Scratch.Path() / "run.json";
 };
 
 // A kill -9 at every call that opens, writes, syncs, links or renames: the
@@ -77,16 +77,16 @@ TEST_F(BatchJsonFileTest, KillAtEveryStepLeavesOldOrCompleteFile) {
         // The leak check at exit would trace the process, which is traced already.
         const char* asan = std::getenv("ASAN_OPTIONS");
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", "10", "--json", target.c_str(), static_cast<char*>(nullptr));
+        execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", "10", "--json", Target.c_str(), static_cast<char*>(nullptr));
         return 127;
     };
     const std::vector<long> steps = {SYS_openat, SYS_write,    SYS_fsync,    SYS_linkat,
                                      SYS_rename, SYS_renameat, SYS_renameat2};
     int killAt = 1;
     for (bool sawOld = false, sawNew = false;; ++killAt) {
-        std::ofstream(target, std::ios::binary) << "old";
+        std::ofstream(Target, std::ios::binary) << "old";
         const TTracedRun run = RunKilledAtCall(batch, killAt, steps);
-        const std::string content = ReadAll(target);
+        const std::string content = ReadAll(Target);
         if (!run.Killed) {
             EXPECT_EQ(run.Status, 0);
             EXPECT_EQ(content, json);
@@ -95,15 +95,15 @@ TEST_F(BatchJsonFileTest, KillAtEveryStepLeavesOldOrCompleteFile) {
         }
         ASSERT_TRUE(content == "old" || content == json) << "kill at call " << killAt << ": " << content;
         (content == "old" ? sawOld : sawNew) = true;
-        ASSERT_EQ(RunBatch({"--iterations", "11", "--json", target.string()}).Status, 0);
-        ASSERT_EQ(FilesIn(scratch.Path()), 1) << "a temporary outlived the next run after a kill at call " << killAt;
+        ASSERT_EQ(RunBatch({"--iterations", "11", "--json", Target.string()}).Status, 0);
+        ASSERT_EQ(FilesIn(Scratch.Path()), 1) << "a temporary outlived the next run after a kill at call " << killAt;
     }
     EXPECT_GT(killAt, 10);
 }
 
 TEST_F(BatchJsonFileTest, WriteBeyondTheFileSizeLimitKeepsTheOldFile) {
-    std::ofstream(target, std::ios::binary) << "old";
-    const TProcessResult batch = RunBatch({"--iterations", "10", "--json", target.string()}, [] {
+    std::ofstream(Target, std::ios::binary) << "old";
+    const TProcessResult batch = RunBatch({"--iterations", "10", "--json", Target.string()}, [] {
         const int null = open("/dev/null", O_WRONLY);  // the table is bigger than the limit too
         dup2(null, 1);
         close(null);
@@ -111,9 +111,9 @@ TEST_F(BatchJsonFileTest, WriteBeyondTheFileSizeLimitKeepsTheOldFile) {
         setrlimit(RLIMIT_FSIZE, &limit);
     });
     EXPECT_EQ(batch.Status, 2);
-    EXPECT_EQ(batch.Err, "tirlan-batch: Не удалось сохранить файл «" + target.string() + "»: слишком большой файл.\n");
-    EXPECT_EQ(ReadAll(target), "old");
-    EXPECT_EQ(FilesIn(scratch.Path()), 1);
+    EXPECT_EQ(batch.Err, "tirlan-batch: Не удалось сохранить файл «" + Target.string() + "»: слишком большой файл.\n");
+    EXPECT_EQ(ReadAll(Target), "old");
+    EXPECT_EQ(FilesIn(Scratch.Path()), 1);
 }
 
 // Eight runs writing one JSON file at once: it ends as one run's complete JSON.
@@ -127,7 +127,7 @@ TEST_F(BatchJsonFileTest, ConcurrentRunsLeaveOneCompleteFile) {
         if (child == 0) {
             const int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
-            execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", std::to_string(10 + i).c_str(), "--json", target.c_str(),
+            execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", std::to_string(10 + i).c_str(), "--json", Target.c_str(),
                   static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -138,8 +138,8 @@ TEST_F(BatchJsonFileTest, ConcurrentRunsLeaveOneCompleteFile) {
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_NE(std::find(jsons.begin(), jsons.end(), ReadAll(target)), jsons.end());
-    EXPECT_EQ(FilesIn(scratch.Path()), 1);
+    EXPECT_NE(std::find(jsons.begin(), jsons.end(), ReadAll(Target)), jsons.end());
+    EXPECT_EQ(FilesIn(Scratch.Path()), 1);
 }
 
 // The study file under any of its names is no output: refused before the run,
@@ -153,18 +153,18 @@ TEST(BatchOutputTest, OutputOverTheStudyFileIsRefused) {
     fs::create_symlink(study, scratch.Path() / "link.json");
     fs::create_hard_link(study, scratch.Path() / "hard.json");
     const std::string other = (scratch.Path() / ".." / scratch.Path().filename() / "r.htm").string();
-    struct Case {
+    struct TCase {
         std::vector<std::string> Outputs;
         std::string Named;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"--json", study.string()}, study.string()},
         {{"--json", other}, other},
         {{"--json", (scratch.Path() / "link.json").string()}, (scratch.Path() / "link.json").string()},
         {{"--json", (scratch.Path() / "hard.json").string()}, (scratch.Path() / "hard.json").string()},
         {{"--csv", study.string()}, study.string()},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::vector<std::string> args = {study.string(), "--iterations", "10"};
         args.insert(args.end(), c.Outputs.begin(), c.Outputs.end());
         const TProcessResult batch = RunBatch(args);

@@ -52,17 +52,17 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 // The same study run here, in this process, as the window would run it.
-struct InsideRun {
-    TStudyInput study;
-    TSSList constants;
-    TModellingResults results;
-    explicit InsideRun(const fs::path* file) {
-        study = InitialStudy();
+struct TInsideRun {
+    TStudyInput Study;
+    TSSList Constants;
+    TModellingResults Results;
+    explicit TInsideRun(const fs::path* file) {
+        Study = InitialStudy();
         if (file) {
-            LoadStudy(*file, study, constants);
-            KeepCountsInRange(study, kNormalLimits);
+            LoadStudy(*file, Study, Constants);
+            KeepCountsInRange(Study, kNormalLimits);
         }
-        EXPECT_FALSE(RunModelling(study, constants, results).has_value());
+        EXPECT_FALSE(RunModelling(Study, Constants, Results).has_value());
     }
 };
 
@@ -78,18 +78,18 @@ TEST(BatchRunTest, JsonHoldsExactlyTheNumbersOfTheRunInside) {
         ASSERT_EQ(batch.Status, 0) << batch.Err;
         const std::string text = ReadAll(json);
 
-        InsideRun inside(study);
-        EXPECT_EQ(text.rfind("{\"steps\": " + std::to_string(inside.study.Steps) +
-                                 ", \"iterations\": " + std::to_string(inside.study.Iterations) + ", \"state_mean\": [",
+        TInsideRun inside(study);
+        EXPECT_EQ(text.rfind("{\"steps\": " + std::to_string(inside.Study.Steps) +
+                                 ", \"iterations\": " + std::to_string(inside.Study.Iterations) + ", \"state_mean\": [",
                              0),
                   0u)
             << text.substr(0, 80);
-        EXPECT_EQ(JsonArray(text, "state_mean"), Values(*inside.results.FStateMean));
-        EXPECT_EQ(JsonArray(text, "state_variance"), Values(*inside.results.FStateVariance));
+        EXPECT_EQ(JsonArray(text, "state_mean"), Values(*inside.Results.FStateMean));
+        EXPECT_EQ(JsonArray(text, "state_variance"), Values(*inside.Results.FStateVariance));
         for (int i = 0; i < kFilterCount; ++i) {
-            EXPECT_EQ(JsonArray(text, "mean_error", kFilterKeys[i]), Values(*inside.results.Filter(i).MeanError));
+            EXPECT_EQ(JsonArray(text, "mean_error", kFilterKeys[i]), Values(*inside.Results.Filter(i).MeanError));
             EXPECT_EQ(JsonArray(text, "error_variance", kFilterKeys[i]),
-                      Values(*inside.results.Filter(i).ErrorVariance));
+                      Values(*inside.Results.Filter(i).ErrorVariance));
         }
         // A fixed run says that it started at 0.
         EXPECT_EQ(text.substr(text.size() - 16), "]}}, \"seed\": 0}\n");
@@ -100,8 +100,8 @@ TEST(BatchRunTest, TablesShowTheWindowsNumbers) {
     TScratchFolder folder;
     const fs::path file = folder.Path() / "s.sfd";
     SaveWithConstant(file, SmallStudy());
-    InsideRun inside(&file);
-    const TModellingResults& r = inside.results;
+    TInsideRun inside(&file);
+    const TModellingResults& r = inside.Results;
 
     const TProcessResult all = RunBatch({file.string()});
     ASSERT_EQ(all.Status, 0) << all.Err;
@@ -196,18 +196,18 @@ TEST(BatchRunTest, StudyCountsAreKeptInRangeAndOverridesApply) {
     study.Steps = 500;
     study.Iterations = 5;
     SaveWithConstant(file, study);
-    struct Case {
-        std::vector<std::string> extra;
-        std::string expected;
+    struct TCase {
+        std::vector<std::string> Extra;
+        std::string Expected;
     } cases[] = {
         {{}, "{\"steps\": 100, \"iterations\": 10, "},
         {{"--steps", "4", "--iterations", "$14"}, "{\"steps\": 4, \"iterations\": 20, "},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         std::vector<std::string> args{file.string(), "--json", "-"};
-        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        args.insert(args.end(), c.Extra.begin(), c.Extra.end());
         const TProcessResult batch = RunBatch(args);
-        EXPECT_EQ(batch.Out.rfind(c.expected, 0), 0u) << batch.Out.substr(0, 80) << batch.Err;
+        EXPECT_EQ(batch.Out.rfind(c.Expected, 0), 0u) << batch.Out.substr(0, 80) << batch.Err;
     }
 }
 

@@ -23,9 +23,9 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
     const std::string directory = (folder.Path() / "папка.sfd").string();
     const std::string overflow = (folder.Path() / "overflow.sfd").string();
     std::ofstream(overflow) << "[System]\nConsts=1\nValue0=1e999\n";
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Message;
     } cases[] = {
         {{"--steps", "1"}, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
         {{"--steps", "101"}, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
@@ -61,10 +61,10 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
         {{"/dev/zero"}, "Не удалось прочитать файл «/dev/zero»: это не обычный файл."},
         {{overflow}, "Файл «" + overflow + "», [System] Value0=1e999: Вещественное переполнение."},
     };
-    for (const Case& c : cases) {
-        const TProcessResult batch = RunBatch(c.args);
-        EXPECT_EQ(batch.Status, 2) << c.message;
-        EXPECT_EQ(batch.Err, "tirlan-batch: " + c.message + "\n");
+    for (const TCase& c : cases) {
+        const TProcessResult batch = RunBatch(c.Args);
+        EXPECT_EQ(batch.Status, 2) << c.Message;
+        EXPECT_EQ(batch.Err, "tirlan-batch: " + c.Message + "\n");
         EXPECT_EQ(batch.Out, "");
     }
 }

@@ -51,8 +51,8 @@ void ExpectSampleColumns(const std::vector<TCsvRecord>& records, const std::stri
 TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
     const std::vector<std::string> five(std::begin(kFilterKeys), std::end(kFilterKeys));
     const struct {
-        std::vector<std::string> options;
-        std::size_t columns;
+        std::vector<std::string> Options;
+        std::size_t Columns;
     } cases[] = {{{}, 3 + 3 * 5},
                  {{"--optimal"}, 3 + 3 * 6},
                  {{"--validation", "300"}, 3 + 3 * 5 + 2 + 3 * 5},
@@ -61,7 +61,7 @@ TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
         TScratchFolder folder;
         const fs::path csv = folder.Path() / "результаты.csv";
         std::vector<std::string> args{TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd", "--iterations", "400"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
         std::vector<std::string> both = args;
         both.insert(both.end(), {"--csv", csv.string(), "--json", "-"});
         const TProcessResult batch = RunBatch(both);
@@ -70,15 +70,15 @@ TEST(CsvOptionTest, CsvAgreesWithTheJsonOfTheSameRunNumberForNumber) {
         const std::vector<TCsvRecord> records = ReadCsvRecords(text);
         const std::vector<double> mean = JsonArray(batch.Out, "state_mean");
         ASSERT_EQ(records.size(), 1 + mean.size());
-        ASSERT_EQ(records.front().Fields.size(), c.columns);
+        ASSERT_EQ(records.front().Fields.size(), c.Columns);
 
         std::vector<double> steps;
         for (std::size_t k = 0; k < mean.size(); ++k) steps.push_back(static_cast<double>(k));
         EXPECT_EQ(Column(records, "k"), steps);
         std::vector<std::string> keys = five;
-        if (std::find(c.options.begin(), c.options.end(), "--optimal") != c.options.end()) keys.push_back("OPT");
+        if (std::find(c.Options.begin(), c.Options.end(), "--optimal") != c.Options.end()) keys.push_back("OPT");
         ExpectSampleColumns(records, batch.Out, keys, "");
-        if (!c.options.empty() && c.options.front() == "--validation") {
+        if (!c.Options.empty() && c.Options.front() == "--validation") {
             const std::size_t validation = batch.Out.find("\"validation\": {");
             ASSERT_NE(validation, std::string::npos) << batch.Out;
             ExpectSampleColumns(records, batch.Out.substr(validation), keys, " val");

@@ -113,7 +113,7 @@ protected:
         TStudyInput study = InitialStudy();
         study.Steps = 6;
         study.Iterations = 300;
-        SaveStudy(study_, study, TSSList());
+        SaveStudy(Study, study, TSSList());
     }
 
     // The study with one formula changed.
@@ -122,21 +122,21 @@ protected:
         study.Steps = 6;
         study.Iterations = 300;
         study.Formulas[formula] = text;
-        const fs::path file = folder_.Path() / "изменённое.sfd";
+        const fs::path file = Folder.Path() / "изменённое.sfd";
         SaveStudy(file, study, TSSList());
         return file;
     }
 
     TProcessResult Report(const std::string& stem, std::vector<std::string> more = {}) {
-        std::vector<std::string> args{study_.string(), "--report", (folder_.Path() / stem).string()};
+        std::vector<std::string> args{Study.string(), "--report", (Folder.Path() / stem).string()};
         args.insert(args.end(), more.begin(), more.end());
         return RunBatch(args);
     }
 
-    std::string Read(const std::string& name) const { return ReadAll(folder_.Path() / name); }
+    std::string Read(const std::string& name) const { return ReadAll(Folder.Path() / name); }
 
-    TScratchFolder folder_;
-    fs::path study_ = folder_.Path() / "исследование.sfd";
+    TScratchFolder Folder;
+    fs::path Study = Folder.Path() / "исследование.sfd";
 };
 
 TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
@@ -144,10 +144,10 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     EXPECT_EQ(batch.Err, "");
     EXPECT_NE(batch.Out.find("Критерии эффективности I[e]"), std::string::npos) << "the table stays";
-    EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg",
+    EXPECT_EQ(FileNames(Folder.Path()), (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg",
                                                                  "отчёт_crit.jpg", "data.js"}));
 
-    EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadAll(TIRLAN_REPORT_TEMPLATE), (folder_.Path() / "отчёт").string()));
+    EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadAll(TIRLAN_REPORT_TEMPLATE), (Folder.Path() / "отчёт").string()));
 
     for (const char* picture : {"отчёт_disp.jpg", "отчёт_crit.jpg"}) {
         const auto image = DecodeJpeg(Read(picture));
@@ -190,7 +190,7 @@ TEST_F(ReportOptionTest, PicturesShowTheCurvesInTheWindowsColours) {
 // takes the comma locale of the environment, and neither file may follow it.
 TEST_F(ReportOptionTest, DataHoldsTheNumbersOfJsonOnACommaLocale) {
     const TEnvironmentChange locale("LC_ALL", "ru_RU.UTF-8");
-    const TProcessResult batch = Report("report", {"--json", (folder_.Path() / "run.json").string()});
+    const TProcessResult batch = Report("report", {"--json", (Folder.Path() / "run.json").string()});
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     const std::string json = Read("run.json");
     const std::vector<std::string> lines = CrLfLines(Read("data.js"));
@@ -211,38 +211,38 @@ TEST_F(ReportOptionTest, DataHoldsTheNumbersOfJsonOnACommaLocale) {
 
 TEST_F(ReportOptionTest, StemTypedWithAnExtensionKeepsIt) {
     ASSERT_EQ(Report("report.htm").Status, 0);
-    EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "report.htm.htm",
+    EXPECT_EQ(FileNames(Folder.Path()), (std::set<std::string>{"исследование.sfd", "report.htm.htm",
                                                                  "report.htm_disp.jpg", "report.htm_crit.jpg",
                                                                  "data.js"}));
 }
 
 TEST_F(ReportOptionTest, FailedRunWritesNoReport) {
-    study_ = StudyWith(fiObject, "X +* V");
+    Study = StudyWith(fiObject, "X +* V");
     const TProcessResult batch = Report("report");
     EXPECT_EQ(batch.Status, 1);
     EXPECT_NE(batch.Err, "");
-    EXPECT_EQ(FileNames(folder_.Path()), (std::set<std::string>{"исследование.sfd", "изменённое.sfd"}));
+    EXPECT_EQ(FileNames(Folder.Path()), (std::set<std::string>{"исследование.sfd", "изменённое.sfd"}));
 }
 
 TEST_F(ReportOptionTest, UnwritableFolderGivesTheMessageAndKeepsTheEarlierReport) {
     ASSERT_EQ(Report("report").Status, 0);
     const std::string page = Read("report.htm"), picture = Read("report_disp.jpg"), data = Read("data.js");
     // A study of other numbers, which the earlier files must not take on.
-    study_ = StudyWith(fiMeasure, "X + 0.5 * W");
+    Study = StudyWith(fiMeasure, "X + 0.5 * W");
 
-    fs::permissions(folder_.Path().parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+    fs::permissions(Folder.Path().parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(Folder.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string stem = (folder_.Path() / "report").string();
-    const TProcessResult batch = RunBatchUnprivileged({study_.string(), "--report", stem});
-    fs::permissions(folder_.Path(), fs::perms::owner_all);
+    const std::string stem = (Folder.Path() / "report").string();
+    const TProcessResult batch = RunBatchUnprivileged({Study.string(), "--report", stem});
+    fs::permissions(Folder.Path(), fs::perms::owner_all);
 
     EXPECT_EQ(batch.Status, 2) << batch.Err;
     EXPECT_EQ(batch.Err, "tirlan-batch: Не удалось сохранить файл «" + stem + ".htm»: нет доступа.\n");
     EXPECT_EQ(Read("report.htm"), page);
     EXPECT_EQ(Read("report_disp.jpg"), picture);
     EXPECT_EQ(Read("data.js"), data);
-    EXPECT_EQ(FileNames(folder_.Path()).size(), 6u) << "no temporary file stays";
+    EXPECT_EQ(FileNames(Folder.Path()).size(), 6u) << "no temporary file stays";
 }
 
 // Qt starts only for a report, and then on its own offscreen platform.
@@ -253,19 +253,19 @@ TEST_F(ReportOptionTest, QtStartsOnlyForTheReport) {
         const TEnvironmentChange wayland("WAYLAND_DISPLAY", nullptr);
         const TProcessResult batch = Report("report");
         EXPECT_EQ(batch.Status, 0) << batch.Err;
-        EXPECT_TRUE(fs::exists(folder_.Path() / "report_crit.jpg"));
+        EXPECT_TRUE(fs::exists(Folder.Path() / "report_crit.jpg"));
     }
     const TEnvironmentChange platform("QT_QPA_PLATFORM", "no-such-platform");
-    const TProcessResult batch = RunBatch({study_.string(), "--json", (folder_.Path() / "run.json").string()});
+    const TProcessResult batch = RunBatch({Study.string(), "--json", (Folder.Path() / "run.json").string()});
     EXPECT_EQ(batch.Status, 0) << batch.Err;
 }
 
 TEST(ReportOptionUsageTest, BadStemsAreUsageErrors) {
-    struct Case {
-        std::vector<std::string> args;
-        const char* message;
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Message;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"--report", ""}, "для --report нужно имя отчёта"},
         {{"--report=out/"}, "«out/» — папка, а для --report нужно имя отчёта в ней"},
         {{"--report", "."}, "«.» — папка, а для --report нужно имя отчёта в ней"},
@@ -274,25 +274,25 @@ TEST(ReportOptionUsageTest, BadStemsAreUsageErrors) {
         {{"--report"}, "параметру --report нужно значение STEM"},
         {{"--formula", "X", "--report", "r"}, "параметр --report не сочетается с --formula"},
     };
-    for (const Case& c : cases) {
-        const TProcessResult batch = RunBatch(c.args);
-        EXPECT_EQ(batch.Status, 2) << c.message;
-        EXPECT_EQ(batch.Err, std::string("tirlan-batch: ") + c.message + "\n");
+    for (const TCase& c : cases) {
+        const TProcessResult batch = RunBatch(c.Args);
+        EXPECT_EQ(batch.Status, 2) << c.Message;
+        EXPECT_EQ(batch.Err, std::string("tirlan-batch: ") + c.Message + "\n");
     }
 }
 
 // A report file that is the study itself (here the page r.htm) is refused
 // before the run, and the study stays.
 TEST_F(ReportOptionTest, ReportOverTheStudyFileIsRefused) {
-    const fs::path study = folder_.Path() / "r.htm";
-    fs::copy_file(study_, study);
+    const fs::path study = Folder.Path() / "r.htm";
+    fs::copy_file(Study, study);
     const std::string before = ReadAll(study);
-    const TProcessResult batch = RunBatch({study.string(), "--report", (folder_.Path() / "r").string()});
+    const TProcessResult batch = RunBatch({study.string(), "--report", (Folder.Path() / "r").string()});
     EXPECT_EQ(batch.Status, 2);
     EXPECT_EQ(batch.Err, "tirlan-batch: «" + study.string() +
                              "» — это файл исследования, который читается; результаты в него не пишутся\n");
     EXPECT_EQ(ReadAll(study), before);
-    EXPECT_FALSE(fs::exists(folder_.Path() / "r_disp.jpg"));
+    EXPECT_FALSE(fs::exists(Folder.Path() / "r_disp.jpg"));
 }
 
 TEST(ReportOptionUsageTest, HelpOffersTheReport) {

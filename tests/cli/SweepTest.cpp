@@ -40,23 +40,23 @@ void SaveStudyWithConstants(const fs::path& file, const char* f) {
 class SweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SaveStudyWithConstants(study, "Q + c");
-        SaveStudyWithConstants(faulty, "c");
+        SaveStudyWithConstants(Study, "Q + c");
+        SaveStudyWithConstants(Faulty, "c");
     }
     std::size_t Files() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()));
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(Folder.Path()), fs::directory_iterator()));
     }
 
-    TScratchFolder folder;
-    const fs::path study = folder.Path() / "исследование.sfd";
-    const fs::path faulty = folder.Path() / "деление.sfd";
-    const std::string out = (folder.Path() / "sweep.csv").string();
+    TScratchFolder Folder;
+    const fs::path Study = Folder.Path() / "исследование.sfd";
+    const fs::path Faulty = Folder.Path() / "деление.sfd";
+    const std::string Out = (Folder.Path() / "sweep.csv").string();
 };
 
 TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
     const TProcessResult sweep =
-        RunBatch({study.string(), "--sweep", "Alpha=0.125:0.375:3", "--sweep", "iterations=100:200:2", "--sweep",
-                  "steps=3:4:2", "--optimal", "--csv", out, "--json", "-"});
+        RunBatch({Study.string(), "--sweep", "Alpha=0.125:0.375:3", "--sweep", "iterations=100:200:2", "--sweep",
+                  "steps=3:4:2", "--optimal", "--csv", Out, "--json", "-"});
     ASSERT_EQ(sweep.Status, 0) << sweep.Err;
     EXPECT_EQ(
         sweep.Out.rfind("{\"sweep\": {\"axes\": [{\"name\": \"Alpha\", \"from\": 0.125, \"to\": 0.375, \"count\": 3}, "
@@ -66,7 +66,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
                         0),
         0u)
         << sweep.Out.substr(0, 300);
-    const std::vector<TCsvRecord> records = ReadCsvRecords(ReadAll(out));
+    const std::vector<TCsvRecord> records = ReadCsvRecords(ReadAll(Out));
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0].Fields, (std::vector<std::string>{"point", "Alpha", "iterations", "steps", "filter", "k",
                                                            "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"}));
@@ -85,7 +85,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
 
         TStudyInput single;
         TSSList constants;
-        LoadStudy(study, single, constants);
+        LoadStudy(Study, single, constants);
         single.Optimal = true;
         dynamic_cast<TScalar*>(constants.Items(0))->Value = alpha;
         single.Iterations = iterations;
@@ -125,7 +125,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
 
 TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChangeNoByte) {
     // c = 0 makes F = 0: those points divide by zero in the AOF; 40 points keep every core busy.
-    const std::vector<std::string> args{faulty.string(),
+    const std::vector<std::string> args{Faulty.string(),
                                         "--sweep",
                                         "c=-2:2:5",
                                         "--sweep",
@@ -133,7 +133,7 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
                                         "--csv",
                                         "-",
                                         "--json",
-                                        (folder.Path() / "summary.json").string()};
+                                        (Folder.Path() / "summary.json").string()};
     const TProcessResult all = RunBatch(args);
     EXPECT_EQ(all.Status, 1) << "a point failed";
     EXPECT_NE(all.Err.find("точек со сбоем: 8 из 40"), std::string::npos) << all.Err;
@@ -152,7 +152,7 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
     }
     EXPECT_EQ(failed, 8);
     EXPECT_EQ(ok, 32 * kFilterCount * 5);
-    const std::string summary = ReadAll(folder.Path() / "summary.json");
+    const std::string summary = ReadAll(Folder.Path() / "summary.json");
     EXPECT_NE(
         summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "
                      "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}"),
@@ -208,7 +208,7 @@ TEST_F(SweepTest, AKilledSweepLeavesNoPointComputingAndNoFile) {
     const std::vector<std::string> args{TIRLAN_BATCH, TIRLAN_EXAMPLES_DIR "/nonlinear-sine.sfd",
                                         "--steps",    "100",
                                         "--sweep",    "iterations=29000:30000:2",
-                                        "--csv",      out};
+                                        "--csv",      Out};
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -229,40 +229,40 @@ TEST_F(SweepTest, AKilledSweepLeavesNoPointComputingAndNoFile) {
         for (int wait = 0; wait < 50 && ProcessState(point) != 0 && ProcessState(point) != 'Z'; ++wait) usleep(10000);
         EXPECT_TRUE(ProcessState(point) == 0 || ProcessState(point) == 'Z') << "point " << point << " still runs";
     }
-    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(Out));
 }
 
 // The README's recipe: slices on the hosts GNU parallel is given (here this
 // machine), then one merge; and the Slurm array script, task by task.
 TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
     const std::vector<std::string> axes{"--sweep", "c=-1:1:3", "--sweep", "Alpha=0.1:0.2:4"};
-    std::vector<std::string> whole{faulty.string(), "--csv", out};
+    std::vector<std::string> whole{Faulty.string(), "--csv", Out};
     whole.insert(whole.begin() + 1, axes.begin(), axes.end());
     ASSERT_EQ(RunBatch(whole).Status, 1) << "c = 0 fails";
-    const std::string expected = ReadAll(out);
+    const std::string expected = ReadAll(Out);
 
-    const std::string part = (folder.Path() / "part-{}.csv").string();
-    std::vector<std::string> parallel{"--halt", "never", TIRLAN_BATCH, faulty.string()};
+    const std::string part = (Folder.Path() / "part-{}.csv").string();
+    std::vector<std::string> parallel{"--halt", "never", TIRLAN_BATCH, Faulty.string()};
     parallel.insert(parallel.end(), axes.begin(), axes.end());
     for (const char* arg : {"--sweep-part", "{}/3", "--csv"}) parallel.push_back(arg);
     for (const std::string& arg : {part, std::string(":::"), std::string("1"), std::string("2"), std::string("3")})
         parallel.push_back(arg);
     const TProcessResult slices = RunProgram("/usr/bin/parallel", parallel);
     EXPECT_EQ(slices.Status, 3) << "each slice holds a failed point: " << slices.Err;
-    const std::string merged = (folder.Path() / "merged.csv").string();
+    const std::string merged = (Folder.Path() / "merged.csv").string();
     std::vector<std::string> merge{"--merge", merged};
-    for (int i : {3, 1, 2}) merge.push_back((folder.Path() / ("part-" + std::to_string(i) + ".csv")).string());
+    for (int i : {3, 1, 2}) merge.push_back((Folder.Path() / ("part-" + std::to_string(i) + ".csv")).string());
     const TProcessResult joined = RunBatch(merge);
     ASSERT_EQ(joined.Status, 0) << joined.Err;
     EXPECT_EQ(ReadAll(merged), expected);
 
-    const std::string slurm = (folder.Path() / "slurm").string();
+    const std::string slurm = (Folder.Path() / "slurm").string();
     for (int task = 1; task <= 3; ++task) {
         std::vector<std::string> env{"SLURM_ARRAY_TASK_ID=" + std::to_string(task),
                                      "SLURM_ARRAY_TASK_COUNT=3",
                                      std::string("TIRLAN_BATCH=") + TIRLAN_BATCH,
                                      TIRLAN_SOURCE_DIR "/scripts/slurm-sweep.sh",
-                                     faulty.string(),
+                                     Faulty.string(),
                                      slurm};
         env.insert(env.end(), axes.begin(), axes.end());
         EXPECT_EQ(RunProgram("/usr/bin/env", env).Status, 1);
@@ -275,8 +275,8 @@ TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
 
 TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
     const struct {
-        std::vector<std::string> args;
-        const char* message;
+        std::vector<std::string> Args;
+        const char* Message;
     } cases[] = {
         {{"--sweep", "Alpha=0:1:0"}, "ось Alpha: число значений «0» должно быть целым от 1"},
         {{"--sweep", "Alpha=0:1:x"}, "ось Alpha: число значений «x»"},
@@ -299,27 +299,27 @@ TEST_F(SweepTest, BadSweepsAreRefusedBeforeAnythingIsWritten) {
         {{"--sweep", "Alpha=0:1:3", "--filter", "AOF"}, "параметр --filter не сочетается с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--validation"}, "параметр --validation не сочетается с --sweep"},
         {{"--sweep", "Alpha=0:1:3", "--csv", "-", "--json", "-"}, "не могут оба писать в стандартный вывод"},
-        {{"--sweep", "Alpha=0:1:3", "--csv", study.string()}, "— это файл исследования, который читается"},
+        {{"--sweep", "Alpha=0:1:3", "--csv", Study.string()}, "— это файл исследования, который читается"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> args{study.string()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        if (std::find(args.begin(), args.end(), "--csv") == args.end()) args.insert(args.end(), {"--csv", out});
+        std::vector<std::string> args{Study.string()};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        if (std::find(args.begin(), args.end(), "--csv") == args.end()) args.insert(args.end(), {"--csv", Out});
         const TProcessResult refused = RunBatch(args);
-        EXPECT_EQ(refused.Status, 2) << c.message;
-        EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
+        EXPECT_EQ(refused.Status, 2) << c.Message;
+        EXPECT_NE(refused.Err.find(c.Message), std::string::npos) << refused.Err;
         EXPECT_EQ(refused.Out, "");
-        EXPECT_EQ(Files(), 2u) << c.message << ": only the two studies";
+        EXPECT_EQ(Files(), 2u) << c.Message << ": only the two studies";
     }
     // Builds without Qt have no report at all.
     if (RunBatch({"--help"}).Out.find("--report") != std::string::npos) {
         const TProcessResult report =
-            RunBatch({study.string(), "--sweep", "Alpha=0:1:3", "--report", "r", "--csv", out});
+            RunBatch({Study.string(), "--sweep", "Alpha=0:1:3", "--report", "r", "--csv", Out});
         EXPECT_EQ(report.Status, 2);
         EXPECT_NE(report.Err.find("параметр --report не сочетается с --sweep"), std::string::npos) << report.Err;
         EXPECT_EQ(Files(), 2u);
     }
-    const TProcessResult noOutput = RunBatch({study.string(), "--sweep", "Alpha=0:1:3"});
+    const TProcessResult noOutput = RunBatch({Study.string(), "--sweep", "Alpha=0:1:3"});
     EXPECT_EQ(noOutput.Status, 2);
     EXPECT_NE(noOutput.Err.find("для --sweep нужен --csv или --json"), std::string::npos) << noOutput.Err;
 }
@@ -332,14 +332,14 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         EXPECT_LE(RunBatch(args).Status, 1);
         return csv;
     };
-    const fs::path p = folder.Path();
-    const std::string a1 = slice(study, "Alpha=0.1:0.2:4", "1/2", (p / "a1.csv").string());
-    const std::string a2 = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "a2.csv").string());
-    const std::string otherAxis = slice(study, "Alpha=0.1:0.3:4", "2/2", (p / "b2.csv").string());
-    const std::string otherStudy = slice(faulty, "Alpha=0.1:0.2:4", "2/2", (p / "c2.csv").string());
-    const std::string thirds = slice(study, "Alpha=0.1:0.2:4", "2/3", (p / "d2.csv").string());
-    const std::string bound = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "e2.csv").string(), {"--optimal"});
-    const std::string seeded = slice(study, "Alpha=0.1:0.2:4", "2/2", (p / "f2.csv").string(), {"--seed", "5"});
+    const fs::path p = Folder.Path();
+    const std::string a1 = slice(Study, "Alpha=0.1:0.2:4", "1/2", (p / "a1.csv").string());
+    const std::string a2 = slice(Study, "Alpha=0.1:0.2:4", "2/2", (p / "a2.csv").string());
+    const std::string otherAxis = slice(Study, "Alpha=0.1:0.3:4", "2/2", (p / "b2.csv").string());
+    const std::string otherStudy = slice(Faulty, "Alpha=0.1:0.2:4", "2/2", (p / "c2.csv").string());
+    const std::string thirds = slice(Study, "Alpha=0.1:0.2:4", "2/3", (p / "d2.csv").string());
+    const std::string bound = slice(Study, "Alpha=0.1:0.2:4", "2/2", (p / "e2.csv").string(), {"--optimal"});
+    const std::string seeded = slice(Study, "Alpha=0.1:0.2:4", "2/2", (p / "f2.csv").string(), {"--seed", "5"});
     // a1 with its last point cut off, and with its first point again at the end.
     const std::string a1Text = ReadAll(a1);
     const std::vector<TCsvRecord> records = ReadCsvRecords(a1Text);
@@ -351,12 +351,12 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     std::string again = a1Text;
     for (std::size_t r = 2; r < records.size() && records[r].Fields[0] == "0"; ++r) again += records[r].Text;
     std::ofstream(twice, std::ios::binary) << again;
-    ASSERT_EQ(RunBatch({study.string(), "--sweep", "Alpha=0.1:0.2:4", "--csv", out}).Status, 0);
+    ASSERT_EQ(RunBatch({Study.string(), "--sweep", "Alpha=0.1:0.2:4", "--csv", Out}).Status, 0);
     const std::string merged = (p / "merged.csv").string();
 
     const struct {
-        std::vector<std::string> parts;
-        const char* message;
+        std::vector<std::string> Parts;
+        const char* Message;
     } cases[] = {
         {{a1, otherStudy}, "c2.csv» — часть другого перебора, чем «"},
         {{a1, otherStudy}, "a1.csv»: другое исследование"},
@@ -369,18 +369,18 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         {{a1, a2, a2}, "часть 2/2 дана дважды"},
         {{cut, a2}, "нет точки 2: её должна содержать часть 1/2, «"},
         {{twice, a2}, "точка 0 встречается дважды"},
-        {{a1, out}, "sweep.csv» — не часть перебора: в начале нет строки #sweep-part"},
+        {{a1, Out}, "sweep.csv» — не часть перебора: в начале нет строки #sweep-part"},
         {{a1, (p / "absent.csv").string()}, "Не удалось прочитать файл «"},
         {{}, "для --merge нужны файлы частей"},
     };
     const std::size_t files = Files();
     for (const auto& c : cases) {
         std::vector<std::string> args{"--merge", merged};
-        args.insert(args.end(), c.parts.begin(), c.parts.end());
+        args.insert(args.end(), c.Parts.begin(), c.Parts.end());
         const TProcessResult refused = RunBatch(args);
-        EXPECT_EQ(refused.Status, 2) << c.message;
-        EXPECT_NE(refused.Err.find(c.message), std::string::npos) << refused.Err;
-        EXPECT_EQ(Files(), files) << c.message;
+        EXPECT_EQ(refused.Status, 2) << c.Message;
+        EXPECT_NE(refused.Err.find(c.Message), std::string::npos) << refused.Err;
+        EXPECT_EQ(Files(), files) << c.Message;
     }
     const TProcessResult runOption = RunBatch({"--merge", merged, a1, a2, "--steps", "5"});
     EXPECT_EQ(runOption.Status, 2);
@@ -391,19 +391,19 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     EXPECT_EQ(ReadAll(a1), a1Text);
     const TProcessResult ok = RunBatch({"--merge", merged, a2, a1});
     ASSERT_EQ(ok.Status, 0) << ok.Err;
-    EXPECT_EQ(ReadAll(merged), ReadAll(out));
+    EXPECT_EQ(ReadAll(merged), ReadAll(Out));
 }
 
 TEST_F(SweepTest, ProgressLineOnlyOnATerminal) {
-    const std::string command = std::string(TIRLAN_BATCH) + " '" + faulty.string() +
-                                "' --sweep c=-1:1:3 --sweep Alpha=0.1:0.2:2 --csv '" + out + "'";
+    const std::string command = std::string(TIRLAN_BATCH) + " '" + Faulty.string() +
+                                "' --sweep c=-1:1:3 --sweep Alpha=0.1:0.2:2 --csv '" + Out + "'";
     // script gives the program a terminal for its standard error.
     const TProcessResult terminal = RunProgram("/usr/bin/script", {"-qec", command, "/dev/null"});
     EXPECT_EQ(terminal.Status, 1) << terminal.Out;
     EXPECT_NE(terminal.Out.find("\rточек готово 6 из 6, со сбоем 2"), std::string::npos) << terminal.Out;
     EXPECT_NE(terminal.Out.find("\rточек готово 0 из 6, со сбоем 0"), std::string::npos) << terminal.Out;
 
-    const TProcessResult file = RunBatch({faulty.string(), "--sweep", "c=-1:1:3", "--csv", out});
+    const TProcessResult file = RunBatch({Faulty.string(), "--sweep", "c=-1:1:3", "--csv", Out});
     EXPECT_EQ(file.Err.find("точек готово"), std::string::npos) << file.Err;
 }
 

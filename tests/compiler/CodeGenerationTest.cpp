@@ -48,30 +48,30 @@ std::string PowerBytes() {
 class CodeGeneration : public ::testing::Test {
 protected:
     std::string Compiled(TExpressionAnalyzer& analyzer) {
-        cells.BindAll(analyzer);
+        Cells.BindAll(analyzer);
         analyzer.Compile();
         return Hex(analyzer.Code(), analyzer.CodeSize());
     }
-    std::string X() { return Load(cells["X"]); }
-    LowCells cells;
+    std::string X() { return Load(Cells["X"]); }
+    TLowCells Cells;
 };
 
 TEST_F(CodeGeneration, DefaultObjectEquationIs39Bytes) {
-    cells["V"];
+    Cells["V"];
     TExpressionAnalyzer analyzer("0.2 * X * X + 0.8 * V");
     const auto* sum = dynamic_cast<const TBinaryOperator*>(analyzer.Root());
     const double* c1 = ConstantCell(dynamic_cast<const TBinaryOperator*>(
                                         dynamic_cast<const TBinaryOperator*>(sum->Left)->Left)->Left);
     const double* c2 = ConstantCell(dynamic_cast<const TBinaryOperator*>(sum->Right)->Left);
     EXPECT_EQ(Compiled(analyzer), Load(c1) + " " + X() + " DE C9 " + X() + " DE C9 " + Load(c2) + " " +
-                                      Load(cells["V"]) + " DE C9 DE C1 C3");
+                                      Load(Cells["V"]) + " DE C9 DE C1 C3");
     EXPECT_EQ(analyzer.CodeSize(), 39);
 }
 
 TEST_F(CodeGeneration, EveryNodeGivesItsBytes) {
     const struct {
-        const char* text;
-        const char* tail;  // after the code of X
+        const char* Text;
+        const char* Tail;  // after the code of X
     } cases[] = {
         {"sin(X)", "D9 FE"},
         {"cos(X)", "D9 FF"},
@@ -83,16 +83,16 @@ TEST_F(CodeGeneration, EveryNodeGivesItsBytes) {
         {"-X", "D9 E0"},
     };
     for (const auto& c : cases) {
-        TExpressionAnalyzer analyzer(c.text);
-        EXPECT_EQ(Compiled(analyzer), X() + " " + c.tail + " C3") << c.text;
+        TExpressionAnalyzer analyzer(c.Text);
+        EXPECT_EQ(Compiled(analyzer), X() + " " + c.Tail + " C3") << c.Text;
     }
     const struct {
-        const char* text;
-        const char* bytes;
+        const char* Text;
+        const char* Bytes;
     } operators[] = {{"X+X", "DE C1"}, {"X-X", "DE E9"}, {"X*X", "DE C9"}, {"X/X", "DE F9"}, {"X#X", "DE C9"}};
     for (const auto& c : operators) {
-        TExpressionAnalyzer analyzer(c.text);
-        EXPECT_EQ(Compiled(analyzer), X() + " " + X() + " " + c.bytes + " C3") << c.text;
+        TExpressionAnalyzer analyzer(c.Text);
+        EXPECT_EQ(Compiled(analyzer), X() + " " + X() + " " + c.Bytes + " C3") << c.Text;
     }
 }
 
@@ -110,18 +110,18 @@ TEST_F(CodeGeneration, AFoldedFormulaIsOneLoad) {
 
 TEST_F(CodeGeneration, TheRightOperandsUnboundNameIsReported) {
     const struct {
-        const char* text;
-        const char* reported;
+        const char* Text;
+        const char* Reported;
     } cases[] = {{"A+B", "B"}, {"sin(A)*(B-C)", "C"}, {"Y", "Y"}, {"A^2+X", "A"}};
-    cells["X"];
+    Cells["X"];
     for (const auto& c : cases) {
-        TExpressionAnalyzer analyzer(c.text);
-        cells.BindAll(analyzer);
+        TExpressionAnalyzer analyzer(c.Text);
+        Cells.BindAll(analyzer);
         try {
             analyzer.Compile();
-            ADD_FAILURE() << c.text;
+            ADD_FAILURE() << c.Text;
         } catch (const EVariableUnassigned& error) {
-            EXPECT_EQ(Cp1251ToUtf8(error.Message()), std::string("Переменная ") + c.reported + " не определена.");
+            EXPECT_EQ(Cp1251ToUtf8(error.Message()), std::string("Переменная ") + c.Reported + " не определена.");
         }
         EXPECT_EQ(analyzer.CodeSize(), 0);
         EXPECT_EQ(analyzer.Code(), nullptr);
@@ -147,8 +147,8 @@ TEST_F(CodeGeneration, EachCompilationReleasesThePreviousBlock) {
     const std::size_t before = LowExecutableBytes();
     {
         TExpressionAnalyzer analyzer("X*2");
-        cells["X"];
-        cells.BindAll(analyzer);
+        Cells["X"];
+        Cells.BindAll(analyzer);
         analyzer.Compile();
         const std::size_t one = LowExecutableBytes();
         EXPECT_GT(one, before);
@@ -160,12 +160,12 @@ TEST_F(CodeGeneration, EachCompilationReleasesThePreviousBlock) {
 
 TEST_F(CodeGeneration, CompilingAgainReplacesTheBlock) {
     TExpressionAnalyzer analyzer("X*2");
-    cells["X"];
-    cells.BindAll(analyzer);
+    Cells["X"];
+    Cells.BindAll(analyzer);
     const TCompiledFunction first = analyzer.Compile();
     const std::string firstBytes = Hex(analyzer.Code(), analyzer.CodeSize());
-    cells["Other"];
-    analyzer.BindVariable("X", cells["Other"]);
+    Cells["Other"];
+    analyzer.BindVariable("X", Cells["Other"]);
     const TCompiledFunction second = analyzer.Compile();
     EXPECT_NE(Hex(analyzer.Code(), analyzer.CodeSize()), firstBytes);
     EXPECT_NE(reinterpret_cast<void*>(first), nullptr);
@@ -173,7 +173,7 @@ TEST_F(CodeGeneration, CompilingAgainReplacesTheBlock) {
 
     // A failed compilation has already released the old block.
     TExpressionAnalyzer unbound("X+Q");
-    cells.BindAll(unbound);
+    Cells.BindAll(unbound);
     EXPECT_THROW(unbound.Compile(), EVariableUnassigned);
     EXPECT_EQ(unbound.CodeSize(), 0);
 }
@@ -193,9 +193,9 @@ namespace {
 
 // Occupies every free page of the window that 32-bit mappings come from
 // (1 GiB to 2 GiB), then gives them back.
-class LowAreaExhausted {
+class TLowAreaExhausted {
 public:
-    LowAreaExhausted() {
+    TLowAreaExhausted() {
         constexpr std::uintptr_t kBegin = std::uintptr_t{1} << 30, kEnd = std::uintptr_t{1} << 31;
         constexpr std::size_t kRegion = std::size_t{64} << 20, kPage = 4096;
         for (std::uintptr_t region = kBegin; region < kEnd; region += kRegion) {
@@ -203,7 +203,7 @@ public:
             for (std::uintptr_t page = region; page < region + kRegion; page += kPage) Occupy(page, kPage);
         }
     }
-    ~LowAreaExhausted() {
+    ~TLowAreaExhausted() {
         for (const auto& [address, size] : FMappings) munmap(reinterpret_cast<void*>(address), size);
     }
 
@@ -224,10 +224,10 @@ private:
 
 TEST_F(CodeGeneration, WithoutExecutableMemoryCompilationFailsAndHoldsNoBlock) {
     TExpressionAnalyzer analyzer("X*3");
-    cells["X"];
-    cells.BindAll(analyzer);
+    Cells["X"];
+    Cells.BindAll(analyzer);
     {
-        LowAreaExhausted exhausted;
+        TLowAreaExhausted exhausted;
         EXPECT_THROW(analyzer.Compile(), EOutOfMemory);
         EXPECT_EQ(analyzer.CodeSize(), 0);
         EXPECT_EQ(analyzer.Code(), nullptr);

@@ -10,15 +10,15 @@ class FormulaProbe : public ::testing::Test {
 protected:
     std::vector<TProbeBinding> Bindings(std::initializer_list<std::pair<const char*, bool>> names) {
         std::vector<TProbeBinding> bindings;
-        for (const auto& [name, hasValue] : names) bindings.push_back({name, cells[name], hasValue});
+        for (const auto& [name, hasValue] : names) bindings.push_back({name, Cells[name], hasValue});
         return bindings;
     }
-    LowCells cells;
+    TLowCells Cells;
 };
 
 TEST_F(FormulaProbe, RunsAFormulaWhoseVariablesHaveValues) {
-    cells.Set("X", 2);
-    cells.Set("V", 1);
+    Cells.Set("X", 2);
+    Cells.Set("V", 1);
     const TFormulaProbe probe = ProbeFormula("0.2 * X * X + 0.8 * V", Bindings({{"X", true}, {"V", true}}));
     EXPECT_EQ(probe.Text, "(((0.2*X)*X)+(0.8*V))");
     EXPECT_EQ(probe.Code.size(), 39u);
@@ -35,12 +35,12 @@ TEST_F(FormulaProbe, CompilesWithoutRunningWhenAValueIsMissing) {
 }
 
 TEST_F(FormulaProbe, EveryFailingStepGivesItsMessage) {
-    cells.Set("X", 0);
+    Cells.Set("X", 0);
     const struct {
-        const char* text;
-        const char* failure;
-        bool hasText;
-        bool hasCode;
+        const char* Text;
+        const char* Failure;
+        bool HasText;
+        bool HasCode;
     } cases[] = {
         {"X+", "Синтаксическая ошибка (3).", false, false},
         {"foo(X)", "Неизвестная функция foo(.).", false, false},
@@ -50,11 +50,11 @@ TEST_F(FormulaProbe, EveryFailingStepGivesItsMessage) {
         {"1/X", "Деление на ноль.", true, true},
     };
     for (const auto& c : cases) {
-        const TFormulaProbe probe = ProbeFormula(c.text, Bindings({{"X", true}}));
-        EXPECT_EQ(Cp1251ToUtf8(probe.Failure), c.failure) << c.text;
-        EXPECT_EQ(!probe.Text.empty(), c.hasText) << c.text;
-        EXPECT_EQ(!probe.Code.empty(), c.hasCode) << c.text;
-        EXPECT_FALSE(probe.Value.has_value()) << c.text;
+        const TFormulaProbe probe = ProbeFormula(c.Text, Bindings({{"X", true}}));
+        EXPECT_EQ(Cp1251ToUtf8(probe.Failure), c.Failure) << c.Text;
+        EXPECT_EQ(!probe.Text.empty(), c.HasText) << c.Text;
+        EXPECT_EQ(!probe.Code.empty(), c.HasCode) << c.Text;
+        EXPECT_FALSE(probe.Value.has_value()) << c.Text;
     }
 }
 

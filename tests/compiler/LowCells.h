@@ -7,12 +7,12 @@
 #include "compiler/ExpressionAnalyzer.h"
 #include "platform/LowMemory.h"
 
-class LowCells {
+class TLowCells {
 public:
-    LowCells() = default;
-    LowCells(const LowCells&) = delete;
-    LowCells& operator=(const LowCells&) = delete;
-    ~LowCells() {
+    TLowCells() = default;
+    TLowCells(const TLowCells&) = delete;
+    TLowCells& operator=(const TLowCells&) = delete;
+    ~TLowCells() {
         for (auto& [name, cell] : FCells) LowFree(cell);
     }
     double* operator[](const std::string& name) {

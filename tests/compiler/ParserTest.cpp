@@ -15,7 +15,7 @@ namespace {
 // The value of a formula over the tree, at X = x.
 double TreeValue(const std::string& text, double x) {
     TFloatingPointTraps traps;
-    LowCells cells;
+    TLowCells cells;
     cells.Set("X", x);
     TExpressionAnalyzer analyzer(text);
     cells.BindAll(analyzer);
@@ -40,14 +40,14 @@ std::string FunctionError(const std::string& text) {
     return "";
 }
 
-struct ValueCase {
-    const char* text;
-    double x;
-    double expected;
+struct TValueCase {
+    const char* Text;
+    double X;
+    double Expected;
 };
 
 TEST(Parser, GrammarGivesTheseValues) {
-    const ValueCase cases[] = {
+    const TValueCase cases[] = {
         {"-X+1", 1, -2},            // the unary minus takes the whole expression
         {"2*-X+1", 1, -4},
         {"X^-2", 2, 0.25},
@@ -78,13 +78,13 @@ TEST(Parser, GrammarGivesTheseValues) {
         {".5", 0, 0.5},
         {"-3", 0, -3},
     };
-    for (const ValueCase& c : cases) EXPECT_DOUBLE_EQ(TreeValue(c.text, c.x), c.expected) << c.text;
+    for (const TValueCase& c : cases) EXPECT_DOUBLE_EQ(TreeValue(c.Text, c.X), c.Expected) << c.Text;
 }
 
 TEST(Parser, SyntaxErrorsReportTheirPosition) {
     const struct {
-        std::string text;
-        int position;
+        std::string Text;
+        int Position;
     } cases[] = {
         {"1e5", 2},       {"1e999", 2},     {"2X", 2},         {"sin x", 5},
         {"X + 1)", 6},    {"X\t+1", 2},     {"X+", 3},         {"X+ ", 4},
@@ -92,7 +92,7 @@ TEST(Parser, SyntaxErrorsReportTheirPosition) {
         {"(X+1", 5},      {"(X+1Y", 5},     {"sin(X", 6},      {"sqrt[X Y]", 8},
         {"X\xC0", 2},     {std::string("X\0Y", 3), 2},  {std::string("X+\0", 3), 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(SyntaxErrorAt(c.text), c.position) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(SyntaxErrorAt(c.Text), c.Position) << c.Text;
 }
 
 TEST(Parser, FunctionCallFailuresNameTheFunction) {
@@ -118,7 +118,7 @@ TEST(Parser, EmptyTextBecomesTheUnderscoreVariable) {
 TEST(Parser, MissingLeftOperandsPassCreationAndFailCompilation) {
     for (const char* text : {"   ", "+X", "*3", "^2", "()", "-"}) {
         TExpressionAnalyzer analyzer(text);
-        LowCells cells;
+        TLowCells cells;
         cells.Set("X", 1);
         cells.BindAll(analyzer);
         try {
@@ -147,21 +147,21 @@ TEST(Parser, SquareBracketsMarkTheOperator) {
 // Deep nesting is refused where it becomes too deep, not by a stack overflow.
 TEST(Parser, NestingBeyondTheLimitIsASyntaxError) {
     const struct {
-        std::string opening;
-        std::string closing;
+        std::string Opening;
+        std::string Closing;
     } kinds[] = {{"(", ")"}, {"[", "]"}, {"-", ""}, {"sin(", ")"}, {"abs[", "]"}};
     for (const auto& kind : kinds) {
         auto nested = [&](int depth) {
             std::string text;
-            for (int i = 0; i < depth; ++i) text += kind.opening;
+            for (int i = 0; i < depth; ++i) text += kind.Opening;
             text += "X";
-            for (int i = 0; i < depth; ++i) text += kind.closing;
+            for (int i = 0; i < depth; ++i) text += kind.Closing;
             return text;
         };
-        EXPECT_NO_THROW(TExpressionAnalyzer(nested(kMaxNesting))) << kind.opening;
+        EXPECT_NO_THROW(TExpressionAnalyzer(nested(kMaxNesting))) << kind.Opening;
         // at the last character of the opening that goes one level too deep
-        EXPECT_EQ(SyntaxErrorAt(nested(100000)), (kMaxNesting + 1) * static_cast<int>(kind.opening.size()))
-            << kind.opening;
+        EXPECT_EQ(SyntaxErrorAt(nested(100000)), (kMaxNesting + 1) * static_cast<int>(kind.Opening.size()))
+            << kind.Opening;
     }
 }
 

@@ -14,8 +14,8 @@ std::string FoldedText(const std::string& text) { return TExpressionAnalyzer(tex
 
 TEST(TermTree, TextFormIsFullyBracketedAfterFolding) {
     const struct {
-        const char* text;
-        const char* expected;
+        const char* Text;
+        const char* Expected;
     } cases[] = {
         {"0.2 * X * X + 0.8 * V", "(((0.2*X)*X)+(0.8*V))"},
         {"2+3", "5"},
@@ -40,7 +40,7 @@ TEST(TermTree, TextFormIsFullyBracketedAfterFolding) {
         {"1000", "1000"},
         {"pi", "3.14159265358979"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FoldedText(c.text), c.expected) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(FoldedText(c.Text), c.Expected) << c.Text;
 }
 
 TEST(TermTree, TextFormKeepsThePointUnderACommaLocale) {
@@ -78,7 +78,7 @@ TEST(TermTree, FoldingFaultsFailTheCreation) {
 
 TEST(TermTree, EvaluateFollowsTheTreeRules) {
     TFloatingPointTraps traps;
-    LowCells cells;
+    TLowCells cells;
     auto value = [&](const std::string& text, double x) {
         cells.Set("X", x);
         TExpressionAnalyzer analyzer(text);
@@ -108,7 +108,7 @@ TEST(TermTree, EvaluateOfAnUnboundVariableNamesIt) {
 }
 
 TEST(TermTree, BindingIgnoresLatinCaseAndTheLastWins) {
-    LowCells cells;
+    TLowCells cells;
     cells.Set("first", 1);
     cells.Set("second", 2);
     TExpressionAnalyzer analyzer("x+X*alpha_1");

@@ -11,63 +11,63 @@
 
 namespace {
 
-enum class Fault { None, InvalidOp, ZeroDivide, Overflow };
+enum class TFault { ftNone, ftInvalidOp, ftZeroDivide, ftOverflow };
 
 // Runs the computation with the default masked settings and inside a trap
 // scope: the outcome must be the same.
 template <class Compute>
-void ExpectInBothModes(Compute compute, Fault fault, double expected, const char* what) {
+void ExpectInBothModes(Compute compute, TFault fault, double expected, const char* what) {
     for (bool trapping : {false, true}) {
         std::unique_ptr<TFloatingPointTraps> traps(trapping ? new TFloatingPointTraps : nullptr);
         SCOPED_TRACE(std::string(what) + (trapping ? " trapping" : " masked"));
         switch (fault) {
-        case Fault::None: EXPECT_EQ(compute(), expected); break;
-        case Fault::InvalidOp: EXPECT_THROW(compute(), EInvalidOp); break;
-        case Fault::ZeroDivide: EXPECT_THROW(compute(), EZeroDivide); break;
-        case Fault::Overflow: EXPECT_THROW(compute(), EOverflow); break;
+        case TFault::ftNone: EXPECT_EQ(compute(), expected); break;
+        case TFault::ftInvalidOp: EXPECT_THROW(compute(), EInvalidOp); break;
+        case TFault::ftZeroDivide: EXPECT_THROW(compute(), EZeroDivide); break;
+        case TFault::ftOverflow: EXPECT_THROW(compute(), EOverflow); break;
         }
     }
 }
 
-struct BinaryCase {
-    double x, y;
-    Fault fault;
-    double expected;
+struct TBinaryCase {
+    double X, Y;
+    TFault Fault;
+    double Expected;
 };
 
 TEST(Power, CasesAndFaults) {
-    const BinaryCase cases[] = {
-        {0, 0, Fault::None, 1},         {5, 0, Fault::None, 1},          {-3, 0, Fault::None, 1},
-        {0, 2, Fault::None, 0},         {0, -1, Fault::None, 8.5e307},   {2, 10, Fault::None, 1024},
-        {4, 0.5, Fault::None, 2},       {1, 1e308, Fault::None, 1},      {10, -400, Fault::None, 0},
-        {2, -1074, Fault::None, 4.9406564584124654e-324},
-        {-2, 2, Fault::InvalidOp, 0},   {-8, 1.0 / 3, Fault::InvalidOp, 0},
-        {10, 400, Fault::Overflow, 0},  {1e300, 1.03, Fault::Overflow, 0}, {2, 1e308, Fault::Overflow, 0},
+    const TBinaryCase cases[] = {
+        {0, 0, TFault::ftNone, 1},         {5, 0, TFault::ftNone, 1},          {-3, 0, TFault::ftNone, 1},
+        {0, 2, TFault::ftNone, 0},         {0, -1, TFault::ftNone, 8.5e307},   {2, 10, TFault::ftNone, 1024},
+        {4, 0.5, TFault::ftNone, 2},       {1, 1e308, TFault::ftNone, 1},      {10, -400, TFault::ftNone, 0},
+        {2, -1074, TFault::ftNone, 4.9406564584124654e-324},
+        {-2, 2, TFault::ftInvalidOp, 0},   {-8, 1.0 / 3, TFault::ftInvalidOp, 0},
+        {10, 400, TFault::ftOverflow, 0},  {1e300, 1.03, TFault::ftOverflow, 0}, {2, 1e308, TFault::ftOverflow, 0},
     };
-    for (const BinaryCase& c : cases)
-        ExpectInBothModes([&] { return Power(c.x, c.y); }, c.fault, c.expected,
-                          ("Power(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")").c_str());
+    for (const TBinaryCase& c : cases)
+        ExpectInBothModes([&] { return Power(c.X, c.Y); }, c.Fault, c.Expected,
+                          ("Power(" + std::to_string(c.X) + ", " + std::to_string(c.Y) + ")").c_str());
 }
 
 TEST(Logarithm, CasesAndFaults) {
-    const BinaryCase cases[] = {
-        {1000, 10, Fault::None, 3},        {8, 2, Fault::None, 3},          {1, 10, Fault::None, 0},
-        {0.5, 2, Fault::None, -1},         {0, 10, Fault::ZeroDivide, 0},   {-1, 10, Fault::InvalidOp, 0},
-        {10, 0, Fault::ZeroDivide, 0},     {10, -2, Fault::InvalidOp, 0},   {10, 1, Fault::ZeroDivide, 0},
-        {1, 1, Fault::InvalidOp, 0},       {0, -1, Fault::ZeroDivide, 0},
+    const TBinaryCase cases[] = {
+        {1000, 10, TFault::ftNone, 3},        {8, 2, TFault::ftNone, 3},          {1, 10, TFault::ftNone, 0},
+        {0.5, 2, TFault::ftNone, -1},         {0, 10, TFault::ftZeroDivide, 0},   {-1, 10, TFault::ftInvalidOp, 0},
+        {10, 0, TFault::ftZeroDivide, 0},     {10, -2, TFault::ftInvalidOp, 0},   {10, 1, TFault::ftZeroDivide, 0},
+        {1, 1, TFault::ftInvalidOp, 0},       {0, -1, TFault::ftZeroDivide, 0},
     };
-    for (const BinaryCase& c : cases)
-        ExpectInBothModes([&] { return Logarithm(c.x, c.y); }, c.fault, c.expected,
-                          ("Logarithm(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")").c_str());
+    for (const TBinaryCase& c : cases)
+        ExpectInBothModes([&] { return Logarithm(c.X, c.Y); }, c.Fault, c.Expected,
+                          ("Logarithm(" + std::to_string(c.X) + ", " + std::to_string(c.Y) + ")").c_str());
 }
 
 TEST(IntMinMax, PickTheSmallerAndTheLarger) {
     const struct {
-        int32_t a, b, min, max;
+        int32_t A, B, Min, Max;
     } cases[] = {{1, 2, 1, 2}, {2, 1, 1, 2}, {-5, -5, -5, -5}, {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX}};
     for (const auto& c : cases) {
-        EXPECT_EQ(IntMin(c.a, c.b), c.min);
-        EXPECT_EQ(IntMax(c.a, c.b), c.max);
+        EXPECT_EQ(IntMin(c.A, c.B), c.Min);
+        EXPECT_EQ(IntMax(c.A, c.B), c.Max);
     }
 }
 
@@ -117,22 +117,22 @@ TEST(MatrixSubtract, FromItselfGivesZeros) {
 }
 
 TEST(MatrixSubtract, FaultsOfTheDifference) {
-    const BinaryCase cases[] = {
-        {1e308, -1e308, Fault::Overflow, 0},
-        {HUGE_VAL, HUGE_VAL, Fault::InvalidOp, 0},
-        {HUGE_VAL, 1, Fault::None, HUGE_VAL},
-        {-1e308, 1e308, Fault::Overflow, 0},
+    const TBinaryCase cases[] = {
+        {1e308, -1e308, TFault::ftOverflow, 0},
+        {HUGE_VAL, HUGE_VAL, TFault::ftInvalidOp, 0},
+        {HUGE_VAL, 1, TFault::ftNone, HUGE_VAL},
+        {-1e308, 1e308, TFault::ftOverflow, 0},
     };
-    for (const BinaryCase& c : cases) {
+    for (const TBinaryCase& c : cases) {
         TMatrix a(2, 2, "A"), b(2, 2, "B");
-        a.SetElement(1, 1, c.x);
-        b.SetElement(1, 1, c.y);
+        a.SetElement(1, 1, c.X);
+        b.SetElement(1, 1, c.Y);
         ExpectInBothModes(
             [&] {
                 std::unique_ptr<TMatrix> r(MatrixSubtract(a, b, ""));
                 return r->GetElement(1, 1);
             },
-            c.fault, c.expected, "MatrixSubtract");
+            c.Fault, c.Expected, "MatrixSubtract");
     }
 }
 

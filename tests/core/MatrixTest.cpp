@@ -151,14 +151,14 @@ TEST(MathObjects, NamesAreCutTo255) {
 
 TEST(MatrixSizeCheck, BitsOfBothDimensionsAtMost27) {
     const struct {
-        int rows, cols;
-        bool passes;
+        int Rows, Cols;
+        bool Passes;
     } cases[] = {
         {100, 30000, true},   {10000, 10000, false}, {8191, 16383, true},  {16384, 8192, false},
         {1, 1, true},         {1, 67108863, true},   {1, 67108864, false}, {2147483647, 1, false},
         {65535, 2047, true},  {65536, 1024, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PassesMatrixSizeCheck(c.rows, c.cols), c.passes) << c.rows << "x" << c.cols;
+    for (const auto& c : cases) EXPECT_EQ(PassesMatrixSizeCheck(c.Rows, c.Cols), c.Passes) << c.Rows << "x" << c.Cols;
 }
 
 TEST(MatrixSizeCheck, RefusedBeforeAnyAllocation) {
@@ -184,15 +184,15 @@ TEST(MatrixSizeCheck, DimensionsBelowOneAreTheLogarithmsFaults) {
     }
 }
 
-struct DescribeCase {
-    std::unique_ptr<TMathClass> object;
-    std::string text;
+struct TDescribeCase {
+    std::unique_ptr<TMathClass> Object;
+    std::string Text;
 };
 
 TEST(Describe, FormatsPerClass) {
     auto withComment = std::make_unique<TMatrix>(3, 4, "M");
     withComment->Comment = "c";
-    DescribeCase cases[] = {
+    TDescribeCase cases[] = {
         {std::make_unique<TScalar>("a", 1.5), Cp1251("Переменная a (значение 1.500000000000000), ")},
         {std::make_unique<TScalar>("b", -1.0 / 3), Cp1251("Переменная b (значение -0.333333333333333), ")},
         {std::move(withComment), Cp1251("Матрица M [3x4], c")},
@@ -202,11 +202,11 @@ TEST(Describe, FormatsPerClass) {
         {std::make_unique<TMatrix>(2, 3, std::string("n\0m", 3)), Cp1251("Матрица ") + std::string("n\0m", 3) + " [2x3], "},
         {std::make_unique<TMatrix>(2, 3, "%s%d"), Cp1251("Матрица %s%d [2x3], ")},
     };
-    for (const DescribeCase& c : cases) EXPECT_EQ(c.object->Describe(), c.text);
+    for (const TDescribeCase& c : cases) EXPECT_EQ(c.Object->Describe(), c.Text);
 }
 
 TEST(Describe, ValueWithTheLocalesSeparator) {
-    CommaLocale comma;
+    TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
     EXPECT_EQ(TScalar("a", 1.5).Describe(), Cp1251("Переменная a (значение 1,500000000000000), "));
     EXPECT_EQ(TScalar("a", 1e20).Describe(), Cp1251("Переменная a (значение 100000000000000000000,000000000000000), "));

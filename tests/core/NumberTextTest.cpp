@@ -12,12 +12,12 @@
 
 namespace {
 
-struct WriteCase {
-    double x;
-    const char* text;
+struct TWriteCase {
+    double X;
+    const char* Text;
 };
 
-const WriteCase kWriteCases[] = {
+const TWriteCase kWriteCases[] = {
     {0.1, "0.100000000000000"},
     {-2, "-2.000000000000000"},
     {0, "0.000000000000000"},
@@ -46,18 +46,18 @@ const WriteCase kWriteCases[] = {
 };
 
 TEST(RealToText, WritesTheSystemsForm) {
-    for (const WriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
+    for (const TWriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.X), c.Text) << c.X;
 }
 
 TEST(RealToText, IgnoresACommaLocale) {
-    CommaLocale comma;
+    TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
-    for (const WriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
+    for (const TWriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.X), c.Text) << c.X;
 }
 
 TEST(RealToText, SameInsideTheTrapScope) {
     TFloatingPointTraps traps;
-    for (const WriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.x), c.text) << c.x;
+    for (const TWriteCase& c : kWriteCases) EXPECT_EQ(RealToText(c.X), c.Text) << c.X;
 }
 
 // Found by fuzzing: classifying a signalling NaN by comparison faulted under the traps.
@@ -80,13 +80,13 @@ TEST(RealToText, RoundTripsOnlyWhatFifteenDecimalsHold) {
     EXPECT_EQ(TextToReal(RealToText(1.7976931348623157e308)), 1.79769313486231e308);
 }
 
-struct ReadCase {
-    const char* text;
-    double value;
-    bool isReal;
+struct TReadCase {
+    const char* Text;
+    double Value;
+    bool IsReal;
 };
 
-const ReadCase kReadCases[] = {
+const TReadCase kReadCases[] = {
     {"1.5", 1.5, true},
     {"-1.5", -1.5, true},
     {"+2", 2, true},
@@ -122,21 +122,21 @@ const ReadCase kReadCases[] = {
 };
 
 TEST(TextToReal, ReadsTheRealSyntax) {
-    for (const ReadCase& c : kReadCases) {
-        EXPECT_EQ(TextToReal(c.text), c.value) << c.text;
-        EXPECT_EQ(IsRealInSet(c.text, 0, 0, 0), c.isReal) << c.text;
+    for (const TReadCase& c : kReadCases) {
+        EXPECT_EQ(TextToReal(c.Text), c.Value) << c.Text;
+        EXPECT_EQ(IsRealInSet(c.Text, 0, 0, 0), c.IsReal) << c.Text;
     }
 }
 
 TEST(TextToReal, IgnoresACommaLocale) {
-    CommaLocale comma;
+    TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
-    for (const ReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.text), c.value) << c.text;
+    for (const TReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.Text), c.Value) << c.Text;
 }
 
 TEST(TextToReal, SameInsideTheTrapScope) {
     TFloatingPointTraps traps;
-    for (const ReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.text), c.value) << c.text;
+    for (const TReadCase& c : kReadCases) EXPECT_EQ(TextToReal(c.Text), c.Value) << c.Text;
 }
 
 TEST(TextToReal, NulBreaksTheSyntax) {
@@ -171,13 +171,13 @@ TEST(TextToReal, TinyValuesBecomeSubnormalOrZero) {
     EXPECT_EQ(TextToReal("1e-400"), 0);
 }
 
-struct IntegerCase {
-    const char* text;
-    bool valid;
-    int32_t value;
+struct TIntegerCase {
+    const char* Text;
+    bool Valid;
+    int32_t Value;
 };
 
-const IntegerCase kIntegerCases[] = {
+const TIntegerCase kIntegerCases[] = {
     {"10", true, 10},
     {"  -7", true, -7},
     {"+7", true, 7},
@@ -211,10 +211,10 @@ const IntegerCase kIntegerCases[] = {
 };
 
 TEST(TextToInteger, ReadsTheIntegerSyntax) {
-    for (const IntegerCase& c : kIntegerCases) {
+    for (const TIntegerCase& c : kIntegerCases) {
         int32_t value = 12345;
-        EXPECT_EQ(TextToInteger(c.text, value), c.valid) << c.text;
-        EXPECT_EQ(value, c.valid ? c.value : 12345) << c.text;
+        EXPECT_EQ(TextToInteger(c.Text, value), c.Valid) << c.Text;
+        EXPECT_EQ(value, c.Valid ? c.Value : 12345) << c.Text;
     }
 }
 
@@ -227,14 +227,14 @@ TEST(TextToInteger, NulAndLongTextsAreNoIntegers) {
     EXPECT_EQ(value, 5);
 }
 
-struct IntegerSetCase {
-    const char* text;
+struct TIntegerSetCase {
+    const char* Text;
     int32_t L, H;
-    SetBounds bounds;
-    bool inSet;
+    SetBounds Bounds;
+    bool InSet;
 };
 
-const IntegerSetCase kIntegerSetCases[] = {
+const TIntegerSetCase kIntegerSetCases[] = {
     {"10", 2, 100, 15, true},   {"2", 2, 100, 15, true},    {"100", 2, 100, 15, true},
     {"1", 2, 100, 15, false},   {"101", 2, 100, 15, false}, {"2", 2, 100, 10, false},
     {"100", 2, 100, 10, false}, {"3", 2, 100, 10, true},    {"$10", 2, 100, 15, true},
@@ -243,18 +243,18 @@ const IntegerSetCase kIntegerSetCases[] = {
 };
 
 TEST(IsIntegerInSet, TestsValueAndBounds) {
-    for (const IntegerSetCase& c : kIntegerSetCases)
-        EXPECT_EQ(IsIntegerInSet(c.text, c.L, c.H, c.bounds), c.inSet) << c.text << " " << int(c.bounds);
+    for (const TIntegerSetCase& c : kIntegerSetCases)
+        EXPECT_EQ(IsIntegerInSet(c.Text, c.L, c.H, c.Bounds), c.InSet) << c.Text << " " << int(c.Bounds);
 }
 
-struct RealSetCase {
-    const char* text;
-    SetBounds bounds;
+struct TRealSetCase {
+    const char* Text;
+    SetBounds Bounds;
     double L, H;
-    bool inSet;
+    bool InSet;
 };
 
-const RealSetCase kRealSetCases[] = {
+const TRealSetCase kRealSetCases[] = {
     {"1.5", 0, 0, 0, true},       {"1,5", 0, 0, 0, false},     {" 1.5", 0, 0, 0, true},
     {"1.5 ", 0, 0, 0, false},     {".", 0, 0, 0, true},        {"", 0, 0, 0, false},
     {"1e-999", 0, 0, 0, true},    {"0.5", 15, 0.5, 2, true},   {"0.5", 11, 0.5, 2, false},
@@ -263,41 +263,41 @@ const RealSetCase kRealSetCases[] = {
 };
 
 TEST(IsRealInSet, TestsValueAndBounds) {
-    for (const RealSetCase& c : kRealSetCases)
-        EXPECT_EQ(IsRealInSet(c.text, c.bounds, c.L, c.H), c.inSet) << c.text << " " << int(c.bounds);
+    for (const TRealSetCase& c : kRealSetCases)
+        EXPECT_EQ(IsRealInSet(c.Text, c.Bounds, c.L, c.H), c.InSet) << c.Text << " " << int(c.Bounds);
 }
 
 TEST(IsRealInSet, OverflowIsAFailureNotAnAnswer) { EXPECT_THROW(IsRealInSet("1e999", 0, 0, 0), EOverflow); }
 
-struct BoundCase {
-    double v;
-    const char* text;
+struct TBoundCase {
+    double V;
+    const char* Text;
 };
 
 TEST(BoundText, IntegersPlainOthersWithTwoDecimals) {
-    const BoundCase cases[] = {
+    const TBoundCase cases[] = {
         {2, "2"},           {-7, "-7"},           {0, "0"},
         {-0.0, "0"},        {0.5, "0.50"},        {-1.25, "-1.25"},
         {4294967295.0, "4294967295"}, {-4294967295.0, "-4294967295"},
         {4294967296.0, "4294967296.00"}, {1e20, "100000000000000000000.00"},
     };
-    CommaLocale comma;
-    for (const BoundCase& c : cases) EXPECT_EQ(BoundText(c.v), c.text) << c.v;
+    TCommaLocale comma;
+    for (const TBoundCase& c : cases) EXPECT_EQ(BoundText(c.V), c.Text) << c.V;
 }
 
-struct SetCase {
+struct TSetCase {
     double L, H;
-    SetBounds bounds;
-    const char* text;
+    SetBounds Bounds;
+    const char* Text;
 };
 
 TEST(SetText, JoinsTheFivePieces) {
-    const SetCase cases[] = {
+    const TSetCase cases[] = {
         {2, 100, 15, "[2,100]"}, {0, 0, 12, "[0,..)"},   {7, 9, 0, "(..,..)"},
         {0.5, 2, 15, "[0.50,2]"}, {10, 30000, 10, "(10,30000)"}, {0, 5, 3, "(..,5]"},
     };
-    CommaLocale comma;
-    for (const SetCase& c : cases) EXPECT_EQ(SetText(c.L, c.H, c.bounds), c.text);
+    TCommaLocale comma;
+    for (const TSetCase& c : cases) EXPECT_EQ(SetText(c.L, c.H, c.Bounds), c.Text);
 }
 
 }  // namespace

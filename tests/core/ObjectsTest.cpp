@@ -19,8 +19,8 @@ struct TProbe : TModifiedClass {
 
 class OwningList : public ::testing::Test {
 protected:
-    std::vector<int> freed;
-    TProbe* Probe(int id) { return new TProbe(freed, id); }
+    std::vector<int> Freed;
+    TProbe* Probe(int id) { return new TProbe(Freed, id); }
 };
 
 TEST_F(OwningList, StartsEmptyAndUnmarked) {
@@ -46,7 +46,7 @@ TEST_F(OwningList, DeleteOfTheOnlyItemFreesItAndMarks) {
     list.Add(Probe(1));
     list.Delete(0);
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(freed, std::vector<int>{1});
+    EXPECT_EQ(Freed, std::vector<int>{1});
     EXPECT_TRUE(list.IsModified());
 }
 
@@ -57,9 +57,9 @@ TEST_F(OwningList, RemoveFreesTheItemAndReturnsItsIndex) {
     list.Add(middle);
     list.Add(Probe(3));
     EXPECT_EQ(list.Remove(middle), 1);
-    EXPECT_EQ(freed, std::vector<int>{2});
+    EXPECT_EQ(Freed, std::vector<int>{2});
     EXPECT_EQ(list.Count(), 2);
-    TProbe stranger(freed, 9);
+    TProbe stranger(Freed, 9);
     EXPECT_EQ(list.Remove(&stranger), -1);
     EXPECT_EQ(list.Count(), 2);
 }
@@ -70,9 +70,9 @@ TEST_F(OwningList, ClearThenDestructionFreesEveryItemOnce) {
         for (int id : {1, 2, 3}) list.Add(Probe(id));
         list.Clear();
         EXPECT_EQ(list.Count(), 0);
-        EXPECT_EQ(freed, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(Freed, (std::vector<int>{1, 2, 3}));
     }
-    EXPECT_EQ(freed.size(), 3u);
+    EXPECT_EQ(Freed.size(), 3u);
 }
 
 TEST_F(OwningList, DestructionFreesInIndexOrder) {
@@ -80,7 +80,7 @@ TEST_F(OwningList, DestructionFreesInIndexOrder) {
         TSSList list;
         for (int id : {4, 5, 6}) list.Add(Probe(id));
     }
-    EXPECT_EQ(freed, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(Freed, (std::vector<int>{4, 5, 6}));
 }
 
 TEST_F(OwningList, IndexOutsideTheListIsTheListError) {
@@ -91,7 +91,7 @@ TEST_F(OwningList, IndexOutsideTheListIsTheListError) {
         EXPECT_THROW(list.Delete(index), EListError) << index;
     }
     EXPECT_EQ(list.Count(), 1);
-    EXPECT_TRUE(freed.empty());
+    EXPECT_TRUE(Freed.empty());
 }
 
 TEST(ReleaseObject, FreesAndClears) {

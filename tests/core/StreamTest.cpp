@@ -176,11 +176,11 @@ TEST_F(Streams, EveryTruncatedBodyIsAReadError) {
 TEST_F(Streams, ImpossibleMatrixDimensionsAreRefusedBeforeAllocating) {
     const std::string head = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(0);
     const struct {
-        int32_t rows, cols;
+        int32_t Rows, Cols;
     } cases[] = {{0, 1}, {1, 0}, {-1, 1}, {1, -5}, {INT32_MIN, INT32_MIN}, {2147483647, 2147483647}, {1000, 1000}, {2, 2}};
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorText(head + Bytes(c.rows) + Bytes(c.cols) + std::string(24, '\0')), StreamReadText())
-            << c.rows << "x" << c.cols;
+        EXPECT_EQ(ErrorText(head + Bytes(c.Rows) + Bytes(c.Cols) + std::string(24, '\0')), StreamReadText())
+            << c.Rows << "x" << c.Cols;
     // A loaded matrix has no size check: only the stream must hold it.
     EXPECT_NO_THROW(Read(head + Bytes<int32_t>(3) + Bytes<int32_t>(1) + std::string(24, '\0')));
 }
@@ -195,31 +195,31 @@ TEST_F(Streams, ASparseBodyOfAnotherStorageVersionNamesBothVersions) {
     const std::string head = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(mfSparse);
     const std::string tail = Bytes<int32_t>(1) + Bytes<int32_t>(1) + std::string(16, '\0');
     const struct {
-        uint32_t version;
-        std::string text;
+        uint32_t Version;
+        std::string Text;
     } cases[] = {
         {0x03000007, Cp1251("Не удается загрузить матрицу версии 3-0.7 в версию 2-1.0.")},
         {0x02020000, Cp1251("Не удается загрузить матрицу версии 2-2.0 в версию 2-1.0.")},
         {0x0201FFFF, StreamReadText()},  // the own version: only its elements are unknown
     };
-    for (const auto& c : cases) EXPECT_EQ(ErrorText(head + Bytes(c.version) + tail), c.text) << std::hex << c.version;
+    for (const auto& c : cases) EXPECT_EQ(ErrorText(head + Bytes(c.Version) + tail), c.Text) << std::hex << c.Version;
     EXPECT_EQ(ErrorText(head + Bytes<uint16_t>(0x0300)), StreamReadText());
 }
 
 TEST_F(Streams, OlderVersionsLeaveOutCommentAndFlags) {
     const struct {
-        uint16_t version;
-        std::size_t size;
+        uint16_t Version;
+        std::size_t Size;
     } cases[] = {{0, 2 + 4 + 2 + 8}, {1, 2 + 4 + 2 + 2 + 8}, {2, 2 + 4 + 2 + 2 + 4 + 8}, {4, 2 + 4 + 2 + 2 + 4 + 8}};
     for (const auto& c : cases) {
-        StreamVersion = c.version;
+        StreamVersion = c.Version;
         TScalar a("a", 4);
         a.Comment = "c";
         TMemoryStream stream;
         WriteObject(stream, a);
-        EXPECT_EQ(stream.Size(), c.size) << c.version;
+        EXPECT_EQ(stream.Size(), c.Size) << c.Version;
         auto read = Read(stream.Bytes());
-        EXPECT_EQ(static_cast<TScalar&>(*read).Value, 4) << c.version;
+        EXPECT_EQ(static_cast<TScalar&>(*read).Value, 4) << c.Version;
     }
 }
 
@@ -267,8 +267,8 @@ TEST_F(Streams, AListWithAnUnregisteredItemFails) {
 
 TEST(ShortText, StoredAsLengthAndBytes) {
     const struct {
-        std::string text;
-        std::string stored;
+        std::string Text;
+        std::string Stored;
     } cases[] = {
         {"", std::string(1, '\0')},
         {"abc", "\x03" "abc"},
@@ -278,12 +278,12 @@ TEST(ShortText, StoredAsLengthAndBytes) {
     };
     for (const auto& c : cases) {
         TMemoryStream stream;
-        WriteShortString(stream, c.text);
-        EXPECT_EQ(stream.Bytes(), c.stored);
+        WriteShortString(stream, c.Text);
+        EXPECT_EQ(stream.Bytes(), c.Stored);
         stream.SetPosition(0);
         std::string read = "old";
-        EXPECT_EQ(ReadShortString(stream, read), static_cast<int>(c.stored.size() - 1));
-        EXPECT_EQ(read, c.stored.substr(1));
+        EXPECT_EQ(ReadShortString(stream, read), static_cast<int>(c.Stored.size() - 1));
+        EXPECT_EQ(read, c.Stored.substr(1));
     }
 }
 

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct IdentifierCase {
-    std::string text;
-    bool latin;
-    bool cyrillic;
+struct TIdentifierCase {
+    std::string Text;
+    bool Latin;
+    bool Cyrillic;
 };
 
 TEST(Identifiers, LatinAndCyrillicRules) {
-    const IdentifierCase cases[] = {
+    const TIdentifierCase cases[] = {
         {"_", true, true},
         {"a1", true, true},
         {"Alpha_2", true, true},
@@ -36,9 +36,9 @@ TEST(Identifiers, LatinAndCyrillicRules) {
         {std::string("\xBF", 1), false, false},
         {std::string("a\0b", 3), false, false},
     };
-    for (const IdentifierCase& c : cases) {
-        EXPECT_EQ(IsIdentifier(c.text), c.latin) << Cp1251ToUtf8(c.text);
-        EXPECT_EQ(IsCyrillicIdentifier(c.text), c.cyrillic) << Cp1251ToUtf8(c.text);
+    for (const TIdentifierCase& c : cases) {
+        EXPECT_EQ(IsIdentifier(c.Text), c.Latin) << Cp1251ToUtf8(c.Text);
+        EXPECT_EQ(IsCyrillicIdentifier(c.Text), c.Cyrillic) << Cp1251ToUtf8(c.Text);
     }
 }
 
@@ -53,8 +53,8 @@ TEST(ReplaceChar, ReplacesEveryOccurrenceAndKeepsTheArgument) {
 
 TEST(SyntaxErrorPosition, ReadsTheNumberInTheFirstBrackets) {
     const struct {
-        std::string message;
-        int32_t position;
+        std::string Message;
+        int32_t Position;
     } cases[] = {
         {Cp1251("Синтаксическая ошибка (12)."), 12},
         {Cp1251("Синтаксическая ошибка (7)."), 7},
@@ -62,7 +62,7 @@ TEST(SyntaxErrorPosition, ReadsTheNumberInTheFirstBrackets) {
         {"( 3)", 3},
         {"($10) (5)", 16},
     };
-    for (const auto& c : cases) EXPECT_EQ(SyntaxErrorPosition(c.message), c.position) << Cp1251ToUtf8(c.message);
+    for (const auto& c : cases) EXPECT_EQ(SyntaxErrorPosition(c.Message), c.Position) << Cp1251ToUtf8(c.Message);
 }
 
 TEST(SyntaxErrorPosition, NoWholeNumberIsAConversionError) {
@@ -78,9 +78,9 @@ TEST(SyntaxErrorPosition, NoWholeNumberIsAConversionError) {
 
 TEST(ShortenText, CutsOnlyLongerTexts) {
     const struct {
-        std::string text;
-        int maxLength;
-        std::string result;
+        std::string Text;
+        int MaxLength;
+        std::string Result;
     } cases[] = {
         {Cp1251("Дисперсия"), 7, Cp1251("Дисперс..")},
         {"abcdefg", 7, "abcdefg"},
@@ -89,7 +89,7 @@ TEST(ShortenText, CutsOnlyLongerTexts) {
         {"", 0, ""},
         {"abc", -1, ".."},
     };
-    for (const auto& c : cases) EXPECT_EQ(ShortenText(c.text, "..", c.maxLength), c.result) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ShortenText(c.Text, "..", c.MaxLength), c.Result) << c.Text;
 }
 
 }  // namespace

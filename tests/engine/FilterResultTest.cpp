@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Offset {
+struct TOffset {
     const char* Name;
     double Shift;  // estimate = state + Shift
     double Mean, Variance;
 };
 
-class ErrorStatistics : public testing::TestWithParam<Offset> {};
+class ErrorStatistics : public testing::TestWithParam<TOffset> {};
 
 TEST_P(ErrorStatistics, ErrorIsStateMinusEstimate) {
     const int n = 3, r = 4;
@@ -36,18 +36,18 @@ TEST_P(ErrorStatistics, ErrorIsStateMinusEstimate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Estimates, ErrorStatistics,
-                         testing::Values(Offset{"Exact", 0.0, 0.0, 0.0}, Offset{"StatePlusOne", 1.0, -1.0, 0.0}),
+                         testing::Values(TOffset{"Exact", 0.0, 0.0, 0.0}, TOffset{"StatePlusOne", 1.0, -1.0, 0.0}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Errors worked out by hand, one row per case: the mean and the variance about
 // it (divided by R - 1), each a single sum over the realizations left to right.
-struct ErrorRow {
+struct TErrorRow {
     const char* Why;
     double States[4], Estimates[4];
     double Mean, Variance;
 };
 
-const ErrorRow kErrorRows[] = {
+const TErrorRow kErrorRows[] = {
     // errors 2, 4, 9, 1: mean 4, squares about it 4 + 0 + 25 + 9
     {"spread errors", {3, 5, 10, 2}, {1, 1, 1, 1}, 4.0, 38.0 / 3.0},
     // errors of both signs: -1, 1, -3, 3 about 0

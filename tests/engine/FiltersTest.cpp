@@ -19,34 +19,34 @@ namespace {
 
 using namespace formulas;
 
-struct Simulated {
+struct TSimulated {
     std::unique_ptr<TMatrix> States, Measurements;
 };
 
-Simulated Simulate(int n, int r, TCompiledFunction a, TCompiledFunction b) {
-    Simulated sim{std::make_unique<TMatrix>(n, r, ""), std::make_unique<TMatrix>(n, r, "")};
+TSimulated Simulate(int n, int r, TCompiledFunction a, TCompiledFunction b) {
+    TSimulated sim{std::make_unique<TMatrix>(n, r, ""), std::make_unique<TMatrix>(n, r, "")};
     RandomState = 0;
     SimulateSystem(StdGaussRandom, a, StdGaussRandom, b, StdGaussRandom, *sim.States, *sim.Measurements);
     return sim;
 }
 
 // The structural functions: tau, theta, h, F, G.
-struct Structure {
+struct TStructure {
     TCompiledFunction Tau, Theta, H, F, G;
 };
-const Structure kInitial{InitialTau, InitialTheta, InitialH, InitialF, One};
+const TStructure kInitial{InitialTau, InitialTheta, InitialH, InitialF, One};
 
-using StructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
+using TStructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
                                   TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
                                   const TFitLog&);
 
-std::unique_ptr<TMatrix> RunFilter(StructuralFilter filter, const Simulated& sim, const Structure& f) {
+std::unique_ptr<TMatrix> RunFilter(TStructuralFilter filter, const TSimulated& sim, const TStructure& f) {
     auto estimates = std::make_unique<TMatrix>(sim.States->Rows(), sim.States->Cols(), "");
     filter(*sim.States, *sim.Measurements, f.Tau, f.Theta, f.H, f.F, f.G, *estimates, TFitLog());
     return estimates;
 }
 
-std::unique_ptr<TMatrix> RunDuof(const Simulated& sim, TCompiledFunction a, TCompiledFunction b) {
+std::unique_ptr<TMatrix> RunDuof(const TSimulated& sim, TCompiledFunction a, TCompiledFunction b) {
     auto estimates = std::make_unique<TMatrix>(sim.States->Rows(), sim.States->Cols(), "");
     RunDUOF(*sim.States, *sim.Measurements, a, b, *estimates);
     return estimates;
@@ -62,7 +62,7 @@ long double LogF() { gCalls += 'F'; return InitialF(); }
 long double LogG() { gCalls += 'G'; return One(); }
 long double LogA() { gCalls += 'a'; return InitialA(); }
 long double LogB() { gCalls += 'b'; return InitialB(); }
-const Structure kLogged{LogTau, LogTheta, LogH, LogF, LogG};
+const TStructure kLogged{LogTau, LogTheta, LogH, LogF, LogG};
 
 std::string Times(int n, const std::string& s) {
     std::string out;
@@ -70,16 +70,16 @@ std::string Times(int n, const std::string& s) {
     return out;
 }
 
-struct CallOrderCase {
+struct TCallOrderCase {
     const char* Name;
-    std::function<void(const Simulated&)> Run;
+    std::function<void(const TSimulated&)> Run;
     std::string Expected;  // for N = 2, R = 3
 };
 
-class FilterCallOrder : public testing::TestWithParam<CallOrderCase> {};
+class FilterCallOrder : public testing::TestWithParam<TCallOrderCase> {};
 
 TEST_P(FilterCallOrder, MatchesTheAlgorithm) {
-    const Simulated sim = Simulate(2, 3, InitialA, InitialB);
+    const TSimulated sim = Simulate(2, 3, InitialA, InitialB);
     gCalls.clear();
     GetParam().Run(sim);
     EXPECT_EQ(gCalls, GetParam().Expected);
@@ -90,21 +90,21 @@ INSTANTIATE_TEST_SUITE_P(
     Filters, FilterCallOrder,
     testing::Values(
         // Realization after realization; tau and theta after the last step too.
-        CallOrderCase{"AOF", [](const Simulated& s) { RunFilter(RunAOF, s, kLogged); }, Times(6, "GFhGtT")},
+        TCallOrderCase{"AOF", [](const TSimulated& s) { RunFilter(RunAOF, s, kLogged); }, Times(6, "GFhGtT")},
         // In step; the prediction is fitted (theta called) only before the last step.
-        CallOrderCase{"MAOF", [](const Simulated& s) { RunFilter(RunMAOF, s, kLogged); },
+        TCallOrderCase{"MAOF", [](const TSimulated& s) { RunFilter(RunMAOF, s, kLogged); },
                       kStepCorrection + Times(3, "GFt") + "TTT" + kStepCorrection + Times(3, "GFt")},
-        CallOrderCase{"DUOF", [](const Simulated& s) { RunDuof(s, LogA, LogB); }, "bbbaaabbbaaa"},
-        CallOrderCase{"FOS", [](const Simulated& s) { RunFilter(RunFOS, s, kLogged); },
+        TCallOrderCase{"DUOF", [](const TSimulated& s) { RunDuof(s, LogA, LogB); }, "bbbaaabbbaaa"},
+        TCallOrderCase{"FOS", [](const TSimulated& s) { RunFilter(RunFOS, s, kLogged); },
                       kStepCorrection + Times(3, "tT") + kStepCorrection + Times(3, "tT")},
-        CallOrderCase{"MFOS", [](const Simulated& s) { RunFilter(RunMFOS, s, kLogged); },
+        TCallOrderCase{"MFOS", [](const TSimulated& s) { RunFilter(RunMFOS, s, kLogged); },
                       kStepCorrection + "ttt" + "TTT" + kStepCorrection + "ttt"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Values --------------------------------------------------------------------------
 
 TEST(RunAOF, WithoutGainNeverCorrects) {
-    const Simulated sim = Simulate(3, 50, InitialA, InitialB);
+    const TSimulated sim = Simulate(3, 50, InitialA, InitialB);
     const auto est = RunFilter(RunAOF, sim, {InitialTau, InitialTheta, InitialH, InitialF, Zero});
     const double m = RowMean(*sim.States, 0), v = RowVariance(*sim.States, 0);
     const double s1 = static_cast<double>(0.2L * ((long double)m * m + v));
@@ -115,7 +115,7 @@ TEST(RunAOF, WithoutGainNeverCorrects) {
 }
 
 TEST(Filters, FirstStepOfTheStructureFiltersEqualsTheAbsolutelyOptimalOnes) {
-    const Simulated sim = Simulate(5, 200, InitialA, InitialB);
+    const TSimulated sim = Simulate(5, 200, InitialA, InitialB);
     const auto aof = RunFilter(RunAOF, sim, kInitial), fos = RunFilter(RunFOS, sim, kInitial);
     const auto maof = RunFilter(RunMAOF, sim, kInitial), mfos = RunFilter(RunMFOS, sim, kInitial);
     bool partFromStepOne = false;
@@ -128,12 +128,12 @@ TEST(Filters, FirstStepOfTheStructureFiltersEqualsTheAbsolutelyOptimalOnes) {
 }
 
 TEST(Filters, EqualMeasurementsGiveEqualEstimates) {
-    Simulated sim = Simulate(6, 40, InitialA, InitialB);
+    TSimulated sim = Simulate(6, 40, InitialA, InitialB);
     for (int k = 0; k < 6; ++k) {
         sim.Measurements->SetElement(k, 7, sim.Measurements->GetElement(k, 3));
         sim.States->SetElement(k, 7, sim.States->GetElement(k, 3) + 0.5);
     }
-    for (StructuralFilter filter : {RunAOF, RunMAOF}) {
+    for (TStructuralFilter filter : {RunAOF, RunMAOF}) {
         const auto est = RunFilter(filter, sim, kInitial);
         for (int k = 0; k < 6; ++k) EXPECT_EQ(est->GetElement(k, 7), est->GetElement(k, 3)) << k;
     }
@@ -144,8 +144,8 @@ TEST(Filters, EqualMeasurementsGiveEqualEstimates) {
 // to the same there.
 TEST(Filters, LinearGaussianSystemFollowsTheRiccatiRecursion) {
     const int n = 20, r = 30000;
-    const Simulated sim = Simulate(n, r, LinearA, LinearB);
-    const Structure linear{LinearTau, LinearTheta, LinearH, LinearF, One};
+    const TSimulated sim = Simulate(n, r, LinearA, LinearB);
+    const TStructure linear{LinearTau, LinearTheta, LinearH, LinearF, One};
     std::vector<double> riccati(n);
     double q = RowVariance(*sim.States, 0);
     for (int k = 0; k < n; ++k) {
@@ -177,9 +177,9 @@ long double RecordTheta() {
 long double ExactB() { return C().X; }
 
 TEST(Filters, ExactLineHandsThePredictionTheStateAndNoVariance) {
-    const Simulated sim = Simulate(2, 100, InitialA, ExactB);
-    const Structure recorded{InitialTau, RecordTheta, InitialH, InitialF, One};
-    for (StructuralFilter filter : {RunFOS, RunMFOS}) {
+    const TSimulated sim = Simulate(2, 100, InitialA, ExactB);
+    const TStructure recorded{InitialTau, RecordTheta, InitialH, InitialF, One};
+    for (TStructuralFilter filter : {RunFOS, RunMFOS}) {
         gThetaArguments.clear();
         RunFilter(filter, sim, recorded);
         ASSERT_GE(gThetaArguments.size(), 100u);
@@ -199,9 +199,9 @@ void ExpectFault(const char* what, const std::function<void()>& run) {
 }
 
 TEST(Filters, ZeroVarianceOfAFitIsAFault) {
-    const Simulated sim = Simulate(4, 30, InitialA, InitialB);
-    const Structure noGain{InitialTau, InitialTheta, InitialH, InitialF, Zero};
-    const Structure zeroF{InitialTau, InitialTheta, InitialH, Zero, One};
+    const TSimulated sim = Simulate(4, 30, InitialA, InitialB);
+    const TStructure noGain{InitialTau, InitialTheta, InitialH, InitialF, Zero};
+    const TStructure zeroF{InitialTau, InitialTheta, InitialH, Zero, One};
     // Without gain the AOF runs on, while the fitted corrections have nothing to fit.
     {
         TFloatingPointTraps traps;
@@ -219,7 +219,7 @@ TEST(Filters, ZeroVarianceOfAFitIsAFault) {
 // sums exactly, their variance is exactly 0 and the state has nothing to be
 // fitted on.
 TEST(RunFOS, EstimatesAllAlikeLeaveNothingToFit) {
-    Simulated sim = Simulate(4, 30, InitialA, InitialB);
+    TSimulated sim = Simulate(4, 30, InitialA, InitialB);
     for (int i = 0; i < 30; ++i) sim.States->SetElement(0, i, i);  // mean 14.5
     ExpectFault<EInvalidOp>("RunFOS noGain", [&] {
         RunFilter(RunFOS, sim, {InitialTau, InitialTheta, InitialH, InitialF, Zero});
@@ -236,7 +236,7 @@ long double CountedHugeF() {
 }
 
 TEST(RunMAOF, SquareOfTheGainTermOverflowsBeforeFIsCalled) {
-    const Simulated sim = Simulate(3, 20, InitialA, InitialB);
+    const TSimulated sim = Simulate(3, 20, InitialA, InitialB);
     gFCalls = 0;
     ExpectFault<EOverflow>("RunMAOF huge G", [&] {
         RunFilter(RunMAOF, sim, {InitialTau, InitialTheta, InitialH, CountedHugeF, HugeG});
@@ -247,7 +247,7 @@ TEST(RunMAOF, SquareOfTheGainTermOverflowsBeforeFIsCalled) {
 long double NoiseOnlyA() { return 0.8L * C().V; }
 
 TEST(RunDUOF, ConstantPredictionStopsInTheFirstPredictionFit) {
-    const Simulated sim = Simulate(4, 30, NoiseOnlyA, InitialB);
+    const TSimulated sim = Simulate(4, 30, NoiseOnlyA, InitialB);
     TMatrix est(4, 30, "");
     {
         TFloatingPointTraps traps;
@@ -261,7 +261,7 @@ TEST(RunDUOF, ConstantPredictionStopsInTheFirstPredictionFit) {
 }
 
 TEST(RunDUOF, ConstantMeasurementsStopAtStepZero) {
-    const Simulated sim = Simulate(4, 30, InitialA, One);
+    const TSimulated sim = Simulate(4, 30, InitialA, One);
     TMatrix est(4, 30, "");
     TFloatingPointTraps traps;
     EXPECT_THROW(RunDUOF(*sim.States, *sim.Measurements, InitialA, One, est), EInvalidOp);
@@ -269,7 +269,7 @@ TEST(RunDUOF, ConstantMeasurementsStopAtStepZero) {
 
 TEST(RunDUOF, DoesNotDependOnTheStructuralFunctions) {
     // Nothing but a and b goes in; the estimates of step 0 are the fit of x(0) on y(0).
-    const Simulated sim = Simulate(5, 100, InitialA, InitialB);
+    const TSimulated sim = Simulate(5, 100, InitialA, InitialB);
     const auto est = RunDuof(sim, InitialA, InitialB);
     TMatrix e0(1, 100, "");
     for (int i = 0; i < 100; ++i) e0.SetElement(0, i, est->GetElement(0, i));

@@ -21,11 +21,11 @@ long double Counter() { return gDraw++; }
 long double PassV() { return C().V; }
 long double PassW() { return C().W; }
 
-struct DrawOrderCase {
-    int steps, realizations;
+struct TDrawOrderCase {
+    int Steps, Realizations;
 };
 
-class SimulationDrawOrder : public testing::TestWithParam<DrawOrderCase> {};
+class SimulationDrawOrder : public testing::TestWithParam<TDrawOrderCase> {};
 
 TEST_P(SimulationDrawOrder, TrajectoryFirstThenMeasurementsRealizationAfterRealization) {
     const auto [n, r] = GetParam();
@@ -41,7 +41,7 @@ TEST_P(SimulationDrawOrder, TrajectoryFirstThenMeasurementsRealizationAfterReali
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SimulationDrawOrder, testing::Values(DrawOrderCase{2, 3}, DrawOrderCase{8, 4}));
+INSTANTIATE_TEST_SUITE_P(Sizes, SimulationDrawOrder, testing::Values(TDrawOrderCase{2, 3}, TDrawOrderCase{8, 4}));
 
 TEST(SimulateSystem, InitialStudyFromStateZero) {
     RandomState = 0;

@@ -16,8 +16,8 @@ TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
 
 TEST(Cp1251, KnownCharacters) {
     const struct {
-        const char* utf8;
-        std::string cp1251;
+        const char* Utf8;
+        std::string Cp1251;
     } cases[] = {
         {"Тирлан", "\xD2\xE8\xF0\xEB\xE0\xED"},
         {"А", "\xC0"},
@@ -31,16 +31,16 @@ TEST(Cp1251, KnownCharacters) {
         {"abc 1.5", "abc 1.5"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251) << c.utf8;
-        EXPECT_EQ(Cp1251ToUtf8(c.cp1251), c.utf8) << c.utf8;
-        EXPECT_EQ(Cp1251(c.utf8), c.cp1251) << c.utf8;
+        EXPECT_EQ(Utf8ToCp1251(c.Utf8), c.Cp1251) << c.Utf8;
+        EXPECT_EQ(Cp1251ToUtf8(c.Cp1251), c.Utf8) << c.Utf8;
+        EXPECT_EQ(Cp1251(c.Utf8), c.Cp1251) << c.Utf8;
     }
 }
 
 TEST(Cp1251, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
     const struct {
-        std::string utf8;
-        std::string cp1251;
+        std::string Utf8;
+        std::string Cp1251;
     } cases[] = {
         {"中文", "??"},
         {"x\xF0\x9F\x98\x80y", "x?y"},   // a character beyond the basic plane
@@ -55,7 +55,7 @@ TEST(Cp1251, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
         {"\xED\xA0\x80", "?"},          // a surrogate
         {"\xF4\x90\x80\x80", "?"},      // beyond Unicode
     };
-    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.utf8), c.cp1251);
+    for (const auto& c : cases) EXPECT_EQ(Utf8ToCp1251(c.Utf8), c.Cp1251);
 }
 
 TEST(Cp1251, NulIsAnOrdinaryCharacter) {

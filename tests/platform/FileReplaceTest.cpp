@@ -38,34 +38,34 @@ protected:
         }
         return {};
     }
-    TScratchFolder scratch{""};
-    const fs::path& folder = scratch.Path();
+    TScratchFolder Scratch{""};
+    const fs::path& Folder = Scratch.Path();
 };
 
 TEST_F(FileReplaceTest, WritesBytesAndReplacesEarlierFile) {
-    const std::string path = (folder / "data.js").string();
+    const std::string path = (Folder / "data.js").string();
     ReplaceFile(path, std::string("first\r\n\0x", 9));
     EXPECT_EQ(ReadAll(path), std::string("first\r\n\0x", 9));
     ReplaceFile(path, "second");
     EXPECT_EQ(ReadAll(path), "second");
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 TEST_F(FileReplaceTest, LinkStaysAndItsFileIsReplaced) {
-    fs::create_directory(folder / "real");
-    const fs::path target = folder / "real" / "study.sfd", link = folder / "link.sfd";
+    fs::create_directory(Folder / "real");
+    const fs::path target = Folder / "real" / "study.sfd", link = Folder / "link.sfd";
     ReplaceFile(target, "old");
     fs::create_symlink(fs::path("real") / "study.sfd", link);
     ReplaceFile(link, "new");
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadAll(target), "new");
-    EXPECT_EQ(FilesIn(folder), 2) << "no temporary file left behind";
-    EXPECT_EQ(FilesIn(folder / "real"), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 2) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder / "real"), 1) << "no temporary file left behind";
 }
 
 TEST_F(FileReplaceTest, NewFileIsReadableByOthersAsAnyNewFile) {
     const mode_t mask = ::umask(022);
-    const std::string path = (folder / "r.htm").string();
+    const std::string path = (Folder / "r.htm").string();
     ReplaceFile(path, "x");
     ::umask(mask);
     struct stat st {};
@@ -74,7 +74,7 @@ TEST_F(FileReplaceTest, NewFileIsReadableByOthersAsAnyNewFile) {
 }
 
 TEST_F(FileReplaceTest, MissingFolderIsAnErrorNamingTheFile) {
-    const std::string path = (folder / "absent" / "report.htm").string();
+    const std::string path = (Folder / "absent" / "report.htm").string();
     try {
         ReplaceFile(path, "x");
         FAIL() << "no error";
@@ -84,9 +84,9 @@ TEST_F(FileReplaceTest, MissingFolderIsAnErrorNamingTheFile) {
 }
 
 TEST_F(FileReplaceTest, UnwritableFolderKeepsEarlierFile) {
-    const std::string path = (folder / "data.js").string();
+    const std::string path = (Folder / "data.js").string();
     ReplaceFile(path, "old");
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                 fs::perms::others_exec);
     const TUnprivilegedResult write = RunUnprivileged([&](int) {
         try {
@@ -98,23 +98,23 @@ TEST_F(FileReplaceTest, UnwritableFolderKeepsEarlierFile) {
     });
     EXPECT_EQ(write.Status, 1) << "the write must fail with EWriteError";
     EXPECT_EQ(ReadAll(path), "old");
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 // The longest name a folder takes: the temporary's name still fits beside it.
 TEST_F(FileReplaceTest, LongestFileNameIsWritten) {
-    const fs::path path = folder / std::string(255, 'n');
+    const fs::path path = Folder / std::string(255, 'n');
     ReplaceFile(path, "old");
     ReplaceFile(path, "new");
     EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 // A pipe has no content to replace: what is written goes into it, and it stays
 // a pipe (a regular file in its place would cut off its reader). So it is with
 // a named pipe, a link to one, and a link to an open pipe as /dev/stdout is.
 TEST_F(FileReplaceTest, PipeTargetIsWrittenIntoAndStaysAPipe) {
-    const fs::path fifo = folder / "results.json", link = folder / "link.json", out = folder / "out.json";
+    const fs::path fifo = Folder / "results.json", link = Folder / "link.json", out = Folder / "out.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     int ends[2];
     ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
@@ -138,28 +138,28 @@ TEST_F(FileReplaceTest, PipeTargetIsWrittenIntoAndStaysAPipe) {
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_TRUE(fs::is_symlink(out));
-    EXPECT_EQ(FilesIn(folder), 3) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 3) << "no temporary file left behind";
 }
 
 // A named pipe that nobody reads would hold the writer forever: it is an error
 // with its reason, and the pipe stays.
 TEST_F(FileReplaceTest, PipeWithoutReaderIsAnErrorAndStays) {
-    const fs::path fifo = folder / "results.json";
+    const fs::path fifo = Folder / "results.json";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(WriteError(fifo, "{}"),
               "Не удалось сохранить файл «" + fifo.string() + "»: устройство недоступно или канал никто не читает.");
     EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 // A link to a file not yet there stays a link and the file appears where it
 // points; links that point at each other are an error and stay as they were.
 TEST_F(FileReplaceTest, LinkToAMissingFileStaysALink) {
-    const fs::path link = folder / "results.json", a = folder / "a.json", b = folder / "b.json";
+    const fs::path link = Folder / "results.json", a = Folder / "a.json", b = Folder / "b.json";
     fs::create_symlink("new.json", link);
     ReplaceFile(link, "new");
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadAll(folder / "new.json"), "new");
+    EXPECT_EQ(ReadAll(Folder / "new.json"), "new");
 
     fs::create_symlink("b.json", a);
     fs::create_symlink("a.json", b);
@@ -167,16 +167,16 @@ TEST_F(FileReplaceTest, LinkToAMissingFileStaysALink) {
               "Не удалось сохранить файл «" + a.string() + "»: слишком много символических ссылок подряд.");
     EXPECT_TRUE(fs::is_symlink(a));
     EXPECT_TRUE(fs::is_symlink(b));
-    EXPECT_EQ(FilesIn(folder), 4) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 4) << "no temporary file left behind";
 }
 
 // A folder standing where the file should be: the rename fails after the
 // temporary file was written, which must then go away again.
 TEST_F(FileReplaceTest, FailedRenameRemovesTemporaryFile) {
-    fs::create_directories(folder / "data.js" / "inside");
-    EXPECT_THROW(ReplaceFile((folder / "data.js").string(), "new"), EWriteError);
-    EXPECT_EQ(FilesIn(folder), 1);
-    EXPECT_TRUE(fs::is_directory(folder / "data.js" / "inside"));
+    fs::create_directories(Folder / "data.js" / "inside");
+    EXPECT_THROW(ReplaceFile((Folder / "data.js").string(), "new"), EWriteError);
+    EXPECT_EQ(FilesIn(Folder), 1);
+    EXPECT_TRUE(fs::is_directory(Folder / "data.js" / "inside"));
 }
 
 // ---- Faults made real -------------------------------------------------------------
@@ -192,7 +192,7 @@ class KilledWriteTest : public FileReplaceTest, public ::testing::WithParamInter
 
 TEST_P(KilledWriteTest, EveryCallLeavesOldOrNewFileAndNoTemporary) {
     const bool unnamed = GetParam();
-    const fs::path target = folder / "results.json";
+    const fs::path target = Folder / "results.json";
     const std::string newContent = BigContent('n');
     const auto write = [&] {
         if (!unnamed) RefuseUnnamedFiles();
@@ -213,7 +213,7 @@ TEST_P(KilledWriteTest, EveryCallLeavesOldOrNewFileAndNoTemporary) {
         ASSERT_TRUE(content == "old" || content == newContent) << "call " << killAt << ": " << content.size() << " bytes";
         seen.insert(content == "old" ? "old" : "new");
         ReplaceFile(target, "after");
-        ASSERT_EQ(FilesIn(folder), 1) << "a temporary outlived the next write after a kill at call " << killAt;
+        ASSERT_EQ(FilesIn(Folder), 1) << "a temporary outlived the next write after a kill at call " << killAt;
     }
     EXPECT_GT(killAt, 8) << "the write makes its calls under the trace";
     EXPECT_EQ(seen.size(), 2u) << "the kills fell both before and after the rename";
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(BothWays, KilledWriteTest, ::testing::Values(true, fals
 // ends (within a bound of opened files, not of time) with the complete file.
 TEST_P(KilledWriteTest, WithoutLocksTheWriteEndsWithTheFile) {
     const bool unnamed = GetParam();
-    const fs::path target = folder / "results.json";
+    const fs::path target = Folder / "results.json";
     ReplaceFile(target, "old");
     const auto write = [&] {
         if (!unnamed) RefuseUnnamedFiles();
@@ -244,31 +244,31 @@ TEST_P(KilledWriteTest, WithoutLocksTheWriteEndsWithTheFile) {
     EXPECT_FALSE(run.Killed) << "the write kept opening files";
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(ReadAll(target), "new");
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 // Only temporaries of this target whose writer is gone are removed: a live
 // writer's (locked) one stays, and so do the user's own files of similar names.
 TEST_F(FileReplaceTest, StaleTemporaryGoesLiveOneAndLookalikesStay) {
-    const fs::path target = folder / "report.htm";
+    const fs::path target = Folder / "report.htm";
     const std::vector<std::string> kept = {".report.htm.~notes", ".report.htm.~ABCDEFGHIJKL~", ".other.htm.~abcdefghijkl~",
                                            ".report.htm.~live00000000~"};
-    for (const std::string& name : kept) ReplaceFile(folder / name, "keep");
-    ReplaceFile(folder / ".report.htm.~stale0000000~", "half");
-    const int live = ::open((folder / ".report.htm.~live00000000~").c_str(), O_RDONLY);
+    for (const std::string& name : kept) ReplaceFile(Folder / name, "keep");
+    ReplaceFile(Folder / ".report.htm.~stale0000000~", "half");
+    const int live = ::open((Folder / ".report.htm.~live00000000~").c_str(), O_RDONLY);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     ReplaceFile(target, "page");
     ::close(live);
-    EXPECT_FALSE(fs::exists(folder / ".report.htm.~stale0000000~"));
-    for (const std::string& name : kept) EXPECT_EQ(ReadAll(folder / name), "keep") << name;
+    EXPECT_FALSE(fs::exists(Folder / ".report.htm.~stale0000000~"));
+    for (const std::string& name : kept) EXPECT_EQ(ReadAll(Folder / name), "keep") << name;
     EXPECT_EQ(ReadAll(target), "page");
 }
 
 // A write beyond the file-size limit (as a full disk would fail it) names the
 // reason in words and keeps the old file.
 TEST_F(FileReplaceTest, FailedWriteNamesReasonAndKeepsOldFile) {
-    const fs::path target = folder / "results.json";
+    const fs::path target = Folder / "results.json";
     ReplaceFile(target, "old");
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
@@ -295,13 +295,13 @@ TEST_F(FileReplaceTest, FailedWriteNamesReasonAndKeepsOldFile) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the write must fail with EWriteError";
     EXPECT_EQ(Cp1251ToUtf8(message), "Не удалось сохранить файл «" + target.string() + "»: слишком большой файл.");
     EXPECT_EQ(ReadAll(target), "old");
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 // Twelve processes writing one file at once, while it is read: every read and
 // the final file are one writer's complete content, and no temporary remains.
 TEST_F(FileReplaceTest, ConcurrentWritersEachLeaveACompleteFile) {
-    const fs::path target = folder / "results.json";
+    const fs::path target = Folder / "results.json";
     constexpr int writers = 12, rounds = 10;
     std::vector<std::string> contents;
     for (int i = 0; i < writers; ++i) contents.push_back(std::string((256 << 10) + i * 1000, static_cast<char>('a' + i)));
@@ -329,7 +329,7 @@ TEST_F(FileReplaceTest, ConcurrentWritersEachLeaveACompleteFile) {
     }
     EXPECT_GT(reads, 0);
     EXPECT_NE(std::find(contents.begin(), contents.end(), ReadAll(target)), contents.end());
-    EXPECT_EQ(FilesIn(folder), 1) << "no temporary file left behind";
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
 }  // namespace

@@ -21,14 +21,14 @@ class IniFileTest : public ::testing::Test {
 protected:
 
     fs::path Write(const std::string& name, const std::string& bytes) {
-        const fs::path file = folder_ / name;
+        const fs::path file = Folder / name;
         std::ofstream(file, std::ios::binary) << bytes;
         return file;
     }
     static std::string Read(const fs::path& file) { return ReadAll(file); }
 
-    TScratchFolder scratch_{"Папка с данными"};
-    const fs::path& folder_ = scratch_.Path();
+    TScratchFolder Scratch{"Папка с данными"};
+    const fs::path& Folder = Scratch.Path();
 };
 
 TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {
@@ -50,10 +50,10 @@ TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {
                                 "[system]\r\n"
                                 "Later=ignored, the first section of a name counts\r\n");
     const TIniFile ini(file);
-    struct Case {
-        const char* section;
-        const char* key;
-        const char* expected;
+    struct TCase {
+        const char* Section;
+        const char* Key;
+        const char* Expected;
     } cases[] = {
         {"System", "Object", "0.2 * X"},
         {"SYSTEM", "OBJECT", "0.2 * X"},
@@ -69,8 +69,8 @@ TEST_F(IniFileTest, ReadsKeysLikeTheProfileFunctions) {
         {"Modeling", "Object", "<default>"},
         {"System", "; comment", "<default>"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected) << c.section << "/" << c.key;
+    for (const TCase& c : cases)
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<default>"), c.Expected) << c.Section << "/" << c.Key;
 }
 
 TEST_F(IniFileTest, CyrillicNamesMatchWithoutRegardToCase) {
@@ -82,7 +82,7 @@ TEST_F(IniFileTest, CyrillicNamesMatchWithoutRegardToCase) {
 
 TEST_F(IniFileTest, ValueIsCutTo2047Characters) {
     const std::string longValue(5000, 'q');
-    const fs::path file = folder_ / "long.ini";
+    const fs::path file = Folder / "long.ini";
     TIniFile writer(file);
     writer.WriteString("S", "Long", longValue);
     writer.UpdateFile();
@@ -92,9 +92,9 @@ TEST_F(IniFileTest, ValueIsCutTo2047Characters) {
 
 // Writes keep every line they do not touch, in the file's own line ends.
 TEST_F(IniFileTest, WritesUpdateTheFileInPlace) {
-    struct Case {
-        const char* name;
-        std::string before, after;
+    struct TCase {
+        const char* Name;
+        std::string Before, After;
     } cases[] = {
         {"CRLF",
          "; kept\r\n[System]\r\nObject=old\r\nName7=left\r\n\r\n[Foreign]\r\nkey=stays\r\n",
@@ -109,14 +109,14 @@ TEST_F(IniFileTest, WritesUpdateTheFileInPlace) {
         {"blank lines at the end", "[System]\nObject=old\n\n \n",
          "[System]\nObject=new\nSteps=5\n\n \n[Modeling]\nFixing=1\n"},
     };
-    for (const Case& c : cases) {
-        const fs::path file = Write("study.sfd", c.before);
+    for (const TCase& c : cases) {
+        const fs::path file = Write("study.sfd", c.Before);
         TIniFile ini(file);
         ini.WriteString("System", "Object", "new");
         ini.WriteString("System", "Steps", "5");
         ini.WriteString("Modeling", "Fixing", "1");
         ini.UpdateFile();
-        EXPECT_EQ(Read(file), c.after) << c.name;
+        EXPECT_EQ(Read(file), c.After) << c.Name;
     }
 }
 
@@ -165,14 +165,14 @@ TEST_F(IniFileTest, RepeatedSectionsStayAsTheyWere) {
 }
 
 TEST_F(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedOnUpdate) {
-    const fs::path file = folder_ / "новый.sfd";
+    const fs::path file = Folder / "новый.sfd";
     TIniFile ini(file);
     EXPECT_EQ(ini.ReadString("System", "Steps", "9"), "9");
     EXPECT_FALSE(fs::exists(file)) << "nothing is written before UpdateFile";
     ini.WriteString("System", "Steps", "8");
     ini.UpdateFile();
     EXPECT_EQ(Read(file), "[System]\r\nSteps=8\r\n");
-    EXPECT_EQ(fs::directory_iterator(folder_)->path(), file) << "no temporary file is left beside it";
+    EXPECT_EQ(fs::directory_iterator(Folder)->path(), file) << "no temporary file is left beside it";
 }
 
 TEST_F(IniFileTest, ReplacementKeepsThePermissions) {
@@ -200,32 +200,32 @@ TEST_F(IniFileTest, BinaryAndHugeFilesDoNotBreakReadingOrWriting) {
         ini.UpdateFile();
         EXPECT_EQ(TIniFile(file).ReadString("System", "Steps", ""), "8");
     }
-    EXPECT_EQ(TIniFile(folder_ / "data.ini").ReadString("big", "last", ""), "end");
-    EXPECT_GE(fs::file_size(folder_ / "data.ini"), huge.size());
+    EXPECT_EQ(TIniFile(Folder / "data.ini").ReadString("big", "last", ""), "end");
+    EXPECT_GE(fs::file_size(Folder / "data.ini"), huge.size());
 }
 
 TEST_F(IniFileTest, EntriesThatWouldBreakTheLinesAreRefused) {
     const std::string before = "[S]\nk=1\n";
     const fs::path file = Write("s.ini", before);
     TIniFile ini(file);
-    struct Case {
-        const char *section, *key, *value;
+    struct TCase {
+        const char *Section, *Key, *Value;
     } cases[] = {
         {"S", "k", "1\n[Other]"}, {"S", "k", "a\rb"}, {"S", "k=", "v"}, {"S", "[k", "v"},
         {"S]", "k", "v"},         {"", "k", "v"},     {"S", "", "v"},   {"S", " k", "v"},
     };
-    for (const Case& c : cases) {
-        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), EWriteError) << c.section << "/" << c.key;
+    for (const TCase& c : cases) {
+        EXPECT_THROW(ini.WriteString(c.Section, c.Key, c.Value), EWriteError) << c.Section << "/" << c.Key;
     }
     ini.UpdateFile();
     EXPECT_EQ(Read(file), before);
 }
 
 TEST_F(IniFileTest, UnreadableTargetsGiveAClearError) {
-    fs::create_directory(folder_ / "folder.ini");
+    fs::create_directory(Folder / "folder.ini");
     // A named pipe without a writer: reading it must not wait.
-    ASSERT_EQ(::mkfifo((folder_ / "pipe.ini").c_str(), 0600), 0);
-    const fs::path cases[] = {folder_ / "folder.ini", "/dev/null", folder_ / "pipe.ini"};
+    ASSERT_EQ(::mkfifo((Folder / "pipe.ini").c_str(), 0600), 0);
+    const fs::path cases[] = {Folder / "folder.ini", "/dev/null", Folder / "pipe.ini"};
     for (const fs::path& file : cases) {
         try {
             TIniFile ini(file);
@@ -239,7 +239,7 @@ TEST_F(IniFileTest, UnreadableTargetsGiveAClearError) {
 }
 
 TEST_F(IniFileTest, FailedUpdateNamesTheFileAndTheReason) {
-    const fs::path file = folder_ / "нет такой папки" / "s.sfd";
+    const fs::path file = Folder / "нет такой папки" / "s.sfd";
     TIniFile ini(file);
     ini.WriteString("S", "k", "v");
     try {

@@ -46,15 +46,15 @@ TEST(LowMemory, MoreThanTheLowAreaHoldsIsBadAlloc) {
     EXPECT_EQ(LowLiveBlocks(), before);
 }
 
-struct Node : TLowMemoryObject {
-    double value = 1.5;
+struct TNode : TLowMemoryObject {
+    double Value = 1.5;
 };
 
 TEST(LowMemory, LowMemoryObjectsAreAllocatedLow) {
     const std::size_t before = LowLiveBlocks();
-    auto* node = new Node;
-    EXPECT_TRUE(Low(node, sizeof(Node)));
-    EXPECT_EQ(node->value, 1.5);
+    auto* node = new TNode;
+    EXPECT_TRUE(Low(node, sizeof(TNode)));
+    EXPECT_EQ(node->Value, 1.5);
     EXPECT_EQ(LowLiveBlocks(), before + 1);
     delete node;
     EXPECT_EQ(LowLiveBlocks(), before);

@@ -5,14 +5,14 @@
 #include "tests/plot/PlotFixture.h"
 
 TEST(NearestPixel, RoundsHalfwayToEvenAndSaturates) {
-    struct Case {
-        double value;
-        int pixel;
+    struct TCase {
+        double Value;
+        int Pixel;
     };
-    for (const Case& c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
+    for (const TCase& c : {TCase{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
                           {2.5001, 3}, {-7.6, -8}, {1e300, 1 << 30}, {-1e300, -(1 << 30)},
                           {std::numeric_limits<double>::quiet_NaN(), 0}})
-        EXPECT_EQ(NearestPixel(c.value), c.pixel) << c.value;
+        EXPECT_EQ(NearestPixel(c.Value), c.Pixel) << c.Value;
 }
 
 TEST(PlotRect, LeavesRoomForLabelsAndTitle) {
@@ -23,16 +23,16 @@ TEST(PlotRect, LeavesRoomForLabelsAndTitle) {
 TEST(RealToScreen, MapsTheRangeOntoThePlottingArea) {
     // 180 x 154: the plotting area is 100 by 100 pixels, 60 ... 160 and 24 ... 124.
     const auto plot = MakePlot(180, 154);
-    struct Case {
-        double x, y;
-        QPoint pixel;
+    struct TCase {
+        double X, Y;
+        QPoint Pixel;
     };
-    for (const Case& c : {Case{0, 0, {60, 124}}, {1, 1, {160, 24}}, {0.5, 0.25, {110, 99}},
+    for (const TCase& c : {TCase{0, 0, {60, 124}}, {1, 1, {160, 24}}, {0.5, 0.25, {110, 99}},
                           // Halfway values go to the even pixel offset.
                           {0.125, 0.125, {72, 112}}, {0.375, 0.375, {98, 86}},
                           // Outside the range the pixel lies outside the area.
                           {-1, 2, {-40, -76}}})
-        EXPECT_EQ(plot->RealToScreen(c.x, c.y), c.pixel) << c.x << ", " << c.y;
+        EXPECT_EQ(plot->RealToScreen(c.X, c.Y), c.Pixel) << c.X << ", " << c.Y;
 }
 
 TEST(RealToScreen, EqualBoundsDivideByOneThousandth) {
@@ -64,11 +64,11 @@ TEST(ScreenToReal, AreaWithoutExtentGivesTheRangeStart) {
 
 TEST(InPlotRect, IncludesTheEdges) {
     const auto plot = MakePlot(308, 170);
-    struct Case {
-        QPoint pixel;
-        bool inside;
+    struct TCase {
+        QPoint Pixel;
+        bool Inside;
     };
-    for (const Case& c : {Case{{60, 24}, true}, {{288, 140}, true}, {{100, 100}, true}, {{59, 100}, false},
+    for (const TCase& c : {TCase{{60, 24}, true}, {{288, 140}, true}, {{100, 100}, true}, {{59, 100}, false},
                           {{289, 100}, false}, {{100, 23}, false}, {{100, 141}, false}})
-        EXPECT_EQ(plot->InPlotRect(c.pixel), c.inside) << c.pixel.x() << ", " << c.pixel.y();
+        EXPECT_EQ(plot->InPlotRect(c.Pixel), c.Inside) << c.Pixel.x() << ", " << c.Pixel.y();
 }

@@ -8,34 +8,34 @@
 
 namespace {
 
-class LocaleScope {
+class TLocaleScope {
 public:
-    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleScope() { QLocale::setDefault(QLocale::c()); }
+    explicit TLocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~TLocaleScope() { QLocale::setDefault(QLocale::c()); }
 };
 
-struct LabelCase {
-    double value;
-    const char* text;
+struct TLabelCase {
+    double Value;
+    const char* Text;
 };
 
 }  // namespace
 
 TEST(NumberLabels, UseTheCommaOfARussianUser) {
-    LocaleScope russian(QLocale(QLocale::Russian, QLocale::Russia));
-    for (const LabelCase& c : {LabelCase{0.5, "0,50.."}, {-3.256, "-3,26.."}, {1234567.891, "1234567,89.."},
+    TLocaleScope russian(QLocale(QLocale::Russian, QLocale::Russia));
+    for (const TLabelCase& c : {TLabelCase{0.5, "0,50.."}, {-3.256, "-3,26.."}, {1234567.891, "1234567,89.."},
                                {0, "0,00.."}})
-        EXPECT_EQ(GridLabelX(c.value).toStdString(), c.text) << c.value;
-    for (const LabelCase& c : {LabelCase{0.25, "0,2500..."}, {12.5, "12,5000.."}, {0.5, "0,5000..."},
+        EXPECT_EQ(GridLabelX(c.Value).toStdString(), c.Text) << c.Value;
+    for (const TLabelCase& c : {TLabelCase{0.25, "0,2500..."}, {12.5, "12,5000.."}, {0.5, "0,5000..."},
                                {-0.25, "-0,2500.."}, {1234.5, "1234,50.."}, {12345678, "1234567.."},
                                {-1e300, "-100000.."}})
-        EXPECT_EQ(GridLabelY(c.value).toStdString(), c.text) << c.value;
+        EXPECT_EQ(GridLabelY(c.Value).toStdString(), c.Text) << c.Value;
     EXPECT_EQ(ReadoutText(0.5, -1).toStdString(), "(0,500000; -1,000000)  ");
 }
 
 TEST(NumberLabels, UseThePointOfAnEnglishUserWhateverTheCLocale) {
-    LocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
-    CommaLocale comma;
+    TLocaleScope english(QLocale(QLocale::English, QLocale::UnitedStates));
+    TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
     EXPECT_EQ(GridLabelX(1234.5).toStdString(), "1234.50..");
     EXPECT_EQ(GridLabelY(0.25).toStdString(), "0.2500...");

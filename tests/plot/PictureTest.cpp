@@ -14,19 +14,19 @@
 
 namespace {
 
-struct Offset {
-    int dx, dy;
+struct TOffset {
+    int Dx, Dy;
 };
 
 // Pixels around the marker centre that its shape covers and that it leaves
 // free; the curve's own line runs through dy = 0, so no case uses that row.
-struct MarkerShape {
-    const char* name;
-    std::vector<Offset> covered;
-    std::vector<Offset> free;
+struct TMarkerShape {
+    const char* Name;
+    std::vector<TOffset> Covered;
+    std::vector<TOffset> Free;
 };
 
-const MarkerShape kShapes[] = {
+const TMarkerShape kShapes[] = {
     {"square", {{-3, -3}, {3, -3}, {-3, 3}, {3, 3}, {0, -3}, {0, 3}}, {{-4, -4}, {4, 4}, {0, -4}, {0, 4}}},
     {"diamond", {{0, -5}, {0, 5}, {-2, -2}, {2, 2}, {0, -4}}, {{-3, -3}, {3, 3}, {-3, 3}, {0, -6}, {0, 6}}},
     {"triangle up", {{0, -5}, {0, -3}, {-4, 2}, {4, 2}, {0, 2}}, {{0, 3}, {-3, -3}, {3, -3}, {0, -6}}},
@@ -38,19 +38,19 @@ const MarkerShape kShapes[] = {
 };
 
 // Five flat curves at heights 1 ... 5 over the abscissae 0, 1, 2, range fixed to 0 ... 6.
-struct FiveCurves {
-    std::unique_ptr<TMatrix> data =
+struct TFiveCurves {
+    std::unique_ptr<TMatrix> Data =
         MakeMatrix({{0, 1, 2}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}, "Пять кривых");
-    std::unique_ptr<TVelaGraphic> plot = MakePlot(400, 300);
+    std::unique_ptr<TVelaGraphic> Plot = MakePlot(400, 300);
 
-    explicit FiveCurves(uint8_t drawMode) {
-        plot->AutoReal = false;
-        plot->SetReal({0, 0, 2, 6});
-        plot->SetGrid(1, 1);
-        plot->SetDrawMode(drawMode);
-        plot->SetDataMatrix(data.get());
+    explicit TFiveCurves(uint8_t drawMode) {
+        Plot->AutoReal = false;
+        Plot->SetReal({0, 0, 2, 6});
+        Plot->SetGrid(1, 1);
+        Plot->SetDrawMode(drawMode);
+        Plot->SetDataMatrix(Data.get());
     }
-    ~FiveCurves() { plot->SetDataMatrix(nullptr); }
+    ~TFiveCurves() { Plot->SetDataMatrix(nullptr); }
 };
 
 bool SamePictures(const QImage& a, const QImage& b) {
@@ -75,57 +75,57 @@ QImage WrittenText(const TVelaGraphic& plot, const QSize& size, const QPoint& to
 }  // namespace
 
 TEST(Picture, MarkersHaveTheirSlotsShapeAndColour) {
-    FiveCurves five(1);
-    const QImage picture = five.plot->CreateBitmap();
+    TFiveCurves five(1);
+    const QImage picture = five.Plot->CreateBitmap();
     SavePicture(picture, "five_curves_markers");
     for (int slot = 0; slot < 5; ++slot) {
-        const QColor colour = five.plot->GetColors(slot);
-        const QPoint centre = five.plot->RealToScreen(1, slot + 1);
-        for (const Offset& o : kShapes[slot].covered)
-            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), colour)
-                << kShapes[slot].name << " covers " << o.dx << ", " << o.dy;
-        for (const Offset& o : kShapes[slot].free)
-            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite)
-                << kShapes[slot].name << " leaves " << o.dx << ", " << o.dy;
+        const QColor colour = five.Plot->GetColors(slot);
+        const QPoint centre = five.Plot->RealToScreen(1, slot + 1);
+        for (const TOffset& o : kShapes[slot].Covered)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.Dx, centre.y() + o.Dy), colour)
+                << kShapes[slot].Name << " covers " << o.Dx << ", " << o.Dy;
+        for (const TOffset& o : kShapes[slot].Free)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.Dx, centre.y() + o.Dy), kWhite)
+                << kShapes[slot].Name << " leaves " << o.Dx << ", " << o.Dy;
         // The line between the points is the same colour.
-        EXPECT_EQ(PixelAt(picture, centre.x() + 40, centre.y()), colour) << kShapes[slot].name;
+        EXPECT_EQ(PixelAt(picture, centre.x() + 40, centre.y()), colour) << kShapes[slot].Name;
     }
 }
 
 TEST(Picture, LinesOnlyInDrawModeZeroAndNoCurvesInOtherModes) {
-    FiveCurves lines(0);
-    const QImage picture = lines.plot->CreateBitmap();
+    TFiveCurves lines(0);
+    const QImage picture = lines.Plot->CreateBitmap();
     SavePicture(picture, "five_curves_lines");
-    FiveCurves none(2);
-    const QImage empty = none.plot->CreateBitmap();
+    TFiveCurves none(2);
+    const QImage empty = none.Plot->CreateBitmap();
     for (int slot = 0; slot < 5; ++slot) {
-        const QPoint centre = lines.plot->RealToScreen(1, slot + 1);
-        EXPECT_EQ(PixelAt(picture, centre.x(), centre.y()), lines.plot->GetColors(slot));
+        const QPoint centre = lines.Plot->RealToScreen(1, slot + 1);
+        EXPECT_EQ(PixelAt(picture, centre.x(), centre.y()), lines.Plot->GetColors(slot));
         EXPECT_EQ(PixelAt(picture, centre.x(), centre.y() - 3), kWhite) << "no marker in slot " << slot;
         EXPECT_EQ(PixelAt(empty, centre.x(), centre.y()), kWhite) << "no curve in slot " << slot;
     }
 }
 
 TEST(Picture, ValueFarOutsideRunsAlongTheEdgeWithoutMarker) {
-    struct Case {
-        double value;
-        bool top;
-        uint8_t drawMode;
+    struct TCase {
+        double Value;
+        bool Top;
+        uint8_t DrawMode;
     };
     // Lines alone are clamped the same way as lines with markers.
-    for (const Case& c : {Case{1e6, true, 1}, {-1e300, false, 1}, {1e6, true, 0}, {-1e300, false, 0}}) {
-        const auto data = MakeMatrix({{0, 1, 2}, {c.value, c.value, c.value}});
+    for (const TCase& c : {TCase{1e6, true, 1}, {-1e300, false, 1}, {1e6, true, 0}, {-1e300, false, 0}}) {
+        const auto data = MakeMatrix({{0, 1, 2}, {c.Value, c.Value, c.Value}});
         const auto plot = MakePlot(308, 170);
         plot->AutoReal = false;
-        plot->SetDrawMode(c.drawMode);
+        plot->SetDrawMode(c.DrawMode);
         plot->SetDataMatrix(data.get());
         const QImage picture = plot->CreateBitmap();
-        SavePicture(picture, std::string(c.top ? "far_above_" : "far_below_") + std::to_string(c.drawMode));
+        SavePicture(picture, std::string(c.Top ? "far_above_" : "far_below_") + std::to_string(c.DrawMode));
         const QRect area = plot->PlotRect();
-        const int edge = c.top ? area.top() : area.bottom();
-        const int inward = c.top ? 3 : -3;
+        const int edge = c.Top ? area.top() : area.bottom();
+        const int inward = c.Top ? 3 : -3;
         for (int x = area.left(); x <= area.right(); ++x)
-            ASSERT_EQ(PixelAt(picture, x, edge), QColor(0, 0, 255)) << "x " << x << ", mode " << int(c.drawMode);
+            ASSERT_EQ(PixelAt(picture, x, edge), QColor(0, 0, 255)) << "x " << x << ", mode " << int(c.DrawMode);
         const int middle = (area.left() + area.right()) / 2;
         for (int dx : {-3, 0, 3}) EXPECT_NE(PixelAt(picture, middle + dx, edge + inward), QColor(0, 0, 255));
         plot->SetDataMatrix(nullptr);
@@ -246,24 +246,24 @@ TEST(Picture, TitleIsTheComplementOfTheBackground) {
 }
 
 TEST(CreateBitmap, LeavesTheClientEdgeOutside) {
-    struct Case {
-        TBorderStyle border;
-        QSize size;
+    struct TCase {
+        TBorderStyle Border;
+        QSize Size;
     };
-    for (const Case& c : {Case{bsSingle, {304, 166}}, {bsNone, {308, 170}}}) {
+    for (const TCase& c : {TCase{bsSingle, {304, 166}}, {bsNone, {308, 170}}}) {
         const auto data = MakeMatrix({{0, 1, 2}, {1, 3, 2}});
         const auto plot = MakePlot(308, 170);
-        plot->SetBorderStyle(c.border);
+        plot->SetBorderStyle(c.Border);
         plot->SetDrawMode(1);
         plot->SetDataMatrix(data.get());
         const QImage bitmap = plot->CreateBitmap();
-        EXPECT_EQ(bitmap.size(), c.size);
+        EXPECT_EQ(bitmap.size(), c.Size);
         EXPECT_EQ(bitmap.format(), QImage::Format_RGB888);
         // The same picture as on the screen, inside the edge.
-        const int edge = c.border == bsSingle ? 2 : 0;
+        const int edge = c.Border == bsSingle ? 2 : 0;
         const QImage screen = plot->grab().toImage();
-        EXPECT_TRUE(SamePictures(screen.copy(edge, edge, c.size.width(), c.size.height()), bitmap));
-        if (c.border == bsSingle) {
+        EXPECT_TRUE(SamePictures(screen.copy(edge, edge, c.Size.width(), c.Size.height()), bitmap));
+        if (c.Border == bsSingle) {
             SavePicture(screen, "with_client_edge");
             EXPECT_NE(PixelAt(screen, 0, 0), kWhite);
             EXPECT_NE(PixelAt(screen, 1, 1), kWhite);
@@ -275,19 +275,19 @@ TEST(CreateBitmap, LeavesTheClientEdgeOutside) {
 TEST(Picture, CurvesStayInsideThePlottingAreaAtTheMainWindowSizes) {
     // The window's criteria plot (4 by 5 intervals) and trajectory plot (band
     // curves in olive), with 100 steps; markers may reach 5 pixels beyond.
-    struct Case {
-        const char* picture;
-        int width, height, curves;
-        bool fixedGrid;
+    struct TCase {
+        const char* Picture;
+        int Width, Height, Curves;
+        bool FixedGrid;
     };
-    for (const Case& c : {Case{"criteria_100_steps", 308, 170, 5, true}, {"trajectory_100_steps", 470, 200, 4, false}}) {
-        auto data = std::make_unique<TMatrix>(c.curves + 1, 100, Cp1251("Критерии I[e] для всех фильтров"));
+    for (const TCase& c : {TCase{"criteria_100_steps", 308, 170, 5, true}, {"trajectory_100_steps", 470, 200, 4, false}}) {
+        auto data = std::make_unique<TMatrix>(c.Curves + 1, 100, Cp1251("Критерии I[e] для всех фильтров"));
         for (int k = 0; k < 100; ++k) {
             data->SetElement(0, k, k);
-            for (int r = 1; r <= c.curves; ++r) data->SetElement(r, k, std::sin(0.07 * k * r) * (1 + 0.2 * r));
+            for (int r = 1; r <= c.Curves; ++r) data->SetElement(r, k, std::sin(0.07 * k * r) * (1 + 0.2 * r));
         }
-        const auto plot = MakePlot(c.width, c.height);
-        if (c.fixedGrid) {
+        const auto plot = MakePlot(c.Width, c.Height);
+        if (c.FixedGrid) {
             plot->AutoGrid = false;
             plot->SetGrid(4, 5);
         } else {
@@ -296,7 +296,7 @@ TEST(Picture, CurvesStayInsideThePlottingAreaAtTheMainWindowSizes) {
         plot->SetDrawMode(1);
         plot->SetDataMatrix(data.get());
         const QImage picture = plot->CreateBitmap();
-        SavePicture(picture, c.picture);
+        SavePicture(picture, c.Picture);
         const QRect reach = plot->PlotRect().adjusted(-5, -5, 5, 5);
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
@@ -312,24 +312,24 @@ TEST(Picture, CurvesStayInsideThePlottingAreaAtTheMainWindowSizes) {
 }
 
 TEST(Picture, PenTablesShapeTheLines) {
-    struct Case {
-        const char* name;
-        uint8_t width;
-        TPenStyle style;
-        int thickness;   // coloured rows around the line
-        bool gaps;       // some pixels along the line stay free
-        bool invisible;  // no pixel of the line at all
+    struct TCase {
+        const char* Name;
+        uint8_t Width;
+        TPenStyle Style;
+        int Thickness;   // coloured rows around the line
+        bool Gaps;       // some pixels along the line stay free
+        bool Invisible;  // no pixel of the line at all
     };
-    for (const Case& c : {Case{"solid 1", 1, psSolid, 1, false, false}, {"solid 3", 3, psSolid, 3, false, false},
+    for (const TCase& c : {TCase{"solid 1", 1, psSolid, 1, false, false}, {"solid 3", 3, psSolid, 3, false, false},
                           {"dotted", 1, psDot, 1, true, false}, {"clear", 1, psClear, 0, true, true}}) {
         const auto data = MakeMatrix({{0, 1}, {0.5, 0.5}});
         const auto plot = MakePlot(308, 170);
         plot->SetGrid(1, 1);
         plot->AutoReal = false;
         TWidthTable widths;
-        widths.fill(c.width);
+        widths.fill(c.Width);
         TStyleTable styles;
-        styles.fill(c.style);
+        styles.fill(c.Style);
         plot->AssignWidths(widths);
         plot->AssignStyles(styles);
         plot->SetDataMatrix(data.get());
@@ -338,14 +338,14 @@ TEST(Picture, PenTablesShapeTheLines) {
         const QColor blue(0, 0, 255);
         int covered = 0;
         for (int x = 100; x < 200; ++x) covered += PixelAt(picture, x, py) == blue;
-        EXPECT_EQ(covered == 0, c.invisible) << c.name;
-        EXPECT_EQ(covered < 100, c.gaps) << c.name;
-        if (c.thickness > 0) {
-            const int half = c.thickness / 2;
-            EXPECT_EQ(PixelAt(picture, 150, py - half), blue) << c.name;
-            EXPECT_EQ(PixelAt(picture, 150, py + half), blue) << c.name;
-            EXPECT_EQ(PixelAt(picture, 150, py - half - 1), kWhite) << c.name;
-            EXPECT_EQ(PixelAt(picture, 150, py + half + 1), kWhite) << c.name;
+        EXPECT_EQ(covered == 0, c.Invisible) << c.Name;
+        EXPECT_EQ(covered < 100, c.Gaps) << c.Name;
+        if (c.Thickness > 0) {
+            const int half = c.Thickness / 2;
+            EXPECT_EQ(PixelAt(picture, 150, py - half), blue) << c.Name;
+            EXPECT_EQ(PixelAt(picture, 150, py + half), blue) << c.Name;
+            EXPECT_EQ(PixelAt(picture, 150, py - half - 1), kWhite) << c.Name;
+            EXPECT_EQ(PixelAt(picture, 150, py + half + 1), kWhite) << c.Name;
         }
         plot->SetDataMatrix(nullptr);
     }
@@ -368,12 +368,12 @@ TEST(Picture, EverySlotHasItsMarkerAndTheNinthCurveRepeatsTheFirst) {
         const int slot = (row - 1) % kCurveSlots;
         const QColor colour = DefaultCurveColors()[slot];
         const QPoint centre = plot->RealToScreen(1, row);
-        for (const Offset& o : kShapes[slot].covered)
-            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), colour)
-                << "row " << row << ": " << kShapes[slot].name << " covers " << o.dx << ", " << o.dy;
-        for (const Offset& o : kShapes[slot].free)
-            EXPECT_EQ(PixelAt(picture, centre.x() + o.dx, centre.y() + o.dy), kWhite)
-                << "row " << row << ": " << kShapes[slot].name << " leaves " << o.dx << ", " << o.dy;
+        for (const TOffset& o : kShapes[slot].Covered)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.Dx, centre.y() + o.Dy), colour)
+                << "row " << row << ": " << kShapes[slot].Name << " covers " << o.Dx << ", " << o.Dy;
+        for (const TOffset& o : kShapes[slot].Free)
+            EXPECT_EQ(PixelAt(picture, centre.x() + o.Dx, centre.y() + o.Dy), kWhite)
+                << "row " << row << ": " << kShapes[slot].Name << " leaves " << o.Dx << ", " << o.Dy;
     }
     plot->SetDataMatrix(nullptr);
 }
@@ -397,11 +397,11 @@ TEST(Picture, LabelsAndTitleSitAtTheirCorners) {
     const QImage picture = plot->CreateBitmap();
     SavePicture(picture, "labels");
     const QFontMetrics metrics(plot->font());
-    struct Cell {
-        QPoint topLeft;
-        QString text;
+    struct TCell {
+        QPoint TopLeft;
+        QString Text;
     };
-    std::vector<Cell> cells;
+    std::vector<TCell> cells;
     // Below the area at (px - 10, bottom + 4); the last one kept inside the picture.
     for (int i = 0; i <= 4; ++i) {
         const QString label = GridLabelX(i);
@@ -416,10 +416,10 @@ TEST(Picture, LabelsAndTitleSitAtTheirCorners) {
     // The title ends at Width - 20 with its top at 4.
     const QString title = QString::fromUtf8("Дисперсия");
     cells.push_back({{288 - metrics.horizontalAdvance(title), 4}, title});
-    for (const Cell& cell : cells) {
-        const QRect place(cell.topLeft, QSize(metrics.horizontalAdvance(cell.text), metrics.height()));
-        EXPECT_EQ(picture.copy(place), WrittenText(*plot, picture.size(), cell.topLeft, cell.text).copy(place))
-            << cell.text.toStdString() << " at " << cell.topLeft.x() << ", " << cell.topLeft.y();
+    for (const TCell& cell : cells) {
+        const QRect place(cell.TopLeft, QSize(metrics.horizontalAdvance(cell.Text), metrics.height()));
+        EXPECT_EQ(picture.copy(place), WrittenText(*plot, picture.size(), cell.TopLeft, cell.Text).copy(place))
+            << cell.Text.toStdString() << " at " << cell.TopLeft.x() << ", " << cell.TopLeft.y();
     }
     plot->SetDataMatrix(nullptr);
 }

@@ -27,20 +27,20 @@ TEST(UpdateReal, FitsTheRangeToAllCurves) {
 }
 
 TEST(UpdateReal, WidensARangeWithoutHeight) {
-    struct Case {
-        std::vector<double> abscissae, values;
-        TRealRect range;
+    struct TCase {
+        std::vector<double> Abscissae, Values;
+        TRealRect Range;
     };
-    for (const Case& c : {
+    for (const TCase& c : {
              // A constant curve gets half a unit on either side.
-             Case{{0, 1, 2}, {3, 3, 3}, {0, 2.5, 2, 3.5}},
+             TCase{{0, 1, 2}, {3, 3, 3}, {0, 2.5, 2, 3.5}},
              // Equal abscissae keep XMin = XMax (the mapping then divides by 0.001).
-             Case{{5, 5}, {1, 2}, {5, 1, 5, 2}},
+             TCase{{5, 5}, {1, 2}, {5, 1, 5, 2}},
          }) {
         const auto plot = MakePlot(200, 100);
-        const auto data = MakeMatrix({c.abscissae, c.values});
+        const auto data = MakeMatrix({c.Abscissae, c.Values});
         plot->SetDataMatrix(data.get());
-        ExpectRange(plot->RealRect(), c.range.XMin, c.range.YMin, c.range.XMax, c.range.YMax);
+        ExpectRange(plot->RealRect(), c.Range.XMin, c.Range.YMin, c.Range.XMax, c.Range.YMax);
         plot->SetDataMatrix(nullptr);
     }
 }
@@ -88,14 +88,14 @@ TEST(UpdateReal, AbscissaeWithoutCurvesGiveTheUnitHeight) {
 }
 
 TEST(UpdateGrid, GridCountsFollowTheSize) {
-    struct Case {
-        int size, intervals;
+    struct TCase {
+        int Size, Intervals;
     };
-    for (const Case& c : {Case{59, 1}, {60, 2}, {200, 4}, {239, 4}, {240, 5}, {299, 5}, {300, 10}, {308, 10},
+    for (const TCase& c : {TCase{59, 1}, {60, 2}, {200, 4}, {239, 4}, {240, 5}, {299, 5}, {300, 10}, {308, 10},
                           {600, 15}})
-        EXPECT_EQ(MakePlot(c.size, 100)->GridX(), c.intervals) << "width " << c.size;
-    for (const Case& c : {Case{39, 1}, {100, 3}, {159, 4}, {170, 5}, {343, 10}, {400, 15}})
-        EXPECT_EQ(MakePlot(200, c.size)->GridY(), c.intervals) << "height " << c.size;
+        EXPECT_EQ(MakePlot(c.Size, 100)->GridX(), c.Intervals) << "width " << c.Size;
+    for (const TCase& c : {TCase{39, 1}, {100, 3}, {159, 4}, {170, 5}, {343, 10}, {400, 15}})
+        EXPECT_EQ(MakePlot(200, c.Size)->GridY(), c.Intervals) << "height " << c.Size;
 }
 
 TEST(UpdateGrid, ResizingChangesTheGridOnlyWithAutoGrid) {

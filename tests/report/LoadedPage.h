@@ -6,16 +6,16 @@
 #include <QVariant>
 #include <QWebEngineView>
 
-class LoadedPage {
+class TLoadedPage {
 public:
-    LoadedPage();
+    TLoadedPage();
     // False when the page did not load (the test fails on it).
     bool Load(const std::string& path);
     QVariant Run(const QString& script);
     // The text of every table cell: tables, then rows, then cells.
     QVariantList Tables();
-    QWebEngineView& View() { return view_; }
+    QWebEngineView& View() { return FView; }
 
 private:
-    QWebEngineView view_;
+    QWebEngineView FView;
 };

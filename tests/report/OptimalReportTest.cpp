@@ -35,7 +35,7 @@ TEST(OptimalReport, SixthTableAndLegendEntryWhenTheRunHadTheBound) {
     const TScratchFolder scratch{""};
     const fs::path& folder = scratch.Path();
     WriteReport((folder / "report").string(), ReportTemplatePage(), input, results, kPicture, kPicture);
-    LoadedPage page;
+    TLoadedPage page;
     ASSERT_TRUE(page.Load((folder / "report.htm").string()));
     const QVariantList tables = page.Tables();
     ASSERT_EQ(tables.size(), kFilterCount + 1);
@@ -65,7 +65,7 @@ TEST(OptimalReport, SixthTableAndLegendEntryWhenTheRunHadTheBound) {
     EXPECT_EQ(ReadAll(folder / "plain.htm"), ReportPage(ReportTemplatePage(), (folder / "plain").string()));
     EXPECT_EQ(ReadAll(folder / "data.js").find("meopt"), std::string::npos);
     // The first page now reads the shared data.js without the bound and shows five tables.
-    LoadedPage first;
+    TLoadedPage first;
     ASSERT_TRUE(first.Load((folder / "report.htm").string()));
     EXPECT_EQ(first.Tables().size(), kFilterCount);
     fs::remove_all(folder);

@@ -37,7 +37,7 @@ TEST(RealRunReport, TablesShowTheRunsStatistics) {
     const TRgbImage picture{304, 166, std::vector<uint8_t>(304 * 166 * 3, 128)};
     WriteReport((folder / "report").string(), ReportTemplatePage(), input, results, picture, picture);
 
-    LoadedPage page;
+    TLoadedPage page;
     ASSERT_TRUE(page.Load((folder / "report.htm").string()));
     const QVariantList tables = page.Tables();
     ASSERT_EQ(tables.size(), kFilterCount);
@@ -79,7 +79,7 @@ TEST(ValidationReport, PageShowsTheSeedAndTheSamplesTablesAndPicture) {
     WriteReport((folder / "отчёт 1").string(), ReportTemplatePage(), input, results, grey, grey, &dark);
     ASSERT_TRUE(fs::exists(folder / "отчёт 1_vcrit.jpg"));
 
-    LoadedPage page;
+    TLoadedPage page;
     ASSERT_TRUE(page.Load((folder / "отчёт 1.htm").string()));
     const QString text = page.Run("document.body.innerText").toString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Зерно датчика: %1").arg(*results.Seed))) << text.toStdString();
@@ -128,7 +128,7 @@ TEST(ValidationReport, BoundOfTheSampleHasItsTableAfterTheSamples) {
     const TScratchFolder scratch{""};
     const TRgbImage grey{304, 166, std::vector<uint8_t>(304 * 166 * 3, 128)};
     WriteReport((scratch.Path() / "report").string(), ReportTemplatePage(), input, results, grey, grey, &grey);
-    LoadedPage page;
+    TLoadedPage page;
     ASSERT_TRUE(page.Load((scratch.Path() / "report.htm").string()));
     const QVariantList tables = page.Tables();
     ASSERT_EQ(tables.size(), 2 * (kFilterCount + 1));
@@ -152,7 +152,7 @@ TEST(ValidationReport, RunWithoutTheSampleKeepsThePageAsItWas) {
     const TRgbImage grey{304, 166, std::vector<uint8_t>(304 * 166 * 3, 128)};
     WriteReport((scratch.Path() / "report").string(), ReportTemplatePage(), input, results, grey, grey);
     EXPECT_FALSE(fs::exists(scratch.Path() / "report_vcrit.jpg"));
-    LoadedPage page;
+    TLoadedPage page;
     ASSERT_TRUE(page.Load((scratch.Path() / "report.htm").string()));
     EXPECT_EQ(page.Tables().size(), kFilterCount);
     const QString text = page.Run("document.body.innerText").toString();

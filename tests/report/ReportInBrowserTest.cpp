@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int Steps = 3;
-const char* const Formula = "1 + \"\\\" <b>x</b> & y";
+constexpr int kSteps = 3;
+const char* const kFormula = "1 + \"\\\" <b>x</b> & y";
 
 TVector* Vector(const std::vector<double>& values) {
     auto* v = new TVector(static_cast<int>(values.size()), "");
@@ -42,7 +42,7 @@ void FillResults(TModellingResults& results) {
     results.FStateVariance = Vector({1, 1.5, 2.75});
     for (int f = 0; f < kFilterCount; ++f) {
         std::vector<double> me, de;
-        for (int k = 0; k < Steps; ++k) {
+        for (int k = 0; k < kSteps; ++k) {
             me.push_back(MeanError(f, k));
             de.push_back(ErrorVariance(f, k));
         }
@@ -64,60 +64,60 @@ TRgbImage Picture(uint8_t red, uint8_t green, uint8_t blue) {
 class ReportPage : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("tirlan-report-page-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        input = InitialStudy();
-        input.Steps = Steps;
-        input.Iterations = 700;
-        input.Formulas[fiG] = Formula;
-        results = new TModellingResults;
-        FillResults(*results);
+        Folder = fs::temp_directory_path() / ("tirlan-report-page-" + std::to_string(::getpid()));
+        fs::remove_all(Folder);
+        fs::create_directories(Folder);
+        Input = InitialStudy();
+        Input.Steps = kSteps;
+        Input.Iterations = 700;
+        Input.Formulas[fiG] = kFormula;
+        Results = new TModellingResults;
+        FillResults(*Results);
         {
-            CommaLocale comma;
+            TCommaLocale comma;
             ASSERT_TRUE(comma.Active()) << "no comma locale on this machine";
-            WriteReport((folder / "report").string(), ReportTemplatePage(), input, *results, Picture(255, 0, 0), Picture(0, 0, 255));
+            WriteReport((Folder / "report").string(), ReportTemplatePage(), Input, *Results, Picture(255, 0, 0), Picture(0, 0, 255));
         }
         // Kept now: a later report in the folder replaces the shared data.js.
-        data = ReadAll(folder / "data.js");
-        page = new LoadedPage;
-        ASSERT_TRUE(page->Load((folder / "report.htm").string()));
+        Data = ReadAll(Folder / "data.js");
+        Page = new TLoadedPage;
+        ASSERT_TRUE(Page->Load((Folder / "report.htm").string()));
     }
     static void TearDownTestSuite() {
-        delete page;
-        page = nullptr;
-        delete results;
-        results = nullptr;
-        fs::remove_all(folder);
+        delete Page;
+        Page = nullptr;
+        delete Results;
+        Results = nullptr;
+        fs::remove_all(Folder);
     }
 
-    static inline fs::path folder;
-    static inline TStudyInput input;
-    static inline std::string data;
-    static inline TModellingResults* results = nullptr;
-    static inline LoadedPage* page = nullptr;
+    static inline fs::path Folder;
+    static inline TStudyInput Input;
+    static inline std::string Data;
+    static inline TModellingResults* Results = nullptr;
+    static inline TLoadedPage* Page = nullptr;
 };
 
 TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
-    const QVariantList tables = page->Tables();
+    const QVariantList tables = Page->Tables();
     ASSERT_EQ(tables.size(), kFilterCount);
     for (int f = 0; f < kFilterCount; ++f) {
         const QVariantList rows = tables[f].toList();
-        ASSERT_EQ(rows.size(), Steps + 1);
+        ASSERT_EQ(rows.size(), kSteps + 1);
         EXPECT_EQ(rows[0].toStringList(), QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
-        for (int k = 0; k < Steps; ++k) {
+        for (int k = 0; k < kSteps; ++k) {
             const QStringList cells = rows[k + 1].toStringList();
             ASSERT_EQ(cells.size(), 6);
             const double me = MeanError(f, k), de = ErrorVariance(f, k);
-            const double expected[6] = {double(k), results->FStateMean->GetElement(k),
-                                        results->FStateVariance->GetElement(k), me, de, me * me + de};
+            const double expected[6] = {double(k), Results->FStateMean->GetElement(k),
+                                        Results->FStateVariance->GetElement(k), me, de, me * me + de};
             for (int c = 0; c < 6; ++c) EXPECT_DOUBLE_EQ(cells[c].toDouble(), expected[c]) << f << "/" << k << "/" << c;
         }
     }
 }
 
 TEST_F(ReportPage, TitlesHeadingsAndLegendInCodePage1251) {
-    const QString text = page->Run("document.body.innerText").toString();
+    const QString text = Page->Run("document.body.innerText").toString();
     for (const char* part : {"Отчет", "Исходные данные:", "Вычисленные структурные функции:",
                              "Результаты моделирования: (700 итераций)", "Абсолютно оптимальный фильтр (г)",
                              "Модифицированный абсолютно оптимальный фильтр (г)", "Двухшаговый условно оптимальный фильтр",
@@ -130,23 +130,23 @@ TEST_F(ReportPage, TitlesHeadingsAndLegendInCodePage1251) {
 }
 
 TEST_F(ReportPage, FormulaShownAsTyped) {
-    const QString text = page->Run("document.body.innerText").toString();
-    EXPECT_TRUE(text.contains(QString::fromUtf8("G(s, Q) = ") + QString::fromUtf8(Formula))) << text.toStdString();
-    EXPECT_EQ(page->Run("Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(), 0);
+    const QString text = Page->Run("document.body.innerText").toString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("G(s, Q) = ") + QString::fromUtf8(kFormula))) << text.toStdString();
+    EXPECT_EQ(Page->Run("Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(), 0);
 }
 
 TEST_F(ReportPage, PicturesOfTheDefaultStemAreShown) {
-    const QVariantList widths = page->Run("Array.from(document.images).map(i => i.naturalWidth)").toList();
+    const QVariantList widths = Page->Run("Array.from(document.images).map(i => i.naturalWidth)").toList();
     ASSERT_EQ(widths.size(), 2);
     for (const QVariant& w : widths) EXPECT_EQ(w.toInt(), 304);
 }
 
 // A report of another name beside the first shows its own pictures.
 TEST_F(ReportPage, PicturesOfAnyStemAreItsOwn) {
-    const std::string stem = (folder / "мой отчет.htm").string();
+    const std::string stem = (Folder / "мой отчет.htm").string();
     const TRgbImage small{40, 30, std::vector<uint8_t>(40 * 30 * 3, 90)};
-    WriteReport(stem, ReportTemplatePage(), input, *results, small, small);
-    LoadedPage other;
+    WriteReport(stem, ReportTemplatePage(), Input, *Results, small, small);
+    TLoadedPage other;
     ASSERT_TRUE(other.Load(stem + ".htm"));
     const QVariantList widths = other.Run("Array.from(document.images).map(i => i.naturalWidth)").toList();
     ASSERT_EQ(widths.size(), 2);
@@ -156,13 +156,13 @@ TEST_F(ReportPage, PicturesOfAnyStemAreItsOwn) {
 // data.js is read in code page 1251 like the page: Cyrillic names in a formula
 // reach the page unchanged.
 TEST_F(ReportPage, CyrillicFormulaShownAsTyped) {
-    const fs::path own = folder / "cyrillic";
+    const fs::path own = Folder / "cyrillic";
     fs::create_directories(own);
-    TStudyInput cyrillic = input;
+    TStudyInput cyrillic = Input;
     cyrillic.Formulas[fiObject] = Cp1251("коэф * X + V");
     const TRgbImage small{8, 8, std::vector<uint8_t>(8 * 8 * 3, 90)};
-    WriteReport((own / "report").string(), ReportTemplatePage(), cyrillic, *results, small, small);
-    LoadedPage other;
+    WriteReport((own / "report").string(), ReportTemplatePage(), cyrillic, *Results, small, small);
+    TLoadedPage other;
     ASSERT_TRUE(other.Load((own / "report.htm").string()));
     const QString text = other.Run("document.body.innerText").toString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("Объект a(X, V) = коэф * X + V"))) << text.toStdString();
@@ -172,7 +172,7 @@ TEST_F(ReportPage, CyrillicFormulaShownAsTyped) {
 TEST_F(ReportPage, NumbersInDataKeepThePoint) {
     const std::regex arrayLine(R"(^\w+ = new Array\(-?\d+\.\d{6}(, -?\d+\.\d{6})*\);\r$)");
     int arrays = 0;
-    std::istringstream lines(data);
+    std::istringstream lines(Data);
     for (std::string line; std::getline(lines, line);)
         if (line.find("new Array") != std::string::npos) {
             ++arrays;
@@ -183,7 +183,7 @@ TEST_F(ReportPage, NumbersInDataKeepThePoint) {
 
 TEST_F(ReportPage, Screenshot) {
     QTest::qWait(200);  // let the pictures paint before the grab
-    const QImage shot = page->View().grab().toImage();
+    const QImage shot = Page->View().grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save("report_page.png"));
 }

@@ -9,8 +9,8 @@ namespace {
 
 TEST(CsvText, FieldsAreQuotedExactlyWhenTheyMustBe) {
     const struct {
-        const char* text;
-        const char* field;
+        const char* Text;
+        const char* Field;
     } cases[] = {
         {"", ""},
         {"M[e] AOF", "M[e] AOF"},  // blanks and brackets need no quotes
@@ -21,7 +21,7 @@ TEST(CsvText, FieldsAreQuotedExactlyWhenTheyMustBe) {
         {"cr\r", "\"cr\r\""},
         {"Деление на ноль", "Деление на ноль"},  // UTF-8 passes as it is
     };
-    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.Text), c.Field) << c.Text;
 }
 
 TEST(CsvText, RecordsReadBackToTheirFieldsAndText) {

@@ -4,7 +4,7 @@
 
 #include "app/study/Study.h"
 
-struct FailureCase {
+struct TFailureCase {
     const char* Name;
     TFormulaIndex Formula;
     const char* Text;
@@ -15,38 +15,38 @@ struct FailureCase {
 };
 
 // The initial study with one formula replaced.
-inline const FailureCase kFailingStudies[] = {
-    FailureCase{"ZeroF", fiF, "0", 8, 1000, "синтеза АОФ", "Деление на ноль на этапе синтеза АОФ"},
-    FailureCase{"ZeroG", fiG, "0", 8, 1000, "синтеза МАОФ",
+inline const TFailureCase kFailingStudies[] = {
+    TFailureCase{"ZeroF", fiF, "0", 8, 1000, "синтеза АОФ", "Деление на ноль на этапе синтеза АОФ"},
+    TFailureCase{"ZeroG", fiG, "0", 8, 1000, "синтеза МАОФ",
                 "Ошибка в операциях с плавающей точкой на этапе синтеза МАОФ"},
-    FailureCase{"NoisePrediction", fiObject, "0.8 * V", 8, 1000, "синтеза ДУОФ",
+    TFailureCase{"NoisePrediction", fiObject, "0.8 * V", 8, 1000, "синтеза ДУОФ",
                 "Ошибка в операциях с плавающей точкой на этапе синтеза ДУОФ"},
-    FailureCase{"ConstantMeasurement", fiMeasure, "1", 8, 1000, "синтеза ДУОФ",
+    TFailureCase{"ConstantMeasurement", fiMeasure, "1", 8, 1000, "синтеза ДУОФ",
                 "Ошибка в операциях с плавающей точкой на этапе синтеза ДУОФ"},
-    FailureCase{"Escaping", fiObject, "X * X + 2", 20, 1000, "моделирования работы системы",
+    TFailureCase{"Escaping", fiObject, "X * X + 2", 20, 1000, "моделирования работы системы",
                 "Вещественное переполнение на этапе моделирования работы системы"},
     // The initial study itself: one realization escapes at the largest size.
-    FailureCase{"InitialStudyAtTheLargestSize", fiObject, "0.2 * X * X + 0.8 * V", 100, 30000,
+    TFailureCase{"InitialStudyAtTheLargestSize", fiObject, "0.2 * X * X + 0.8 * V", 100, 30000,
                 "моделирования работы системы",
                 "Вещественное переполнение на этапе моделирования работы системы"},
-    FailureCase{"HugeProduct", fiMeasure, "X * 10 ^ 200 * 10 ^ 200", 8, 1000, "моделирования работы системы",
+    TFailureCase{"HugeProduct", fiMeasure, "X * 10 ^ 200 * 10 ^ 200", 8, 1000, "моделирования работы системы",
                 "Вещественное переполнение на этапе моделирования работы системы"},
-    FailureCase{"RootOfNegative", fiTheta, "sqrt(0 - 1 - P)", 8, 1000, "синтеза АОФ",
+    TFailureCase{"RootOfNegative", fiTheta, "sqrt(0 - 1 - P)", 8, 1000, "синтеза АОФ",
                 "Ошибка в операциях с плавающей точкой на этапе синтеза АОФ"},
-    FailureCase{"HugeConstant", fiObject, "10 ^ 400 * X", 8, 1000, "компилирования a(X, V)",
+    TFailureCase{"HugeConstant", fiObject, "10 ^ 400 * X", 8, 1000, "компилирования a(X, V)",
                 "Вещественное переполнение на этапе компилирования a(X, V)"},
-    FailureCase{"FoldedNaN", fiMeasure, "X * (0 / 0)", 8, 1000, "компилирования b(X, W)",
+    TFailureCase{"FoldedNaN", fiMeasure, "X * (0 / 0)", 8, 1000, "компилирования b(X, W)",
                 "Ошибка в операциях с плавающей точкой на этапе компилирования b(X, W)"},
-    FailureCase{"FoldedDivision", fiH, "s + 1 / 0", 8, 1000, "компилирования h(s, Q)",
+    TFailureCase{"FoldedDivision", fiH, "s + 1 / 0", 8, 1000, "компилирования h(s, Q)",
                 "Деление на ноль на этапе компилирования h(s, Q)"},
-    FailureCase{"SyntaxInside", fiTau, "0.2 * (z $ z + P)", 8, 1000, "компилирования tau(z, P)",
+    TFailureCase{"SyntaxInside", fiTau, "0.2 * (z $ z + P)", 8, 1000, "компилирования tau(z, P)",
                 "Синтаксическая ошибка (10). на этапе компилирования tau(z, P)\n0.2 * (z  { $ }  z + P)"},
-    FailureCase{"SyntaxAtTheEnd", fiTau, "0.2 * (z * z + P", 8, 1000, "компилирования tau(z, P)",
+    TFailureCase{"SyntaxAtTheEnd", fiTau, "0.2 * (z * z + P", 8, 1000, "компилирования tau(z, P)",
                 "Синтаксическая ошибка (17). на этапе компилирования tau(z, P)\n0.2 * (z * z + P {  } "},
-    FailureCase{"UnboundName", fiTheta, "z + k", 8, 1000, "компилирования theta(z, P)",
+    TFailureCase{"UnboundName", fiTheta, "z + k", 8, 1000, "компилирования theta(z, P)",
                 "Переменная k не определена. на этапе компилирования theta(z, P)"},
-    FailureCase{"OtherFormulasNames", fiH, "s + X", 8, 1000, "компилирования h(s, Q)",
+    TFailureCase{"OtherFormulasNames", fiH, "s + X", 8, 1000, "компилирования h(s, Q)",
                 "Переменная X не определена. на этапе компилирования h(s, Q)"},
-    FailureCase{"UnknownFunction", fiG, "sin2(s)", 8, 1000, "компилирования G(s, Q)",
+    TFailureCase{"UnknownFunction", fiG, "sin2(s)", 8, 1000, "компилирования G(s, Q)",
                 "Неизвестная функция sin2(.). на этапе компилирования G(s, Q)"},
 };

@@ -10,12 +10,12 @@ namespace {
 // ones the window's warning.
 TEST(InputCheckTest, FieldChecksAndTheirWarnings) {
     const std::string steps = Cp1251("число шагов");
-    struct Case {
-        const char* text;
-        int kind;
-        double low, high;
-        SetBounds bounds;
-        const char* warning;  // nullptr: passes
+    struct TCase {
+        const char* Text;
+        int Kind;
+        double Low, High;
+        SetBounds Bounds;
+        const char* Warning;  // nullptr: passes
     } cases[] = {
         {"2", ckInteger, 2, 100, 15, nullptr},
         {"100", ckInteger, 2, 100, 15, nullptr},
@@ -39,12 +39,12 @@ TEST(InputCheckTest, FieldChecksAndTheirWarnings) {
         {"", ckText, 0, 0, 0, "Строковое поле [число шагов] пусто."},
         {"", 7, 0, 0, 0, nullptr},
     };
-    for (const Case& c : cases) {
-        const auto warning = CheckFieldText(Cp1251(c.text), steps, c.kind, c.low, c.high, c.bounds);
-        if (c.warning)
-            EXPECT_EQ(Cp1251ToUtf8(warning.value_or("<passed>")), c.warning) << c.text;
+    for (const TCase& c : cases) {
+        const auto warning = CheckFieldText(Cp1251(c.Text), steps, c.Kind, c.Low, c.High, c.Bounds);
+        if (c.Warning)
+            EXPECT_EQ(Cp1251ToUtf8(warning.value_or("<passed>")), c.Warning) << c.Text;
         else
-            EXPECT_FALSE(warning.has_value()) << c.text << ": " << Cp1251ToUtf8(*warning);
+            EXPECT_FALSE(warning.has_value()) << c.Text << ": " << Cp1251ToUtf8(*warning);
     }
 }
 

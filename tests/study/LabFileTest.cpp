@@ -14,16 +14,16 @@ namespace fs = std::filesystem;
 class LabFileTest : public ::testing::Test {
 protected:
     TLabFile Read(const std::string& bytes) {
-        std::ofstream(file_, std::ios::binary) << bytes;
+        std::ofstream(File, std::ios::binary) << bytes;
         TLabFile lab;
-        ReadLabFile(file_, lab);
+        ReadLabFile(File, lab);
         return lab;
     }
     // Reads a malformed file: the error's line and message, and what was read before it.
     std::string ReadFailing(const std::string& bytes, int expectedLine, TLabFile& lab) {
-        std::ofstream(file_, std::ios::binary) << bytes;
+        std::ofstream(File, std::ios::binary) << bytes;
         try {
-            ReadLabFile(file_, lab);
+            ReadLabFile(File, lab);
         } catch (const ELabFileError& e) {
             EXPECT_EQ(e.Line(), expectedLine);
             return Cp1251ToUtf8(e.Message());
@@ -32,12 +32,12 @@ protected:
         return {};
     }
     std::string Prefix(int line) const {
-        return "Ошибка в файле лабораторной работы «" + file_.string() + "», строка " + std::to_string(line) + ": ";
+        return "Ошибка в файле лабораторной работы «" + File.string() + "», строка " + std::to_string(line) + ": ";
     }
 
-    TScratchFolder scratch_{""};
-    const fs::path& root_ = scratch_.Root();
-    const fs::path file_ = root_ / "лабораторная.txt";
+    TScratchFolder Scratch{""};
+    const fs::path& Root = Scratch.Root();
+    const fs::path File = Root / "лабораторная.txt";
 };
 
 TEST_F(LabFileTest, ReadsSevenFormulaBlocksAndTheConstants) {
@@ -88,12 +88,12 @@ TEST_F(LabFileTest, LastLineWithoutLineEndCounts) {
 }
 
 TEST_F(LabFileTest, MalformedFilesSayWhatAndWhereAndKeepWhatWasRead) {
-    struct Case {
-        const char* name;
-        std::string bytes;
-        int line;
-        std::string message;
-        std::size_t objectItems;
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        int Line;
+        std::string Message;
+        std::size_t ObjectItems;
     } cases[] = {
         {"count is no number", "1\na\nabc\n", 3, "ожидалось число строк блока b(X, W), а стоит «abc».", 1},
         {"digits glued to text", "1\na\n2x\n", 3, "ожидалось число строк блока b(X, W), а стоит «2x».", 1},
@@ -106,10 +106,10 @@ TEST_F(LabFileTest, MalformedFilesSayWhatAndWhereAndKeepWhatWasRead) {
         {"binary", std::string("\x01\x02\0\xff=garbage", 12), 1,
          "ожидалось число строк блока a(X, V), а стоит «??\?\xd1\x8f=garbage».", 0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TLabFile lab;
-        EXPECT_EQ(ReadFailing(c.bytes, c.line, lab), Prefix(c.line) + c.message) << c.name;
-        EXPECT_EQ(lab.Formulas[fiObject].size(), c.objectItems) << c.name;
+        EXPECT_EQ(ReadFailing(c.Bytes, c.Line, lab), Prefix(c.Line) + c.Message) << c.Name;
+        EXPECT_EQ(lab.Formulas[fiObject].size(), c.ObjectItems) << c.Name;
     }
 }
 
@@ -122,13 +122,13 @@ TEST_F(LabFileTest, PartialBlockIsKeptForTheCaller) {
 TEST_F(LabFileTest, MissingFileIsAnInputError) {
     TLabFile lab;
     try {
-        ReadLabFile(root_ / "нет.txt", lab);
+        ReadLabFile(Root / "нет.txt", lab);
         FAIL() << "read";
     } catch (const ELabFileError&) {
         FAIL() << "not a malformed file";
     } catch (const EInOutError& e) {
         EXPECT_EQ(Cp1251ToUtf8(e.Message()),
-                  "Не удалось прочитать файл «" + (root_ / "нет.txt").string() + "»: нет такого файла или папки.");
+                  "Не удалось прочитать файл «" + (Root / "нет.txt").string() + "»: нет такого файла или папки.");
     }
 }
 

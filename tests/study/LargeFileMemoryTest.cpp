@@ -66,11 +66,11 @@ protected:
         GTEST_SKIP() << "measured in the optimised build";
 #endif
     }
-    TScratchFolder scratch{""};
+    TScratchFolder Scratch{""};
 };
 
 TEST_F(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
-    const fs::path file = scratch.Path() / "lines.sfd";
+    const fs::path file = Scratch.Path() / "lines.sfd";
     WriteHundredMegabytesOf(file, "\n");
     const long study = StudyPeakMegabytes(file);
     // The lab file's counts are missing: it ends with its message, having kept no line.
@@ -94,7 +94,7 @@ TEST_F(LargeFileMemoryTest, HundredMegabytesOfNewlinesCostTheirSize) {
 // A section header that comes again and again (the first of a name is the one
 // that counts) costs its text, like any other line.
 TEST_F(LargeFileMemoryTest, HundredMegabytesOfOneRepeatedHeaderCostTheirSize) {
-    const fs::path file = scratch.Path() / "headers.sfd";
+    const fs::path file = Scratch.Path() / "headers.sfd";
     WriteHundredMegabytesOf(file, "[S]\n");
     const long study = StudyPeakMegabytes(file);
     EXPECT_GT(study, 0) << "the study was not read";

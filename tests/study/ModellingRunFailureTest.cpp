@@ -13,12 +13,12 @@
 
 namespace {
 
-class RunFailures : public testing::TestWithParam<FailureCase> {};
+class RunFailures : public testing::TestWithParam<TFailureCase> {};
 
 // Every failure reaches the table with its stage; afterwards there are no
 // results, nothing is left in low memory, and the next run works.
 TEST_P(RunFailures, ReportedWithTheStageAndNothingLeft) {
-    const FailureCase& c = GetParam();
+    const TFailureCase& c = GetParam();
     TStudyInput input = InitialStudy();
     input.Formulas[c.Formula] = Cp1251(c.Text);
     input.Steps = c.Steps;
@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::ValuesIn(kFailingStudies),
     [](const auto& info) { return std::string(info.param.Name); });
 
-struct CountCase {
+struct TCountCase {
     const char* Name;
     int Steps, Iterations;
     const char* Message;
 };
 
-class RefusedCounts : public testing::TestWithParam<CountCase> {};
+class RefusedCounts : public testing::TestWithParam<TCountCase> {};
 
 TEST_P(RefusedCounts, NeverRun) {
     TStudyInput input = InitialStudy();
@@ -72,12 +72,12 @@ TEST_P(RefusedCounts, NeverRun) {
 INSTANTIATE_TEST_SUITE_P(
     Counts, RefusedCounts,
     testing::Values(
-        CountCase{"OneStep", 1, 1000, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
-        CountCase{"TooManySteps", 101, 1000,
+        TCountCase{"OneStep", 1, 1000, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
+        TCountCase{"TooManySteps", 101, 1000,
                   "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
-        CountCase{"FiveRealizations", 8, 5,
+        TCountCase{"FiveRealizations", 8, 5,
                   "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."},
-        CountCase{"NegativeRealizations", 8, -1000,
+        TCountCase{"NegativeRealizations", 8, -1000,
                   "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."}),
     [](const auto& info) { return std::string(info.param.Name); });
 

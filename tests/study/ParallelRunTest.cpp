@@ -88,10 +88,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleStudies,
                                                                                : std::string("NonlinearSine");
                          });
 
-class FailingStudies : public testing::TestWithParam<FailureCase> {};
+class FailingStudies : public testing::TestWithParam<TFailureCase> {};
 
 TEST_P(FailingStudies, SameFailureOnEveryThreadCount) {
-    const FailureCase& c = GetParam();
+    const TFailureCase& c = GetParam();
     TStudyInput input = InitialStudy();
     input.Formulas[c.Formula] = Cp1251(c.Text);
     input.Steps = c.Steps;

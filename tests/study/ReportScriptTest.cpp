@@ -10,13 +10,13 @@
 
 namespace {
 
-struct TextCase {
-    const char* text;
-    const char* line;
+struct TTextCase {
+    const char* Text;
+    const char* Line;
 };
 
 TEST(ReportScriptText, EscapesBackslashAndQuoteOnly) {
-    const TextCase cases[] = {
+    const TTextCase cases[] = {
         {"0.2 * X * X + 0.8 * V", "object = \"0.2 * X * X + 0.8 * V\";\r\n"},
         {"", "object = \"\";\r\n"},
         {"a\"b", "object = \"a\\\"b\";\r\n"},
@@ -25,7 +25,7 @@ TEST(ReportScriptText, EscapesBackslashAndQuoteOnly) {
         {"<b>X</b> & 'Y'", "object = \"<b>X</b> & 'Y'\";\r\n"},
         {"\xC0\xE1\xE2", "object = \"\xC0\xE1\xE2\";\r\n"},  // code page 1251 bytes stay as they are
     };
-    for (const auto& c : cases) EXPECT_EQ(ScriptTextLine("object", c.text), c.line) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(ScriptTextLine("object", c.Text), c.Line) << c.Text;
 }
 
 // A line break inside a literal would end the script with an error.
@@ -40,14 +40,14 @@ TEST(ReportScriptNumber, IntegerLine) {
 
 TEST(ReportScriptNumber, FixedSixDecimals) {
     const struct {
-        double value;
-        const char* text;
+        double Value;
+        const char* Text;
     } cases[] = {
         {0, "0.000000"},           {1, "1.000000"},          {-2.5, "-2.500000"},
         {0.1234565, "0.123456"},   {0.1234567, "0.123457"},  {1e-7, "0.000000"},
         {123456789.125, "123456789.125000"}, {-0.0, "-0.000000"}, {1e20, "100000000000000000000.000000"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ScriptNumber(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(ScriptNumber(c.Value), c.Text) << c.Value;
 }
 
 TEST(ReportScriptArray, ElementsSeparatedByCommaBlank) {
@@ -61,7 +61,7 @@ TEST(ReportScriptArray, ElementsSeparatedByCommaBlank) {
 TEST(ReportScriptArray, MissingVectorGivesNoLine) { EXPECT_EQ(ScriptArrayLine("xmean", nullptr), ""); }
 
 TEST(ReportScriptArray, PointUnderCommaLocale) {
-    CommaLocale comma;
+    TCommaLocale comma;
     ASSERT_TRUE(comma.Active()) << "no comma locale on this machine";
     TVector v(2, "");
     v.SetElement(0, 0.25);

@@ -57,8 +57,8 @@ TEST(ReportFiles, StemTakenAsTyped) {
 TEST(ReportPage, PicturesNamedAfterTheStem) {
     const std::string page = "<p><img src=\"report_disp.jpg\"></p>\r\n<h3><img src=\"report_crit.jpg\"></h3>";
     const struct {
-        const char* stem;
-        const char* name;
+        const char* Stem;
+        const char* Name;
     } cases[] = {
         {"report", "report"},
         {"/tmp/out/report.htm", "report.htm"},
@@ -66,9 +66,9 @@ TEST(ReportPage, PicturesNamedAfterTheStem) {
         {"q\"#%<", "q%22%23%25%3C"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReportPage(page, c.stem), std::string("<p><img src=\"") + c.name + "_disp.jpg\"></p>\r\n<h3><img src=\"" +
-                                                c.name + "_crit.jpg\"></h3>")
-            << c.stem;
+        EXPECT_EQ(ReportPage(page, c.Stem), std::string("<p><img src=\"") + c.Name + "_disp.jpg\"></p>\r\n<h3><img src=\"" +
+                                                c.Name + "_crit.jpg\"></h3>")
+            << c.Stem;
 }
 
 TEST(ReportScript, TwentyOneLinesInOrder) {
@@ -109,59 +109,59 @@ TEST(ReportScript, MissingVectorsGiveNoLines) {
 class ReportWriting : public ::testing::Test {
 protected:
     void SetUp() override {
-        FillResults(results);
-        picture = TRgbImage{304, 166, std::vector<uint8_t>(304 * 166 * 3, 200)};
+        FillResults(Results);
+        Picture = TRgbImage{304, 166, std::vector<uint8_t>(304 * 166 * 3, 200)};
     }
-    void Write(const std::string& stem) { WriteReport(stem, page, Input(), results, picture, picture); }
+    void Write(const std::string& stem) { WriteReport(stem, Page, Input(), Results, Picture, Picture); }
 
-    TScratchFolder scratch{""};
-    const fs::path& folder = scratch.Path();
-    TModellingResults results;
-    TRgbImage picture;
-    const std::string page = "<html>\xCE\xF2\xF7\xE5\xF2</html>\r\n";
+    TScratchFolder Scratch{""};
+    const fs::path& Folder = Scratch.Path();
+    TModellingResults Results;
+    TRgbImage Picture;
+    const std::string Page = "<html>\xCE\xF2\xF7\xE5\xF2</html>\r\n";
 };
 
 TEST_F(ReportWriting, FourFilesBesideTheStem) {
-    Write((folder / "report").string());
-    EXPECT_EQ(ReadAll(folder / "report.htm"), page);
-    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_EQ(ReadAll(folder / jpeg).substr(0, 2), "\xFF\xD8");
-    EXPECT_EQ(ReadAll(folder / "data.js"), ReportScript(Input(), results));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4);
+    Write((Folder / "report").string());
+    EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
+    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_EQ(ReadAll(Folder / jpeg).substr(0, 2), "\xFF\xD8");
+    EXPECT_EQ(ReadAll(Folder / "data.js"), ReportScript(Input(), Results));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4);
 }
 
 TEST_F(ReportWriting, StemWithExtensionKeepsIt) {
-    Write((folder / "report.htm").string());
+    Write((Folder / "report.htm").string());
     for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
-        EXPECT_TRUE(fs::exists(folder / name)) << name;
-    EXPECT_EQ(ReadAll(folder / "report.htm.htm"), ReportPage(page, "report.htm"));
+        EXPECT_TRUE(fs::exists(Folder / name)) << name;
+    EXPECT_EQ(ReadAll(Folder / "report.htm.htm"), ReportPage(Page, "report.htm"));
 }
 
 TEST_F(ReportWriting, MissingFolderWritesNothing) {
-    EXPECT_THROW(Write((folder / "absent" / "report").string()), EWriteError);
-    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_THROW(Write((Folder / "absent" / "report").string()), EWriteError);
+    EXPECT_TRUE(fs::is_empty(Folder));
 }
 
 // The criteria picture cannot be written: the page and the first picture stay,
 // the data of an earlier report stays as it was.
 TEST_F(ReportWriting, FailureStopsAtThatFileAndKeepsEarlierOnes) {
-    std::ofstream(folder / "data.js", std::ios::binary) << "old";
-    fs::create_directories(folder / "report_crit.jpg" / "x");
-    EXPECT_THROW(Write((folder / "report").string()), EWriteError);
-    EXPECT_EQ(ReadAll(folder / "report.htm"), page);
-    EXPECT_TRUE(fs::is_regular_file(folder / "report_disp.jpg"));
-    EXPECT_EQ(ReadAll(folder / "data.js"), "old");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "no temporary file left";
+    std::ofstream(Folder / "data.js", std::ios::binary) << "old";
+    fs::create_directories(Folder / "report_crit.jpg" / "x");
+    EXPECT_THROW(Write((Folder / "report").string()), EWriteError);
+    EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
+    EXPECT_TRUE(fs::is_regular_file(Folder / "report_disp.jpg"));
+    EXPECT_EQ(ReadAll(Folder / "data.js"), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4) << "no temporary file left";
 }
 
 // data.js cannot be replaced (a folder of that name): the page and both
 // pictures are written, the command stops there.
 TEST_F(ReportWriting, DataThatCannotBeReplacedStopsLast) {
-    fs::create_directories(folder / "data.js" / "x");
-    EXPECT_THROW(Write((folder / "report").string()), EWriteError);
-    EXPECT_EQ(ReadAll(folder / "report.htm"), page);
-    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_TRUE(fs::is_regular_file(folder / jpeg)) << jpeg;
-    EXPECT_TRUE(fs::is_directory(folder / "data.js" / "x"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 4) << "no temporary file left";
+    fs::create_directories(Folder / "data.js" / "x");
+    EXPECT_THROW(Write((Folder / "report").string()), EWriteError);
+    EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
+    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_TRUE(fs::is_regular_file(Folder / jpeg)) << jpeg;
+    EXPECT_TRUE(fs::is_directory(Folder / "data.js" / "x"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4) << "no temporary file left";
 }
 
 }  // namespace

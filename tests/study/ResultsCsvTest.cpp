@@ -18,7 +18,7 @@ TEST(ResultsCsv, OneRowPerStepWithTheRunsOwnDoublesUnderACommaLocale) {
     TModellingResults results;
     ASSERT_FALSE(RunModelling(study, constants, results));
 
-    const CommaLocale comma;
+    const TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
     const std::string csv = ResultsCsv(results);
     const std::vector<TCsvRecord> records = ReadCsvRecords(csv);

@@ -19,12 +19,12 @@ protected:
         study.Validation = true;
         study.ValidationIterations = 99;
         TSSList constants;
-        LoadStudy(file_, study, constants);
+        LoadStudy(File, study, constants);
         return study;
     }
 
-    TScratchFolder scratch_;
-    const std::filesystem::path file_ = scratch_.Path() / "study.sfd";
+    TScratchFolder Scratch;
+    const std::filesystem::path File = Scratch.Path() / "study.sfd";
 };
 
 TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
@@ -33,10 +33,10 @@ TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
     study.Validation = true;
     study.ValidationIterations = 250;
     TSSList constants;
-    SaveStudy(file_, study, constants);
-    EXPECT_NE(ReadAll(file_).find("Fixing=1\r\nSeed=4294967295\r\nValidation=1\r\nValidationIterations=250\r\n"),
+    SaveStudy(File, study, constants);
+    EXPECT_NE(ReadAll(File).find("Fixing=1\r\nSeed=4294967295\r\nValidation=1\r\nValidationIterations=250\r\n"),
               std::string::npos)
-        << ReadAll(file_);
+        << ReadAll(File);
     TStudyInput loaded = Load();
     EXPECT_EQ(loaded.Seed, 4294967295u);
     EXPECT_TRUE(loaded.Validation);
@@ -46,7 +46,7 @@ TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
     study.Validation = false;
     study.Seed.reset();
     study.ValidationIterations.reset();
-    SaveStudy(file_, study, constants);
+    SaveStudy(File, study, constants);
     loaded = Load();
     EXPECT_FALSE(loaded.Validation);
     EXPECT_EQ(loaded.Seed, 4294967295u);
@@ -56,7 +56,7 @@ TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
 TEST_F(StudyFileExtrasTest, MissingOrUnreadableValuesLeaveTheOptionsUnset) {
     for (const char* modeling : {"", "Seed=-1\nValidation=x\nValidationIterations=1.5\n", "Seed=4294967296\n",
                                  "Seed=12a\n", "Seed=\n"}) {
-        std::ofstream(file_, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
+        std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
         const TStudyInput loaded = Load();
         EXPECT_EQ(loaded.Seed, std::nullopt) << modeling;
         EXPECT_FALSE(loaded.Validation) << modeling;
@@ -66,7 +66,7 @@ TEST_F(StudyFileExtrasTest, MissingOrUnreadableValuesLeaveTheOptionsUnset) {
 
 TEST_F(StudyFileExtrasTest, ValidationCountIsKeptWithinTheSpinnersRange) {
     for (const auto& [written, normal, lab] : {std::tuple{5, 10, 10}, {99999, 30000, 1000}, {2000, 2000, 1000}}) {
-        std::ofstream(file_, std::ios::binary | std::ios::trunc)
+        std::ofstream(File, std::ios::binary | std::ios::trunc)
             << "[Modeling]\nValidation=1\nValidationIterations=" << written << "\n";
         TStudyInput loaded = Load();
         TStudyInput inLab = loaded;

@@ -30,15 +30,15 @@ TStudyInput SampleStudy() {
 
 class StudyFileTest : public ::testing::Test {
 protected:
-    void WriteFile(const std::string& bytes) { std::ofstream(file_, std::ios::binary) << bytes; }
-    std::string ReadFile() const { return ReadAll(file_); }
+    void WriteFile(const std::string& bytes) { std::ofstream(File, std::ios::binary) << bytes; }
+    std::string ReadFile() const { return ReadAll(File); }
     static void AddConstant(TSSList& list, const std::string& name, double value) { list.Add(new TScalar(name, value)); }
     static const TScalar& Constant(const TSSList& list, int i) { return *dynamic_cast<const TScalar*>(list.Items(i)); }
 
-    TScratchFolder scratch_;
-    const fs::path& root_ = scratch_.Root();
-    const fs::path& folder_ = scratch_.Path();
-    const fs::path file_ = folder_ / "система.sfd";
+    TScratchFolder Scratch;
+    const fs::path& Root = Scratch.Root();
+    const fs::path& Folder = Scratch.Path();
+    const fs::path File = Folder / "система.sfd";
 };
 
 TEST_F(StudyFileTest, FreshSaveWritesTheKeysInOrder) {
@@ -46,9 +46,9 @@ TEST_F(StudyFileTest, FreshSaveWritesTheKeysInOrder) {
     AddConstant(constants, "A", 0.25);
     AddConstant(constants, Cp1251("Бета"), -2);
     {
-        CommaLocale comma;
+        TCommaLocale comma;
         ASSERT_TRUE(comma.Active());
-        SaveStudy(file_, SampleStudy(), constants);
+        SaveStudy(File, SampleStudy(), constants);
     }
     EXPECT_EQ(Cp1251ToUtf8(ReadFile()),
               "[System]\r\n"
@@ -80,12 +80,12 @@ TEST_F(StudyFileTest, SavedStudyLoadsBackWhole) {
     AddConstant(constants, "A", 0.9);
     AddConstant(constants, Cp1251("Альфа"), 1e-20);
     AddConstant(constants, "A", -123456.5);  // duplicates are kept as they are
-    SaveStudy(file_, saved, constants);
+    SaveStudy(File, saved, constants);
 
     TStudyInput loaded = InitialStudy();
     TSSList back;
     AddConstant(back, "old", 1);
-    LoadStudy(file_, loaded, back);
+    LoadStudy(File, loaded, back);
     EXPECT_EQ(loaded.Formulas, saved.Formulas);
     EXPECT_EQ(loaded.Steps, saved.Steps);
     EXPECT_EQ(loaded.Iterations, saved.Iterations);
@@ -103,21 +103,21 @@ TEST_F(StudyFileTest, SavedStudyLoadsBackWhole) {
 TEST_F(StudyFileTest, OptimalSwitchIsAnExtraKeyOnlyOnceTurnedOn) {
     TSSList constants;
     TStudyInput study = SampleStudy();
-    SaveStudy(file_, study, constants);
+    SaveStudy(File, study, constants);
     const std::string without = ReadFile();
     EXPECT_EQ(without.find("Optimal"), std::string::npos);
 
     study.Optimal = true;
-    SaveStudy(file_, study, constants);
+    SaveStudy(File, study, constants);
     EXPECT_EQ(ReadFile(), without + "Optimal=1\r\n");
     TStudyInput loaded = InitialStudy();
-    LoadStudy(file_, loaded, constants);
+    LoadStudy(File, loaded, constants);
     EXPECT_TRUE(loaded.Optimal);
 
     study.Optimal = false;
-    SaveStudy(file_, study, constants);
+    SaveStudy(File, study, constants);
     EXPECT_EQ(ReadFile(), without + "Optimal=0\r\n");
-    LoadStudy(file_, loaded, constants);
+    LoadStudy(File, loaded, constants);
     EXPECT_FALSE(loaded.Optimal);
 }
 
@@ -126,8 +126,8 @@ TEST_F(StudyFileTest, ShorterConstantListLeavesLeftoversThatLoadingIgnores) {
     for (int i = 0; i < 5; ++i) AddConstant(five, "C" + std::to_string(i), i);
     AddConstant(two, "P", 1.5);
     AddConstant(two, "Q", 2.5);
-    SaveStudy(file_, SampleStudy(), five);
-    SaveStudy(file_, SampleStudy(), two);
+    SaveStudy(File, SampleStudy(), five);
+    SaveStudy(File, SampleStudy(), two);
 
     const std::string text = ReadFile();
     for (const char* leftover : {"Name2=C2", "Value2=2.0", "Name4=C4", "Value4=4.0"})
@@ -136,7 +136,7 @@ TEST_F(StudyFileTest, ShorterConstantListLeavesLeftoversThatLoadingIgnores) {
 
     TStudyInput study;
     TSSList loaded;
-    LoadStudy(file_, study, loaded);
+    LoadStudy(File, study, loaded);
     ASSERT_EQ(loaded.Count(), 2);
     EXPECT_EQ(Constant(loaded, 1).Name(), "Q");
 }
@@ -145,7 +145,7 @@ TEST_F(StudyFileTest, MissingKeysTakeTheDefaults) {
     WriteFile("[system]\nconsts=3\nname0=K\nvalue0=0.5\n[Foreign]\nSteps=50\n");
     TStudyInput study = SampleStudy();
     TSSList constants;
-    LoadStudy(file_, study, constants);
+    LoadStudy(File, study, constants);
     EXPECT_EQ(study.Formulas, (std::array<std::string, fiCount>{}));
     EXPECT_EQ(study.Steps, 9);
     EXPECT_EQ(study.Iterations, 1000);
@@ -159,13 +159,13 @@ TEST_F(StudyFileTest, MissingKeysTakeTheDefaults) {
 }
 
 TEST_F(StudyFileTest, IntegerAndValueForms) {
-    struct Case {
-        const char* steps;
-        int expectedSteps;
-        const char* fixing;
-        bool expectedFixing;
-        const char* value;
-        double expectedValue;
+    struct TCase {
+        const char* Steps;
+        int ExpectedSteps;
+        const char* Fixing;
+        bool ExpectedFixing;
+        const char* Value;
+        double ExpectedValue;
     } cases[] = {
         {"0x10", 16, "0", false, "1.5e2", 150},
         {"$1F", 31, "2", true, "0,25", 0},     // the separator is "."
@@ -174,15 +174,15 @@ TEST_F(StudyFileTest, IntegerAndValueForms) {
         {"", 9, "", true, "", 0},
         {"500", 500, "-1", true, "abc", 0},
     };
-    for (const Case& c : cases) {
-        WriteFile(std::string("[System]\r\nSteps=") + c.steps + "\r\nConsts=1\r\nValue0=" + c.value +
-                  "\r\n[Modeling]\r\nFixing=" + c.fixing + "\r\n");
+    for (const TCase& c : cases) {
+        WriteFile(std::string("[System]\r\nSteps=") + c.Steps + "\r\nConsts=1\r\nValue0=" + c.Value +
+                  "\r\n[Modeling]\r\nFixing=" + c.Fixing + "\r\n");
         TStudyInput study;
         TSSList constants;
-        LoadStudy(file_, study, constants);
-        EXPECT_EQ(study.Steps, c.expectedSteps) << c.steps;
-        EXPECT_EQ(study.Fixing, c.expectedFixing) << c.fixing;
-        EXPECT_EQ(Constant(constants, 0).Value, c.expectedValue) << c.value;
+        LoadStudy(File, study, constants);
+        EXPECT_EQ(study.Steps, c.ExpectedSteps) << c.Steps;
+        EXPECT_EQ(study.Fixing, c.ExpectedFixing) << c.Fixing;
+        EXPECT_EQ(Constant(constants, 0).Value, c.ExpectedValue) << c.Value;
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(StudyFileTest, LongTextsAreCut) {
     WriteFile("[System]\nObject=" + std::string(5000, 'X') + "\nConsts=1\nName0=" + std::string(300, 'n') + "\n");
     TStudyInput study;
     TSSList constants;
-    LoadStudy(file_, study, constants);
+    LoadStudy(File, study, constants);
     EXPECT_EQ(study.Formulas[fiObject].size(), 2047u);
     EXPECT_EQ(Constant(constants, 0).Name().size(), 255u);
 }
@@ -207,34 +207,34 @@ TEST_F(StudyFileTest, ManyConstantsInABigFile) {
 
     TStudyInput study;
     TSSList constants;
-    LoadStudy(file_, study, constants);
+    LoadStudy(File, study, constants);
     ASSERT_EQ(constants.Count(), count);
     EXPECT_EQ(Constant(constants, count - 2).Name(), "C" + std::to_string(count - 2));
     EXPECT_EQ(Constant(constants, count - 1).Name(), "Name" + std::to_string(count - 1));
 
-    SaveStudy(file_, study, constants);
+    SaveStudy(File, study, constants);
     TSSList back;
-    LoadStudy(file_, study, back);
+    LoadStudy(File, study, back);
     ASSERT_EQ(back.Count(), count);
     EXPECT_EQ(Constant(back, count - 1).Name(), "Name" + std::to_string(count - 1));
 }
 
 TEST_F(StudyFileTest, CountsAreKeptWithinTheSpinnersRanges) {
-    struct Case {
-        int steps, iterations;
-        TCountLimits limits;
-        int expectedSteps, expectedIterations;
+    struct TCase {
+        int Steps, Iterations;
+        TCountLimits Limits;
+        int ExpectedSteps, ExpectedIterations;
     } cases[] = {
         {500, 40000, kNormalLimits, 100, 30000}, {500, 40000, kLabLimits, 8, 1000}, {1, 5, kNormalLimits, 2, 10},
         {-3, -7, kLabLimits, 2, 10},             {9, 1000, kNormalLimits, 9, 1000}, {9, 1000, kLabLimits, 8, 1000},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TStudyInput study;
-        study.Steps = c.steps;
-        study.Iterations = c.iterations;
-        KeepCountsInRange(study, c.limits);
-        EXPECT_EQ(study.Steps, c.expectedSteps) << c.steps;
-        EXPECT_EQ(study.Iterations, c.expectedIterations) << c.iterations;
+        study.Steps = c.Steps;
+        study.Iterations = c.Iterations;
+        KeepCountsInRange(study, c.Limits);
+        EXPECT_EQ(study.Steps, c.ExpectedSteps) << c.Steps;
+        EXPECT_EQ(study.Iterations, c.ExpectedIterations) << c.Iterations;
     }
 }
 
@@ -242,20 +242,20 @@ TEST_F(StudyFileTest, MissingFileChangesNothing) {
     TStudyInput study = SampleStudy();
     TSSList constants;
     AddConstant(constants, "keep", 1);
-    EXPECT_THROW(LoadStudy(folder_ / "нет.sfd", study, constants), EInOutError);
+    EXPECT_THROW(LoadStudy(Folder / "нет.sfd", study, constants), EInOutError);
     EXPECT_EQ(study.Formulas, SampleStudy().Formulas);
     EXPECT_EQ(constants.Count(), 1);
 }
 
 TEST_F(StudyFileTest, FileBehindALockedFolderGivesTheReason) {
     WriteFile("[System]\r\nObject=old\r\n");
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    fs::permissions(folder_, fs::perms::owner_all);
+    fs::permissions(Root, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(Folder, fs::perms::owner_all);
     const TUnprivilegedResult load = RunUnprivileged([&](int output) {
         TStudyInput study;
         TSSList constants;
         try {
-            LoadStudy(file_, study, constants);
+            LoadStudy(File, study, constants);
         } catch (const EInOutError& e) {
             const std::string text = Cp1251ToUtf8(e.Message());
             return write(output, text.data(), text.size()) < 0 ? 4 : 1;
@@ -265,7 +265,7 @@ TEST_F(StudyFileTest, FileBehindALockedFolderGivesTheReason) {
         return 0;
     });
     ASSERT_EQ(load.Status, 1) << "the load must fail with EInOutError";
-    EXPECT_EQ(load.Text, "Не удалось прочитать файл «" + file_.string() + "»: нет доступа.");
+    EXPECT_EQ(load.Text, "Не удалось прочитать файл «" + File.string() + "»: нет доступа.");
 }
 
 TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
@@ -274,10 +274,10 @@ TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
     TSSList constants;
     AddConstant(constants, "old", 1);
     try {
-        LoadStudy(file_, study, constants);
+        LoadStudy(File, study, constants);
         ADD_FAILURE() << "loaded";
     } catch (const EOverflow& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + file_.string() + "», [System] Value1=1e999: Вещественное переполнение.");
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + File.string() + "», [System] Value1=1e999: Вещественное переполнение.");
     }
     EXPECT_EQ(study.Formulas[fiObject], "read");
     EXPECT_EQ(study.Steps, 5);
@@ -291,10 +291,10 @@ TEST_F(StudyFileTest, AbsurdConstantsCountIsAnError) {
     TStudyInput study;
     TSSList constants;
     try {
-        LoadStudy(file_, study, constants);
+        LoadStudy(File, study, constants);
         FAIL() << "loaded";
     } catch (const EReadError& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + file_.string() +
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + File.string() +
                                                  "», [System] Consts=2000000000: число констант больше допустимого (100000).");
     }
     EXPECT_EQ(constants.Count(), 0);
@@ -303,14 +303,14 @@ TEST_F(StudyFileTest, AbsurdConstantsCountIsAnError) {
 TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
     const std::string old = "[System]\r\nObject=old\r\n";
     WriteFile(old);
-    fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
-    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+    fs::permissions(Root, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
     const TUnprivilegedResult save = RunUnprivileged([&](int output) {
         try {
             TSSList none;
-            SaveStudy(file_, InitialStudy(), none);
+            SaveStudy(File, InitialStudy(), none);
         } catch (const EWriteError& e) {
             const std::string text = Cp1251ToUtf8(e.Message());
             return write(output, text.data(), text.size()) < 0 ? 4 : 1;
@@ -318,7 +318,7 @@ TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
         return 0;
     });
     ASSERT_EQ(save.Status, 1) << "the save must fail with EWriteError";
-    EXPECT_EQ(save.Text, "Не удалось сохранить файл «" + file_.string() + "»: нет доступа.");
+    EXPECT_EQ(save.Text, "Не удалось сохранить файл «" + File.string() + "»: нет доступа.");
     EXPECT_EQ(ReadFile(), old);
 }
 
@@ -328,7 +328,7 @@ TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
 TEST_F(StudyFileTest, ByteOrderMarkAndCrOnlyLinesReadAndStay) {
     TSSList constants;
     AddConstant(constants, "A", 0.5);
-    SaveStudy(file_, SampleStudy(), constants);
+    SaveStudy(File, SampleStudy(), constants);
     const std::string crlf = ReadFile();
     std::string crOnly;
     for (char c : crlf)
@@ -338,13 +338,13 @@ TEST_F(StudyFileTest, ByteOrderMarkAndCrOnlyLinesReadAndStay) {
         WriteFile(bytes);
         TStudyInput study;
         TSSList loaded;
-        EXPECT_TRUE(LoadStudy(file_, study, loaded));
+        EXPECT_TRUE(LoadStudy(File, study, loaded));
         EXPECT_EQ(study.Formulas, SampleStudy().Formulas);
         EXPECT_EQ(study.Steps, 17);
         EXPECT_EQ(study.Iterations, 2500);
         ASSERT_EQ(loaded.Count(), 1);
         EXPECT_EQ(Constant(loaded, 0).Value, 0.5);
-        SaveStudy(file_, study, loaded);
+        SaveStudy(File, study, loaded);
         EXPECT_EQ(ReadFile(), bytes) << "saved again unchanged";
     }
 }
@@ -367,11 +367,11 @@ TEST_F(StudyFileTest, FileWithoutTheSectionsHoldsNoStudy) {
         WriteFile(c.Text);
         TStudyInput study = SampleStudy();
         TSSList constants;
-        EXPECT_EQ(LoadStudy(file_, study, constants), c.Study) << c.Text;
+        EXPECT_EQ(LoadStudy(File, study, constants), c.Study) << c.Text;
         EXPECT_EQ(study.Steps, 9) << c.Text;
     }
-    EXPECT_EQ(Cp1251ToUtf8(NoStudyMessage(file_)),
-              "В файле «" + file_.string() + "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].");
+    EXPECT_EQ(Cp1251ToUtf8(NoStudyMessage(File)),
+              "В файле «" + File.string() + "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].");
 }
 
 }  // namespace

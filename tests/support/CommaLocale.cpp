@@ -4,16 +4,16 @@
 #include <cstring>
 #include <initializer_list>
 
-CommaLocale::CommaLocale() {
+TCommaLocale::TCommaLocale() {
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    std::strncpy(saved_, current ? current : "C", sizeof saved_ - 1);
+    std::strncpy(FSaved, current ? current : "C", sizeof FSaved - 1);
     for (const char* name : {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.CP1251"}) {
         if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
-            active_ = true;
+            FActive = true;
             return;
         }
     }
-    std::setlocale(LC_NUMERIC, saved_);
+    std::setlocale(LC_NUMERIC, FSaved);
 }
 
-CommaLocale::~CommaLocale() { std::setlocale(LC_NUMERIC, saved_); }
+TCommaLocale::~TCommaLocale() { std::setlocale(LC_NUMERIC, FSaved); }

@@ -133,7 +133,7 @@ TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
 }
 
 TEST_F(WindowTest, NumbersKeepTheirPointUnderACommaLocale) {
-    CommaLocale comma;
+    TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
     driver->Run();
     ASSERT_TRUE(driver->Results().Complete());
