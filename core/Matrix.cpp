@@ -86,7 +86,7 @@ std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, 
     const std::size_t bytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double);
     if (bytes >= kMappedElements) {
         const std::size_t length = MappedLength(bytes);
-        double* elements = fill == TMatrixFill::WrittenBeforeRead ? TakeKeptBlock(length) : nullptr;
+        double* elements = fill == TMatrixFill::flWrittenBeforeRead ? TakeKeptBlock(length) : nullptr;
         if (!elements) elements = MapElements(length);
         return {elements, TMatrix::TElementsRelease{length}};
     }
@@ -181,7 +181,7 @@ TMatrix::TMatrix(TStream& stream) : TMathClass(stream) {
     if (FRows < 1 || FCols < 1) throw EReadError(StreamReadText());
     const std::size_t count = static_cast<std::size_t>(FRows) * static_cast<std::size_t>(FCols);
     if (count > stream.Remaining() / sizeof(double)) throw EReadError(StreamReadText());
-    FData = AllocateElements(FRows, FCols, TMatrixFill::Zero);
+    FData = AllocateElements(FRows, FCols, TMatrixFill::flZero);
     stream.ReadBuffer(FData.get(), count * sizeof(double));
 }
 

@@ -62,11 +62,11 @@ bool PassesMatrixSizeCheck(int rows, int cols);
 
 // What a new matrix's elements hold: zeros, or anything at all for a matrix
 // whose every element is written before it is read (its block may be reused).
-enum class TMatrixFill { Zero, WrittenBeforeRead };
+enum class TMatrixFill { flZero, flWrittenBeforeRead };
 
 // While one of these lives (on any thread), the element blocks of a megabyte
 // and more that are freed are kept instead of unmapped, and a new
-// WrittenBeforeRead matrix whose block has the same mapped size takes one: its
+// flWrittenBeforeRead matrix whose block has the same mapped size takes one: its
 // pages are then not faulted in and zeroed by the system again. A block that
 // no such matrix takes is never held longer than needed: an allocation that
 // finds no block of its size releases every kept one, and the last of these
@@ -85,7 +85,7 @@ class TMatrix : public TMathClass {
 public:
     // EOutOfMemory "Недостаточно памяти для создания матрицы." when the block
     // would reach 2^31 bytes; EZeroDivide / EInvalidOp for a dimension of 0 / below 0.
-    TMatrix(int rows, int cols, std::string name, TMatrixFill fill = TMatrixFill::Zero);
+    TMatrix(int rows, int cols, std::string name, TMatrixFill fill = TMatrixFill::flZero);
     // Reads a body: no size check, but the stream must hold every element.
     explicit TMatrix(TStream& stream);
     static TCustomClass* LoadFromStream(TStream& stream);

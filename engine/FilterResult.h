@@ -16,7 +16,7 @@ struct FilterResult {
 // anyway), then MeanError and ErrorVariance (N each), all with empty names. The
 // record must be empty beforehand.
 void CreateFilterResult(FilterResult& result, int steps, int realizations,
-                        TMatrixFill estimatesFill = TMatrixFill::Zero);
+                        TMatrixFill estimatesFill = TMatrixFill::flZero);
 
 // Frees MeanError, ErrorVariance and Estimates in this order, those present, and
 // empties the record. Harmless on an empty record.

@@ -76,7 +76,7 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
 void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements,
                  FilterResult& record, const TFitLog& log) {
     // Every filter writes each of its estimates before anything reads it.
-    CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::WrittenBeforeRead);
+    CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::flWrittenBeforeRead);
     TMatrix& estimates = *record.Estimates;
     switch (index) {
     case 0: RunAOFIn(work, states, measurements, estimates, log); break;

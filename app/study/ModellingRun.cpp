@@ -146,8 +146,8 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     TFloatingPointTraps traps;
     const int n = input.Steps, r = input.Iterations;
     // The simulation writes every element before anything reads it.
-    results.FStates = new TMatrix(n, r, std::string(), TMatrixFill::WrittenBeforeRead);
-    results.FMeasurements = new TMatrix(n, r, std::string(), TMatrixFill::WrittenBeforeRead);
+    results.FStates = new TMatrix(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
+    results.FMeasurements = new TMatrix(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
     RandomState = ChooseSeed(input);
     results.Seed = RandomState;
 

@@ -73,7 +73,7 @@ TEST(MatrixBlockReuse, AFreedBlockServesOnlyAMatrixThatWritesEveryElementFirst) 
     const TMatrix zero(kRows, kCols, "");
     EXPECT_NE(zero.Data(), freed);
     for (int i = 0; i < kRows * kCols; ++i) ASSERT_EQ(zero.Data()[i], 0.0);
-    const TMatrix written(kRows, kCols, "", TMatrixFill::WrittenBeforeRead);
+    const TMatrix written(kRows, kCols, "", TMatrixFill::flWrittenBeforeRead);
     EXPECT_EQ(written.Data(), freed);
 }
 
@@ -87,7 +87,7 @@ TEST(MatrixBlockReuse, KeptBlocksAreReleasedWhenNothingCanTakeThem) {
         FreedBlockOfOnes(kCols);
         EXPECT_NEAR(MappedMiB() - start, kBlockMiB, 0.5);
         // A matrix of another size takes nothing and releases what is kept.
-        const TMatrix wider(kRows, kWiderCols, "", TMatrixFill::WrittenBeforeRead);
+        const TMatrix wider(kRows, kWiderCols, "", TMatrixFill::flWrittenBeforeRead);
         EXPECT_NEAR(MappedMiB() - start, kWiderMiB, 0.5);
         FreedBlockOfOnes(kCols);
         EXPECT_NEAR(MappedMiB() - start, kWiderMiB + kBlockMiB, 0.5);
