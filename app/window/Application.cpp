@@ -48,7 +48,7 @@ void LoadToolkitTranslations() {
 }
 
 void SetUpApplicationLook() {
-    QApplication::setApplicationDisplayName(QString::fromUtf8(WindowText::AppTitle));
+    QApplication::setApplicationDisplayName(QString::fromUtf8(WindowText::kAppTitle));
     SetApplicationFont();
     LoadToolkitTranslations();
 }

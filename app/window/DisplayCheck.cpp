@@ -22,8 +22,8 @@ struct THeldMessage {
     QString Text;
 };
 
-QtMessageHandler PreviousHandler = nullptr;
-std::vector<THeldMessage>* HeldMessages = nullptr;
+QtMessageHandler gPreviousHandler = nullptr;
+std::vector<THeldMessage>* gHeldMessages = nullptr;
 
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
@@ -37,7 +37,7 @@ bool PlatformArgument(int argc, char** argv) {
 }
 
 [[noreturn]] void SayNoDisplay() {
-    std::fprintf(stderr, "%s\n", WindowText::NoDisplay);
+    std::fprintf(stderr, "%s\n", WindowText::kNoDisplay);
     std::fflush(stderr);
     // No core dump and no clean-up of a half-made application object.
     _exit(kNoDisplayExitCode);
@@ -49,10 +49,10 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
     if (type == QtFatalMsg && text.contains(QLatin1String(kPlatformFailure))) SayNoDisplay();
     const QString category = QString::fromUtf8(context.category ? context.category : "");
     if (type != QtFatalMsg && category.startsWith(QLatin1String("qt.qpa."))) {
-        HeldMessages->push_back({type, category, text});
+        gHeldMessages->push_back({type, category, text});
         return;
     }
-    if (PreviousHandler) PreviousHandler(type, context, text);
+    if (gPreviousHandler) gPreviousHandler(type, context, text);
 }
 
 }  // namespace
@@ -60,18 +60,18 @@ void WatchStart(QtMsgType type, const QMessageLogContext& context, const QString
 void RequireDisplay(int argc, char** argv) {
     if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY") && !Named("QT_QPA_PLATFORM") && !PlatformArgument(argc, argv))
         SayNoDisplay();
-    HeldMessages = new std::vector<THeldMessage>;
-    PreviousHandler = qInstallMessageHandler(WatchStart);
+    gHeldMessages = new std::vector<THeldMessage>;
+    gPreviousHandler = qInstallMessageHandler(WatchStart);
 }
 
 void EndDisplayWatch() {
-    if (!HeldMessages) return;
-    qInstallMessageHandler(PreviousHandler);
-    for (const THeldMessage& held : *HeldMessages) {
+    if (!gHeldMessages) return;
+    qInstallMessageHandler(gPreviousHandler);
+    for (const THeldMessage& held : *gHeldMessages) {
         const QByteArray category = held.Category.toUtf8();
         const QMessageLogContext context(nullptr, 0, nullptr, category.constData());
         qt_message_output(held.Type, context, held.Text);
     }
-    delete HeldMessages;
-    HeldMessages = nullptr;
+    delete gHeldMessages;
+    gHeldMessages = nullptr;
 }

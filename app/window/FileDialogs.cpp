@@ -30,22 +30,22 @@ std::string InitialFolder(const std::string& homeDir, const char* defaultFolder)
 
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
     const bool open = kind == dkOpenStudy;
-    const char* title = open                                     ? WindowText::OpenStudyTitle
-                        : kind == dkSaveStudy     ? WindowText::SaveStudyTitle
-                        : kind == dkExportResults ? WindowText::ExportTitle
-                                                                 : WindowText::SaveReportTitle;
+    const char* title = open                                     ? WindowText::kOpenStudyTitle
+                        : kind == dkSaveStudy     ? WindowText::kSaveStudyTitle
+                        : kind == dkExportResults ? WindowText::kExportTitle
+                                                                 : WindowText::kSaveReportTitle;
     QFileDialog dialog(parent, QString::fromUtf8(title), QString::fromStdString(Cp1251ToUtf8(folder)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (kind == dkSaveReport) {
-        dialog.selectFile(QString::fromUtf8(WindowText::ReportDefaultName));
+        dialog.selectFile(QString::fromUtf8(WindowText::kReportDefaultName));
     } else if (kind == dkExportResults) {
-        dialog.setNameFilter(QString::fromUtf8(WindowText::CsvFilter));
+        dialog.setNameFilter(QString::fromUtf8(WindowText::kCsvFilter));
         dialog.setDefaultSuffix(QStringLiteral("csv"));
     } else {
         // Both study dialogs: a name typed without extension means a study file.
-        dialog.setNameFilter(QString::fromUtf8(WindowText::StudyFilter));
+        dialog.setNameFilter(QString::fromUtf8(WindowText::kStudyFilter));
         dialog.setDefaultSuffix(QStringLiteral("sfd"));
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;

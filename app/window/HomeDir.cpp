@@ -37,12 +37,12 @@ bool IsInstalledLayout(const std::string& homeDir) {
 
 std::string InstalledDefaultFolder(const std::string& homeDir, const char* defaultFolder) {
     QString folder;
-    if (std::strcmp(defaultFolder, WindowText::ExamplesFolder) == 0) {
+    if (std::strcmp(defaultFolder, WindowText::kExamplesFolder) == 0) {
         folder = QDir::cleanPath(Shown(homeDir) + QLatin1String(kInstalledExamples));
     } else {
-        const bool studies = std::strcmp(defaultFolder, WindowText::UsersFolder) == 0;
+        const bool studies = std::strcmp(defaultFolder, WindowText::kUsersFolder) == 0;
         folder = QDir::homePath() + QLatin1Char('/') +
-                 QString::fromUtf8(studies ? WindowText::InstalledStudiesFolder : WindowText::InstalledReportsFolder);
+                 QString::fromUtf8(studies ? WindowText::kInstalledStudiesFolder : WindowText::kInstalledReportsFolder);
         if (!QDir().mkpath(folder)) return std::string();
     }
     return Utf8ToCp1251(folder.toStdString());

@@ -35,7 +35,7 @@ constexpr int kDesignPageHeight = 415;
 
 TfmMain::TfmMain(const QStringList& arguments) {
     setObjectName("fmMain");
-    setWindowTitle(Utf8Text(WindowText::AppTitle));
+    setWindowTitle(Utf8Text(WindowText::kAppTitle));
 
     CreateMenu();
     pgMain = new QTabWidget(this);
@@ -87,24 +87,24 @@ QSize TfmMain::DesignSize() const {
 }
 
 void TfmMain::CreateMenu() {
-    Menu.miFile = menuBar()->addMenu(Utf8Text(WindowText::MenuFile));
-    Menu.miClear = Menu.miFile->addAction(Utf8Text(WindowText::MenuClear));
-    Menu.miLoad = Menu.miFile->addAction(Utf8Text(WindowText::MenuLoad));
+    Menu.miFile = menuBar()->addMenu(Utf8Text(WindowText::kMenuFile));
+    Menu.miClear = Menu.miFile->addAction(Utf8Text(WindowText::kMenuClear));
+    Menu.miLoad = Menu.miFile->addAction(Utf8Text(WindowText::kMenuLoad));
     Menu.miLoad->setShortcut(QKeySequence(Qt::Key_F3));
-    Menu.miSave = Menu.miFile->addAction(Utf8Text(WindowText::MenuSave));
+    Menu.miSave = Menu.miFile->addAction(Utf8Text(WindowText::kMenuSave));
     Menu.miSave->setShortcut(QKeySequence(Qt::Key_F2));
-    Menu.miExport = Menu.miFile->addAction(Utf8Text(WindowText::MenuExport));
+    Menu.miExport = Menu.miFile->addAction(Utf8Text(WindowText::kMenuExport));
     connect(Menu.miExport, &QAction::triggered, this, &TfmMain::miExportClick);
     Menu.miFile->addSeparator();
-    Menu.miExit = Menu.miFile->addAction(Utf8Text(WindowText::MenuExit));
+    Menu.miExit = Menu.miFile->addAction(Utf8Text(WindowText::kMenuExit));
     Menu.miExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(Menu.miClear, &QAction::triggered, this, &TfmMain::miClearClick);
     connect(Menu.miLoad, &QAction::triggered, this, &TfmMain::miLoadClick);
     connect(Menu.miSave, &QAction::triggered, this, &TfmMain::miSaveClick);
     connect(Menu.miExit, &QAction::triggered, this, &TfmMain::miExitClick);
 
-    Menu.miHelp = menuBar()->addMenu(Utf8Text(WindowText::MenuHelp));
-    Menu.miAbout = Menu.miHelp->addAction(Utf8Text(WindowText::MenuAbout));
+    Menu.miHelp = menuBar()->addMenu(Utf8Text(WindowText::kMenuHelp));
+    Menu.miAbout = Menu.miHelp->addAction(Utf8Text(WindowText::kMenuAbout));
     connect(Menu.miAbout, &QAction::triggered, this, &TfmMain::miAboutClick);
 }
 
@@ -169,7 +169,7 @@ void TfmMain::FormClose() {
 
 void TfmMain::miExitClick() { close(); }
 
-void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::AboutText), msInformation); }
+void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::kAboutText), msInformation); }
 
 std::array<TFormulaField*, fiCount> TfmMain::FormulaFields() const {
     return {System.edObject, System.edMeasure, Structure.edTau, Structure.edTheta,

@@ -22,7 +22,7 @@ TScalar* ConstantAt(const TSSList& constants, int index) { return static_cast<TS
 }  // namespace
 
 std::optional<std::string> TfmMain::ConstantsCellText(int col, int row) const {
-    if (row == 0) return Cp1251(WindowText::ConstantsHeaders[col]);
+    if (row == 0) return Cp1251(WindowText::kConstantsHeaders[col]);
     if (row - 1 >= FConstants->Count()) return std::nullopt;
     const TScalar* constant = ConstantAt(*FConstants, row - 1);
     return col == 0 ? constant->Name() : RealToText(constant->Value);

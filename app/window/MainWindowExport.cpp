@@ -13,14 +13,14 @@
 
 bool TfmMain::ResultsModelled() {
     if (FResults.FStateMean) return true;
-    ShowAppMessage(Cp1251(WindowText::NotModelled), msInformation);
+    ShowAppMessage(Cp1251(WindowText::kNotModelled), msInformation);
     pgMain->setCurrentWidget(Modeling.tsModeling);
     return false;
 }
 
 std::optional<std::string> TfmMain::ChooseResultsFile(TFileDialogKind kind) {
     if (!ResultsModelled()) return std::nullopt;
-    return ExecuteFileDialog(this, kind, InitialFolder(FHomeDir, WindowText::ReportsFolder));
+    return ExecuteFileDialog(this, kind, InitialFolder(FHomeDir, WindowText::kReportsFolder));
 }
 
 void TfmMain::miExportClick() {

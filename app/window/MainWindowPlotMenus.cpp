@@ -20,9 +20,9 @@ void TfmMain::SetUpPlotMenus() {
         auto* menu = new QMenu(plot);
         // Drawn as the main menu is.
         menu->setStyle(mmodMain.get());
-        connect(menu->addAction(Utf8Text(WindowText::MenuSavePicture)), &QAction::triggered, this,
+        connect(menu->addAction(Utf8Text(WindowText::kMenuSavePicture)), &QAction::triggered, this,
                 [this, plot] { SavePictureOfPlot(*plot); });
-        connect(menu->addAction(Utf8Text(WindowText::MenuCopyPicture)), &QAction::triggered, this,
+        connect(menu->addAction(Utf8Text(WindowText::kMenuCopyPicture)), &QAction::triggered, this,
                 [this, plot] { CopyPictureOfPlot(*plot); });
         plot->PopupMenu = menu;
     }
@@ -30,7 +30,7 @@ void TfmMain::SetUpPlotMenus() {
 
 void TfmMain::SavePictureOfPlot(TVelaGraphic& plot) {
     const std::optional<TPictureChoice> choice =
-        ExecutePictureDialog(this, PlotPictureSize(plot), InitialFolder(FHomeDir, WindowText::ReportsFolder));
+        ExecutePictureDialog(this, PlotPictureSize(plot), InitialFolder(FHomeDir, WindowText::kReportsFolder));
     if (choice) SavePlotPicture(plot, choice->File, choice->Format, choice->Size);
 }
 

@@ -87,9 +87,9 @@ QWebEngineView* TfmMain::ReportView() {
             FReportPage->setParent(wbReport);
             wbReport->setPage(FReportPage);
         }
-        SetHint(wbReport, WindowText::ReportHint);
+        SetHint(wbReport, WindowText::kReportHint);
         Report.pnReport->layout()->addWidget(wbReport);
-        lbReportForming = new QLabel(Utf8Text(WindowText::ReportForming), Report.pnReport);
+        lbReportForming = new QLabel(Utf8Text(WindowText::kReportForming), Report.pnReport);
         lbReportForming->setObjectName("lbReportForming");
         lbReportForming->setAlignment(Qt::AlignCenter);
         lbReportForming->setAutoFillBackground(true);

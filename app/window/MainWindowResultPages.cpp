@@ -59,36 +59,36 @@ QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, QRect plac
 
 void TfmMain::CreateModelingPage() {
     Modeling.tsModeling = new QWidget;
-    pgMain->addTab(Modeling.tsModeling, Utf8Text(PageModeling));
+    pgMain->addTab(Modeling.tsModeling, Utf8Text(kPageModeling));
 
     // One row more than the five filters need: the bound's switch under the first.
-    Modeling.gbFilterOptions = NewGroupBox(Modeling.tsModeling, GroupFilterOptions, 4, 0, 282, 72);
-    Modeling.lbIteration = NewLabel(Modeling.gbFilterOptions, IterationLabel, 8, 24);
-    Modeling.edIteration = NewEdit(Modeling.gbFilterOptions, "", IterationHint, 76, 20, 38, 21);
+    Modeling.gbFilterOptions = NewGroupBox(Modeling.tsModeling, kGroupFilterOptions, 4, 0, 282, 72);
+    Modeling.lbIteration = NewLabel(Modeling.gbFilterOptions, kIterationLabel, 8, 24);
+    Modeling.edIteration = NewEdit(Modeling.gbFilterOptions, "", kIterationHint, 76, 20, 38, 21);
     Modeling.udIteration = new TUpDown(Modeling.gbFilterOptions, Modeling.edIteration, kNormalLimits.IterationsMin,
                                        kNormalLimits.IterationsMax, 1000);
     Modeling.udIteration->setGeometry(114, 20, 16, 21);
     Modeling.udIteration->OnChangingEx = [this](bool& allowChange, int newValue, TUpDownDirection direction) {
         udIterationChangingEx(allowChange, newValue, direction);
     };
-    Modeling.cbFixing = new QCheckBox(Utf8Text(FixingCaption), Modeling.gbFilterOptions);
+    Modeling.cbFixing = new QCheckBox(Utf8Text(kFixingCaption), Modeling.gbFilterOptions);
     Modeling.cbFixing->setGeometry(138, 22, 137, 19);
-    Modeling.cbOptimal = new QCheckBox(Utf8Text(OptimalCaption), Modeling.gbFilterOptions);
+    Modeling.cbOptimal = new QCheckBox(Utf8Text(kOptimalCaption), Modeling.gbFilterOptions);
     Modeling.cbOptimal->setGeometry(8, 44, 267, 19);
-    SetHint(Modeling.cbOptimal, OptimalHint);
+    SetHint(Modeling.cbOptimal, kOptimalHint);
 
-    Modeling.btModeling = new QPushButton(Utf8Text(ModelingCaption), Modeling.tsModeling);
+    Modeling.btModeling = new QPushButton(Utf8Text(kModelingCaption), Modeling.tsModeling);
     Modeling.btModeling->setGeometry(4, 78, 230, 25);
     Modeling.btModeling->setDefault(true);
     connect(Modeling.btModeling, &QPushButton::clicked, this, &TfmMain::btModelingClick);
-    Modeling.btClear = new QPushButton(Utf8Text(ClearCaption), Modeling.tsModeling);
+    Modeling.btClear = new QPushButton(Utf8Text(kClearCaption), Modeling.tsModeling);
     Modeling.btClear->setGeometry(240, 78, 45, 25);
     connect(Modeling.btClear, &QPushButton::clicked, this, &TfmMain::btClearClick);
 
-    Modeling.gbResults = NewGroupBox(Modeling.tsModeling, GroupResults, 4, 106, 282, 266);
+    Modeling.gbResults = NewGroupBox(Modeling.tsModeling, kGroupResults, 4, 106, 282, 266);
     for (int choice = 0; choice < kChoiceCount; ++choice) {
         const int top = 17 + 17 * choice;
-        const char* caption = choice == kOptimalChoice ? OptimalChoiceCaption : FilterCaptions[choice];
+        const char* caption = choice == kOptimalChoice ? kOptimalChoiceCaption : kFilterCaptions[choice];
         Modeling.FResultButtons[choice] = NewRadioButton(Modeling.gbResults, Utf8Text(caption), {10, top, 245, 17});
         Modeling.FResultShapes[choice] = new TColorShape(Modeling.gbResults, {260, top + 1, 14, 15});
     }
@@ -99,7 +99,7 @@ void TfmMain::CreateModelingPage() {
     for (QRadioButton* button : Modeling.FResultButtons) button->setFont(tight);
     Modeling.dgResults = new TDrawGrid(Modeling.gbResults, 6, 9, 1, 39, 16, false);
     Modeling.dgResults->setGeometry(10, 122, 260, 138);
-    SetHint(Modeling.dgResults, ResultsHint);
+    SetHint(Modeling.dgResults, kResultsHint);
     Modeling.dgResults->OnDrawCell = [this](int col, int row, const QRect& rect, QPainter& painter) {
         dgResultsDrawCell(col, row, rect, painter);
     };
@@ -108,21 +108,21 @@ void TfmMain::CreateModelingPage() {
             if (on) Modeling.dgResults->Invalidate();
         });
 
-    Modeling.gbGraphics = NewGroupBox(Modeling.tsModeling, GroupGraphics, 292, 0, 328, 372);
+    Modeling.gbGraphics = NewGroupBox(Modeling.tsModeling, kGroupGraphics, 292, 0, 328, 372);
     Modeling.pnGraphics = new QWidget(Modeling.gbGraphics);
     Modeling.pnGraphics->setGeometry(10, 18, 308, 343);
     Modeling.spGraphics = NewPlotPanel(Modeling.pnGraphics, Modeling.grDispersion, Modeling.grCriteria);
-    SetHint(Modeling.grDispersion, DispersionHint);
-    SetHint(Modeling.grCriteria, CriteriaHint);
+    SetHint(Modeling.grDispersion, kDispersionHint);
+    SetHint(Modeling.grCriteria, kCriteriaHint);
     Modeling.spGraphics->setSizes({kPlotHeight, 343 - kPlotHeight - kSplitterWidth});
     CreateValidationControls();
 }
 
 void TfmMain::CreateTrajectoryPage() {
     Trajectories.tsTraction = new QWidget;
-    pgMain->addTab(Trajectories.tsTraction, Utf8Text(PageTrajectories));
+    pgMain->addTab(Trajectories.tsTraction, Utf8Text(kPageTrajectories));
 
-    Trajectories.gbTraction = NewGroupBox(Trajectories.tsTraction, GroupTrajectories, 4, 0, 616, 372);
+    Trajectories.gbTraction = NewGroupBox(Trajectories.tsTraction, kGroupTrajectories, 4, 0, 616, 372);
     Trajectories.trTrackNumber = new TTrackBar(Trajectories.gbTraction);
     Trajectories.trTrackNumber->setGeometry(6, 14, 31, 347);
     Trajectories.trTrackNumber->setRange(0, 0);
@@ -134,9 +134,9 @@ void TfmMain::CreateTrajectoryPage() {
     Trajectories.trTrackNumber->setInvertedControls(true);
     connect(Trajectories.trTrackNumber, &QSlider::valueChanged, this, &TfmMain::trTrackNumberChange);
 
-    Trajectories.lbGObject = NewLabel(Trajectories.gbTraction, TrajectoryLabel, 40, 24);
+    Trajectories.lbGObject = NewLabel(Trajectories.gbTraction, kTrajectoryLabel, 40, 24);
     Trajectories.shGObject = new TColorShape(Trajectories.gbTraction, {112, 24, 14, 15});
-    Trajectories.lbGEstimate = NewLabel(Trajectories.gbTraction, EstimateLabel, 40, 42);
+    Trajectories.lbGEstimate = NewLabel(Trajectories.gbTraction, kEstimateLabel, 40, 42);
     Trajectories.shGEstimate = new TColorShape(Trajectories.gbTraction, {112, 42, 14, 15});
     const int tops[kChoiceCount] = {60, 78, 96, 116, 134, 152};
     for (int choice = 0; choice < kChoiceCount; ++choice) {
@@ -150,11 +150,11 @@ void TfmMain::CreateTrajectoryPage() {
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) trTrackNumberChange();
         });
-    Trajectories.lbGPipe = NewLabel(Trajectories.gbTraction, PipeLabel, 40, 174);
+    Trajectories.lbGPipe = NewLabel(Trajectories.gbTraction, kPipeLabel, 40, 174);
     Trajectories.shGPipe = new TColorShape(Trajectories.gbTraction, {112, 174, 14, 15});
-    Trajectories.lbGMeasure = NewLabel(Trajectories.gbTraction, MeasurementsLabel, 40, 192);
+    Trajectories.lbGMeasure = NewLabel(Trajectories.gbTraction, kMeasurementsLabel, 40, 192);
     Trajectories.shGMeasure = new TColorShape(Trajectories.gbTraction, {112, 192, 14, 15});
-    Trajectories.stLegend = new QLabel(Utf8Text(LegendNote), Trajectories.gbTraction);
+    Trajectories.stLegend = new QLabel(Utf8Text(kLegendNote), Trajectories.gbTraction);
     Trajectories.stLegend->setTextFormat(Qt::PlainText);
     Trajectories.stLegend->setWordWrap(true);
     Trajectories.stLegend->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -171,16 +171,16 @@ void TfmMain::CreateTrajectoryPage() {
 
 void TfmMain::CreateReportPage() {
     Report.tsReport = new QWidget;
-    pgMain->addTab(Report.tsReport, Utf8Text(PageReport));
+    pgMain->addTab(Report.tsReport, Utf8Text(kPageReport));
 
-    Report.gbReport = NewGroupBox(Report.tsReport, GroupReport, 4, 0, 616, 372);
+    Report.gbReport = NewGroupBox(Report.tsReport, kGroupReport, 4, 0, 616, 372);
     Report.pnReport = new QFrame(Report.gbReport);
     Report.pnReport->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     Report.pnReport->setGeometry(10, 18, 596, 311);
     auto* viewerLayout = new QVBoxLayout(Report.pnReport);
     viewerLayout->setContentsMargins(1, 1, 1, 1);
-    SetHint(Report.pnReport, ReportHint);
-    Report.btReport = new QPushButton(Utf8Text(ReportCaption), Report.gbReport);
+    SetHint(Report.pnReport, kReportHint);
+    Report.btReport = new QPushButton(Utf8Text(kReportCaption), Report.gbReport);
     Report.btReport->setGeometry(10, 338, 120, 25);
     connect(Report.btReport, &QPushButton::clicked, this, &TfmMain::btReportClick);
 }

@@ -36,7 +36,7 @@ QString TfmMain::ResultsTableText() const {
 void TfmMain::CopyResultsTable() { QApplication::clipboard()->setText(ResultsTableText()); }
 
 void TfmMain::SetUpResultsCopy() {
-    auto* copy = new QAction(Utf8Text(WindowText::MenuCopyTable), Modeling.dgResults);
+    auto* copy = new QAction(Utf8Text(WindowText::kMenuCopyTable), Modeling.dgResults);
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &TfmMain::CopyResultsTable);

@@ -62,7 +62,7 @@ const TVector* TfmMain::ShownErrorVariance() const {
 
 
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
-    if (row == 0) return Cp1251(WindowText::ResultsHeaders[col]);
+    if (row == 0) return Cp1251(WindowText::kResultsHeaders[col]);
     if (col == 0) return std::to_string(row - 1);
     const std::optional<double> value = ResultsCellValue(col, row);
     if (!value) return std::nullopt;

@@ -31,7 +31,7 @@ void TfmMain::ShowConstantRows() {
 
 void TfmMain::miSaveClick() {
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, dkSaveStudy, InitialFolder(FHomeDir, WindowText::UsersFolder));
+        ExecuteFileDialog(this, dkSaveStudy, InitialFolder(FHomeDir, WindowText::kUsersFolder));
     if (!file) return;
     TStudyInput input = StudyInput();
     input.Steps = System.udSteps->Position();
@@ -41,7 +41,7 @@ void TfmMain::miSaveClick() {
 
 void TfmMain::miLoadClick() {
     const std::optional<std::string> file =
-        ExecuteFileDialog(this, dkOpenStudy, InitialFolder(FHomeDir, WindowText::ExamplesFolder));
+        ExecuteFileDialog(this, dkOpenStudy, InitialFolder(FHomeDir, WindowText::kExamplesFolder));
     if (file) LoadStudyFile(*file);
 }
 
@@ -93,7 +93,7 @@ void TfmMain::ShowLoadedSystem(const TStudyInput& input) {
 }
 
 void TfmMain::miClearClick() {
-    if (ShowAppMessage(Cp1251(WindowText::ClearQuestion), msQuestion) != idYes) return;
+    if (ShowAppMessage(Cp1251(WindowText::kClearQuestion), msQuestion) != idYes) return;
     for (TFormulaField* field : FormulaFields()) field->SetText(std::string());
     ClearResults();
     FConstants->Clear();

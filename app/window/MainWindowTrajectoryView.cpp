@@ -17,8 +17,8 @@ void TfmMain::trTrackNumberChange() {
     const int steps = states->Rows();
     const bool fresh = FTrajectoryData == nullptr;
     if (fresh) {
-        FTrajectoryData = new TMatrix(5, steps, Cp1251(WindowText::TrajectoryTitle));
-        FMeasureTrackData = new TMatrix(2, steps, Cp1251(WindowText::MeasureTrackTitle));
+        FTrajectoryData = new TMatrix(5, steps, Cp1251(WindowText::kTrajectoryTitle));
+        FMeasureTrackData = new TMatrix(2, steps, Cp1251(WindowText::kMeasureTrackTitle));
     }
     const int i = Trajectories.trTrackNumber->value();
     const FilterResult* chosen = ChosenResult(SelectedTrackFilter());
@@ -35,7 +35,7 @@ void TfmMain::trTrackNumberChange() {
         FTrajectoryData->SetElement(3, k, x + band);
         FTrajectoryData->SetElement(4, k, x - band);
     }
-    const QString hint = QString::fromUtf8(WindowText::TrackHint).replace("%d", QString::number(i + 1));
+    const QString hint = QString::fromUtf8(WindowText::kTrackHint).replace("%d", QString::number(i + 1));
     SetHint(Trajectories.trTrackNumber, hint);
     if (fresh) {
         Trajectories.grObject->SetDataMatrix(FTrajectoryData);

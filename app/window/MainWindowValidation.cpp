@@ -39,19 +39,19 @@ QWidget* NewTitleStrip(QGroupBox* group, int left, int width) {
 
 void TfmMain::CreateValidationControls() {
     Modeling.pnValidationOptions = NewTitleStrip(Modeling.gbFilterOptions, 72, 204);
-    Modeling.cbValidation = new QCheckBox(Utf8Text(ValidationCaption), Modeling.pnValidationOptions);
+    Modeling.cbValidation = new QCheckBox(Utf8Text(kValidationCaption), Modeling.pnValidationOptions);
     Modeling.cbValidation->setGeometry(2, 0, 150, 16);
-    SetHint(Modeling.cbValidation, ValidationHint);
-    Modeling.edValidation = NewEdit(Modeling.pnValidationOptions, "", ValidationCountHint, 156, 0, 46, 16);
-    Modeling.edValidation->setPlaceholderText(Utf8Text(ValidationCountPlaceholder));
+    SetHint(Modeling.cbValidation, kValidationHint);
+    Modeling.edValidation = NewEdit(Modeling.pnValidationOptions, "", kValidationCountHint, 156, 0, 46, 16);
+    Modeling.edValidation->setPlaceholderText(Utf8Text(kValidationCountPlaceholder));
     Modeling.edValidation->setEnabled(false);
     connect(Modeling.cbValidation, &QCheckBox::toggled, Modeling.edValidation, &QLineEdit::setEnabled);
 
     Modeling.pnSampleSwitch = NewTitleStrip(Modeling.gbResults, 80, 196);
-    SetHint(Modeling.pnSampleSwitch, SampleSwitchHint);
-    Modeling.rbTraining = new QRadioButton(Utf8Text(TrainingSampleCaption), Modeling.pnSampleSwitch);
+    SetHint(Modeling.pnSampleSwitch, kSampleSwitchHint);
+    Modeling.rbTraining = new QRadioButton(Utf8Text(kTrainingSampleCaption), Modeling.pnSampleSwitch);
     Modeling.rbTraining->setGeometry(2, 0, 74, 16);
-    Modeling.rbValidation = new QRadioButton(Utf8Text(ValidationSampleCaption), Modeling.pnSampleSwitch);
+    Modeling.rbValidation = new QRadioButton(Utf8Text(kValidationSampleCaption), Modeling.pnSampleSwitch);
     Modeling.rbValidation->setGeometry(78, 0, 72, 16);
     Modeling.lbValidationLoss = new QLabel(Modeling.pnSampleSwitch);
     Modeling.lbValidationLoss->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -67,7 +67,7 @@ void TfmMain::CreateValidationControls() {
         });
 
     lbSeed = new QLabel(sbMain);
-    SetHint(lbSeed, SeedHint);
+    SetHint(lbSeed, kSeedHint);
     sbMain->addPermanentWidget(lbSeed);
     ClearRunExtras();
 }
@@ -125,7 +125,7 @@ void TfmMain::ShowSample() {
 }
 
 void TfmMain::ShowRunExtras() {
-    lbSeed->setText(FResults.Seed ? Utf8Text(SeedText).arg(*FResults.Seed) : QString());
+    lbSeed->setText(FResults.Seed ? Utf8Text(kSeedText).arg(*FResults.Seed) : QString());
     Modeling.pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
     Modeling.lbValidationLoss->setText(ValidationLossText());
     ShowSample();

@@ -17,20 +17,20 @@ namespace {
 constexpr int kLargestFactor = 4;
 
 QString SizeText(QSize size, bool own) {
-    return Utf8Text(own ? WindowText::PictureOwnSize : WindowText::PictureSize).arg(size.width()).arg(size.height());
+    return Utf8Text(own ? WindowText::kPictureOwnSize : WindowText::kPictureSize).arg(size.width()).arg(size.height());
 }
 
 }  // namespace
 
 TPictureDialog::TPictureDialog(QWidget* parent, QSize plotSize, const std::string& folder)
-    : QFileDialog(parent, Utf8Text(WindowText::SavePictureTitle), QString::fromStdString(Cp1251ToUtf8(folder))) {
+    : QFileDialog(parent, Utf8Text(WindowText::kSavePictureTitle), QString::fromStdString(Cp1251ToUtf8(folder))) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
-    setNameFilters({Utf8Text(WindowText::PngFilter), Utf8Text(WindowText::SvgFilter)});
+    setNameFilters({Utf8Text(WindowText::kPngFilter), Utf8Text(WindowText::kSvgFilter)});
     setDefaultSuffix(QStringLiteral("png"));
     connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-        setDefaultSuffix(filter == Utf8Text(WindowText::SvgFilter) ? QStringLiteral("svg") : QStringLiteral("png"));
+        setDefaultSuffix(filter == Utf8Text(WindowText::kSvgFilter) ? QStringLiteral("svg") : QStringLiteral("png"));
     });
 
     cbSize = new QComboBox(this);
@@ -40,7 +40,7 @@ TPictureDialog::TPictureDialog(QWidget* parent, QSize plotSize, const std::strin
     // The toolkit's dialog is a grid: the size goes in a row of its own below the file type.
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         const int row = grid->rowCount();
-        grid->addWidget(new QLabel(Utf8Text(WindowText::PictureSizeLabel), this), row, 0);
+        grid->addWidget(new QLabel(Utf8Text(WindowText::kPictureSizeLabel), this), row, 0);
         grid->addWidget(cbSize, row, 1);
     }
 }
@@ -56,7 +56,7 @@ TPictureChoice TPictureDialog::Choice() const {
     // A typed extension decides, else the filter.
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool svg = suffix == QLatin1String("svg") ||
-                     (suffix != QLatin1String("png") && selectedNameFilter() == Utf8Text(WindowText::SvgFilter));
+                     (suffix != QLatin1String("png") && selectedNameFilter() == Utf8Text(WindowText::kSvgFilter));
     return {QFile::encodeName(file).toStdString(), svg ? pfSvg : pfPng,
             cbSize->currentData().toSize()};
 }

@@ -11,12 +11,12 @@
 
 TfmProgress::TfmProgress(TRunControl& control, QWidget* parent) : QDialog(parent), FControl(control) {
     using namespace WindowText;
-    setWindowTitle(Utf8Text(AppTitle));
+    setWindowTitle(Utf8Text(kAppTitle));
     setModal(true);
     setFixedSize(320, 84);
     lbStage = new QLabel(this);
     lbStage->setGeometry(12, 14, 296, 16);
-    btStop = new QPushButton(Utf8Text(StopCaption), this);
+    btStop = new QPushButton(Utf8Text(kStopCaption), this);
     btStop->setGeometry(122, 46, 75, 25);
     btStop->setDefault(true);
     connect(btStop, &QPushButton::clicked, this, &TfmProgress::btStopClick);
@@ -29,7 +29,7 @@ TfmProgress::TfmProgress(TRunControl& control, QWidget* parent) : QDialog(parent
 void TfmProgress::ShowStage() {
     const std::string* stage = FControl.Stage.load();
     const std::string& text = stage ? *stage : RunTexts().Initialization;
-    lbStage->setText(Utf8Text(WindowText::ProgressStage) + QString::fromStdString(Cp1251ToUtf8(text)));
+    lbStage->setText(Utf8Text(WindowText::kProgressStage) + QString::fromStdString(Cp1251ToUtf8(text)));
 }
 
 void TfmProgress::reject() { btStopClick(); }

@@ -64,9 +64,9 @@ void TBlockDiagram::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::black, 1.5));
     const QFont baseFont = font();
 
-    const TBox boxes[3] = {{60, 100, WindowText::SchemeObject},
-                           {215, 115, WindowText::SchemeMeasure},
-                           {380, 80, WindowText::SchemeFilter}};
+    const TBox boxes[3] = {{60, 100, WindowText::kSchemeObject},
+                           {215, 115, WindowText::kSchemeMeasure},
+                           {380, 80, WindowText::kSchemeFilter}};
     QFont boxFont = baseFont;
     boxFont.setPointSize(9);
     for (const TBox& box : boxes) {

@@ -50,9 +50,9 @@ int ShowAppMessage(const std::string& text, TMessageStyle style) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // By TMessageStyle.
-    constexpr QMessageBox::Icon kIcons[] = {QMessageBox::Warning, QMessageBox::Information, QMessageBox::Question,
-                                            QMessageBox::Critical};
-    box.setIcon(kIcons[style]);
+    constexpr QMessageBox::Icon icons[] = {QMessageBox::Warning, QMessageBox::Information, QMessageBox::Question,
+                                           QMessageBox::Critical};
+    box.setIcon(icons[style]);
     box.setStandardButtons(style == msQuestion ? QMessageBox::Yes | QMessageBox::No
                                                : QMessageBox::StandardButtons(QMessageBox::Ok));
     WidenForTitle(box);
@@ -74,6 +74,6 @@ bool DeleteFileIfExists(const std::string& fileName) {
     std::error_code error;
     if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) return true;
     if (!std::filesystem::remove(path, error) || error)
-        throw EInOutError(Cp1251(WindowText::CannotDeleteFile) + fileName);
+        throw EInOutError(Cp1251(WindowText::kCannotDeleteFile) + fileName);
     return true;
 }

@@ -62,7 +62,7 @@ protected:
 }  // namespace
 
 TEST_F(ConstantsTableTest, AnEmptyStudyShowsTheHeaderAndSixFreeRows) {
-    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(driver->ConstantsRowCount(), 7);
     EXPECT_EQ(driver->ConstantsText(0, 0), QString::fromUtf8("Имя"));
     EXPECT_EQ(driver->ConstantsText(1, 0), QString::fromUtf8("Значение"));
     for (int row = 1; row < 7; ++row) EXPECT_TRUE(driver->ConstantsText(0, row).isEmpty());
@@ -122,7 +122,7 @@ TEST_F(ConstantsTableTest, ErasingANameDeletesTheConstantAndTheRestMoveUp) {
     Press(Qt::Key_Backspace);
     EXPECT_EQ(List(), (std::vector<TConstantRow>{{"p", 0}, {"r", 0}}));
     EXPECT_EQ(driver->ConstantsText(0, 2), QString("r"));
-    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(driver->ConstantsRowCount(), 7);
 }
 
 TEST_F(ConstantsTableTest, ValuesOfFreeRowsAndRowsBelowChangeNothing) {
@@ -139,7 +139,7 @@ TEST_F(ConstantsTableTest, ANameInTheLastRowAddsARow) {
         Finish();
     }
     EXPECT_EQ(driver->ConstantCount(), 6);
-    EXPECT_EQ(window->System.dgConst->RowCount(), 8);
+    EXPECT_EQ(driver->ConstantsRowCount(), 8);
 }
 
 TEST_F(ConstantsTableTest, PastedTextIsOneChange) {

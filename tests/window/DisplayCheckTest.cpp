@@ -61,7 +61,7 @@ TEST(DisplayCheck, WithoutADisplayTheProgramSaysSoAndFails) {
         {"a Wayland display the default platform cannot use", {"WAYLAND_DISPLAY=wayland-4711"}},
         {"a platform that does not exist", {"QT_QPA_PLATFORM=nosuchplatform"}},
     };
-    const std::string sentence = std::string(WindowText::NoDisplay) + "\n";
+    const std::string sentence = std::string(WindowText::kNoDisplay) + "\n";
     for (const TCase& c : cases) {
         const TEnded ended = RunProgramIn(c.Environment);
         EXPECT_TRUE(ended.Exited) << c.Why << ": killed by a signal (a core dump)";

@@ -115,11 +115,12 @@ TEST_F(CommandLineStudyTest, StudyNamedOnTheCommandLineIsLoaded) {
     WriteStudy("Исследование.sfd");
     TMessageCatcher messages;
     auto window = Start({folder.File("Исследование.sfd")});
+    TWindowDriver driver(*window);
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + V");
+    EXPECT_EQ(driver.ReadFormula(fiObject), "0.5 * X + V");
     EXPECT_EQ(window->System.udSteps->Position(), 12);
     EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
-    ASSERT_EQ(TWindowDriver(*window).ConstantCount(), 1);
+    ASSERT_EQ(driver.ConstantCount(), 1);
     // The current directory stays: no dialog chose the file.
     EXPECT_EQ(QDir::currentPath(), folder.Path());
 }
@@ -128,10 +129,11 @@ TEST_F(CommandLineStudyTest, UnreadableStudyIsReportedAndTheWindowOpensWithTheIn
     const TStudyInput initial = InitialStudy();
     TMessageCatcher messages;
     auto window = Start({folder.File("absent.sfd")});
+    TWindowDriver driver(*window);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].Text.contains("absent.sfd")) << messages.Messages()[0].Text.toStdString();
-    EXPECT_EQ(window->System.edObject->Text(), initial.Formulas[fiObject]);
+    EXPECT_EQ(driver.ReadFormula(fiObject), initial.Formulas[fiObject]);
     EXPECT_TRUE(window->isVisible());
 }
 
@@ -142,10 +144,11 @@ TEST_F(CommandLineStudyTest, LabSwitchKeepsItsMeaning) {
     for (const QString& labSwitch : {QString("-lab"), QString("/LAB")}) {
         TMessageCatcher messages;
         auto window = Start({labSwitch, folder.File("test.lab")});
+        TWindowDriver driver(*window);
         EXPECT_TRUE(messages.Messages().empty());
         EXPECT_FALSE(window->Menu.miLoad->isEnabled());
-        EXPECT_EQ(window->System.edObject->Text(), "X");
-        EXPECT_EQ(TWindowDriver(*window).ConstantCount(), 0);
+        EXPECT_EQ(driver.ReadFormula(fiObject), "X");
+        EXPECT_EQ(driver.ConstantCount(), 0);
     }
 }
 

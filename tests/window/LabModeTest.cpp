@@ -75,6 +75,7 @@ const char* const SmallLab =
 TEST_F(LabModeTest, LabFileGivesPickListsConstantsAndLowerLimits) {
     TMessageCatcher messages;
     auto window = Start(SmallLab, "/LAB");
+    TWindowDriver driver(*window);
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(window->System.udSteps->Maximum(), 8);
     EXPECT_EQ(window->Modeling.udIteration->Maximum(), 1000);
@@ -87,20 +88,20 @@ TEST_F(LabModeTest, LabFileGivesPickListsConstantsAndLowerLimits) {
     EXPECT_EQ(Items(*window->Structure.edF), (QStringList{"Q + 0.0625", "Q + a"}));
     // A count of 0 gives an empty pick list.
     EXPECT_EQ(window->Structure.edH->count(), 0);
-    EXPECT_EQ(window->Structure.edH->Text(), "");
+    EXPECT_EQ(driver.ReadFormula(fiH), "");
     // The formula the field held stays chosen when it is offered, else the first one.
-    EXPECT_EQ(window->System.edObject->Text(), "0.2 * X * X + 0.8 * V");
-    EXPECT_EQ(window->Structure.edG->Text(), "1");
+    EXPECT_EQ(driver.ReadFormula(fiObject), "0.2 * X * X + 0.8 * V");
+    EXPECT_EQ(driver.ReadFormula(fiG), "1");
     window->System.edObject->setCurrentIndex(1);
-    EXPECT_EQ(window->System.edObject->Text(), "a * X + V");
+    EXPECT_EQ(driver.ReadFormula(fiObject), "a * X + V");
 
-    ASSERT_EQ(TWindowDriver(*window).ConstantCount(), 2);
+    ASSERT_EQ(driver.ConstantCount(), 2);
     for (int i = 0; i < 2; ++i) {
         const auto* constant = static_cast<TScalar*>(window->FConstants->Items(i));
         EXPECT_EQ(constant->Name(), i == 0 ? "a" : "b");
         EXPECT_EQ(constant->Value, 1.0);
     }
-    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(driver.ConstantsRowCount(), 7);
 }
 
 TEST_F(LabModeTest, CountsAboveTheLabLimitsAreRefused) {
@@ -117,6 +118,7 @@ TEST_F(LabModeTest, CountsAboveTheLabLimitsAreRefused) {
 TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) {
     TMessageCatcher messages;
     auto window = Start("1\na * X + V\n1\nX + W\nmany\n");
+    TWindowDriver driver(*window);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages()[0].Text.contains(QString::fromUtf8("строка 5"))) << messages.Messages()[0].Text.toStdString();
@@ -124,12 +126,12 @@ TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) 
     EXPECT_EQ(window->System.udSteps->Maximum(), 8);
     EXPECT_FALSE(window->Menu.miLoad->isEnabled());
     EXPECT_TRUE(window->System.edObject->IsPickList());
-    EXPECT_EQ(window->System.edObject->Text(), "a * X + V");
+    EXPECT_EQ(driver.ReadFormula(fiObject), "a * X + V");
     EXPECT_TRUE(window->System.edMeasure->IsPickList());
     // The fields the file did not reach keep free text and the initial formulas.
     EXPECT_FALSE(window->Structure.edTau->IsPickList());
-    EXPECT_EQ(window->Structure.edTau->Text(), "0.2 * (z * z + P)");
-    EXPECT_EQ(TWindowDriver(*window).ConstantCount(), 0);
+    EXPECT_EQ(driver.ReadFormula(fiTau), "0.2 * (z * z + P)");
+    EXPECT_EQ(driver.ConstantCount(), 0);
 }
 
 TEST_F(LabModeTest, MissingLabFileIsReported) {
@@ -159,7 +161,8 @@ TEST_F(LabModeTest, ShippedLabFileRunsEveryPreparedSystem) {
 
 TEST_F(LabModeTest, PickListRendersWithItsNumbers) {
     auto window = Start(SmallLab);
-    TWindowDriver(*window).ShowPage(wpSystem);
+    TWindowDriver driver(*window);
+    driver.ShowPage(wpSystem);
     window->System.edObject->showPopup();
     QApplication::processEvents();
     ASSERT_TRUE(window->System.edObject->view()->isVisible());

@@ -44,7 +44,7 @@ protected:
     // Every row of the table for the chosen filter, exactly.
     void ExpectTableOnClipboard(QChar decimalPoint) {
         const std::vector<QStringList> rows = ClipboardRows();
-        ASSERT_EQ(static_cast<int>(rows.size()), window->Modeling.dgResults->RowCount());
+        ASSERT_EQ(static_cast<int>(rows.size()), driver->ResultsRowCount());
         EXPECT_EQ(rows[0], QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
         const auto& filter = driver->Results().Filter(window->SelectedFilter());
         for (int k = 0; k + 1 < static_cast<int>(rows.size()); ++k) {
@@ -90,7 +90,7 @@ TEST_F(ResultsCopyTest, ContextMenuCopiesWithTheLocalesSeparator) {
 TEST_F(ResultsCopyTest, WithoutResultsOnlyTheHeadingsAndStepsAreCopied) {
     window->CopyResultsTable();
     const std::vector<QStringList> rows = ClipboardRows();
-    const int count = window->Modeling.dgResults->RowCount();
+    const int count = driver->ResultsRowCount();
     ASSERT_EQ(static_cast<int>(rows.size()), count);
     EXPECT_EQ(rows[0][5], "I[e]");
     EXPECT_EQ(rows[count - 1], QStringList({QString::number(count - 2), "", "", "", "", ""}));

@@ -27,7 +27,7 @@ TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
     driver->Run();
     const TModellingResults& results = driver->Results();
     ASSERT_TRUE(results.Complete());
-    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 9);
+    EXPECT_EQ(driver->ResultsRowCount(), 9);
     EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), results.DispersionData);
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), results.CriteriaData);
     ASSERT_NE(window->Trajectories.grObject->DataMatrix(), nullptr);
@@ -181,7 +181,7 @@ TEST_F(WindowTest, HexadecimalCountsAreCounts) {
     ASSERT_TRUE(driver->Results().Complete());
     EXPECT_EQ(driver->Results().FStates->Rows(), 16);
     EXPECT_EQ(driver->Results().FStates->Cols(), 100);
-    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 17);
+    EXPECT_EQ(driver->ResultsRowCount(), 17);
     EXPECT_FALSE(driver->ResultsText(1, 16).isEmpty());
 }
 
@@ -199,7 +199,7 @@ TEST_F(WindowTest, FieldsKeepWhatWasTypedThroughARunAndAClear) {
     EXPECT_EQ(driver->StepsText(), QString(" 12"));
     EXPECT_EQ(driver->RealizationsText(), QString("200"));
     EXPECT_FALSE(window->Modeling.cbFixing->isChecked());
-    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
+    EXPECT_EQ(driver->ResultsRowCount(), 13);
 }
 
 TEST_F(WindowTest, ClearEmptiesEveryView) {

@@ -51,12 +51,12 @@ TEST_F(WindowTest, StepsClickDiscardsResultsAndSizesTheTable) {
     EXPECT_FALSE(driver->Results().Complete());
     EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
     EXPECT_EQ(driver->StepsText(), QString("9"));
-    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 10);
+    EXPECT_EQ(driver->ResultsRowCount(), 10);
     // A click at the maximum still discards.
     driver->SetSteps("100");
     window->System.udSteps->Step(udUp);
     EXPECT_EQ(driver->StepsText(), QString("100"));
-    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 101);
+    EXPECT_EQ(driver->ResultsRowCount(), 101);
 }
 
 TEST_F(WindowTest, LabLimitsLowerTheMaximaAndTheChecks) {

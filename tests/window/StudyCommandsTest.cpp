@@ -99,9 +99,9 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     EXPECT_EQ(driver->ConstantsText(0, 1), "a");
     EXPECT_EQ(static_cast<TScalar*>(window->FConstants->Items(0))->Value, 0.3);
     EXPECT_EQ(driver->ConstantsText(0, 2), "b");
-    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(driver->ConstantsRowCount(), 7);
     EXPECT_FALSE(driver->Results().Complete());
-    EXPECT_EQ(window->Modeling.dgResults->RowCount(), 13);
+    EXPECT_EQ(driver->ResultsRowCount(), 13);
 }
 
 TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
@@ -118,7 +118,7 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
     EXPECT_EQ(dialogs.Dialogs()[0].DefaultSuffix, "sfd");
     EXPECT_TRUE(messages.Messages().empty());
-    EXPECT_EQ(window->System.edObject->Text(), "0.5 * X + a * V");
+    EXPECT_EQ(driver->ReadFormula(fiObject), "0.5 * X + a * V");
 }
 
 TEST_F(StudyCommandsTest, ChosenFileFolderBecomesTheCurrentDirectory) {
@@ -252,7 +252,7 @@ TEST_F(StudyCommandsTest, LoadingKeepsTheCountsInTheSpinnersRanges) {
         EXPECT_EQ(window->System.udSteps->Position(), c.ExpectedSteps) << c.ExpectedSteps;
         EXPECT_EQ(driver->StepsText().toInt(), c.ExpectedSteps);
         EXPECT_EQ(window->Modeling.udIteration->Position(), c.ExpectedIterations);
-        EXPECT_EQ(window->Modeling.dgResults->RowCount(), c.ExpectedSteps + 1);
+        EXPECT_EQ(driver->ResultsRowCount(), c.ExpectedSteps + 1);
         EXPECT_TRUE(window->Modeling.cbFixing->isChecked());
     }
 }
@@ -270,12 +270,12 @@ TEST_F(StudyCommandsTest, LoadedConstantsGetTheirRowsAndTwoMore) {
     // Missing keys: the key's own name and the value 0.
     EXPECT_EQ(driver->ConstantsText(0, 8), "Name7");
     EXPECT_EQ(driver->ConstantsText(1, 8), "0.000000000000000");
-    EXPECT_EQ(window->System.dgConst->RowCount(), 10);
+    EXPECT_EQ(driver->ConstantsRowCount(), 10);
     // Clearing keeps the rows.
     TMessageCatcher messages(QMessageBox::Yes);
     Deliver(&TfmMain::miClearClick);
     EXPECT_EQ(driver->ConstantCount(), 0);
-    EXPECT_EQ(window->System.dgConst->RowCount(), 10);
+    EXPECT_EQ(driver->ConstantsRowCount(), 10);
 }
 
 TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
@@ -291,13 +291,13 @@ TEST_F(StudyCommandsTest, LoadThatFailsAmongTheConstantsShowsWhatWasRead) {
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
-    EXPECT_EQ(window->System.edObject->Text(), "X + V");
-    EXPECT_EQ(window->System.edMeasure->Text(), "X + W");
+    EXPECT_EQ(driver->ReadFormula(fiObject), "X + V");
+    EXPECT_EQ(driver->ReadFormula(fiMeasure), "X + W");
     EXPECT_EQ(window->System.udSteps->Position(), 5);
     EXPECT_FALSE(driver->Results().Complete());
     EXPECT_EQ(driver->ConstantCount(), 0);
     // What comes after the constants was not reached.
-    EXPECT_EQ(window->Structure.edTau->Text(), "0.5 * z");
+    EXPECT_EQ(driver->ReadFormula(fiTau), "0.5 * z");
 }
 
 TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
@@ -320,7 +320,7 @@ TEST_F(StudyCommandsTest, ClearAsksAndEmptiesTheFormulasAndConstants) {
     for (TFormulaField* field : window->FormulaFields()) EXPECT_EQ(field->Text(), "");
     EXPECT_FALSE(driver->Results().Complete());
     EXPECT_EQ(driver->ConstantCount(), 0);
-    EXPECT_EQ(window->System.dgConst->RowCount(), 7);
+    EXPECT_EQ(driver->ConstantsRowCount(), 7);
     EXPECT_EQ(window->System.udSteps->Position(), 12);
     EXPECT_EQ(window->Modeling.udIteration->Position(), 500);
     EXPECT_FALSE(window->Modeling.cbFixing->isChecked());

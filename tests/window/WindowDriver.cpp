@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/MainWindow.h"
 #include "platform/Cp1251.h"
@@ -29,6 +30,8 @@ void TWindowDriver::TypeFormula(TFormulaIndex formula, const QString& text) {
 QString TWindowDriver::FormulaText(TFormulaIndex formula) const {
     return FWindow.FormulaFields()[formula]->currentText();
 }
+
+std::string TWindowDriver::ReadFormula(TFormulaIndex formula) const { return FWindow.FormulaFields()[formula]->Text(); }
 
 void TWindowDriver::SetSteps(const QString& text) { FWindow.System.edSteps->setText(text); }
 QString TWindowDriver::StepsText() const { return FWindow.System.edSteps->text(); }
@@ -58,6 +61,8 @@ TWindowPage TWindowDriver::ShownPage() const { return static_cast<TWindowPage>(F
 const TModellingResults& TWindowDriver::Results() const { return FWindow.FResults; }
 QString TWindowDriver::ResultsText(int col, int row) const { return Shown(FWindow.ResultsCellText(col, row)); }
 QString TWindowDriver::ConstantsText(int col, int row) const { return Shown(FWindow.ConstantsCellText(col, row)); }
+int TWindowDriver::ResultsRowCount() const { return FWindow.Modeling.dgResults->RowCount(); }
+int TWindowDriver::ConstantsRowCount() const { return FWindow.System.dgConst->RowCount(); }
 void TWindowDriver::ChooseFilter(int choice) { FWindow.Modeling.FResultButtons[choice]->setChecked(true); }
 void TWindowDriver::ChooseTrackFilter(int choice) { FWindow.Trajectories.FTrackButtons[choice]->setChecked(true); }
 void TWindowDriver::ShowRealization(int index) { FWindow.Trajectories.trTrackNumber->setValue(index); }

@@ -28,6 +28,8 @@ public:
     // The input: the text as typed into a field (UTF-8), the switches as ticked.
     void TypeFormula(TFormulaIndex formula, const QString& text);
     QString FormulaText(TFormulaIndex formula) const;
+    // The formula as the run reads it from the field (CP1251).
+    std::string ReadFormula(TFormulaIndex formula) const;
     void SetSteps(const QString& text);
     QString StepsText() const;
     void SetRealizations(const QString& text);
@@ -54,6 +56,9 @@ public:
     // The cell text of a table, in UTF-8, or "" for an empty cell.
     QString ResultsText(int col, int row) const;
     QString ConstantsText(int col, int row) const;
+    // The tables' rows, the heading row included.
+    int ResultsRowCount() const;
+    int ConstantsRowCount() const;
     // The radio buttons of the results table and of the trajectory view (0..4 the filters, then the bound).
     void ChooseFilter(int choice);
     void ChooseTrackFilter(int choice);
