@@ -36,6 +36,7 @@ struct MenuPictureCase {
     const char* Rows[16];
 };
 
+// clang-format off
 const MenuPictureCase kMenuPictures[] = {
     {"Clear", ClearPicture,
      {"KKKKKKKKKKKKKKKK", "KKOOOOOOOOKKKKKK", "KKOWWWWWWOOKKKKK", "KKOWWWWWWOWOKKKK",
@@ -58,6 +59,7 @@ const MenuPictureCase kMenuPictures[] = {
       "KKKRYYYYYYYYRKKK", "KKKKRYYYYYYRKKKK", "KKKRYYYYYYYRKKKK", "KKKRYYYRRYYRKKKK",
       "KKKRYRRKKRRRKKKK", "KKKRRKKKKKKRKKKK", "KKKRKKKKKKKKKKKK", "KKKKKKKKKKKKKKKK"}},
 };
+// clang-format on
 
 QRgb MenuPictureColour(char letter) {
     switch (letter) {

@@ -36,6 +36,7 @@ struct BinaryCase {
 };
 
 TEST(Power, CasesAndFaults) {
+    // clang-format off
     const BinaryCase cases[] = {
         {0, 0, Fault::None, 1},         {5, 0, Fault::None, 1},          {-3, 0, Fault::None, 1},
         {0, 2, Fault::None, 0},         {0, -1, Fault::None, 8.5e307},   {2, 10, Fault::None, 1024},
@@ -44,6 +45,7 @@ TEST(Power, CasesAndFaults) {
         {-2, 2, Fault::InvalidOp, 0},   {-8, 1.0 / 3, Fault::InvalidOp, 0},
         {10, 400, Fault::Overflow, 0},  {1e300, 1.03, Fault::Overflow, 0}, {2, 1e308, Fault::Overflow, 0},
     };
+    // clang-format on
     for (const BinaryCase& c : cases)
         ExpectInBothModes([&] { return Power(c.x, c.y); }, c.fault, c.expected,
                           ("Power(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")").c_str());
