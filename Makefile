@@ -9,7 +9,7 @@ FUZZ_LONG_SECONDS ?= 600
 # The floating-point fault handler is ours: the sanitizer must leave SIGFPE alone.
 ASAN_OPTIONS ?= handle_sigfpe=0:detect_leaks=1
 
-.PHONY: deps build run test test-sanitize test-tsan fuzz-build fuzz-long bench package clean
+.PHONY: deps build run test test-sanitize test-tsan fuzz-build fuzz-long bench format format-check package clean
 
 deps:
 	@scripts/deps.sh
@@ -56,6 +56,14 @@ test-tsan: deps
 
 bench: build
 	@scripts/run-benchmarks.sh $(BUILD)
+
+# The C++ sources laid out by .clang-format, or only checked (the files that
+# differ are named). Neither is part of `test` or of the CI.
+format: deps
+	@JOBS=$(JOBS) scripts/format.sh --apply
+
+format-check: deps
+	@JOBS=$(JOBS) scripts/format.sh
 
 # The Debian package, tirlan_VERSION_ARCH.deb in $(BUILD).
 package: build

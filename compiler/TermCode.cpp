@@ -32,6 +32,7 @@ void AppendLoad(TCodeBytes& code, const double* cell, Name&& name) {
 // b = 0 gives 1; else a = 0 gives 0; else a whole b = n gives a^|n| by |n| - 1
 // multiplications (its reciprocal for n < 0); else 2^(b*log2 a). 137 bytes.
 void AppendPowerCode(TCodeBytes& code, int32_t* scratch) {
+    // clang-format off
     AppendBytes(code, {0xD9, 0xEE, 0xD8, 0xD9, 0x9B, 0xDF, 0xE0, 0x9E,  //   0: compare 0 with b
                        0x74, 0x41,                                      //   8: b = 0 -> 75
                        0xD9, 0xC9, 0xD9, 0xEE, 0xD8, 0xD9, 0x9B, 0xDF,  //  10: compare 0 with a
@@ -65,6 +66,7 @@ void AppendPowerCode(TCodeBytes& code, int32_t* scratch) {
                        0x83, 0xFA, 0x00,                                // 128
                        0x74, 0x04,                                      // 131: n > 0 -> 137
                        0xD9, 0xE8, 0xDE, 0xF1});                        // 133: reciprocal
+    // clang-format on
 }
 
 }  // namespace

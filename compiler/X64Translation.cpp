@@ -40,6 +40,7 @@ TInstruction Decode(const TCodeBytes& code, int offset) {
         if (length > left) Refuse(offset);
         return TInstruction{offset, length, form};
     };
+    // clang-format off
     switch (first) {
     case 0x9B: case 0x9E: case 0xC3:  // FWAIT, SAHF, RET
         return make(1, TForm::fmCopy);
@@ -55,6 +56,7 @@ TInstruction Decode(const TCodeBytes& code, int offset) {
     case 0xDB: if (second == 0x1D) return make(6, TForm::fmAbsolute); break;  // FISTP dword [a32]
     case 0xDD: if (second == 0x05) return make(6, TForm::fmAbsolute); break;  // FLD qword [a32]
     }
+    // clang-format on
     if (first >= 0xD8 && first <= 0xDF && IsKnownX87(first, second)) return make(2, TForm::fmCopy);
     Refuse(offset);
 }

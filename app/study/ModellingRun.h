@@ -28,6 +28,7 @@ struct TValidationResults;
 
 // The results of a run: complete or absent.
 struct TModellingResults {
+    // clang-format off
     TMatrix* FStates = nullptr;        // N x R simulated states
     TMatrix* FMeasurements = nullptr;  // N x R simulated measurements
     TVector* FStateMean = nullptr;     // M[x](k)
@@ -36,6 +37,7 @@ struct TModellingResults {
     TMatrix* DispersionData = nullptr; // 2 x N: row 0 the steps k, row 1 D[x](k); named "Дисперсия состояния D[x]"
     TMatrix* CriteriaData = nullptr;   // 6 x N: row 0 the steps k, rows 1..5 I[e](k) of AOF, MAOF, DUOF, FOS, MFOS;
                                        // named "Критерии эффективности I[e]"; row 6 the bound's, when available
+    // clang-format on
     // The optimal-filter bound, present when the study asked for it (available or with its message).
     std::unique_ptr<TOptimalBound> Optimal;
     // Where the generator started in the last run that got as far; Clear keeps

@@ -12,6 +12,7 @@
 #include "engine/FilterResult.h"
 
 struct TValidationResults {
+    // clang-format off
     int Iterations = 0;                    // R2
     std::unique_ptr<TMatrix> States;       // N x R2
     std::unique_ptr<TMatrix> Measurements; // N x R2
@@ -21,6 +22,7 @@ struct TValidationResults {
     std::unique_ptr<TOptimalBound> Optimal;  // the bound on the sample, when the study asked for it
     std::unique_ptr<TMatrix> CriteriaData;   // as the run's: 6 x N, 7 x N with an available bound;
                                              // named "Критерии I[e] на проверочной выборке"
+    // clang-format on
 
     TValidationResults() = default;
     TValidationResults(const TValidationResults&) = delete;

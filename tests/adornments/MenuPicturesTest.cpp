@@ -36,6 +36,7 @@ struct TMenuPictureCase {
     const char* Rows[16];
 };
 
+// clang-format off
 const TMenuPictureCase kMenuPictures[] = {
     {"Clear", ClearPicture,
      {"KKKKKKKKKKKKKKKK", "KKOOOOOOOOKKKKKK", "KKOWWWWWWOOKKKKK", "KKOWWWWWWOWOKKKK",
@@ -58,6 +59,7 @@ const TMenuPictureCase kMenuPictures[] = {
       "KKKRYYYYYYYYRKKK", "KKKKRYYYYYYRKKKK", "KKKRYYYYYYYRKKKK", "KKKRYYYRRYYRKKKK",
       "KKKRYRRKKRRRKKKK", "KKKRRKKKKKKRKKKK", "KKKRKKKKKKKKKKKK", "KKKKKKKKKKKKKKKK"}},
 };
+// clang-format on
 
 QRgb MenuPictureColour(char letter) {
     switch (letter) {

@@ -47,6 +47,7 @@ struct TValueCase {
 };
 
 TEST(Parser, GrammarGivesTheseValues) {
+    // clang-format off
     const TValueCase cases[] = {
         {"-X+1", 1, -2},            // the unary minus takes the whole expression
         {"2*-X+1", 1, -4},
@@ -78,10 +79,12 @@ TEST(Parser, GrammarGivesTheseValues) {
         {".5", 0, 0.5},
         {"-3", 0, -3},
     };
+    // clang-format on
     for (const TValueCase& c : cases) EXPECT_DOUBLE_EQ(TreeValue(c.Text, c.X), c.Expected) << c.Text;
 }
 
 TEST(Parser, SyntaxErrorsReportTheirPosition) {
+    // clang-format off
     const struct {
         std::string Text;
         int Position;
@@ -92,6 +95,7 @@ TEST(Parser, SyntaxErrorsReportTheirPosition) {
         {"(X+1", 5},      {"(X+1Y", 5},     {"sin(X", 6},      {"sqrt[X Y]", 8},
         {"X\xC0", 2},     {std::string("X\0Y", 3), 2},  {std::string("X+\0", 3), 3},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(SyntaxErrorAt(c.Text), c.Position) << c.Text;
 }
 

@@ -36,6 +36,7 @@ struct TBinaryCase {
 };
 
 TEST(Power, CasesAndFaults) {
+    // clang-format off
     const TBinaryCase cases[] = {
         {0, 0, TFault::ftNone, 1},         {5, 0, TFault::ftNone, 1},          {-3, 0, TFault::ftNone, 1},
         {0, 2, TFault::ftNone, 0},         {0, -1, TFault::ftNone, 8.5e307},   {2, 10, TFault::ftNone, 1024},
@@ -44,6 +45,7 @@ TEST(Power, CasesAndFaults) {
         {-2, 2, TFault::ftInvalidOp, 0},   {-8, 1.0 / 3, TFault::ftInvalidOp, 0},
         {10, 400, TFault::ftOverflow, 0},  {1e300, 1.03, TFault::ftOverflow, 0}, {2, 1e308, TFault::ftOverflow, 0},
     };
+    // clang-format on
     for (const TBinaryCase& c : cases)
         ExpectInBothModes([&] { return Power(c.X, c.Y); }, c.Fault, c.Expected,
                           ("Power(" + std::to_string(c.X) + ", " + std::to_string(c.Y) + ")").c_str());

@@ -55,6 +55,7 @@ std::unique_ptr<TMatrix> RunDuof(const TSimulated& sim, TCompiledFunction a, TCo
 // --- The order of the formula calls -------------------------------------------------
 
 std::string gCalls;
+// clang-format off
 long double LogTau() { gCalls += 't'; return InitialTau(); }
 long double LogTheta() { gCalls += 'T'; return InitialTheta(); }
 long double LogH() { gCalls += 'h'; return InitialH(); }
@@ -62,6 +63,7 @@ long double LogF() { gCalls += 'F'; return InitialF(); }
 long double LogG() { gCalls += 'G'; return One(); }
 long double LogA() { gCalls += 'a'; return InitialA(); }
 long double LogB() { gCalls += 'b'; return InitialB(); }
+// clang-format on
 const TStructure kLogged{LogTau, LogTheta, LogH, LogF, LogG};
 
 std::string Times(int n, const std::string& s) {

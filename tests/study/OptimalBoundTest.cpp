@@ -92,12 +92,14 @@ TEST(OptimalBound, LinearGaussianIsTheKalmanFilter) {
 // I(k) of the bound stays under each filter's within three paired standard
 // errors, and a refined grid changes it at the level of rounding.
 TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
+    // clang-format off
     const TStudyInput studies[] = {
         LinearStudy(20, 2000),
         Study("0.2 * X * X + 0.8 * V", "X + 0.25 * W", 9, 2000),  // the initial study
         Study("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 20, 2000),
         Study("0.9 * X + 0.3 * (1 + 0.5 * sin(X)) * V", "X + 0.5 * W", 15, 2000),  // multiplicative noise
     };
+    // clang-format on
     for (const TStudyInput& input : studies) {
         SCOPED_TRACE(input.Formulas[fiObject] + " / " + input.Formulas[fiMeasure]);
         TSSList constants;

@@ -167,12 +167,14 @@ TEST_F(StudyFileTest, IntegerAndValueForms) {
         const char* Value;
         double ExpectedValue;
     } cases[] = {
+        // clang-format off
         {"0x10", 16, "0", false, "1.5e2", 150},
         {"$1F", 31, "2", true, "0,25", 0},     // the separator is "."
         {"12abc", 9, "x", true, "1.2.3", 12},  // not an integer: the default
         {" -3", -3, "0x0", false, "-0.125", -0.125},
         {"", 9, "", true, "", 0},
         {"500", 500, "-1", true, "abc", 0},
+        // clang-format on
     };
     for (const TCase& c : cases) {
         WriteFile(std::string("[System]\r\nSteps=") + c.Steps + "\r\nConsts=1\r\nValue0=" + c.Value +

@@ -25,6 +25,7 @@ struct TLayoutRow {
     int AtDesignSize, At892x535, At1272x735;
 };
 
+// clang-format off
 const TLayoutRow kLayoutRows[] = {
     {"pgMain width", [](const TfmMain& w) { return w.pgMain->width(); }, 632, 892, 1272},
     {"pgMain height", [](const TfmMain& w) { return w.pgMain->height(); }, 415, 535, 735},
@@ -66,6 +67,7 @@ const TLayoutRow kLayoutRows[] = {
     {"pnReport width = gbReport - 20", [](const TfmMain& w) { return w.Report.pnReport->width(); }, 596, 856, 1236},
     {"pnReport height = gbReport - 63", [](const TfmMain& w) { return w.Report.pnReport->height(); }, 309, 429, 629},
 };
+// clang-format on
 
 class ResizeTest : public WindowTest {
 protected:
