@@ -1,7 +1,7 @@
 #include "compiler/CompiledFunction.h"
+#include "engine/CorrectionRows.h"
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
-#include "engine/LineFit.h"
 #include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
@@ -39,52 +39,40 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
              const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r), cRow = MakeWorkingRow(r),
-                      dRow = MakeWorkingRow(r), eRow = MakeWorkingRow(r), pRow = MakeWorkingRow(r);
-    double* const s = sRow->Data();
-    double* const q = qRow->Data();
-    double* const cv = cRow->Data();
-    double* const dv = dRow->Data();
-    double* const ev = eRow->Data();
+    const TCorrectionRows rows(log.Prior(states), r);
+    const TWorkingRow pRow = MakeWorkingRow(r);
     double* const pv = pRow->Data();
-
-    StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
-        const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
-        const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
-        double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
+        const TStepRows step = StepRows(states, measurements, estimates, k);
+        double* const est = step.Estimates;
         TStepFits fits = log.StepFits(k);
-        // Correction terms of the AOF, K * (y - h) ...
-        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
-        });
-        // ... refitted to the true prediction error.
-        if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
+        // Correction terms of the AOF, K * (y - h), refitted to the true prediction error.
+        rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
-                c.S = s[i];
-                c.Q = q[i];
-                est[i] = fits.Correction.Slope * dv[i] + c.S + fits.Correction.Offset;
+                c.S = rows.S[i];
+                c.Q = rows.Q[i];
+                est[i] = fits.Correction.Slope * rows.D[i] + c.S + fits.Correction.Offset;
                 const double gq = CallCompiled(w.G) * c.Q;
                 // Squared before F is called: a square too large for a double faults first.
                 const double square = gq * gq;
                 pv[i] = c.Q - square / CallCompiled(w.F);
                 c.Z = est[i];
                 c.P = pv[i];
-                ev[i] = CallCompiled(w.Tau);
+                rows.E[i] = CallCompiled(w.Tau);
             }
         });
         if (k < n - 1) {
             // The predicted mean refitted to the true next state.
-            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
+            rows.FitPrediction(states, k, log, fits);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
                 for (int i = first; i < last; ++i) {
-                    s[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
+                    rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
                     c.Z = est[i];
                     c.P = pv[i];
-                    q[i] = CallCompiled(w.Theta);
+                    rows.Q[i] = CallCompiled(w.Theta);
                 }
             });
         }

@@ -16,18 +16,17 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     double* const ev = eRow->Data();
 
     for (int k = 0; k < n; ++k) {
-        const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
-        const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
-        double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
+        const TStepRows step = StepRows(states, measurements, estimates, k);
+        double* const est = step.Estimates;
         TStepFits fits = log.StepFits(k);
         // Innovations against the noise-free measurement of the prediction.
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
-                cv[i] = x[i] - xp[i];
+                cv[i] = step.X[i] - xp[i];
                 c.X = xp[i];
                 c.W = 0.0;
-                dv[i] = y[i] - CallCompiled(w.B);
+                dv[i] = step.Y[i] - CallCompiled(w.B);
             }
         });
         if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);

@@ -1,6 +1,5 @@
 #include "engine/FilterSteps.h"
 
-#include "engine/ModelVariables.h"
 #include "engine/Statistics.h"
 
 TPrior PriorOf(const TMatrix& states) { return {RowMean(states, 0), RowVariance(states, 0)}; }
@@ -12,17 +11,10 @@ void StartFromPrior(const TPrior& prior, double* s, double* q, int realizations)
     }
 }
 
-void CorrectionTerms(const TWorld& world, const double* x, const double* y, const double* s, const double* q,
-                     double* c, double* d, int first, int last) {
-    TModelVariables& cells = *world.Cells;
-    for (int i = first; i < last; ++i) {
-        cells.S = s[i];
-        cells.Q = q[i];
-        c[i] = x[i] - cells.S;
-        const double innovation = y[i] - CallCompiled(world.H);
-        const double gq = CallCompiled(world.G) * cells.Q;
-        d[i] = innovation * (gq / CallCompiled(world.F));
-    }
+TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, int k) {
+    const std::size_t row = static_cast<std::size_t>(k);
+    return {states.Data() + row * states.Cols(), measurements.Data() + row * measurements.Cols(),
+            estimates.Data() + row * estimates.Cols()};
 }
 
 void FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k, TStepFits& fits) {

@@ -24,11 +24,15 @@ struct TStepFits {
     TLineFit Prediction{};       // MAOF, DUOF, MFOS: the next true state on the prediction (not in the last step)
 };
 
-// The AOF correction term of realizations [first, last), K * (y - h) with the
-// gain G*Q / F, into d, and the prediction error x - s into c. Reads the step's
-// true states x and measurements y; calls the world's h, G and F.
-void CorrectionTerms(const TWorld& world, const double* x, const double* y, const double* s, const double* q,
-                     double* c, double* d, int first, int last);
+// Step k's rows of a filter's N x R matrices: the true states x(k), the
+// measurements y(k) (a wider measurement matrix keeps its own stride) and the
+// estimates the filter fills.
+struct TStepRows {
+    const double* X;
+    const double* Y;
+    double* Estimates;
+};
+TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, int k);
 
 // FOS and MFOS: the line of the true state on the estimate at step k, and its
 // residual variance RowVarianceAbout(states) - Slope * Covariance.

@@ -1,7 +1,7 @@
 #include "compiler/CompiledFunction.h"
+#include "engine/CorrectionRows.h"
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
-#include "engine/LineFit.h"
 #include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
@@ -18,15 +18,15 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
 
     StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
-        const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
-        double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
+        const TStepRows step = StepRows(states, measurements, estimates, k);
+        double* const est = step.Estimates;
         TStepFits fits = log.StepFits(k);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
                 c.S = s[i];
                 c.Q = q[i];
-                const double innovation = y[i] - CallCompiled(w.H);
+                const double innovation = step.Y[i] - CallCompiled(w.H);
                 const double gq = CallCompiled(w.G) * c.Q;
                 est[i] = innovation * (gq / CallCompiled(w.F)) + c.S;
             }
@@ -50,27 +50,17 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
              const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r), zRow = MakeWorkingRow(r),
-                      cRow = MakeWorkingRow(r), dRow = MakeWorkingRow(r), eRow = MakeWorkingRow(r);
-    double* const s = sRow->Data();
-    double* const q = qRow->Data();
+    const TCorrectionRows rows(log.Prior(states), r);
+    const TWorkingRow zRow = MakeWorkingRow(r);
     double* const zv = zRow->Data();
-    double* const cv = cRow->Data();
-    double* const dv = dRow->Data();
-    double* const ev = eRow->Data();
-
-    StartFromPrior(log.Prior(states), s, q, r);
     for (int k = 0; k < n; ++k) {
-        const double* const x = states.Data() + static_cast<std::size_t>(k) * r;
-        const double* const y = measurements.Data() + static_cast<std::size_t>(k) * measurements.Cols();
-        double* const est = estimates.Data() + static_cast<std::size_t>(k) * r;
+        const TStepRows step = StepRows(states, measurements, estimates, k);
+        double* const est = step.Estimates;
         TStepFits fits = log.StepFits(k);
-        work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            CorrectionTerms(w, x, y, s, q, cv, dv, first, last);
-        });
-        if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
+        rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld&, int first, int last) {
-            for (int i = first; i < last; ++i) est[i] = (s[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
+            for (int i = first; i < last; ++i)
+                est[i] = (rows.S[i] + fits.Correction.Slope * rows.D[i]) + fits.Correction.Offset;
         });
 
         if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
@@ -80,18 +70,18 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             for (int i = first; i < last; ++i) {
                 zv[i] = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
                 c.Z = zv[i];
-                ev[i] = CallCompiled(w.Tau);
+                rows.E[i] = CallCompiled(w.Tau);
             }
         });
         if (k < n - 1) {
-            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
+            rows.FitPrediction(states, k, log, fits);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
                 c.P = fits.ResidualVariance;
                 for (int i = first; i < last; ++i) {
                     c.Z = zv[i];
-                    s[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
-                    q[i] = CallCompiled(w.Theta);
+                    rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
+                    rows.Q[i] = CallCompiled(w.Theta);
                 }
             });
         }

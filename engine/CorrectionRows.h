@@ -1,0 +1,31 @@
+#pragma once
+// What the two filters that refit the AOF correction (MAOF, MFOS) keep per
+// realization between their phases, and the phase they share: the AOF
+// correction term, fitted to the true prediction error.
+
+#include "engine/ColumnWork.h"
+#include "engine/FilterFits.h"
+#include "engine/FilterSteps.h"
+#include "engine/WorkingRow.h"
+
+class TCorrectionRows {
+    const TWorkingRow FS, FQ, FC, FD, FE;  // own the rows below
+
+public:
+    // Every realization starts from the prior: S := M[x](0), Q := D[x](0).
+    TCorrectionRows(const TPrior& prior, int realizations);
+
+    // The correction term K * (y - h) of every realization, with the gain
+    // G*Q / F at the cells S := S[i], Q := Q[i], into D and the prediction
+    // error x - S into C; then, unless log replays, the line of C on D as
+    // fits.Correction. Calls the world's h, G and F in that order.
+    void Correct(TColumnWork& work, const TStepRows& step, const TFitLog& log, TStepFits& fits) const;
+    // Unless log replays, the line of the true state x(k+1) on E as fits.Prediction.
+    void FitPrediction(const TMatrix& states, int k, const TFitLog& log, TStepFits& fits) const;
+
+    double* const S;  // the prediction's mean
+    double* const Q;  // the prediction's variance
+    double* const C;  // the prediction error x - S
+    double* const D;  // the AOF correction term
+    double* const E;  // the predicted mean before it is fitted to the next true state
+};
