@@ -42,10 +42,8 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     const TCorrectionRows rows(log.Prior(states), r);
     const TWorkingRow pRow = MakeWorkingRow(r);
     double* const pv = pRow->Data();
-    for (int k = 0; k < n; ++k) {
-        const TStepRows step = StepRows(states, measurements, estimates, k);
+    ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
-        TStepFits fits = log.StepFits(k);
         // Correction terms of the AOF, K * (y - h), refitted to the true prediction error.
         rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
@@ -76,9 +74,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 }
             });
         }
-        log.Keep(k, fits);
-    }
-    estimates.Modified = true;
+    });
 }
 
 void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,

@@ -15,10 +15,8 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     double* const dv = dRow->Data();
     double* const ev = eRow->Data();
 
-    for (int k = 0; k < n; ++k) {
-        const TStepRows step = StepRows(states, measurements, estimates, k);
+    ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
-        TStepFits fits = log.StepFits(k);
         // Innovations against the noise-free measurement of the prediction.
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
@@ -45,9 +43,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 for (int i = first; i < last; ++i) xp[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
             });
         }
-        log.Keep(k, fits);
-    }
-    estimates.Modified = true;
+    });
 }
 
 void RunDUOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction a, TCompiledFunction b,

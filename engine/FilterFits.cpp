@@ -26,3 +26,13 @@ TStepFits TFitLog::StepFits(int k) const { return FReplay ? FReplay->Steps[k] : 
 void TFitLog::Keep(int k, const TStepFits& fits) const {
     if (FRecord) FRecord->Steps[k] = fits;
 }
+
+void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, const TFitLog& log,
+                 const TFilterStep& step) {
+    for (int k = 0; k < estimates.Rows(); ++k) {
+        TStepFits fits = log.StepFits(k);
+        step(k, StepRows(states, measurements, estimates, k), fits);
+        log.Keep(k, fits);
+    }
+    estimates.Modified = true;
+}

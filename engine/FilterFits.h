@@ -4,6 +4,7 @@
 // replayed frozen on other realizations, so that a filter is scored on data it
 // was not fitted on.
 
+#include <functional>
 #include <vector>
 
 #include "core/Matrix.h"
@@ -36,3 +37,9 @@ private:
     TFilterFits* FRecord = nullptr;
     const TFilterFits* FReplay = nullptr;
 };
+
+// The step loop of the filters that fit: step k = 0 .. N-1 gets its rows and
+// the fits the log starts it with, and the log keeps what the step fitted.
+using TFilterStep = std::function<void(int k, const TStepRows& rows, TStepFits& fits)>;
+void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, const TFitLog& log,
+                 const TFilterStep& step);

@@ -10,17 +10,14 @@
 
 void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
              const TFitLog& log) {
-    const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r);
     double* const s = sRow->Data();
     double* const q = qRow->Data();
 
     StartFromPrior(log.Prior(states), s, q, r);
-    for (int k = 0; k < n; ++k) {
-        const TStepRows step = StepRows(states, measurements, estimates, k);
+    ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
-        TStepFits fits = log.StepFits(k);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             for (int i = first; i < last; ++i) {
@@ -41,9 +38,7 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
                 q[i] = CallCompiled(w.Theta);
             }
         });
-        log.Keep(k, fits);
-    }
-    estimates.Modified = true;
+    });
 }
 
 void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
@@ -53,10 +48,8 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     const TCorrectionRows rows(log.Prior(states), r);
     const TWorkingRow zRow = MakeWorkingRow(r);
     double* const zv = zRow->Data();
-    for (int k = 0; k < n; ++k) {
-        const TStepRows step = StepRows(states, measurements, estimates, k);
+    ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
-        TStepFits fits = log.StepFits(k);
         rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld&, int first, int last) {
             for (int i = first; i < last; ++i)
@@ -85,9 +78,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 }
             });
         }
-        log.Keep(k, fits);
-    }
-    estimates.Modified = true;
+    });
 }
 
 void RunFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
