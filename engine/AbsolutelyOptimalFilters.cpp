@@ -40,8 +40,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TCorrectionRows rows(log.Prior(states), r);
-    const TWorkingRow pRow = MakeWorkingRow(r);
-    double* const pv = pRow->Data();
+    double* const pv = rows.Handed;
     ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
         // Correction terms of the AOF, K * (y - h), refitted to the true prediction error.

@@ -5,8 +5,8 @@
 
 TCorrectionRows::TCorrectionRows(const TPrior& prior, int realizations)
     : FS(MakeWorkingRow(realizations)), FQ(MakeWorkingRow(realizations)), FC(MakeWorkingRow(realizations)),
-      FD(MakeWorkingRow(realizations)), FE(MakeWorkingRow(realizations)), S(FS->Data()), Q(FQ->Data()),
-      C(FC->Data()), D(FD->Data()), E(FE->Data()) {
+      FD(MakeWorkingRow(realizations)), FE(MakeWorkingRow(realizations)), FHanded(MakeWorkingRow(realizations)),
+      S(FS->Data()), Q(FQ->Data()), C(FC->Data()), D(FD->Data()), E(FE->Data()), Handed(FHanded->Data()) {
     StartFromPrior(prior, S, Q, realizations);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // What the two filters that refit the AOF correction (MAOF, MFOS) keep per
-// realization between their phases, and the phase they share: the AOF
-// correction term, fitted to the true prediction error.
+// realization between their phases, and the phases they share: the AOF
+// correction term fitted to the true prediction error, and the predicted mean's
+// line to the next true state.
 
 #include "engine/ColumnWork.h"
 #include "engine/FilterFits.h"
@@ -9,7 +10,7 @@
 #include "engine/WorkingRow.h"
 
 class TCorrectionRows {
-    const TWorkingRow FS, FQ, FC, FD, FE;  // own the rows below
+    const TWorkingRow FS, FQ, FC, FD, FE, FHanded;  // own the rows below
 
 public:
     // Every realization starts from the prior: S := M[x](0), Q := D[x](0).
@@ -28,4 +29,7 @@ public:
     double* const C;  // the prediction error x - S
     double* const D;  // the AOF correction term
     double* const E;  // the predicted mean before it is fitted to the next true state
+    // The argument of tau and theta that the filter keeps per realization: P in
+    // the MAOF (whose z is the estimate), z in the MFOS (whose P is one per step).
+    double* const Handed;
 };

@@ -46,8 +46,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TCorrectionRows rows(log.Prior(states), r);
-    const TWorkingRow zRow = MakeWorkingRow(r);
-    double* const zv = zRow->Data();
+    double* const zv = rows.Handed;
     ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
         rows.Correct(work, step, log, fits);
