@@ -17,7 +17,7 @@
 #include "app/study/RunWorlds.h"
 #include "compiler/ExpressionAnalyzer.h"
 #include "engine/FilterResult.h"
-#include "engine/Filters.h"
+#include "engine/FilterTable.h"
 #include "engine/ModelVariables.h"
 #include "engine/Random.h"
 #include "engine/Simulation.h"
@@ -116,14 +116,9 @@ struct TPipeline {
     void Filter(int index, const TFormulaSet& f) {
         ReleaseFilterResult(Results[index]);
         CreateFilterResult(Results[index], kSteps, kRealizations);
-        TMatrix& e = *Results[index].Estimates;
-        switch (index) {
-        case 0: RunAOF(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
-        case 1: RunMAOF(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
-        case 2: RunDUOF(States, Measurements, f[fiObject], f[fiMeasure], e); break;
-        case 3: RunFOS(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
-        case 4: RunMFOS(States, Measurements, f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG], e); break;
-        }
+        const TWorld world{&ModelVariables(), f[fiObject], f[fiMeasure], f[fiTau], f[fiTheta], f[fiH], f[fiF], f[fiG]};
+        TSerialWork work(world);
+        FilterTable()[index].Run(work, States, Measurements, *Results[index].Estimates, TFitLog());
         ComputeErrorStatistics(Results[index], States);
     }
     void All(const TFormulaSet& f) {
@@ -159,8 +154,6 @@ void BM_Simulation(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "compiled formulas" : "C++ functions");
 }
 
-const char* const kFilterLabels[kFilterCount] = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
-
 void BM_Filter(benchmark::State& state) {
     const TFormulaSet& f = Compiled().Code;
     const int index = static_cast<int>(state.range(0));
@@ -168,7 +161,7 @@ void BM_Filter(benchmark::State& state) {
     TFloatingPointTraps traps;
     pipeline.Simulate(f);
     for (auto _ : state) pipeline.Filter(index, f);
-    state.SetLabel(kFilterLabels[index]);
+    state.SetLabel(std::string(FilterTable()[index].Key));
 }
 
 // One filter as a run on several threads does it: on its own pool of
@@ -190,7 +183,7 @@ void BM_FilterOnThreads(benchmark::State& state) {
         ReleaseFilterResult(record);
         RunFilterOn(*work, index, pipeline.States, pipeline.Measurements, record, TFitLog());
     }
-    state.SetLabel(kFilterLabels[index]);
+    state.SetLabel(std::string(FilterTable()[index].Key));
 }
 
 double GaussByUniforms() {

@@ -6,7 +6,16 @@
 int FilterIndexByKey(const std::string& key) {
     std::string upper = key;
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    for (std::size_t i = 0; i < FilterKeys.size(); ++i)
-        if (FilterKeys[i] == upper) return static_cast<int>(i);
+    for (int i = 0; i < kFilterCount; ++i)
+        if (FilterTable()[i].Key == upper) return i;
     return upper == OptimalKey ? OptimalTable : -1;
+}
+
+std::string JoinedFilterKeys(std::string_view between, std::string_view beforeLast) {
+    std::string joined;
+    for (int i = 0; i < kFilterCount; ++i) {
+        if (i > 0) joined += i + 1 < kFilterCount ? between : beforeLast;
+        joined += FilterTable()[i].Key;
+    }
+    return joined;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The filters as the command line and the JSON name them, in run order.
+// The filters as the command line and the JSON name them, in run order: the
+// keys of engine/FilterTable.h, then the bound's.
 
 #include <string>
+#include <string_view>
 
 #include "app/study/FilterKeys.h"
 
@@ -10,3 +12,7 @@ inline constexpr int OptimalTable = 5;
 
 // 0..4 for a key in any letter case, OptimalTable for OptimalKey, -1 otherwise.
 int FilterIndexByKey(const std::string& key);
+
+// The five keys in run order, between each two, beforeLast before the last:
+// ("|", "|") gives "AOF|MAOF|DUOF|FOS|MFOS".
+std::string JoinedFilterKeys(std::string_view between, std::string_view beforeLast);

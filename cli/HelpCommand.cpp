@@ -1,6 +1,7 @@
 // --help and --version.
 
 #include "cli/Commands.h"
+#include "cli/FilterNames.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ void PrintHelp(std::ostream& out) {
            "\n"
            "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1] [--seed S]\n"
            "               [--threads N] [--validation [R2]] [--json FILE|-] [--csv FILE|-]\n"
-           "               [--filter AOF|MAOF|DUOF|FOS|MFOS] [--optimal [--filter OPT]]\n";
+           "               [--filter "
+        << JoinedFilterKeys("|", "|") << "] [--optimal [--filter " << OptimalKey << "]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
     out << "  tirlan-batch [STUDY.sfd] --sweep NAME=FROM:TO:COUNT... [--sweep-part I/N]\n"

@@ -31,7 +31,7 @@ std::string SampleJson(const TVector& stateMean, const TVector& stateVariance,
     std::string out = "\"state_mean\": " + JsonArray(stateMean) + ", \"state_variance\": " + JsonArray(stateVariance) +
                       ", \"filters\": {";
     for (int i = 0; i < kFilterCount; ++i)
-        out += (i ? ", \"" : "\"") + std::string(FilterKeys[i]) + "\": {\"mean_error\": " +
+        out += (i ? ", \"" : "\"") + std::string(FilterTable()[i].Key) + "\": {\"mean_error\": " +
                JsonArray(*filter(i).MeanError) + ", \"error_variance\": " + JsonArray(*filter(i).ErrorVariance) + "}";
     return out + "}";
 }

@@ -16,11 +16,11 @@ const bool kJsonRegistered = RegisterBatchOption({"--json", "FILE|-", "запи�
                                        }});
 
 const bool kFilterRegistered = RegisterBatchOption(
-    {"--filter", "AOF|MAOF|DUOF|FOS|MFOS", "таблица одного фильтра: k, M[x], D[x], M[e], D[e], I[e]",
+    {"--filter", JoinedFilterKeys("|", "|"), "таблица одного фильтра: k, M[x], D[x], M[e], D[e], I[e]",
      TBatchMode::bmRun, 50, [](TBatchRequest& request, const std::string& value) {
          request.TableFilter = FilterIndexByKey(value);
          if (request.TableFilter < 0)
-             throw TUsageError("неизвестный фильтр «" + value + "»: AOF, MAOF, DUOF, FOS или MFOS");
+             throw TUsageError("неизвестный фильтр «" + value + "»: " + JoinedFilterKeys(", ", " или "));
      }});
 
 }  // namespace

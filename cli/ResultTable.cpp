@@ -14,14 +14,16 @@ namespace {
 
 // ---- Texts of the table ------------------------------------------------------
 
-const char* const kFilterCaptions[kFilterCount] = {
-    "Абсолютно оптимальный фильтр",         "Модифицированный абсолютно опт. фильтр",
-    "Двухшаговый условно оптимальный фильтр", "Фильтр оптимальной структуры",
-    "Модифицированный фильтр опт. структуры",
-};
 const char* const kCriteriaTitle = "Критерии эффективности I[e]";
 const char* const kOptimalCaption = "Оптимальный фильтр (граница)";
 const char* const kValidationTitle = "Проверочная выборка";
+
+// A filter's caption as the window's button has it, without the blank the DUOF's ends in.
+std::string Caption(int filter) {
+    std::string caption = Cp1251ToUtf8(FilterTable()[filter].Caption);
+    caption.erase(caption.find_last_not_of(' ') + 1);
+    return caption;
+}
 
 // ---- Layout ------------------------------------------------------------------------
 
@@ -53,7 +55,7 @@ void PrintOptimalTable(std::ostream& out, const TVector& stateMean, const TVecto
     }
     std::vector<TRow> rows;
     TRow heading{"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
-    for (std::string_view key : FilterKeys) heading.push_back(std::string(key) + "/" + std::string(OptimalKey));
+    for (const TFilterFacts& f : FilterTable()) heading.push_back(std::string(f.Key) + "/" + std::string(OptimalKey));
     rows.push_back(heading);
     for (int k = 0; k < stateMean.Rows(); ++k) {
         const double optimal = Criterion(bound->Result, k);
@@ -73,10 +75,10 @@ void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector
     if (filter < 0) {
         out << kCriteriaTitle << '\n';
         TRow heading{"k", "M[x]", "D[x]"};
-        for (std::string_view key : FilterKeys) heading.push_back("I[e] " + std::string(key));
+        for (const TFilterFacts& f : FilterTable()) heading.push_back("I[e] " + std::string(f.Key));
         rows.push_back(heading);
     } else {
-        out << kFilterCaptions[filter] << " (" << FilterKeys[filter] << ")\n";
+        out << Caption(filter) << " (" << FilterTable()[filter].Key << ")\n";
         rows.push_back({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"});
     }
     for (int k = 0; k < stateMean.Rows(); ++k) {

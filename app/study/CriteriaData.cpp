@@ -10,7 +10,9 @@ std::unique_ptr<TMatrix> MakeCriteriaData(const std::string& title,
     for (int k = 0; k < n; ++k) data->SetElement(0, k, k);
     for (int index = 0; index < curves; ++index) {
         const FilterResult& record = index < kFilterCount ? *filters[index] : bound->Result;
-        for (int k = 0; k < n; ++k) data->SetElement(1 + index, k, Criterion(record, k));
+        for (int k = 0; k < n; ++k) data->SetElement(CriteriaRow(index), k, Criterion(record, k));
     }
     return data;
 }
+
+int CriteriaRow(int index) { return 1 + (index < kFilterCount ? FilterTable()[index].CurveSlot : kOptimalCurveSlot); }

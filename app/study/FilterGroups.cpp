@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "engine/FilterResult.h"
-#include "engine/Filters.h"
+#include "engine/FilterTable.h"
 #include "engine/ParallelWork.h"
 #include "platform/FloatingPoint.h"
 #include "platform/StopSignal.h"
@@ -78,13 +78,7 @@ void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMat
     // Every filter writes each of its estimates before anything reads it.
     CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::flWrittenBeforeRead);
     TMatrix& estimates = *record.Estimates;
-    switch (index) {
-    case 0: RunAOFIn(work, states, measurements, estimates, log); break;
-    case 1: RunMAOFIn(work, states, measurements, estimates, log); break;
-    case 2: RunDUOFIn(work, states, measurements, estimates, log); break;
-    case 3: RunFOSIn(work, states, measurements, estimates, log); break;
-    case 4: RunMFOSIn(work, states, measurements, estimates, log); break;
-    }
+    FilterTable()[index].Run(work, states, measurements, estimates, log);
     ComputeErrorStatistics(work, record, states);
 }
 

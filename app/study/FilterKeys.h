@@ -1,11 +1,9 @@
 #pragma once
-// The filters as files and the command line name them (ASCII), in run order.
+// The keys files and the command line give the filters (ASCII): the five's are
+// FilterTable()[i].Key in run order; the optimal-filter bound's follows here.
 
-#include <array>
 #include <string_view>
 
-#include "app/study/ModellingRun.h"
+#include "engine/FilterTable.h"
 
-inline constexpr std::array<std::string_view, kFilterCount> FilterKeys = {"AOF", "MAOF", "DUOF", "FOS", "MFOS"};
-// The optimal-filter bound's key.
 inline constexpr std::string_view OptimalKey = "OPT";

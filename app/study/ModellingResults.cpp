@@ -51,5 +51,5 @@ void TModellingResults::Clear() {
 
 const std::string& FilterName(int index) {
     if (index < 0 || index >= kFilterCount) throw EListError(RunTexts().NoSuchFilter);
-    return RunTexts().FilterNames[index];
+    return FilterTable()[index].Name;
 }

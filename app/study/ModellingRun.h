@@ -18,6 +18,7 @@
 #include "core/Matrix.h"
 #include "core/Objects.h"
 #include "engine/FilterResult.h"
+#include "engine/FilterTable.h"
 
 struct TRunFailure {
     std::string Stage;    // the stage's name, e.g. "синтеза АОФ" (CP1251)
@@ -64,8 +65,7 @@ struct TModellingResults {
     void Clear();
 };
 
-// The number of filters and their short names in run order (CP1251): "АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС".
-inline constexpr int kFilterCount = 5;
+// The short name of filter 0..4 (engine/FilterTable.h); EListError for another index.
 const std::string& FilterName(int index);
 
 // How a caller steers a run from another thread. The run reads Threads once at

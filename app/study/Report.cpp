@@ -87,12 +87,13 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
                          ScriptNumberLine("iterations", input.Iterations);
     if (results.Seed) script += ScriptNumberLine("seed", *results.Seed);
     script += ScriptArrayLine("xmean", results.FStateMean) + ScriptArrayLine("xdisp", results.FStateVariance);
-    static const char* const names[kFilterCount][2] = {
-        {"meaof", "deaof"}, {"memaof", "demaof"}, {"meduof", "deduof"}, {"mefos", "defos"}, {"memfos", "demfos"}};
-    for (int i = 0; i < kFilterCount; ++i) {
-        const FilterResult& filter = results.Filter(i);
-        script += ScriptArrayLine(names[i][0], filter.MeanError) + ScriptArrayLine(names[i][1], filter.ErrorVariance);
-    }
+    // A filter's arrays: "me" and "de" before its name in the report, "v" before those for the validation sample.
+    const auto arrays = [](const std::string& sample, int i, const FilterResult& filter) {
+        const std::string name(FilterTable()[i].ReportArrays);
+        return ScriptArrayLine(sample + "me" + name, filter.MeanError) +
+               ScriptArrayLine(sample + "de" + name, filter.ErrorVariance);
+    };
+    for (int i = 0; i < kFilterCount; ++i) script += arrays("", i, results.Filter(i));
     if (HasBound(results))
         script += ScriptArrayLine("meopt", results.Optimal->Result.MeanError) +
                   ScriptArrayLine("deopt", results.Optimal->Result.ErrorVariance);
@@ -100,9 +101,7 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
         script += ScriptNumberLine("viterations", validation->Iterations) +
                   ScriptArrayLine("vxmean", validation->StateMean.get()) +
                   ScriptArrayLine("vxdisp", validation->StateVariance.get());
-        for (int i = 0; i < kFilterCount; ++i)
-            script += ScriptArrayLine(std::string("v") + names[i][0], validation->Filters[i].MeanError) +
-                      ScriptArrayLine(std::string("v") + names[i][1], validation->Filters[i].ErrorVariance);
+        for (int i = 0; i < kFilterCount; ++i) script += arrays("v", i, validation->Filters[i]);
         if (validation->Optimal && validation->Optimal->Available())
             script += ScriptArrayLine("vmeopt", validation->Optimal->Result.MeanError) +
                       ScriptArrayLine("vdeopt", validation->Optimal->Result.ErrorVariance);

@@ -1,5 +1,6 @@
 #include "app/study/ResultsCsv.h"
 
+#include "app/study/CriteriaData.h"
 #include "app/study/CsvText.h"
 #include "app/study/FilterKeys.h"
 #include "app/study/ValidationResults.h"
@@ -25,13 +26,14 @@ std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
     std::vector<TErrorSeries> series;
     for (int i = 0; i < kFilterCount; ++i) {
         const FilterResult& filter = results.Filter(i);
-        series.push_back({FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*results.CriteriaData, 1 + i)});
+        series.push_back(
+            {FilterTable()[i].Key, *filter.MeanError, *filter.ErrorVariance, Row(*results.CriteriaData, CriteriaRow(i))});
     }
     // The bound, when the run had it and it was available, as the criteria plot's sixth curve.
     if (results.Optimal && results.Optimal->Available()) {
         const FilterResult& bound = results.Optimal->Result;
         series.push_back(
-            {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*results.CriteriaData, 1 + kFilterCount)});
+            {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*results.CriteriaData, CriteriaRow(kFilterCount))});
     }
     return series;
 }
@@ -54,13 +56,13 @@ std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
         std::vector<TErrorSeries> filters;
         for (int i = 0; i < kFilterCount; ++i) {
             const FilterResult& filter = validation->Filters[i];
-            filters.push_back(
-                {FilterKeys[i], *filter.MeanError, *filter.ErrorVariance, Row(*validation->CriteriaData, 1 + i)});
+            filters.push_back({FilterTable()[i].Key, *filter.MeanError, *filter.ErrorVariance,
+                               Row(*validation->CriteriaData, CriteriaRow(i))});
         }
         if (validation->Optimal && validation->Optimal->Available()) {
             const FilterResult& bound = validation->Optimal->Result;
-            filters.push_back(
-                {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*validation->CriteriaData, 1 + kFilterCount)});
+            filters.push_back({OptimalKey, *bound.MeanError, *bound.ErrorVariance,
+                               Row(*validation->CriteriaData, CriteriaRow(kFilterCount))});
         }
         sample(*validation->StateMean, *validation->StateVariance, filters, " val");
     }

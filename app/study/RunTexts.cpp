@@ -1,8 +1,8 @@
 #include "app/study/RunTexts.h"
 
-std::array<std::string, 5> FilterStages(const std::string& words, const std::array<std::string, 5>& filterNames) {
-    std::array<std::string, 5> stages;
-    for (std::size_t i = 0; i < stages.size(); ++i) stages[i] = words + filterNames[i];
+std::array<std::string, kFilterCount> FilterStages(const std::string& words) {
+    std::array<std::string, kFilterCount> stages;
+    for (int i = 0; i < kFilterCount; ++i) stages[i] = words + FilterTable()[i].Name;
     return stages;
 }
 

@@ -5,14 +5,13 @@
 #include <string>
 
 #include "app/study/Study.h"
+#include "engine/FilterTable.h"
 #include "platform/Cp1251.h"
 
-// Each filter's name after the words of a stage: "синтеза " gives "синтеза АОФ" ...
-std::array<std::string, 5> FilterStages(const std::string& words, const std::array<std::string, 5>& filterNames);
+// Each filter's short name after the words of a stage: "синтеза " gives "синтеза АОФ" ...
+std::array<std::string, kFilterCount> FilterStages(const std::string& words);
 
 struct TRunTexts {
-    std::array<std::string, 5> FilterNames{Cp1251("АОФ"), Cp1251("МАОФ"), Cp1251("ДУОФ"), Cp1251("ФОС"), Cp1251("МФОС")};
-
     // Stage names, appended to a message after AtStage.
     std::string Initialization = Cp1251("инициализации");
     std::array<std::string, fiCount> Compiling{  // in compiling order
@@ -20,7 +19,7 @@ struct TRunTexts {
         Cp1251("компилирования theta(z, P)"), Cp1251("компилирования h(s, Q)"), Cp1251("компилирования F(s, Q)"),
         Cp1251("компилирования G(s, Q)")};
     std::string Simulation = Cp1251("моделирования работы системы");
-    std::array<std::string, 5> Filters = FilterStages(Cp1251("синтеза "), FilterNames);
+    std::array<std::string, kFilterCount> Filters = FilterStages(Cp1251("синтеза "));
     std::string DispersionPlot = Cp1251("формирования графика дисперсии");
     std::string CriteriaPlot = Cp1251("формирования графиков критериев");
 
@@ -40,7 +39,7 @@ struct TRunTexts {
 
     // The validation sample's stages and its one message.
     std::string ValidationSimulation = Cp1251("моделирования выборки проверки");
-    std::array<std::string, 5> ValidationFilters = FilterStages(Cp1251("проверки "), FilterNames);
+    std::array<std::string, kFilterCount> ValidationFilters = FilterStages(Cp1251("проверки "));
     std::string ValidationOptimal = Cp1251("проверки оптимального фильтра");
     std::string ValidationCriteriaPlot = Cp1251("формирования графиков проверки");
     // What a failed pass keeps, after its message.

@@ -1,0 +1,30 @@
+#pragma once
+// The five filters in run order and what the system says and does per filter,
+// so that the run, the views, the report, tirlan-batch and the bench take it
+// from here. Texts are in code page 1251, as everywhere inside the system.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/Filters.h"
+
+inline constexpr int kFilterCount = 5;
+
+// A filter on the work's worlds: the DUOF calls a and b, the others tau ... G.
+using TFilterRun = void (*)(TColumnWork& work, const TMatrix& states, const TMatrix& measurements,
+                            TMatrix& estimates, const TFitLog& log);
+
+struct TFilterFacts {
+    std::string_view Key;           // "AOF": CSV and JSON, the command line (ASCII)
+    std::string Name;               // "АОФ": stage names, the trajectory's buttons
+    std::string Caption;            // "Абсолютно оптимальный фильтр": the results' button, tirlan-batch's table
+    std::string_view ReportArrays;  // "aof": the report's arrays meaof, deaof, vmeaof, vdeaof
+    TFilterRun Run;
+    int CurveSlot;                  // criteria data row 1 + CurveSlot, drawn in the plot's colour slot CurveSlot
+};
+
+const std::array<TFilterFacts, kFilterCount>& FilterTable();
+
+// The optimal-filter bound's curve follows the five.
+inline constexpr int kOptimalCurveSlot = kFilterCount;
