@@ -10,9 +10,8 @@
 #include <memory>
 
 #include "EngineFormulas.h"
+#include "InitialStudy.h"
 #include "engine/Filters.h"
-#include "engine/Random.h"
-#include "engine/Simulation.h"
 #include "engine/Statistics.h"
 #include "platform/FloatingPoint.h"
 
@@ -64,22 +63,35 @@ double CorrectionTerm(const TMatrix& y, int k, int i, const Structure& f) {
     return innovation * (gq / Call(f.F));
 }
 
+// Every realization's predicted mean and variance at the prior: M[x](0), D[x](0).
+void StartAtPrior(const TMatrix& x, TMatrix& Sv, TMatrix& Qv) {
+    for (int i = 0; i < Sv.Cols(); ++i) {
+        Sv.SetElement(0, i, RowMean(x, 0));
+        Qv.SetElement(0, i, RowVariance(x, 0));
+    }
+}
+
+// The MAOF's and MFOS's step k starts alike: the prediction errors into Cv,
+// the correction terms into Dv, and the line of the one on the other.
+Line FitCorrection(const TMatrix& x, const TMatrix& y, int k, const Structure& f, const TMatrix& Sv,
+                   const TMatrix& Qv, TMatrix& Cv, TMatrix& Dv) {
+    TModelVariables& c = C();
+    for (int i = 0; i < Sv.Cols(); ++i) {
+        c.S = Sv.GetElement(0, i);
+        c.Q = Qv.GetElement(0, i);
+        Cv.SetElement(0, i, x.GetElement(k, i) - c.S);
+        Dv.SetElement(0, i, CorrectionTerm(y, k, i, f));
+    }
+    return Fit(Cv, 0, Dv, 0);
+}
+
 void StepwiseMAOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix& est) {
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Sv(1, r, ""), Qv(1, r, ""), Cv(1, r, ""), Dv(1, r, ""), Ev(1, r, ""), Pv(1, r, "");
-    for (int i = 0; i < r; ++i) {
-        Sv.SetElement(0, i, RowMean(x, 0));
-        Qv.SetElement(0, i, RowVariance(x, 0));
-    }
+    StartAtPrior(x, Sv, Qv);
     for (int k = 0; k < n; ++k) {
-        for (int i = 0; i < r; ++i) {
-            c.S = Sv.GetElement(0, i);
-            c.Q = Qv.GetElement(0, i);
-            Cv.SetElement(0, i, x.GetElement(k, i) - c.S);
-            Dv.SetElement(0, i, CorrectionTerm(y, k, i, f));
-        }
-        const Line ab = Fit(Cv, 0, Dv, 0);
+        const Line ab = FitCorrection(x, y, k, f, Sv, Qv, Cv, Dv);
         for (int i = 0; i < r; ++i) {
             c.S = Sv.GetElement(0, i);
             c.Q = Qv.GetElement(0, i);
@@ -142,10 +154,7 @@ void StepwiseFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Sv(1, r, ""), Qv(1, r, "");
-    for (int i = 0; i < r; ++i) {
-        Sv.SetElement(0, i, RowMean(x, 0));
-        Qv.SetElement(0, i, RowVariance(x, 0));
-    }
+    StartAtPrior(x, Sv, Qv);
     for (int k = 0; k < n; ++k) {
         for (int i = 0; i < r; ++i) {
             c.S = Sv.GetElement(0, i);
@@ -165,18 +174,9 @@ void StepwiseMFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Sv(1, r, ""), Qv(1, r, ""), Zv(1, r, ""), Cv(1, r, ""), Dv(1, r, ""), Ev(1, r, "");
-    for (int i = 0; i < r; ++i) {
-        Sv.SetElement(0, i, RowMean(x, 0));
-        Qv.SetElement(0, i, RowVariance(x, 0));
-    }
+    StartAtPrior(x, Sv, Qv);
     for (int k = 0; k < n; ++k) {
-        for (int i = 0; i < r; ++i) {
-            c.S = Sv.GetElement(0, i);
-            c.Q = Qv.GetElement(0, i);
-            Cv.SetElement(0, i, x.GetElement(k, i) - c.S);
-            Dv.SetElement(0, i, CorrectionTerm(y, k, i, f));
-        }
-        const Line ab = Fit(Cv, 0, Dv, 0);
+        const Line ab = FitCorrection(x, y, k, f, Sv, Qv, Cv, Dv);
         for (int i = 0; i < r; ++i)
             est.SetElement(k, i, (Sv.GetElement(0, i) + ab.Slope * Dv.GetElement(0, i)) + ab.Offset);
         const Line gd = FitStateOnEstimate(x, est, k);
@@ -217,10 +217,9 @@ long double CurvedG() { return 1.0L + 0.05L * C().S; }
 
 TEST_P(FilterSteps, AgreeBitForBit) {
     const int n = 6, r = 300;
-    TMatrix states(n, r, ""), measurements(n, r, "");
-    RandomState = 0;
+    const TInitialStudy study(n, r);
+    const TMatrix &states = study.States, &measurements = study.Measurements;
     TFloatingPointTraps traps;
-    SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements);
     const Structure f{CurvedTau, InitialTheta, CurvedH, CurvedF, CurvedG};
     TMatrix got(n, r, ""), expected(n, r, "");
     const StepsCase& c = GetParam();

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "EngineFormulas.h"
+#include "InitialStudy.h"
 #include "engine/FilterTable.h"
-#include "engine/Random.h"
-#include "engine/Simulation.h"
 #include "platform/FloatingPoint.h"
 
 namespace {
@@ -42,10 +41,9 @@ TEST(FilterTable, EachKeyRunsTheFilterOfThatName) {
         {"MFOS", Structural(RunMFOS)},
     };
     const int n = 5, r = 40;
-    TMatrix states(n, r, ""), measurements(n, r, "");
-    RandomState = 0;
+    const TInitialStudy study(n, r);
+    const TMatrix &states = study.States, &measurements = study.Measurements;
     TFloatingPointTraps traps;
-    SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements);
     TSerialWork work({&C(), InitialA, InitialB, InitialTau, InitialTheta, InitialH, InitialF, One});
     std::vector<TMatrix> expected;
     for (int i = 0; i < kFilterCount; ++i) {

@@ -8,9 +8,8 @@
 #include <memory>
 
 #include "EngineFormulas.h"
+#include "InitialStudy.h"
 #include "engine/Filters.h"
-#include "engine/Random.h"
-#include "engine/Simulation.h"
 #include "platform/FloatingPoint.h"
 
 namespace {
@@ -92,10 +91,9 @@ TEST(FrozenFits, TinyStudyReplaysTheTrainedFitsAsWorkedOutByHand) {
 // realizations the fits came from gives the trained estimates back exactly.
 TEST(FrozenFits, RecordingChangesNothingAndReplayOnTheTrainingDataIsTheRun) {
     const int n = 7, r = 200;
-    TMatrix states(n, r, ""), measurements(n, r, "");
-    RandomState = 0;
+    const TInitialStudy study(n, r);
+    const TMatrix &states = study.States, &measurements = study.Measurements;
     TFloatingPointTraps traps;
-    SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements);
     const auto initial = [](auto filter) {
         return [filter](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
             filter(x, y, InitialTau, InitialTheta, InitialH, InitialF, One, est, log);
