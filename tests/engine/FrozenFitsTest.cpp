@@ -82,7 +82,9 @@ TEST(FrozenFits, TinyStudyReplaysTheTrainedFitsAsWorkedOutByHand) {
             for (int i = 0; i < 2; ++i) {
                 EXPECT_NEAR(replayed.GetElement(k, i), c.Expected[k][i], 1e-14) << c.Name << " k=" << k << " i=" << i;
                 // Replay must not be a fresh fit: the fresh one differs here in every filter.
-                if (k == 1) EXPECT_NE(replayed.GetElement(k, i), refitted.GetElement(k, i)) << c.Name;
+                if (k == 1) {
+                    EXPECT_NE(replayed.GetElement(k, i), refitted.GetElement(k, i)) << c.Name;
+                }
             }
     }
 }
