@@ -4,9 +4,18 @@
 #include "engine/ModelVariables.h"
 
 TCorrectionRows::TCorrectionRows(const TPrior& prior, int realizations)
-    : FS(MakeWorkingRow(realizations)), FQ(MakeWorkingRow(realizations)), FC(MakeWorkingRow(realizations)),
-      FD(MakeWorkingRow(realizations)), FE(MakeWorkingRow(realizations)), FHanded(MakeWorkingRow(realizations)),
-      S(FS->Data()), Q(FQ->Data()), C(FC->Data()), D(FD->Data()), E(FE->Data()), Handed(FHanded->Data()) {
+    : FS(MakeWorkingRow(realizations)),
+      FQ(MakeWorkingRow(realizations)),
+      FC(MakeWorkingRow(realizations)),
+      FD(MakeWorkingRow(realizations)),
+      FE(MakeWorkingRow(realizations)),
+      FHanded(MakeWorkingRow(realizations)),
+      S(FS->Data()),
+      Q(FQ->Data()),
+      C(FC->Data()),
+      D(FD->Data()),
+      E(FE->Data()),
+      Handed(FHanded->Data()) {
     StartFromPrior(prior, S, Q, realizations);
 }
 

@@ -12,16 +12,21 @@
 inline constexpr int kFilterCount = 5;
 
 // A filter on the work's worlds: the DUOF calls a and b, the others tau ... G.
-using TFilterRun = void (*)(TColumnWork& work, const TMatrix& states, const TMatrix& measurements,
-                            TMatrix& estimates, const TFitLog& log);
+using TFilterRun = void (*)(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
+                            const TFitLog& log);
 
 struct TFilterFacts {
-    std::string_view Key;           // "AOF": CSV and JSON, the command line (ASCII)
-    std::string Name;               // "АОФ": stage names, the trajectory's buttons
-    std::string Caption;            // "Абсолютно оптимальный фильтр": the results' button, tirlan-batch's table
-    std::string_view ReportArrays;  // "aof": the report's arrays meaof, deaof, vmeaof, vdeaof
+    // "AOF": CSV and JSON, the command line (ASCII).
+    std::string_view Key;
+    // "АОФ": the stage names, the trajectory page's buttons.
+    std::string Name;
+    // "Абсолютно оптимальный фильтр": the results' button, tirlan-batch's table.
+    std::string Caption;
+    // "aof": the report's arrays meaof, deaof and, of the validation sample, vmeaof, vdeaof.
+    std::string_view ReportArrays;
     TFilterRun Run;
-    int CurveSlot;                  // criteria data row 1 + CurveSlot, drawn in the plot's colour slot CurveSlot
+    // The criteria data's row 1 + CurveSlot, drawn in the plot's colour slot CurveSlot.
+    int CurveSlot;
 };
 
 const std::array<TFilterFacts, kFilterCount>& FilterTable();
