@@ -11,6 +11,7 @@
 
 #include "EngineFormulas.h"
 #include "InitialStudy.h"
+#include "MatrixRows.h"
 #include "engine/Filters.h"
 #include "engine/Statistics.h"
 #include "platform/FloatingPoint.h"
@@ -21,22 +22,22 @@ using namespace formulas;
 
 double Call(TCompiledFunction f) { return CallCompiled(f); }
 
-struct Structure {
+struct TStructure {
     TCompiledFunction Tau, Theta, H, F, G;
 };
 
 // The least-squares line of row ru of u on row rv of v.
-struct Line {
+struct TLine {
     double Slope, Offset;
 };
-Line Fit(const TMatrix& u, int ru, const TMatrix& v, int rv) {
+TLine Fit(const TMatrix& u, int ru, const TMatrix& v, int rv) {
     const double slope = RowCovariance(u, ru, v, rv) / RowVariance(v, rv);
     return {slope, RowMean(u, ru) - slope * RowMean(v, rv)};
 }
 
-using Reference = std::function<void(const TMatrix&, const TMatrix&, const Structure&, TMatrix&)>;
+using TReference = std::function<void(const TMatrix&, const TMatrix&, const TStructure&, TMatrix&)>;
 
-void StepwiseAOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix& est) {
+void StepwiseAOF(const TMatrix& x, const TMatrix& y, const TStructure& f, TMatrix& est) {
     TModelVariables& c = C();
     for (int i = 0; i < est.Cols(); ++i) {
         c.S = RowMean(x, 0);
@@ -57,7 +58,7 @@ void StepwiseAOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix
 }
 
 // The correction term K * (y - h) at the current cells S and Q.
-double CorrectionTerm(const TMatrix& y, int k, int i, const Structure& f) {
+double CorrectionTerm(const TMatrix& y, int k, int i, const TStructure& f) {
     const double innovation = y.GetElement(k, i) - Call(f.H);
     const double gq = Call(f.G) * C().Q;
     return innovation * (gq / Call(f.F));
@@ -73,8 +74,8 @@ void StartAtPrior(const TMatrix& x, TMatrix& Sv, TMatrix& Qv) {
 
 // The MAOF's and MFOS's step k starts alike: the prediction errors into Cv,
 // the correction terms into Dv, and the line of the one on the other.
-Line FitCorrection(const TMatrix& x, const TMatrix& y, int k, const Structure& f, const TMatrix& Sv,
-                   const TMatrix& Qv, TMatrix& Cv, TMatrix& Dv) {
+TLine FitCorrection(const TMatrix& x, const TMatrix& y, int k, const TStructure& f, const TMatrix& Sv,
+                    const TMatrix& Qv, TMatrix& Cv, TMatrix& Dv) {
     TModelVariables& c = C();
     for (int i = 0; i < Sv.Cols(); ++i) {
         c.S = Sv.GetElement(0, i);
@@ -85,13 +86,13 @@ Line FitCorrection(const TMatrix& x, const TMatrix& y, int k, const Structure& f
     return Fit(Cv, 0, Dv, 0);
 }
 
-void StepwiseMAOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix& est) {
+void StepwiseMAOF(const TMatrix& x, const TMatrix& y, const TStructure& f, TMatrix& est) {
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Sv(1, r, ""), Qv(1, r, ""), Cv(1, r, ""), Dv(1, r, ""), Ev(1, r, ""), Pv(1, r, "");
     StartAtPrior(x, Sv, Qv);
     for (int k = 0; k < n; ++k) {
-        const Line ab = FitCorrection(x, y, k, f, Sv, Qv, Cv, Dv);
+        const TLine ab = FitCorrection(x, y, k, f, Sv, Qv, Cv, Dv);
         for (int i = 0; i < r; ++i) {
             c.S = Sv.GetElement(0, i);
             c.Q = Qv.GetElement(0, i);
@@ -104,7 +105,7 @@ void StepwiseMAOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
             Ev.SetElement(0, i, Call(f.Tau));
         }
         if (k < n - 1) {
-            const Line gd = Fit(x, k + 1, Ev, 0);
+            const TLine gd = Fit(x, k + 1, Ev, 0);
             for (int i = 0; i < r; ++i) {
                 Sv.SetElement(0, i, gd.Slope * Ev.GetElement(0, i) + gd.Offset);
                 c.Z = est.GetElement(k, i);
@@ -116,7 +117,7 @@ void StepwiseMAOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
 }
 
 // The DUOF takes a and b in the places of tau and theta.
-void StepwiseDUOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix& est) {
+void StepwiseDUOF(const TMatrix& x, const TMatrix& y, const TStructure& f, TMatrix& est) {
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Xp(1, r, ""), Cv(1, r, ""), Dv(1, r, ""), Ev(1, r, "");
@@ -127,7 +128,7 @@ void StepwiseDUOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
             c.W = 0.0;
             Dv.SetElement(0, i, y.GetElement(k, i) - Call(f.Theta));
         }
-        const Line ab = Fit(Cv, 0, Dv, 0);
+        const TLine ab = Fit(Cv, 0, Dv, 0);
         for (int i = 0; i < r; ++i) {
             est.SetElement(k, i, (Xp.GetElement(0, i) + ab.Slope * Dv.GetElement(0, i)) + ab.Offset);
             c.X = est.GetElement(k, i);
@@ -135,14 +136,14 @@ void StepwiseDUOF(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
             Ev.SetElement(0, i, Call(f.Tau));
         }
         if (k < n - 1) {
-            const Line gd = Fit(x, k + 1, Ev, 0);
+            const TLine gd = Fit(x, k + 1, Ev, 0);
             for (int i = 0; i < r; ++i) Xp.SetElement(0, i, gd.Slope * Ev.GetElement(0, i) + gd.Offset);
         }
     }
 }
 
 // The line of the state on the estimate; P := D[x] - gamma * cov(x, estimate).
-Line FitStateOnEstimate(const TMatrix& x, const TMatrix& est, int k) {
+TLine FitStateOnEstimate(const TMatrix& x, const TMatrix& est, int k) {
     const double kappa = RowCovariance(x, k, est, k);
     const double gamma = kappa / RowVariance(est, k);
     const double delta = RowMean(x, k) - gamma * RowMean(est, k);
@@ -150,7 +151,7 @@ Line FitStateOnEstimate(const TMatrix& x, const TMatrix& est, int k) {
     return {gamma, delta};
 }
 
-void StepwiseFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix& est) {
+void StepwiseFOS(const TMatrix& x, const TMatrix& y, const TStructure& f, TMatrix& est) {
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Sv(1, r, ""), Qv(1, r, "");
@@ -161,7 +162,7 @@ void StepwiseFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix
             c.Q = Qv.GetElement(0, i);
             est.SetElement(k, i, CorrectionTerm(y, k, i, f) + c.S);
         }
-        const Line gd = FitStateOnEstimate(x, est, k);
+        const TLine gd = FitStateOnEstimate(x, est, k);
         for (int i = 0; i < r; ++i) {
             c.Z = gd.Slope * est.GetElement(k, i) + gd.Offset;
             Sv.SetElement(0, i, Call(f.Tau));
@@ -170,23 +171,23 @@ void StepwiseFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix
     }
 }
 
-void StepwiseMFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatrix& est) {
+void StepwiseMFOS(const TMatrix& x, const TMatrix& y, const TStructure& f, TMatrix& est) {
     TModelVariables& c = C();
     const int n = est.Rows(), r = est.Cols();
     TMatrix Sv(1, r, ""), Qv(1, r, ""), Zv(1, r, ""), Cv(1, r, ""), Dv(1, r, ""), Ev(1, r, "");
     StartAtPrior(x, Sv, Qv);
     for (int k = 0; k < n; ++k) {
-        const Line ab = FitCorrection(x, y, k, f, Sv, Qv, Cv, Dv);
+        const TLine ab = FitCorrection(x, y, k, f, Sv, Qv, Cv, Dv);
         for (int i = 0; i < r; ++i)
             est.SetElement(k, i, (Sv.GetElement(0, i) + ab.Slope * Dv.GetElement(0, i)) + ab.Offset);
-        const Line gd = FitStateOnEstimate(x, est, k);
+        const TLine gd = FitStateOnEstimate(x, est, k);
         for (int i = 0; i < r; ++i) {
             Zv.SetElement(0, i, gd.Slope * est.GetElement(k, i) + gd.Offset);
             c.Z = Zv.GetElement(0, i);
             Ev.SetElement(0, i, Call(f.Tau));
         }
         if (k < n - 1) {
-            const Line ez = Fit(x, k + 1, Ev, 0);
+            const TLine ez = Fit(x, k + 1, Ev, 0);
             for (int i = 0; i < r; ++i) {
                 c.Z = Zv.GetElement(0, i);
                 Sv.SetElement(0, i, ez.Slope * Ev.GetElement(0, i) + ez.Offset);
@@ -196,17 +197,17 @@ void StepwiseMFOS(const TMatrix& x, const TMatrix& y, const Structure& f, TMatri
     }
 }
 
-using StructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
-                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
-                                  const TFitLog&);
+using TStructuralFilterCall = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
+                                       TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
+                                       const TFitLog&);
 
-struct StepsCase {
+struct TStepsCase {
     const char* Name;
-    StructuralFilter Filter;  // null: the DUOF
-    Reference Stepwise;
+    TStructuralFilterCall Filter;  // null: the DUOF
+    TReference Stepwise;
 };
 
-class FilterSteps : public testing::TestWithParam<StepsCase> {};
+class FilterSteps : public testing::TestWithParam<TStepsCase> {};
 
 // A nonlinear study whose structural functions all depend on both arguments,
 // so that a cell left at a wrong value shows.
@@ -220,9 +221,9 @@ TEST_P(FilterSteps, AgreeBitForBit) {
     const TInitialStudy study(n, r);
     const TMatrix &states = study.States, &measurements = study.Measurements;
     TFloatingPointTraps traps;
-    const Structure f{CurvedTau, InitialTheta, CurvedH, CurvedF, CurvedG};
+    const TStructure f{CurvedTau, InitialTheta, CurvedH, CurvedF, CurvedG};
     TMatrix got(n, r, ""), expected(n, r, "");
-    const StepsCase& c = GetParam();
+    const TStepsCase& c = GetParam();
     if (c.Filter) {
         c.Filter(states, measurements, f.Tau, f.Theta, f.H, f.F, f.G, got, TFitLog());
         c.Stepwise(states, measurements, f, expected);
@@ -236,10 +237,75 @@ TEST_P(FilterSteps, AgreeBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, FilterSteps,
-                         testing::Values(StepsCase{"AOF", RunAOF, StepwiseAOF}, StepsCase{"MAOF", RunMAOF, StepwiseMAOF},
-                                         StepsCase{"DUOF", nullptr, StepwiseDUOF},
-                                         StepsCase{"FOS", RunFOS, StepwiseFOS},
-                                         StepsCase{"MFOS", RunMFOS, StepwiseMFOS}),
+                         testing::Values(TStepsCase{"AOF", RunAOF, StepwiseAOF},
+                                         TStepsCase{"MAOF", RunMAOF, StepwiseMAOF},
+                                         TStepsCase{"DUOF", nullptr, StepwiseDUOF},
+                                         TStepsCase{"FOS", RunFOS, StepwiseFOS},
+                                         TStepsCase{"MFOS", RunMFOS, StepwiseMFOS}),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// Two steps of three realizations worked out by hand in exact fractions, on a
+// linear study: tau = z, theta = P + 3/2, h = s, F = Q + 3, G = 1 and, for the
+// DUOF, a = X + V, b = X + W (so a(X, 0) = b(X, 0) = X).
+//   x(0) = 0, 0, 3     y(0) = 1, -1, 3     x(1) = 1, -1/2, 1     y(1) = -1/2, 3/4, 17/4
+// The prior: M[x](0) = 1, D[x](0) = (1 + 1 + 4) / 2 = 3; the first gain G*Q / F = 3/6 = 1/2.
+//
+// AOF, each realization alone. k = 0: z = 1 + (y - 1) / 2 = 1, 0, 2; P = 3 - 1/2 * 3 = 3/2.
+//   k = 1: s = z, Q = P + 3/2 = 3, gain 1/2 again: z = s + (y(1) - s) / 2 = 1/4, 3/8, 25/8.
+// FOS. k = 0: the AOF's 1, 0, 2. The line of x(0) on it: deviations -1, -1, 2 and 0, -1, 1,
+//   covariance (0 + 1 + 2) / 2 = 3/2, variance 1, slope 3/2, offset 1 - 3/2 = -1/2, so the
+//   prediction gets z = 1, -1/2, 5/2 and P = 3 - 3/2 * 3/2 = 3/4; Q = 3/4 + 3/2 = 9/4.
+//   k = 1: gain (9/4) / (9/4 + 3) = 3/7: s + (y(1) - s) * 3/7 = 5/14, 1/28, 13/4 (not exact in binary).
+// MAOF. k = 0: prediction errors C = x - 1 = -1, -1, 2; correction terms D = (y - 1) / 2 = 0, -1, 1;
+//   their line: covariance (0 + 1 + 2) / 2 = 3/2, variance 1, slope 3/2, offset 0, so the
+//   estimate is 3/2 * D + 1 = 1, -1/2, 5/2, and P = 3 - 3 * 3 / 6 = 3/2.
+//   The next state on tau = the estimate: deviations 1/2, -1, 1/2 and 0, -3/2, 3/2, covariance
+//   (3/2 + 3/4) / 2 = 9/8, variance 9/4, slope 1/2, offset 1/2 - 1/2 = 0: s = 1/2, -1/4, 5/4;
+//   Q = 3/2 + 3/2 = 3, gain 1/2.
+//   k = 1: C = x(1) - s = 1/2, -1/4, -1/4; y(1) - s = -1, 1, 3, D = -1/2, 1/2, 3/2; covariance
+//   (-1/2 + 0 - 1/4) / 2 = -3/8, variance 1, slope -3/8, offset 0 + 3/8 * 1/2 = 3/16:
+//   s - 3/8 * D + 3/16 = 7/8, -1/4, 7/8.
+// DUOF, MFOS: on a linear study every realization has the same gain, so both refit the same
+//   lines as the MAOF (the DUOF on y - b(s, 0) = -1, 1, 3, slope -3/16; the MFOS with z on
+//   its estimate, which is the line itself, and the gain 3/7 at k = 1) and give its estimates.
+long double HandTau() { return C().Z; }
+long double HandTheta() { return C().P + 1.5L; }
+long double HandF() { return C().Q + 3.0L; }
+long double XPlusV() { return C().X + C().V; }
+long double XPlusW() { return C().X + C().W; }
+
+struct THandCase {
+    const char* Name;
+    TStructuralFilterCall Filter;  // null: the DUOF
+    double Expected[2][3];         // the estimate of x(k) in realization i at [k][i]
+    bool ExactLastStep;            // false where a third or a seventh enters the last step
+};
+
+TEST(FilterStepsByHand, TwoStepsOfThreeRealizations) {
+    const auto x = Rows({{0, 0, 3}, {1, -0.5, 1}}), y = Rows({{1, -1, 3}, {-0.5, 0.75, 4.25}});
+    const THandCase cases[] = {
+        {"AOF", RunAOF, {{1, 0, 2}, {0.25, 0.375, 3.125}}, true},
+        {"MAOF", RunMAOF, {{1, -0.5, 2.5}, {0.875, -0.25, 0.875}}, true},
+        {"DUOF", nullptr, {{1, -0.5, 2.5}, {0.875, -0.25, 0.875}}, true},
+        {"FOS", RunFOS, {{1, 0, 2}, {5.0 / 14, 1.0 / 28, 3.25}}, false},
+        {"MFOS", RunMFOS, {{1, -0.5, 2.5}, {0.875, -0.25, 0.875}}, false},
+    };
+    TFloatingPointTraps traps;
+    for (const THandCase& c : cases) {
+        TMatrix est(2, 3, "");
+        if (c.Filter)
+            c.Filter(*x, *y, HandTau, HandTheta, InitialH, HandF, One, est, TFitLog());
+        else
+            RunDUOF(*x, *y, XPlusV, XPlusW, est);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(est.GetElement(0, i), c.Expected[0][i]) << c.Name << " k=0 i=" << i;
+            if (c.ExactLastStep) {
+                EXPECT_EQ(est.GetElement(1, i), c.Expected[1][i]) << c.Name << " k=1 i=" << i;
+            } else {
+                EXPECT_DOUBLE_EQ(est.GetElement(1, i), c.Expected[1][i]) << c.Name << " k=1 i=" << i;
+            }
+        }
+    }
+}
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "EngineFormulas.h"
 #include "InitialStudy.h"
+#include "MatrixRows.h"
 #include "engine/Filters.h"
 #include "platform/FloatingPoint.h"
 
@@ -36,17 +37,6 @@ TFilterCall Structural(void (*filter)(const TMatrix&, const TMatrix&, TCompiledF
 const TFilterCall kDuof = [](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
     RunDUOF(x, y, XPlusV, XPlusW, est, log);
 };
-
-std::unique_ptr<TMatrix> Rows(std::initializer_list<std::initializer_list<double>> rows) {
-    auto m = std::make_unique<TMatrix>(static_cast<int>(rows.size()), static_cast<int>(rows.begin()->size()), "");
-    int k = 0;
-    for (const auto& row : rows) {
-        int i = 0;
-        for (double v : row) m->SetElement(k, i++, v);
-        ++k;
-    }
-    return m;
-}
 
 // Trained on three realizations, two steps: x(0) = 0, 1, 2 gives the prior
 // 1, 1 (mean, variance with n - 1). The lines fitted there, replayed on two
