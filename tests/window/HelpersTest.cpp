@@ -180,7 +180,7 @@ TEST_F(WindowTest, PickListItemsAreNumbered) {
     window->Structure.edH->MakePickList();
     EXPECT_TRUE(window->Structure.edH->IsPickList());
     window->Structure.edH->SetText("s * Q");
-    EXPECT_EQ(driver->ReadFormula(fiH), "s * Q");
+    EXPECT_EQ(window->Structure.edH->Text(), "s * Q");
     EXPECT_EQ(window->Structure.edH->currentIndex(), 1);
 }
 

@@ -70,8 +70,8 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     ASSERT_TRUE(QFile::exists(folder.File("study.sfd")));
 
     // Another study and a run, then the saved one back.
-    window->System.edObject->SetText("0.9 * X + V");
-    window->Structure.edTau->SetText("z");
+    driver->SetFormula(fiObject, "0.9 * X + V");
+    driver->SetFormula(fiTau, "z");
     driver->SetSteps("4");
     driver->SetRealizations("100");
     driver->SetFixing(true);
@@ -111,7 +111,7 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
         Deliver(&TfmMain::miSaveClick);
     }
     ASSERT_TRUE(QFile::exists(folder.File("typed.sfd")));
-    window->System.edObject->SetText("X");
+    driver->SetFormula(fiObject, "X");
     TMessageCatcher messages;  // a refused name would be reported by the dialog
     TFileDialogDriver dialogs("typed");
     Deliver(&TfmMain::miLoadClick);
