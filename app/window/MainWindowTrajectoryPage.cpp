@@ -42,9 +42,8 @@ void TfmMain::CreateTrajectoryPage() {
     const int tops[kChoiceCount] = {60, 78, 96, 116, 134, 152};
     for (int choice = 0; choice < kChoiceCount; ++choice) {
         const std::string& name = choice == kOptimalChoice ? OptimalTexts().Name : FilterName(choice);
-        Trajectories.FTrackButtons[choice] =
-            NewRadioButton(Trajectories.gbTraction, QString::fromStdString(Cp1251ToUtf8(name)),
-                           {44, tops[choice], 66, 17});
+        Trajectories.FTrackButtons[choice] = NewRadioButton(
+            Trajectories.gbTraction, QString::fromStdString(Cp1251ToUtf8(name)), {44, tops[choice], 66, 17});
     }
     Trajectories.FTrackButtons[0]->setChecked(true);
     for (QRadioButton* button : Trajectories.FTrackButtons)

@@ -35,8 +35,8 @@ protected:
     }
 
     void EnterStudy() {
-        const char* formulas[fiCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a",
-                                              "s",               "Q + b * b", "1"};
+        const char* formulas[fiCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a", "s",
+                                         "Q + b * b",       "1"};
         const auto fields = window->FormulaFields();
         for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(formulas[formula]);
         driver->SetSteps("12");
@@ -339,8 +339,8 @@ TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
         bool Warned;
     };
     const TCase cases[] = {{"empty.sfd", "", true},
-                          {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
-                          {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
+                           {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
+                           {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
     for (const TCase& c : cases) {
         std::ofstream(folder.File(c.Name).toStdString(), std::ios::binary) << c.Text;
         TMessageCatcher messages;
