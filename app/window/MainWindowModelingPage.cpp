@@ -22,8 +22,7 @@
 using namespace WindowText;
 
 void TfmMain::CreateModelingPage() {
-    Modeling.tsModeling = new QWidget;
-    pgMain->addTab(Modeling.tsModeling, Utf8Text(kPageModeling));
+    Modeling.tsModeling = NewPage(pgMain, kPageModeling);
 
     // One row more than the five filters need: the bound's switch under the first.
     Modeling.gbFilterOptions = NewGroupBox(Modeling.tsModeling, kGroupFilterOptions, 4, 0, 282, 72);

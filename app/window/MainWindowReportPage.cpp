@@ -14,8 +14,7 @@
 using namespace WindowText;
 
 void TfmMain::CreateReportPage() {
-    Report.tsReport = new QWidget;
-    pgMain->addTab(Report.tsReport, Utf8Text(kPageReport));
+    Report.tsReport = NewPage(pgMain, kPageReport);
 
     Report.gbReport = NewGroupBox(Report.tsReport, kGroupReport, 4, 0, 616, 372);
     Report.pnReport = new QFrame(Report.gbReport);

@@ -14,8 +14,7 @@
 using namespace WindowText;
 
 void TfmMain::CreateStructurePage() {
-    Structure.tsStructure = new QWidget;
-    pgMain->addTab(Structure.tsStructure, Utf8Text(kPageStructure));
+    Structure.tsStructure = NewPage(pgMain, kPageStructure);
 
     Structure.gbPredictor = NewGroupBox(Structure.tsStructure, kGroupPredictor, 4, 0, 616, 137);
     Structure.imTau = new TLetterPicture(Structure.gbPredictor, QChar(0x03C4), {10, 24});

@@ -17,8 +17,7 @@
 using namespace WindowText;
 
 void TfmMain::CreateSystemPage() {
-    System.tsSystem = new QWidget;
-    pgMain->addTab(System.tsSystem, Utf8Text(kPageSystem));
+    System.tsSystem = NewPage(pgMain, kPageSystem);
 
     System.gbSystem = NewGroupBox(System.tsSystem, kGroupSystem, 4, 0, 320, 161);
     System.lbObjectTitle = NewLabel(System.gbSystem, kObjectTitle, 10, 24);

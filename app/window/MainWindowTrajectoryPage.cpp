@@ -20,8 +20,7 @@
 using namespace WindowText;
 
 void TfmMain::CreateTrajectoryPage() {
-    Trajectories.tsTraction = new QWidget;
-    pgMain->addTab(Trajectories.tsTraction, Utf8Text(kPageTrajectories));
+    Trajectories.tsTraction = NewPage(pgMain, kPageTrajectories);
 
     Trajectories.gbTraction = NewGroupBox(Trajectories.tsTraction, kGroupTrajectories, 4, 0, 616, 372);
     Trajectories.trTrackNumber = new TTrackBar(Trajectories.gbTraction);

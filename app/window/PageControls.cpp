@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,6 +19,12 @@ constexpr int kLeastPlotHeight = 100;
 }  // namespace
 
 QString Utf8Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QWidget* NewPage(QTabWidget* pages, const char* caption) {
+    auto* page = new QWidget;
+    pages->addTab(page, Utf8Text(caption));
+    return page;
+}
 
 QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, int width, int height) {
     auto* box = new QGroupBox(Utf8Text(caption), parent);

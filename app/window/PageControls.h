@@ -9,6 +9,7 @@ class QLineEdit;
 class QRadioButton;
 class QRect;
 class QSplitter;
+class QTabWidget;
 class QWidget;
 class TVelaGraphic;
 
@@ -17,6 +18,8 @@ inline constexpr int kSplitterWidth = 3;
 inline constexpr int kPlotHeight = 170;
 
 QString Utf8Text(const char* utf8);
+// A new last page of the page control.
+QWidget* NewPage(QTabWidget* pages, const char* caption);
 QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, int width, int height);
 // A label that sizes itself to its caption.
 QLabel* NewLabel(QWidget* parent, const char* caption, int left, int top);
