@@ -30,10 +30,10 @@ std::string InitialFolder(const std::string& homeDir, const char* defaultFolder)
 
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
     const bool open = kind == dkOpenStudy;
-    const char* title = open                                     ? WindowText::kOpenStudyTitle
+    const char* title = open                      ? WindowText::kOpenStudyTitle
                         : kind == dkSaveStudy     ? WindowText::kSaveStudyTitle
                         : kind == dkExportResults ? WindowText::kExportTitle
-                                                                 : WindowText::kSaveReportTitle;
+                                                  : WindowText::kSaveReportTitle;
     QFileDialog dialog(parent, QString::fromUtf8(title), QString::fromStdString(Cp1251ToUtf8(folder)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

@@ -173,5 +173,5 @@ void TfmMain::miAboutClick() { ShowAppMessage(Cp1251(WindowText::kAboutText), ms
 
 std::array<TFormulaField*, fiCount> TfmMain::FormulaFields() const {
     return {System.edObject, System.edMeasure, Structure.edTau, Structure.edTheta,
-            Structure.edH,   Structure.edF,       Structure.edG};
+            Structure.edH,   Structure.edF,    Structure.edG};
 }

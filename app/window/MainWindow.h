@@ -191,10 +191,10 @@ private:
     void CreateMenu();
     void PaintColorMarks();
     void SetUpPlots();
-    // MainWindowInputPages.cpp.
+    // MainWindowSystemPage.cpp, MainWindowStructurePage.cpp, MainWindowModelingPage.cpp,
+    // MainWindowTrajectoryPage.cpp, MainWindowReportPage.cpp: each page's controls.
     void CreateSystemPage();
     void CreateStructurePage();
-    // MainWindowResultPages.cpp.
     void CreateModelingPage();
     void CreateTrajectoryPage();
     void CreateReportPage();

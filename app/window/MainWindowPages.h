@@ -1,8 +1,8 @@
 #pragma once
 // The named parts of TfmMain: its menu and the controls of each of its five
 // pages, under the names the window design gives them. TfmMain creates every
-// control (MainWindow.cpp, MainWindowInputPages.cpp,
-// MainWindowResultPages.cpp); the parts only hold them.
+// control, the menu in MainWindow.cpp and each page in its own file
+// (MainWindowSystemPage.cpp … MainWindowReportPage.cpp); the parts only hold them.
 
 #include <array>
 

@@ -34,6 +34,4 @@ void TfmMain::SavePictureOfPlot(TVelaGraphic& plot) {
     if (choice) SavePlotPicture(plot, choice->File, choice->Format, choice->Size);
 }
 
-void TfmMain::CopyPictureOfPlot(TVelaGraphic& plot) {
-    QApplication::clipboard()->setImage(plot.CreateBitmap());
-}
+void TfmMain::CopyPictureOfPlot(TVelaGraphic& plot) { QApplication::clipboard()->setImage(plot.CreateBitmap()); }

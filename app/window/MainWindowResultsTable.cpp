@@ -60,7 +60,6 @@ const TVector* TfmMain::ShownErrorVariance() const {
     return shown ? shown->ErrorVariance : nullptr;
 }
 
-
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
     if (row == 0) return Cp1251(WindowText::kResultsHeaders[col]);
     if (col == 0) return std::to_string(row - 1);

@@ -3,10 +3,28 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QStatusTipEvent>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "plot/VelaGraphic.h"
+
+namespace {
+
+constexpr int kLeastPlotHeight = 100;
+
+}  // namespace
 
 QString Utf8Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+QWidget* NewPage(QTabWidget* pages, const char* caption) {
+    auto* page = new QWidget;
+    pages->addTab(page, Utf8Text(caption));
+    return page;
+}
 
 QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, int width, int height) {
     auto* box = new QGroupBox(Utf8Text(caption), parent);
@@ -39,3 +57,25 @@ void SetHint(QWidget* control, const QString& hint) {
 }
 
 void SetHint(QWidget* control, const char* hint) { SetHint(control, Utf8Text(hint)); }
+
+QSplitter* NewPlotPanel(QWidget* panel, TVelaGraphic*& upper, TVelaGraphic*& lower) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Vertical, panel);
+    splitter->setHandleWidth(kSplitterWidth);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+    upper = new TVelaGraphic(splitter);
+    lower = new TVelaGraphic(splitter);
+    for (TVelaGraphic* plot : {upper, lower}) {
+        plot->setMinimumHeight(kLeastPlotHeight);
+        splitter->addWidget(plot);
+    }
+    return splitter;
+}
+
+QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, QRect place) {
+    auto* button = new QRadioButton(caption, parent);
+    button->setGeometry(place);
+    return button;
+}

@@ -6,15 +6,29 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QRect;
+class QSplitter;
+class QTabWidget;
 class QWidget;
+class TVelaGraphic;
+
+// The splitter between the two plots of a page, and the design height of one of them.
+inline constexpr int kSplitterWidth = 3;
+inline constexpr int kPlotHeight = 170;
 
 QString Utf8Text(const char* utf8);
+// A new last page of the page control.
+QWidget* NewPage(QTabWidget* pages, const char* caption);
 QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, int width, int height);
 // A label that sizes itself to its caption.
 QLabel* NewLabel(QWidget* parent, const char* caption, int left, int top);
+QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, QRect place);
 QLineEdit* NewEdit(QWidget* parent, const char* text, const char* hint, int left, int top, int width, int height);
 // Sets both the tooltip and the status bar hint. The status bar shows a hint
 // when the mouse enters its control; a hint that changes while the mouse is
 // on the control (a key moved the track bar) is shown at once.
 void SetHint(QWidget* control, const QString& hint);
 void SetHint(QWidget* control, const char* hint);
+// A panel without bevel holding two plots one above the other with a splitter between them.
+QSplitter* NewPlotPanel(QWidget* panel, TVelaGraphic*& upper, TVelaGraphic*& lower);

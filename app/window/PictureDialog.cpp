@@ -57,8 +57,7 @@ TPictureChoice TPictureDialog::Choice() const {
     const QString suffix = QFileInfo(file).suffix().toLower();
     const bool svg = suffix == QLatin1String("svg") ||
                      (suffix != QLatin1String("png") && selectedNameFilter() == Utf8Text(WindowText::kSvgFilter));
-    return {QFile::encodeName(file).toStdString(), svg ? pfSvg : pfPng,
-            cbSize->currentData().toSize()};
+    return {QFile::encodeName(file).toStdString(), svg ? pfSvg : pfPng, cbSize->currentData().toSize()};
 }
 
 std::optional<TPictureChoice> ExecutePictureDialog(QWidget* parent, QSize plotSize, const std::string& folder) {

@@ -27,9 +27,9 @@ TEST_F(WindowTest, MenuItemsShowTheirPictures) {
         QImage Expected;
     };
     const TCase cases[] = {{window->Menu.miClear, ClearPicture()},
-                          {window->Menu.miLoad, LoadPicture()},
-                          {window->Menu.miSave, SavePicture()},
-                          {window->Menu.miAbout, AboutPicture()}};
+                           {window->Menu.miLoad, LoadPicture()},
+                           {window->Menu.miSave, SavePicture()},
+                           {window->Menu.miAbout, AboutPicture()}};
     for (const TCase& c : cases)
         EXPECT_EQ(Picture(c.Item), c.Expected.convertToFormat(QImage::Format_RGB32)) << c.Item->text().toStdString();
     EXPECT_TRUE(window->Menu.miExit->icon().isNull());

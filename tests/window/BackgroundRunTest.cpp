@@ -167,7 +167,8 @@ TEST_F(BackgroundRunTest, StopAtAnyMomentLeavesAllResultsOrNone) {
         SCOPED_TRACE(delay);
         QTimer esc;  // gone with the iteration, whether it has fired or not
         esc.setSingleShot(true);
-        QObject::connect(&esc, &QTimer::timeout, [&] { QTest::keyClick(window->Modeling.edIteration, Qt::Key_Escape); });
+        QObject::connect(&esc, &QTimer::timeout,
+                         [&] { QTest::keyClick(window->Modeling.edIteration, Qt::Key_Escape); });
         esc.start(delay);
         TMessageCatcher catcher;
         driver->Run();

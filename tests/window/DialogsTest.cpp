@@ -113,8 +113,8 @@ TEST_F(DialogsTest, FileDialogsSpeakRussianAndSitOnTheWindow) {
         const char* Picture;
     };
     const TCase cases[] = {{dkOpenStudy, "&Открыть", "dialog-open-study.png"},
-                          {dkSaveStudy, "&Сохранить", "dialog-save-study.png"},
-                          {dkSaveReport, "&Сохранить", "dialog-save-report.png"}};
+                           {dkSaveStudy, "&Сохранить", "dialog-save-study.png"},
+                           {dkSaveReport, "&Сохранить", "dialog-save-report.png"}};
     for (const TCase& c : cases) {
         TModalLook<QFileDialog> look([&](QFileDialog& dialog) {
             const QStringList captions = Captions(dialog);

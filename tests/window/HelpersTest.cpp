@@ -85,7 +85,8 @@ TEST_F(WindowTest, AFailingFieldOnAHiddenPageIsCheckedAndFocused) {
     EXPECT_FALSE(CheckEditField(window->System.edObject, Cp1251("объект"), ckText, 0, 0, 0));
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Строковое поле [объект] пусто."));
-    EXPECT_TRUE(window->System.edObject->isAncestorOf(window->focusWidget()) || window->focusWidget() == window->System.edObject);
+    EXPECT_TRUE(window->System.edObject->isAncestorOf(window->focusWidget()) ||
+                window->focusWidget() == window->System.edObject);
 }
 
 TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
@@ -106,7 +107,8 @@ TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_EQ(driver->ConstantCount(), 0);
     EXPECT_TRUE(window->FHomeDir.empty());
     // The study commands and the report are on outside lab mode.
-    for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave}) EXPECT_TRUE(command->isEnabled());
+    for (QAction* command : {window->Menu.miClear, window->Menu.miLoad, window->Menu.miSave})
+        EXPECT_TRUE(command->isEnabled());
     EXPECT_TRUE(window->Report.btReport->isEnabled());
     EXPECT_EQ(window->Menu.miLoad->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(window->Menu.miSave->shortcut(), QKeySequence(Qt::Key_F2));
@@ -180,7 +182,7 @@ TEST_F(WindowTest, PickListItemsAreNumbered) {
     window->Structure.edH->MakePickList();
     EXPECT_TRUE(window->Structure.edH->IsPickList());
     window->Structure.edH->SetText("s * Q");
-    EXPECT_EQ(driver->ReadFormula(fiH), "s * Q");
+    EXPECT_EQ(window->Structure.edH->Text(), "s * Q");
     EXPECT_EQ(window->Structure.edH->currentIndex(), 1);
 }
 

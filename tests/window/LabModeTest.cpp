@@ -56,8 +56,8 @@ TEST(LabSwitchTest, IsFoundAmongTheArgumentsInAnyCase) {
         bool Lab;
     };
     const TCase cases[] = {
-        {{"-lab", "a.lab"}, true}, {{"/LAB", "a.lab"}, true}, {{"-Lab"}, true},    {{"a.lab", "/lab"}, true},
-        {{"lab", "a.lab"}, false}, {{"--lab"}, false},         {{"-labs"}, false}, {{}, false},
+        {{"-lab", "a.lab"}, true}, {{"/LAB", "a.lab"}, true}, {{"-Lab"}, true},   {{"a.lab", "/lab"}, true},
+        {{"lab", "a.lab"}, false}, {{"--lab"}, false},        {{"-labs"}, false}, {{}, false},
     };
     for (const TCase& c : cases) EXPECT_EQ(AsksForLabMode(c.Arguments), c.Lab) << c.Arguments.join(' ').toStdString();
 }

@@ -67,7 +67,7 @@ TEST_F(WindowTest, BoundAddsTheSixthCurveChoiceAndEstimate) {
 
 TEST_F(WindowTest, UnavailableBoundIsToldAndTheRunKeepsItsResults) {
     driver->SetOptimal(true);
-    window->System.edMeasure->SetText("X + 0.25 * sin(W)");
+    driver->SetFormula(fiMeasure, "X + 0.25 * sin(W)");
     TMessageCatcher catcher;
     driver->Run();
     ASSERT_TRUE(driver->Results().Complete());

@@ -106,6 +106,7 @@ TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {
     QStyleOptionFrame frame;
     frame.initFrom(window->Modeling.edIteration);
     const QRect textRoom = window->Modeling.edIteration->style()->subElementRect(QStyle::SE_LineEditContents, &frame,
-                                                                        window->Modeling.edIteration);
-    EXPECT_LE(window->Modeling.edIteration->fontMetrics().horizontalAdvance(driver->RealizationsText()), textRoom.width());
+                                                                                 window->Modeling.edIteration);
+    EXPECT_LE(window->Modeling.edIteration->fontMetrics().horizontalAdvance(driver->RealizationsText()),
+              textRoom.width());
 }

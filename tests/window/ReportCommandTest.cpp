@@ -153,7 +153,7 @@ TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles
     // A folder where the picture of the state variance would go.
     ASSERT_TRUE(QFile::remove(folder.File("report_disp.jpg")));
     ASSERT_TRUE(QDir(folder.Path()).mkdir("report_disp.jpg"));
-    window->System.edObject->SetText("0.5 * X + V");
+    driver->SetFormula(fiObject, "0.5 * X + V");
     driver->Run();
 
     TMessageCatcher messages(QMessageBox::Yes);  // the overwrite question, then the failure

@@ -66,9 +66,9 @@ TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
         const char* Shown;
     };
     const TCase cases[] = {{"0.100000000000000", "0.1000"},
-                          {"-1.500000000000000", "-1.500"},
-                          {"123.456000000000000", "123.45"},
-                          {" 1.00000000000000E-0020", " 1.000"}};
+                           {"-1.500000000000000", "-1.500"},
+                           {"123.456000000000000", "123.45"},
+                           {" 1.00000000000000E-0020", " 1.000"}};
     for (const TCase& c : cases) {
         EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 39, 16), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
         // A wider cell centres the text in the default box just the same.
@@ -90,7 +90,8 @@ TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
     EXPECT_EQ(window->Trajectories.grObject->DataMatrix(), trajectory);
     EXPECT_EQ(window->Trajectories.grMeasure->DataMatrix(), measurements);
     EXPECT_EQ(trajectory->Rows(), 5);
-    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 6"));
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(),
+              QString::fromUtf8("Траектории, полученные на итерации № 6"));
     for (int k = 0; k < 8; ++k) {
         const double x = states->GetElement(k, 5);
         EXPECT_EQ(trajectory->GetElement(0, k), k);

@@ -38,7 +38,8 @@ TEST_F(WindowTest, RunFromTheInitialStudyFillsEveryView) {
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 999);
     EXPECT_EQ(window->Trajectories.trTrackNumber->tickInterval(), 66);
     EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);
-    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(), QString::fromUtf8("Траектории, полученные на итерации № 1"));
+    EXPECT_EQ(window->Trajectories.trTrackNumber->toolTip(),
+              QString::fromUtf8("Траектории, полученные на итерации № 1"));
     // Every cell of the table has its number.
     for (int row = 1; row <= 8; ++row)
         for (int col = 0; col < 6; ++col) EXPECT_FALSE(driver->ResultsText(col, row).isEmpty()) << col << "," << row;
@@ -206,7 +207,8 @@ TEST_F(WindowTest, ClearEmptiesEveryView) {
     driver->Run();
     driver->PressClear();
     EXPECT_EQ(driver->Results().FStates, nullptr);
-    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject, window->Trajectories.grMeasure})
+    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria,
+                               window->Trajectories.grObject, window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
     EXPECT_EQ(window->Trajectories.trTrackNumber->value(), 0);

@@ -35,8 +35,8 @@ protected:
     }
 
     void EnterStudy() {
-        const char* formulas[fiCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a",
-                                              "s",               "Q + b * b", "1"};
+        const char* formulas[fiCount] = {"0.5 * X + a * V", "X + b * W", "0.5 * z", "0.25 * P + a * a", "s",
+                                         "Q + b * b",       "1"};
         const auto fields = window->FormulaFields();
         for (int formula = 0; formula < fiCount; ++formula) fields[formula]->SetText(formulas[formula]);
         driver->SetSteps("12");
@@ -70,8 +70,8 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     ASSERT_TRUE(QFile::exists(folder.File("study.sfd")));
 
     // Another study and a run, then the saved one back.
-    window->System.edObject->SetText("0.9 * X + V");
-    window->Structure.edTau->SetText("z");
+    driver->SetFormula(fiObject, "0.9 * X + V");
+    driver->SetFormula(fiTau, "z");
     driver->SetSteps("4");
     driver->SetRealizations("100");
     driver->SetFixing(true);
@@ -111,7 +111,7 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
         Deliver(&TfmMain::miSaveClick);
     }
     ASSERT_TRUE(QFile::exists(folder.File("typed.sfd")));
-    window->System.edObject->SetText("X");
+    driver->SetFormula(fiObject, "X");
     TMessageCatcher messages;  // a refused name would be reported by the dialog
     TFileDialogDriver dialogs("typed");
     Deliver(&TfmMain::miLoadClick);
@@ -339,8 +339,8 @@ TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
         bool Warned;
     };
     const TCase cases[] = {{"empty.sfd", "", true},
-                          {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
-                          {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
+                           {"other.sfd", "Object=X\r\n[Notes]\r\nSteps=4\r\n", true},
+                           {"modeling.sfd", "[modeling]\r\nIterations=700\r\n", false}};
     for (const TCase& c : cases) {
         std::ofstream(folder.File(c.Name).toStdString(), std::ios::binary) << c.Text;
         TMessageCatcher messages;

@@ -83,8 +83,7 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
         validation += Criterion(v.Filters[1], k);
     }
     const double loss = 100 * (validation / training - 1);
-    EXPECT_EQ(driver->ValidationLossText(),
-              QString("%1%2 %").arg(loss >= 0 ? "+" : "").arg(loss, 0, 'f', 1));
+    EXPECT_EQ(driver->ValidationLossText(), QString("%1%2 %").arg(loss >= 0 ? "+" : "").arg(loss, 0, 'f', 1));
 
     driver->ShowPage(wpModeling);
     QApplication::processEvents();

@@ -31,6 +31,10 @@ QString TWindowDriver::FormulaText(TFormulaIndex formula) const {
     return FWindow.FormulaFields()[formula]->currentText();
 }
 
+void TWindowDriver::SetFormula(TFormulaIndex formula, const std::string& text) {
+    FWindow.FormulaFields()[formula]->SetText(text);
+}
+
 std::string TWindowDriver::ReadFormula(TFormulaIndex formula) const { return FWindow.FormulaFields()[formula]->Text(); }
 
 void TWindowDriver::SetSteps(const QString& text) { FWindow.System.edSteps->setText(text); }

@@ -28,7 +28,8 @@ public:
     // The input: the text as typed into a field (UTF-8), the switches as ticked.
     void TypeFormula(TFormulaIndex formula, const QString& text);
     QString FormulaText(TFormulaIndex formula) const;
-    // The formula as the run reads it from the field (CP1251).
+    // The formula put into the field as a loaded study puts it, and as the run reads it (CP1251).
+    void SetFormula(TFormulaIndex formula, const std::string& text);
     std::string ReadFormula(TFormulaIndex formula) const;
     void SetSteps(const QString& text);
     QString StepsText() const;

@@ -24,8 +24,8 @@ void WindowTest::TearDown() {
 void WindowTest::ExpectNoResults() const {
     EXPECT_FALSE(driver->Results().Complete());
     EXPECT_EQ(driver->Results().FStates, nullptr);
-    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria, window->Trajectories.grObject,
-                               window->Trajectories.grMeasure})
+    for (TVelaGraphic* plot : {window->Modeling.grDispersion, window->Modeling.grCriteria,
+                               window->Trajectories.grObject, window->Trajectories.grMeasure})
         EXPECT_EQ(plot->DataMatrix(), nullptr);
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 0);
     EXPECT_TRUE(driver->ResultsText(1, 1).isEmpty());

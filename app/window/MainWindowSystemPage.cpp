@@ -1,5 +1,6 @@
-// Part of TfmMain: the two input pages "Система" and "Структурные функции"
-// (TSystemPage, TStructurePage) with their controls at their design places.
+// Part of TfmMain: the page "Система" (TSystemPage) with its controls at their
+// design places: the object and the measurement, the steps, the constants and
+// the block diagram.
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +17,7 @@
 using namespace WindowText;
 
 void TfmMain::CreateSystemPage() {
-    System.tsSystem = new QWidget;
-    pgMain->addTab(System.tsSystem, Utf8Text(kPageSystem));
+    System.tsSystem = NewPage(pgMain, kPageSystem);
 
     System.gbSystem = NewGroupBox(System.tsSystem, kGroupSystem, 4, 0, 320, 161);
     System.lbObjectTitle = NewLabel(System.gbSystem, kObjectTitle, 10, 24);
@@ -46,25 +46,4 @@ void TfmMain::CreateSystemPage() {
     System.gbSheme = NewGroupBox(System.tsSystem, kGroupScheme, 4, 164, 616, 208);
     System.imSheme = new TBlockDiagram(System.gbSheme);
     System.imSheme->move(56, 48);
-}
-
-void TfmMain::CreateStructurePage() {
-    Structure.tsStructure = new QWidget;
-    pgMain->addTab(Structure.tsStructure, Utf8Text(kPageStructure));
-
-    Structure.gbPredictor = NewGroupBox(Structure.tsStructure, kGroupPredictor, 4, 0, 616, 137);
-    Structure.imTau = new TLetterPicture(Structure.gbPredictor, QChar(0x03C4), {10, 24});
-    Structure.lbTau = NewLabel(Structure.gbPredictor, kTauLabel, 16, 24);
-    Structure.edTau = new TFormulaField(Structure.gbPredictor, {10, 44, 596, 21}, kTauHint);
-    Structure.imTheta = new TLetterPicture(Structure.gbPredictor, QChar(0x03B8), {10, 78});
-    Structure.lbTheta = NewLabel(Structure.gbPredictor, kThetaLabel, 16, 78);
-    Structure.edTheta = new TFormulaField(Structure.gbPredictor, {10, 98, 596, 21}, kThetaHint);
-
-    Structure.gbCorrector = NewGroupBox(Structure.tsStructure, kGroupCorrector, 4, 140, 616, 232);
-    Structure.lbH = NewLabel(Structure.gbCorrector, kHLabel, 10, 24);
-    Structure.edH = new TFormulaField(Structure.gbCorrector, {10, 44, 596, 21}, kHHint);
-    Structure.lbF = NewLabel(Structure.gbCorrector, kFLabel, 10, 78);
-    Structure.edF = new TFormulaField(Structure.gbCorrector, {10, 98, 596, 21}, kFHint);
-    Structure.lbG = NewLabel(Structure.gbCorrector, kGLabel, 10, 132);
-    Structure.edG = new TFormulaField(Structure.gbCorrector, {10, 152, 596, 21}, kGHint);
 }
