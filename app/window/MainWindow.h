@@ -6,7 +6,7 @@
 //
 // One class in named parts: the controls of each page are grouped in a part
 // (MainWindowPages.h) under the design's names, and each group of methods
-// below is implemented by the file named beside it. Controls are public so
+// below is implemented by the file named at its head. Controls are public so
 // that the commands built on the window (study files, lab mode, the report)
 // reach them by their names.
 
@@ -52,9 +52,9 @@ public:
     std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
 
     // The window's frame: the page control, the status bar, the menu's drawing and the hints.
-    QTabWidget* pgMain;
-    QStatusBar* sbMain;
-    QLabel* lbSeed;  // on the right of the status bar
+    QTabWidget* pgMain = nullptr;
+    QStatusBar* sbMain = nullptr;
+    QLabel* lbSeed = nullptr;  // on the right of the status bar
     std::unique_ptr<TVelaMenuModifier> mmodMain;
     TVelaModifyHint* mhMain = nullptr;
 
