@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/window/PageControls.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr std::string_view kProgramName = "TIRLAN";
 // Beside <prefix>/bin/.
 constexpr const char* kInstalledExamples = "../share/tirlan/Examples";
-
-QString Shown(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 }  // namespace
 
@@ -32,13 +31,13 @@ std::string HomeDirOf(const std::string& executablePath) {
 }
 
 bool IsInstalledLayout(const std::string& homeDir) {
-    return !homeDir.empty() && QDir(Shown(homeDir) + QLatin1String(kInstalledExamples)).exists();
+    return !homeDir.empty() && QDir(Cp1251Text(homeDir) + QLatin1String(kInstalledExamples)).exists();
 }
 
 std::string InstalledDefaultFolder(const std::string& homeDir, const char* defaultFolder) {
     QString folder;
     if (std::strcmp(defaultFolder, WindowText::kExamplesFolder) == 0) {
-        folder = QDir::cleanPath(Shown(homeDir) + QLatin1String(kInstalledExamples));
+        folder = QDir::cleanPath(Cp1251Text(homeDir) + QLatin1String(kInstalledExamples));
     } else {
         const bool studies = std::strcmp(defaultFolder, WindowText::kUsersFolder) == 0;
         folder = QDir::homePath() + QLatin1Char('/') +

@@ -8,20 +8,18 @@
 #include "app/window/FormulaField.h"
 #include "app/window/LabMode.h"
 #include "app/window/MainWindow.h"
+#include "app/window/PageControls.h"
 #include "core/Matrix.h"
-#include "platform/Cp1251.h"
 
 namespace {
 
 constexpr double kLabConstantValue = 1.0;
 
-QString Shown(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
-
 // Appends the prepared formulas and makes the field a pick list. The formula
 // the field held stays chosen when it is among them, else the first one is.
 void LoadLabFormulas(TFormulaField& field, const std::vector<std::string>& formulas) {
     const std::string held = field.Text();
-    for (const std::string& formula : formulas) field.addItem(Shown(formula));
+    for (const std::string& formula : formulas) field.addItem(Cp1251Text(formula));
     field.MakePickList();
     field.SetText(held);
     if (field.currentIndex() < 0 && field.count() > 0) field.setCurrentIndex(0);

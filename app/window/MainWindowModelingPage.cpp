@@ -12,11 +12,13 @@
 #include <QTabWidget>
 
 #include "app/study/InputCheck.h"
+#include "app/study/OptimalTexts.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "engine/FilterTable.h"
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;
@@ -51,8 +53,8 @@ void TfmMain::CreateModelingPage() {
     Modeling.gbResults = NewGroupBox(Modeling.tsModeling, kGroupResults, 4, 106, 282, 266);
     for (int choice = 0; choice < kChoiceCount; ++choice) {
         const int top = 17 + 17 * choice;
-        const char* caption = choice == kOptimalChoice ? kOptimalChoiceCaption : kFilterCaptions[choice];
-        Modeling.FResultButtons[choice] = NewRadioButton(Modeling.gbResults, Utf8Text(caption), {10, top, 245, 17});
+        const std::string& caption = choice == kOptimalChoice ? OptimalTexts().Caption : FilterTable()[choice].Caption;
+        Modeling.FResultButtons[choice] = NewRadioButton(Modeling.gbResults, Cp1251Text(caption), {10, top, 245, 17});
         Modeling.FResultShapes[choice] = new TColorShape(Modeling.gbResults, {260, top + 1, 14, 15});
     }
     Modeling.FResultButtons[0]->setChecked(true);

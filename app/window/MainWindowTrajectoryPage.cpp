@@ -14,7 +14,6 @@
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
 #include "app/window/TrackBar.h"
-#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;
@@ -41,8 +40,8 @@ void TfmMain::CreateTrajectoryPage() {
     const int tops[kChoiceCount] = {60, 78, 96, 116, 134, 152};
     for (int choice = 0; choice < kChoiceCount; ++choice) {
         const std::string& name = choice == kOptimalChoice ? OptimalTexts().Name : FilterName(choice);
-        Trajectories.FTrackButtons[choice] = NewRadioButton(
-            Trajectories.gbTraction, QString::fromStdString(Cp1251ToUtf8(name)), {44, tops[choice], 66, 17});
+        Trajectories.FTrackButtons[choice] =
+            NewRadioButton(Trajectories.gbTraction, Cp1251Text(name), {44, tops[choice], 66, 17});
     }
     Trajectories.FTrackButtons[0]->setChecked(true);
     for (QRadioButton* button : Trajectories.FTrackButtons)

@@ -72,11 +72,6 @@ inline constexpr const char* kOptimalHint =
 inline constexpr const char* kModelingCaption = "Получить результаты работы фильтров";
 inline constexpr const char* kClearCaption = "Сброс";
 inline constexpr const char* kGroupResults = "Результаты";
-inline constexpr const char* kFilterCaptions[5] = {
-    "Абсолютно оптимальный фильтр", "Модифицированный абсолютно опт. фильтр", "Двухшаговый условно оптимальный фильтр ",
-    "Фильтр оптимальной структуры", "Модифицированный фильтр опт. структуры",
-};
-inline constexpr const char* kOptimalChoiceCaption = "Оптимальный фильтр (граница)";
 inline constexpr const char* kResultsHint = "Результаты моделирования системы и фильтров";
 inline constexpr const char* kResultsHeaders[6] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
 inline constexpr const char* kGroupGraphics = "Сравнение точности";
