@@ -49,9 +49,9 @@ fuzz-long: fuzz-build
 # fault and the long-call stop cases run in the normal and the ASan builds.
 test-tsan: deps
 	@cmake -S . -B $(TSANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTIRLAN_GUI=OFF -DTIRLAN_TSAN=ON >/dev/null
-	@cmake --build $(TSANBUILD) -j $(JOBS) --target engine_tests study_tests
+	@cmake --build $(TSANBUILD) -j $(JOBS) --target core_tests engine_tests study_tests
 	cd $(TSANBUILD) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-	    -R '^(ParallelWork|JumpAhead|TGeneratorScope|Examples/|Threads/StopRequests|PlanFilterGroups)' \
+	    -R '^(MatrixBlockReuse|ParallelWork|JumpAhead|TGeneratorScope|Examples/|Threads/StopRequests|PlanFilterGroups)' \
 	    -E '(DuringALongFormulaCall|OfARunOnAnotherThread|HardwareFaults)'
 
 bench: build

@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <clocale>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -86,9 +87,12 @@ std::unique_ptr<double[], TMatrix::TElementsRelease> AllocateElements(int rows, 
     const std::size_t bytes = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols) * sizeof(double);
     if (bytes >= kMappedElements) {
         const std::size_t length = MappedLength(bytes);
-        double* elements = fill == TMatrixFill::flWrittenBeforeRead ? TakeKeptBlock(length) : nullptr;
-        if (!elements) elements = MapElements(length);
-        return {elements, TMatrix::TElementsRelease{length}};
+        // A kept block is warm: clearing it costs less than faulting in fresh zeros.
+        if (double* kept = TakeKeptBlock(length)) {
+            if (fill == TMatrixFill::flZero) std::memset(kept, 0, bytes);
+            return {kept, TMatrix::TElementsRelease{length}};
+        }
+        return {MapElements(length), TMatrix::TElementsRelease{length}};
     }
     try {
         return {new double[bytes / sizeof(double)](), TMatrix::TElementsRelease{0}};

@@ -65,12 +65,13 @@ bool PassesMatrixSizeCheck(int rows, int cols);
 enum class TMatrixFill { flZero, flWrittenBeforeRead };
 
 // While one of these lives (on any thread), the element blocks of a megabyte
-// and more that are freed are kept instead of unmapped, and a new
-// flWrittenBeforeRead matrix whose block has the same mapped size takes one: its
-// pages are then not faulted in and zeroed by the system again. A block that
-// no such matrix takes is never held longer than needed: an allocation that
-// finds no block of its size releases every kept one, and the last of these
-// scopes to end releases what is left.
+// and more that are freed are kept instead of unmapped, and a new matrix whose
+// block has the same mapped size takes one: its pages are then not faulted in
+// and zeroed by the system again (an flWrittenBeforeRead matrix is not cleared
+// at all, an flZero one is cleared in place). A block that no matrix takes is
+// never held longer than needed: an allocation that finds no block of its size
+// releases every kept one, and the last of these scopes to end releases what
+// is left.
 class TMatrixBlockReuse {
 public:
     TMatrixBlockReuse();

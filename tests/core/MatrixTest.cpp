@@ -66,15 +66,18 @@ double* FreedBlockOfOnes(int cols) {
     return m->Data();
 }
 
-TEST(MatrixBlockReuse, AFreedBlockServesOnlyAMatrixThatWritesEveryElementFirst) {
+// A kept block holds what its last matrix left there.
+TEST(MatrixBlockReuse, AFreedBlockIsClearedUnlessEveryElementIsWrittenFirst) {
     const TMatrixBlockReuse reuse;
     double* const freed = FreedBlockOfOnes(kCols);
-    // A matrix that must start at zero gets a fresh block; the kept one waits.
-    const TMatrix zero(kRows, kCols, "");
-    EXPECT_NE(zero.Data(), freed);
-    for (int i = 0; i < kRows * kCols; ++i) ASSERT_EQ(zero.Data()[i], 0.0);
+    auto zero = std::make_unique<TMatrix>(kRows, kCols, "");
+    EXPECT_EQ(zero->Data(), freed);
+    for (int i = 0; i < kRows * kCols; ++i) ASSERT_EQ(zero->Data()[i], 0.0) << i;
+    for (int i = 0; i < kRows * kCols; ++i) zero->Data()[i] = 1.0;
+    double* const again = zero->Data();
+    zero.reset();
     const TMatrix written(kRows, kCols, "", TMatrixFill::flWrittenBeforeRead);
-    EXPECT_EQ(written.Data(), freed);
+    EXPECT_EQ(written.Data(), again);
 }
 
 TEST(MatrixBlockReuse, KeptBlocksAreReleasedWhenNothingCanTakeThem) {

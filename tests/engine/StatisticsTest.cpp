@@ -92,8 +92,8 @@ TEST(RowStatistics, FillsOverRowRangesAreTheOneRowFunctions) {
             FillRowMeans(*a, rowMeans);
             FillRowVariances(*a, rowVariances);
             for (int row = 0; row < rows; ++row) {
-                const std::string where = std::to_string(rows) + "x" + std::to_string(cols) + ", row " +
-                                          std::to_string(row);
+                const std::string where =
+                    std::to_string(rows) + "x" + std::to_string(cols) + ", row " + std::to_string(row);
                 EXPECT_EQ(means.GetElement(row), RowMean(*a, row)) << where;
                 EXPECT_EQ(rowMeans.GetElement(row), RowMean(*a, row)) << where;
                 EXPECT_EQ(variances.GetElement(row), RowVariance(*a, row)) << where;
