@@ -32,6 +32,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
 #include "platform/LowMemory.h"
+#include "tests/support/CallOutcome.h"
 
 namespace {
 
@@ -141,25 +142,13 @@ void Check(const std::string& text) {
     }
 }
 
-enum class TOutcome { ocValue, ocInvalidOp, ocZeroDivide, ocOverflow };
-
 TOutcome RunOnce(const char* text, double x, double y) {
     *gCells[0] = x;
     *gCells[1] = y;
     TExpressionAnalyzer analyzer(text);
     for (int i = 0; i < 3; ++i) analyzer.BindVariable(kNames[i], gCells[i]);
-    const TCompiledFunction function = analyzer.Compile();
-    TFloatingPointTraps traps;
-    try {
-        (void)CallCompiled(function);
-        return TOutcome::ocValue;
-    } catch (const EInvalidOp&) {
-        return TOutcome::ocInvalidOp;
-    } catch (const EZeroDivide&) {
-        return TOutcome::ocZeroDivide;
-    } catch (const EOverflow&) {
-        return TOutcome::ocOverflow;
-    }
+    double value = 0;
+    return CallOutcome(analyzer.Compile(), value);
 }
 
 }  // namespace

@@ -10,10 +10,9 @@
 #include "compiler/ExpressionAnalyzer.h"
 #include "platform/FloatingPoint.h"
 #include "tests/compiler/LowCells.h"
+#include "tests/support/CallOutcome.h"
 
 namespace {
-
-enum class TOutcome { ocValue, ocInvalidOp, ocZeroDivide, ocOverflow };
 
 struct TRunCase {
     const char* Text;
@@ -30,18 +29,7 @@ protected:
         Cells.Set("Y", y);
         TExpressionAnalyzer analyzer(text);
         Cells.BindAll(analyzer);
-        const TCompiledFunction function = analyzer.Compile();
-        TFloatingPointTraps traps;
-        try {
-            value = CallCompiled(function);
-            return TOutcome::ocValue;
-        } catch (const EInvalidOp&) {
-            return TOutcome::ocInvalidOp;
-        } catch (const EZeroDivide&) {
-            return TOutcome::ocZeroDivide;
-        } catch (const EOverflow&) {
-            return TOutcome::ocOverflow;
-        }
+        return CallOutcome(analyzer.Compile(), value);
     }
 
     void ExpectSettingsRestored(const char* text) {
