@@ -110,8 +110,11 @@ void TfmMain::CreateMenu() {
 
 void TfmMain::PaintColorMarks() {
     const TColorTable& colors = DefaultCurveColors();
-    // The bound takes the colour table's slot after the five filters.
-    for (int choice = 0; choice < kChoiceCount; ++choice) Modeling.FResultShapes[choice]->SetColor(colors[choice]);
+    // Each mark has the colour of its curve in the criteria plot.
+    for (int choice = 0; choice < kChoiceCount; ++choice) {
+        const int slot = choice == kOptimalChoice ? kOptimalCurveSlot : FilterTable()[choice].CurveSlot;
+        Modeling.FResultShapes[choice]->SetColor(colors[slot]);
+    }
     Trajectories.shGObject->SetColor(colors[0]);
     Trajectories.shGEstimate->SetColor(colors[1]);
     Trajectories.shGPipe->SetColor(colors[3]);

@@ -133,6 +133,18 @@ TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
     EXPECT_EQ(window->Trajectories.shGMeasure->Color(), window->Trajectories.grMeasure->GetColors(0));
 }
 
+// The buttons' captions as the design spells them, the DUOF's with its trailing blank.
+TEST_F(WindowTest, FilterButtonsShowTheDesignsCaptionsAndShortNames) {
+    const char* const captions[] = {"Абсолютно оптимальный фильтр", "Модифицированный абсолютно опт. фильтр",
+                                    "Двухшаговый условно оптимальный фильтр ", "Фильтр оптимальной структуры",
+                                    "Модифицированный фильтр опт. структуры", "Оптимальный фильтр (граница)"};
+    const char* const names[] = {"АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС"};
+    for (int choice = 0; choice < kChoiceCount; ++choice)
+        EXPECT_EQ(window->Modeling.FResultButtons[choice]->text(), QString::fromUtf8(captions[choice]));
+    for (int filter = 0; filter < kFilterCount; ++filter)
+        EXPECT_EQ(window->Trajectories.FTrackButtons[filter]->text(), QString::fromUtf8(names[filter]));
+}
+
 TEST_F(WindowTest, NumbersKeepTheirPointUnderACommaLocale) {
     TCommaLocale comma;
     ASSERT_TRUE(comma.Active());
