@@ -16,6 +16,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/OverrideCursor.h"
 #include "app/window/SystemHelpers.h"
+#include "core/Matrix.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
@@ -83,6 +84,8 @@ bool TfmMain::CloseAfterRun() {
 }
 
 void TfmMain::RunModelling() {
+    // The results it replaces hand their large blocks to the run's matrices.
+    const TMatrixBlockReuse reuse;
     ClearResults();
     const TStudyInput input = StudyInput();
     // A failure outside the run's own list leaves the results empty and goes on
