@@ -8,7 +8,6 @@
 #include <charconv>
 #include <iostream>
 
-#include "app/study/FilterKeys.h"
 #include "app/study/ResultsCsv.h"
 #include "cli/Commands.h"
 #include "cli/JsonText.h"
