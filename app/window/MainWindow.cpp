@@ -14,6 +14,7 @@
 #include <QTabWidget>
 
 #include "adornments/MenuModifier.h"
+#include "app/study/InputCheck.h"
 #include "app/views/AccuracyPlots.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
@@ -130,8 +131,8 @@ void TfmMain::SetUpPlots() {
 }
 
 void TfmMain::SetLabLimits() {
-    System.udSteps->SetMaximum(8);
-    Modeling.udIteration->SetMaximum(1000);
+    System.udSteps->SetMaximum(kLabLimits.StepsMax);
+    Modeling.udIteration->SetMaximum(kLabLimits.IterationsMax);
     for (QAction* command : {Menu.miClear, Menu.miLoad, Menu.miSave}) command->setEnabled(false);
 }
 
