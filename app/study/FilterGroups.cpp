@@ -19,12 +19,18 @@ namespace {
 // The filters' relative cost per realization and step, as measured on the
 // linear study (AOF, MAOF, DUOF, FOS, MFOS).
 constexpr std::array<int, kFilterCount> kFilterCost{6, 5, 3, 4, 5};
+// How much each filter gains from threads beyond its first, as measured on the
+// whole run with every filter in a group of its own: the AOF's one phase
+// scales well and is short anyway, the DUOF is its chain of fits and short
+// phases, while the MAOF and MFOS, the longest, still gain up to 4-5 threads.
+constexpr std::array<int, kFilterCount> kSpareThreadWeight{2, 3, 0, 1, 4};
 
-int CostOf(int first, int count) {
-    int cost = 0;
-    for (int f = first; f < first + count; ++f) cost += kFilterCost[f];
-    return cost;
+int SumOf(const std::array<int, kFilterCount>& table, int first, int count) {
+    int sum = 0;
+    for (int f = first; f < first + count; ++f) sum += table[f];
+    return sum;
 }
+int CostOf(int first, int count) { return SumOf(kFilterCost, first, count); }
 
 // Where each filter ends up, for the failure and the progress.
 enum class TFilterState { fsWaiting, fsDone, fsFailed, fsStopped };
@@ -58,12 +64,13 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
             bestCost = largest;
         }
     }
-    // The threads beyond one per group go by cost, largest remainder first.
-    const int spare = threads - groups, total = CostOf(0, kFilterCount);
+    // The threads beyond one per group go by what they gain there, largest
+    // remainder first.
+    const int spare = threads - groups, total = SumOf(kSpareThreadWeight, 0, kFilterCount);
     int given = 0;
     std::vector<std::pair<int, int>> remainders;
     for (int g = 0; g < groups; ++g) {
-        const int share = spare * CostOf(best[g].First, best[g].Count);
+        const int share = spare * SumOf(kSpareThreadWeight, best[g].First, best[g].Count);
         best[g].Threads += share / total;
         given += share / total;
         remainders.push_back({-(share % total), g});

@@ -22,7 +22,8 @@ struct TFilterGroup {
     int First, Count, Threads;
 };
 // At most one group per thread; groups balanced by the filters' usual cost,
-// threads shared out by the groups' cost, every group at least one.
+// every group at least one thread, the threads beyond that shared out by what
+// the groups' filters gain from them.
 std::vector<TFilterGroup> PlanFilterGroups(int threads);
 
 // The work over worlds first .. first + count - 1, for realizations columns:

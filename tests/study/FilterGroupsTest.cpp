@@ -32,10 +32,10 @@ TEST(PlanFilterGroups, CoversEveryFilterAndThread) {
     }
 }
 
-TEST(PlanFilterGroups, BalancesTheUsualCosts) {
+TEST(PlanFilterGroups, BalancesTheUsualCostsAndGains) {
     EXPECT_EQ(Describe(PlanFilterGroups(1)), "0+5:1 ");
     EXPECT_EQ(Describe(PlanFilterGroups(2)), "0+2:1 2+3:1 ");
-    EXPECT_EQ(Describe(PlanFilterGroups(15)), "0+1:4 1+1:3 2+1:2 3+1:3 4+1:3 ");
+    EXPECT_EQ(Describe(PlanFilterGroups(15)), "0+1:3 1+1:4 2+1:1 3+1:2 4+1:5 ");
 }
 
 }  // namespace
