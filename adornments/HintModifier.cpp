@@ -58,8 +58,7 @@ bool TCustomModifyHint::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::WindowDeactivate:
             if (FWindow->isVisible()) HideHint();
             break;
-        default:
-            break;
+        default: break;
     }
     return false;
 }

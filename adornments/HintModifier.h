@@ -9,7 +9,6 @@
 
 class TVelaHintWindow;
 
-
 class TCustomModifyHint : public QObject {
     Q_OBJECT
 public:

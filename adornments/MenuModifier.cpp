@@ -170,10 +170,8 @@ void TCustomMenuModifier::drawControl(ControlElement element, const QStyleOption
         case CE_MenuBarEmptyArea:
         case CE_MenuEmptyArea:
         case CE_MenuHMargin:
-        case CE_MenuVMargin:
-            return painter->fillRect(option->rect, MenuColours().MenuFaceColor);
-        default:
-            break;
+        case CE_MenuVMargin: return painter->fillRect(option->rect, MenuColours().MenuFaceColor);
+        default: break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
@@ -182,8 +180,7 @@ void TCustomMenuModifier::drawPrimitive(PrimitiveElement element, const QStyleOp
                                         const QWidget* widget) const {
     switch (element) {
         case PE_PanelMenuBar:
-        case PE_PanelMenu:
-            return painter->fillRect(option->rect, MenuColours().MenuFaceColor);
+        case PE_PanelMenu: return painter->fillRect(option->rect, MenuColours().MenuFaceColor);
         case PE_FrameMenu: {
             const QRect& r = option->rect;
             painter->save();
@@ -193,8 +190,7 @@ void TCustomMenuModifier::drawPrimitive(PrimitiveElement element, const QStyleOp
             painter->restore();
             return;
         }
-        default:
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        default: QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 }
 
@@ -214,17 +210,14 @@ QSize TCustomMenuModifier::sizeFromContents(ContentsType type, const QStyleOptio
 
 int TCustomMenuModifier::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
     switch (metric) {
-        case PM_MenuPanelWidth:
-            return 1;
+        case PM_MenuPanelWidth: return 1;
         case PM_MenuHMargin:
         case PM_MenuVMargin:
         case PM_MenuBarPanelWidth:
         case PM_MenuBarItemSpacing:
         case PM_MenuBarHMargin:
-        case PM_MenuBarVMargin:
-            return 0;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_MenuBarVMargin: return 0;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 
-
 class QStyleOptionMenuItem;
 
 class TCustomMenuModifier : public QProxyStyle {

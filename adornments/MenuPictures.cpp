@@ -19,8 +19,8 @@ const QColor kPaper(255, 255, 255);
 
 // A sheet of paper with a folded top-right corner, within (x, y, 10 x 13).
 void DrawPage(QPainter& p, int x, int y) {
-    const QPolygon sheet({QPoint(x, y), QPoint(x + 7, y), QPoint(x + 10, y + 3), QPoint(x + 10, y + 13),
-                          QPoint(x, y + 13)});
+    const QPolygon sheet(
+        {QPoint(x, y), QPoint(x + 7, y), QPoint(x + 10, y + 3), QPoint(x + 10, y + 13), QPoint(x, y + 13)});
     p.setPen(kOutline);
     p.setBrush(kPaper);
     p.drawPolygon(sheet);

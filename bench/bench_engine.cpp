@@ -34,8 +34,12 @@ constexpr int kSteps = 100, kRealizations = 30000;
 
 TStudyInput StableStudy() {
     TStudyInput input;
-    input.Formulas = {Cp1251("0.9 * X + 0.5 * V"), Cp1251("X + 0.5 * W"), Cp1251("0.9 * z"),
-                      Cp1251("0.81 * P + 0.25"),   Cp1251("s"),           Cp1251("Q + 0.25"),
+    input.Formulas = {Cp1251("0.9 * X + 0.5 * V"),
+                      Cp1251("X + 0.5 * W"),
+                      Cp1251("0.9 * z"),
+                      Cp1251("0.81 * P + 0.25"),
+                      Cp1251("s"),
+                      Cp1251("Q + 0.25"),
                       Cp1251("1")};
     input.Steps = kSteps;
     input.Iterations = kRealizations;
@@ -46,9 +50,8 @@ TStudyInput StableStudy() {
 // The seven formulas in compiling order: a, b, tau, theta, h, F, G.
 using TFormulaSet = std::array<TCompiledFunction, fiCount>;
 
-const TFormulaSet kCppFormulas = {formulas::LinearA,     formulas::LinearB, formulas::LinearTau,
-                                  formulas::LinearTheta, formulas::LinearH, formulas::LinearF,
-                                  formulas::One};
+const TFormulaSet kCppFormulas = {formulas::LinearA, formulas::LinearB, formulas::LinearTau, formulas::LinearTheta,
+                                  formulas::LinearH, formulas::LinearF, formulas::One};
 
 struct TCompiledSet {
     std::array<std::unique_ptr<TExpressionAnalyzer>, fiCount> Compilers;
@@ -61,9 +64,9 @@ TCompiledSet& Compiled() {
         const TStudyInput input = StableStudy();
         TModelVariables& c = ModelVariables();
         double* cells[fiCount][2] = {{&c.X, &c.V}, {&c.X, &c.W}, {&c.Z, &c.P}, {&c.Z, &c.P},
-                                          {&c.S, &c.Q}, {&c.S, &c.Q}, {&c.S, &c.Q}};
+                                     {&c.S, &c.Q}, {&c.S, &c.Q}, {&c.S, &c.Q}};
         const char* names[fiCount][2] = {{"X", "V"}, {"X", "W"}, {"Z", "P"}, {"Z", "P"},
-                                              {"S", "Q"}, {"S", "Q"}, {"S", "Q"}};
+                                         {"S", "Q"}, {"S", "Q"}, {"S", "Q"}};
         TFloatingPointTraps traps;
         for (int f = 0; f < fiCount; ++f) {
             s.Compilers[f] = std::make_unique<TExpressionAnalyzer>(input.Formulas[f]);
@@ -110,8 +113,7 @@ struct TPipeline {
 
     void Simulate(const TFormulaSet& f) {
         RandomState = 0;
-        SimulateSystem(StdGaussRandom, f[fiObject], StdGaussRandom, f[fiMeasure], StdGaussRandom, States,
-                       Measurements);
+        SimulateSystem(StdGaussRandom, f[fiObject], StdGaussRandom, f[fiMeasure], StdGaussRandom, States, Measurements);
     }
     void Filter(int index, const TFormulaSet& f) {
         ReleaseFilterResult(Results[index]);
@@ -130,9 +132,7 @@ struct TPipeline {
     }
 };
 
-const TFormulaSet& FormulasOf(const benchmark::State& state) {
-    return state.range(0) ? Compiled().Code : kCppFormulas;
-}
+const TFormulaSet& FormulasOf(const benchmark::State& state) { return state.range(0) ? Compiled().Code : kCppFormulas; }
 
 // Argument 0: C++ functions; 1: compiled formulas; 2: compiled formulas with
 // the faults masked, the pipeline's price for trapping them.

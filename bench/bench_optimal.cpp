@@ -30,7 +30,8 @@ void Bound(benchmark::State& state, const char* a, const char* b) {
     TOptimalOptions options;
     options.Threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
+        const TOptimalBound bound =
+            ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
         if (!bound.Available()) {
             state.SkipWithError(Cp1251ToUtf8(bound.Unavailable).c_str());
             return;

@@ -16,24 +16,27 @@
 
 namespace {
 
-const bool kFormulaRegistered = RegisterBatchOption({"--formula", "TEXT", "разобрать и скомпилировать одну формулу",
-                                          TBatchMode::bmFormula, 60,
-                                          [](TBatchRequest& request, const std::string& value) {
-                                              request.Mode = TBatchMode::bmFormula;
-                                              request.FormulaText = value;
-                                          }});
+const bool kFormulaRegistered =
+    RegisterBatchOption({"--formula", "TEXT", "разобрать и скомпилировать одну формулу", TBatchMode::bmFormula, 60,
+                         [](TBatchRequest& request, const std::string& value) {
+                             request.Mode = TBatchMode::bmFormula;
+                             request.FormulaText = value;
+                         }});
 
-const bool kSetRegistered = RegisterBatchOption(
-    {"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q) или константы для --formula", TBatchMode::bmFormula,
-     70, [](TBatchRequest& request, const std::string& value) {
-         const std::size_t equals = value.find('=');
-         if (equals == std::string::npos) throw TUsageError("--set ждёт NAME=VALUE, а не «" + value + "»");
-         const std::string name = Utf8ToCp1251(value.substr(0, equals));
-         const std::string number = value.substr(equals + 1);
-         if (const auto warning = CheckIdentifierField(name, name)) throw TUsageError(Cp1251ToUtf8(*warning));
-         if (const auto warning = CheckRealField(number, name, 0, 0, 0)) throw TUsageError(Cp1251ToUtf8(*warning));
-         request.Settings.emplace_back(name, number);
-     }});
+const bool kSetRegistered =
+    RegisterBatchOption({"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q) или константы для --formula",
+                         TBatchMode::bmFormula, 70, [](TBatchRequest& request, const std::string& value) {
+                             const std::size_t equals = value.find('=');
+                             if (equals == std::string::npos)
+                                 throw TUsageError("--set ждёт NAME=VALUE, а не «" + value + "»");
+                             const std::string name = Utf8ToCp1251(value.substr(0, equals));
+                             const std::string number = value.substr(equals + 1);
+                             if (const auto warning = CheckIdentifierField(name, name))
+                                 throw TUsageError(Cp1251ToUtf8(*warning));
+                             if (const auto warning = CheckRealField(number, name, 0, 0, 0))
+                                 throw TUsageError(Cp1251ToUtf8(*warning));
+                             request.Settings.emplace_back(name, number);
+                         }});
 
 bool SameLatinName(const std::string& a, const char* b) {
     return a.size() == 1 && std::toupper(static_cast<unsigned char>(a[0])) == b[0] && b[1] == 0;

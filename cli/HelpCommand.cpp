@@ -5,15 +5,14 @@
 
 namespace {
 
-const bool kHelpRegistered = RegisterBatchOption({"--help", "", "эта справка", TBatchMode::bmHelp, 90,
-                                       [](TBatchRequest& request, const std::string&) {
-                                           request.Mode = TBatchMode::bmHelp;
-                                       }});
+const bool kHelpRegistered =
+    RegisterBatchOption({"--help", "", "эта справка", TBatchMode::bmHelp, 90,
+                         [](TBatchRequest& request, const std::string&) { request.Mode = TBatchMode::bmHelp; }});
 
-const bool kVersionRegistered = RegisterBatchOption({"--version", "", "версия программы", TBatchMode::bmVersion, 100,
-                                          [](TBatchRequest& request, const std::string&) {
-                                              if (request.Mode != TBatchMode::bmHelp) request.Mode = TBatchMode::bmVersion;
-                                          }});
+const bool kVersionRegistered = RegisterBatchOption(
+    {"--version", "", "версия программы", TBatchMode::bmVersion, 100, [](TBatchRequest& request, const std::string&) {
+         if (request.Mode != TBatchMode::bmHelp) request.Mode = TBatchMode::bmVersion;
+     }});
 
 bool Offered(const std::string& name) {
     for (const TBatchOption* option : BatchOptionsInHelpOrder())

@@ -19,8 +19,8 @@ std::string JsonArray(const TVector& vector) {
 std::string OptimalToJson(const TOptimalBound& bound) {
     if (!bound.Available()) return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(bound.Unavailable)) + "}";
     return "{\"mean_error\": " + JsonArray(*bound.Result.MeanError) +
-           ", \"error_variance\": " + JsonArray(*bound.Result.ErrorVariance) + ", \"grid\": {\"lo\": " +
-           JsonNumber(bound.GridLow) + ", \"hi\": " + JsonNumber(bound.GridHigh) +
+           ", \"error_variance\": " + JsonArray(*bound.Result.ErrorVariance) +
+           ", \"grid\": {\"lo\": " + JsonNumber(bound.GridLow) + ", \"hi\": " + JsonNumber(bound.GridHigh) +
            ", \"points\": " + std::to_string(bound.GridPoints) + "}, \"refinement\": " + JsonNumber(bound.Refinement) +
            ", \"end_mass\": " + JsonNumber(bound.EndMass) + "}";
 }
@@ -31,8 +31,9 @@ std::string SampleJson(const TVector& stateMean, const TVector& stateVariance,
     std::string out = "\"state_mean\": " + JsonArray(stateMean) + ", \"state_variance\": " + JsonArray(stateVariance) +
                       ", \"filters\": {";
     for (int i = 0; i < kFilterCount; ++i)
-        out += (i ? ", \"" : "\"") + std::string(FilterTable()[i].Key) + "\": {\"mean_error\": " +
-               JsonArray(*filter(i).MeanError) + ", \"error_variance\": " + JsonArray(*filter(i).ErrorVariance) + "}";
+        out += (i ? ", \"" : "\"") + std::string(FilterTable()[i].Key) +
+               "\": {\"mean_error\": " + JsonArray(*filter(i).MeanError) +
+               ", \"error_variance\": " + JsonArray(*filter(i).ErrorVariance) + "}";
     return out + "}";
 }
 

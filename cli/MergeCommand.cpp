@@ -20,12 +20,13 @@
 
 namespace {
 
-const bool kMergeRegistered = RegisterBatchOption({"--merge", "OUT.csv", "собрать части перебора: --merge OUT.csv PART.csv...",
-                                        TBatchMode::bmMerge, 48, [](TBatchRequest& request, const std::string& value) {
-                                            if (value.empty()) throw TUsageError("для --merge нужен файл результата");
-                                            request.Mode = TBatchMode::bmMerge;
-                                            request.MergeTarget = value;
-                                        }});
+const bool kMergeRegistered =
+    RegisterBatchOption({"--merge", "OUT.csv", "собрать части перебора: --merge OUT.csv PART.csv...",
+                         TBatchMode::bmMerge, 48, [](TBatchRequest& request, const std::string& value) {
+                             if (value.empty()) throw TUsageError("для --merge нужен файл результата");
+                             request.Mode = TBatchMode::bmMerge;
+                             request.MergeTarget = value;
+                         }});
 
 struct TPart {
     std::string File;

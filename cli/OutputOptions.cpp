@@ -8,12 +8,13 @@
 
 namespace {
 
-const bool kJsonRegistered = RegisterBatchOption({"--json", "FILE|-", "записать результаты в JSON-файл («-»: стандартный вывод)",
-                                       TBatchMode::bmRun, 40, [](TBatchRequest& request, const std::string& value) {
-                                           if (value.empty()) throw TUsageError("для --json нужен файл или «-»");
-                                           request.JsonTarget = value;
-                                           request.Outputs.push_back(std::make_unique<TJsonOutput>(value));
-                                       }});
+const bool kJsonRegistered =
+    RegisterBatchOption({"--json", "FILE|-", "записать результаты в JSON-файл («-»: стандартный вывод)",
+                         TBatchMode::bmRun, 40, [](TBatchRequest& request, const std::string& value) {
+                             if (value.empty()) throw TUsageError("для --json нужен файл или «-»");
+                             request.JsonTarget = value;
+                             request.Outputs.push_back(std::make_unique<TJsonOutput>(value));
+                         }});
 
 const bool kFilterRegistered = RegisterBatchOption(
     {"--filter", JoinedFilterKeys("|", "|"), "таблица одного фильтра: k, M[x], D[x], M[e], D[e], I[e]",

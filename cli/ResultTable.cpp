@@ -31,7 +31,8 @@ using TRow = std::vector<std::string>;
 
 // UTF-8 text width in characters.
 std::size_t Width(const std::string& text) {
-    return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+    return std::count_if(text.begin(), text.end(),
+                         [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
 }
 
 void PrintRows(std::ostream& out, const std::vector<TRow>& rows) {
@@ -59,9 +60,12 @@ void PrintOptimalTable(std::ostream& out, const TVector& stateMean, const TVecto
     rows.push_back(heading);
     for (int k = 0; k < stateMean.Rows(); ++k) {
         const double optimal = Criterion(bound->Result, k);
-        TRow row{std::to_string(k), RealToText(stateMean.GetElement(k)), RealToText(stateVariance.GetElement(k)),
+        TRow row{std::to_string(k),
+                 RealToText(stateMean.GetElement(k)),
+                 RealToText(stateVariance.GetElement(k)),
                  RealToText(bound->Result.MeanError->GetElement(k)),
-                 RealToText(bound->Result.ErrorVariance->GetElement(k)), RealToText(optimal)};
+                 RealToText(bound->Result.ErrorVariance->GetElement(k)),
+                 RealToText(optimal)};
         for (int i = 0; i < kFilterCount; ++i) row.push_back(RealToText(Criterion(filterOf(i), k) / optimal));
         rows.push_back(row);
     }

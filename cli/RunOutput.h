@@ -13,7 +13,7 @@
 struct TBatchRun {
     const TStudyInput& Study;
     const TSSList& Constants;
-    const TModellingResults& Results;      // complete when Failure is empty
+    const TModellingResults& Results;  // complete when Failure is empty
     const std::optional<TRunFailure>& Failure;
 };
 

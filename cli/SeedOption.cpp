@@ -7,10 +7,11 @@
 
 namespace {
 
-const bool kSeedRegistered = RegisterBatchOption({"--seed", "S", "начальное состояние датчика S (0..4294967295), при любой фиксации",
-                                       TBatchMode::bmRun, 32, [](TBatchRequest& request, const std::string& value) {
-                                           request.Seed = SeedFromText(value);
-                                           if (!request.Seed) throw TUsageError(Cp1251ToUtf8(SeedWarning()));
-                                       }});
+const bool kSeedRegistered =
+    RegisterBatchOption({"--seed", "S", "начальное состояние датчика S (0..4294967295), при любой фиксации",
+                         TBatchMode::bmRun, 32, [](TBatchRequest& request, const std::string& value) {
+                             request.Seed = SeedFromText(value);
+                             if (!request.Seed) throw TUsageError(Cp1251ToUtf8(SeedWarning()));
+                         }});
 
 }  // namespace

@@ -26,8 +26,7 @@ std::string CountHelp(const std::string& what, int low, int high) {
 const bool kStepsRegistered = RegisterBatchOption(
     {"--steps", "N", CountHelp("число шагов N", kNormalLimits.StepsMin, kNormalLimits.StepsMax), TBatchMode::bmRun, 10,
      [](TBatchRequest& request, const std::string& value) {
-         request.Steps =
-             CheckedCount(value, RunTexts().StepsField, kNormalLimits.StepsMin, kNormalLimits.StepsMax);
+         request.Steps = CheckedCount(value, RunTexts().StepsField, kNormalLimits.StepsMin, kNormalLimits.StepsMax);
      }});
 
 const bool kIterationsRegistered = RegisterBatchOption(
@@ -37,12 +36,13 @@ const bool kIterationsRegistered = RegisterBatchOption(
              CheckedCount(value, RunTexts().IterationsField, kNormalLimits.IterationsMin, kNormalLimits.IterationsMax);
      }});
 
-const bool kFixingRegistered = RegisterBatchOption({"--fixing", "0|1", "фиксация параметров: 1 вкл., 0 выкл.", TBatchMode::bmRun, 30,
-                                         [](TBatchRequest& request, const std::string& value) {
-                                             if (value != "0" && value != "1")
-                                                 throw TUsageError("значение --fixing: 0 или 1, а не «" + value + "»");
-                                             request.Fixing = value == "1";
-                                         }});
+const bool kFixingRegistered =
+    RegisterBatchOption({"--fixing", "0|1", "фиксация параметров: 1 вкл., 0 выкл.", TBatchMode::bmRun, 30,
+                         [](TBatchRequest& request, const std::string& value) {
+                             if (value != "0" && value != "1")
+                                 throw TUsageError("значение --fixing: 0 или 1, а не «" + value + "»");
+                             request.Fixing = value == "1";
+                         }});
 
 const bool kValidationRegistered = RegisterBatchOption(
     {"--validation", "[R2]",

@@ -101,11 +101,11 @@ void TSweepGrid::Apply(long long point, TStudyInput& study, TSSList& constants) 
     const std::vector<double> values = PointValues(point);
     for (std::size_t a = 0; a < Axes.size(); ++a) {
         switch (Axes[a].Target) {
-        case TSweepTarget::stIterations: study.Iterations = static_cast<int>(values[a]); break;
-        case TSweepTarget::stSteps: study.Steps = static_cast<int>(values[a]); break;
-        case TSweepTarget::stConstant:
-            for (TScalar* constant : ConstantsNamed(Axes[a].Name, constants)) constant->Value = values[a];
-            break;
+            case TSweepTarget::stIterations: study.Iterations = static_cast<int>(values[a]); break;
+            case TSweepTarget::stSteps: study.Steps = static_cast<int>(values[a]); break;
+            case TSweepTarget::stConstant:
+                for (TScalar* constant : ConstantsNamed(Axes[a].Name, constants)) constant->Value = values[a];
+                break;
         }
     }
 }

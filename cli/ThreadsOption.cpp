@@ -18,11 +18,8 @@ int ParseThreads(const std::string& value) {
     return threads;
 }
 
-const bool kThreadsRegistered = RegisterBatchOption({"--threads", "N",
-                                          "число потоков расчёта N (1..256; по умолчанию все доступные ядра)",
-                                          TBatchMode::bmRun, 35,
-                                          [](TBatchRequest& request, const std::string& value) {
-                                              request.Threads = ParseThreads(value);
-                                          }});
+const bool kThreadsRegistered = RegisterBatchOption(
+    {"--threads", "N", "число потоков расчёта N (1..256; по умолчанию все доступные ядра)", TBatchMode::bmRun, 35,
+     [](TBatchRequest& request, const std::string& value) { request.Threads = ParseThreads(value); }});
 
 }  // namespace

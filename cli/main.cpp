@@ -17,8 +17,9 @@ int RunCommand(int argc, char** argv) {
             case TBatchMode::bmVersion: PrintVersion(std::cout); return esDone;
             case TBatchMode::bmFormula: return RunFormulaCommand(request);
             case TBatchMode::bmMerge: return RunMergeCommand(request);
-            case TBatchMode::bmRun: return request.Sweep.Axes.empty() && !request.SweepPart ? RunStudyCommand(request)
-                                                                                : RunSweepCommand(request);
+            case TBatchMode::bmRun:
+                return request.Sweep.Axes.empty() && !request.SweepPart ? RunStudyCommand(request)
+                                                                        : RunSweepCommand(request);
         }
     } catch (const TUsageError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';

@@ -3,7 +3,7 @@
 
 #include <string>
 
-std::string SyntaxErrorText(int position);            // "Синтаксическая ошибка (7)."
+std::string SyntaxErrorText(int position);  // "Синтаксическая ошибка (7)."
 std::string MissingArgumentText(const std::string& name);
 std::string UnknownFunctionText(const std::string& name);
 std::string UnassignedVariableText(const std::string& name);

@@ -36,20 +36,20 @@ void CloseRecord(TCodeBytes& out, std::size_t start) {
 TCodeBytes UnwindEntry(uint64_t begin, uint64_t size) {
     TCodeBytes out;
     const std::size_t cie = out.size();
-    PutWord(out, 0);        // length, filled in
-    PutWord(out, 0);        // CIE id
-    out.push_back(1);       // version
-    out.push_back(0);       // no augmentation: addresses are absolute 8-byte values
-    out.push_back(1);       // code alignment factor
-    out.push_back(0x78);    // data alignment factor -8
-    out.push_back(16);      // return address register: RIP
+    PutWord(out, 0);                      // length, filled in
+    PutWord(out, 0);                      // CIE id
+    out.push_back(1);                     // version
+    out.push_back(0);                     // no augmentation: addresses are absolute 8-byte values
+    out.push_back(1);                     // code alignment factor
+    out.push_back(0x78);                  // data alignment factor -8
+    out.push_back(16);                    // return address register: RIP
     out.insert(out.end(), {0x0C, 7, 8});  // DW_CFA_def_cfa RSP, 8
     out.insert(out.end(), {0x90, 1});     // DW_CFA_offset RIP at CFA - 8
     CloseRecord(out, cie);
 
     const std::size_t fde = out.size();
-    PutWord(out, 0);                                          // length, filled in
-    PutWord(out, static_cast<uint32_t>(out.size() - cie));   // distance back to the CIE
+    PutWord(out, 0);                                        // length, filled in
+    PutWord(out, static_cast<uint32_t>(out.size() - cie));  // distance back to the CIE
     PutAddress(out, begin);
     PutAddress(out, size);
     CloseRecord(out, fde);

@@ -17,7 +17,7 @@ struct TFormulaProbe {
     std::string Text;           // the folded tree's text form (empty when parsing failed)
     std::vector<uint8_t> Code;  // the IA-32 bytes (empty when compiling failed)
     std::optional<double> Value;
-    std::string Failure;        // the system's message of the failing step, CP1251
+    std::string Failure;  // the system's message of the failing step, CP1251
 };
 
 // Never throws for a failure of the formula: the failure's message lands in Failure.

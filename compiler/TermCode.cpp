@@ -103,29 +103,29 @@ void TVariable::AppendCode(TCodeBytes& code, int32_t*) const {
 
 void TFunction::AppendCode(TCodeBytes& code, int32_t*) const {
     switch (Kind) {
-    case fkSin: AppendBytes(code, {0xD9, 0xFE}); break;                // FSIN
-    case fkCos: AppendBytes(code, {0xD9, 0xFF}); break;                // FCOS
-    case fkArctg: AppendBytes(code, {0xD9, 0xE8, 0xD9, 0xF3}); break;  // FLD1; FPATAN
-    case fkAbs: AppendBytes(code, {0xD9, 0xE1}); break;                // FABS
-    case fkExp:  // 2^(x*log2 e) as 2^fraction scaled by 2^integer
-        AppendBytes(code, {0xD9, 0xEA, 0xDE, 0xC9, 0xD9, 0xC0, 0xD9, 0xFC, 0xDC, 0xE9, 0xD9,
-                           0xC9, 0xD9, 0xF0, 0xD9, 0xE8, 0xDE, 0xC1, 0xD9, 0xFD, 0xDD, 0xD9});
-        break;
-    case fkLn:  // log2(x) / log2(e)
-        AppendBytes(code, {0xD9, 0xE8, 0xD9, 0xC9, 0xD9, 0xF1, 0xD9, 0xEA, 0xDE, 0xF9});
-        break;
-    case fkSqrt: AppendBytes(code, {0xD9, 0xFA}); break;  // FSQRT
-    case fkNeg: AppendBytes(code, {0xD9, 0xE0}); break;   // FCHS
+        case fkSin: AppendBytes(code, {0xD9, 0xFE}); break;                // FSIN
+        case fkCos: AppendBytes(code, {0xD9, 0xFF}); break;                // FCOS
+        case fkArctg: AppendBytes(code, {0xD9, 0xE8, 0xD9, 0xF3}); break;  // FLD1; FPATAN
+        case fkAbs: AppendBytes(code, {0xD9, 0xE1}); break;                // FABS
+        case fkExp:  // 2^(x*log2 e) as 2^fraction scaled by 2^integer
+            AppendBytes(code, {0xD9, 0xEA, 0xDE, 0xC9, 0xD9, 0xC0, 0xD9, 0xFC, 0xDC, 0xE9, 0xD9,
+                               0xC9, 0xD9, 0xF0, 0xD9, 0xE8, 0xDE, 0xC1, 0xD9, 0xFD, 0xDD, 0xD9});
+            break;
+        case fkLn:  // log2(x) / log2(e)
+            AppendBytes(code, {0xD9, 0xE8, 0xD9, 0xC9, 0xD9, 0xF1, 0xD9, 0xEA, 0xDE, 0xF9});
+            break;
+        case fkSqrt: AppendBytes(code, {0xD9, 0xFA}); break;  // FSQRT
+        case fkNeg: AppendBytes(code, {0xD9, 0xE0}); break;   // FCHS
     }
 }
 
 void TBinaryOperator::AppendCode(TCodeBytes& code, int32_t* powerScratch) const {
     switch (Kind) {
-    case okAdd: AppendBytes(code, {0xDE, 0xC1}); break;  // FADDP ST(1),ST(0)
-    case okSub: AppendBytes(code, {0xDE, 0xE9}); break;  // FSUBP ST(1),ST(0): left - right
-    case okMul:
-    case okMulHash: AppendBytes(code, {0xDE, 0xC9}); break;  // FMULP ST(1),ST(0)
-    case okDiv: AppendBytes(code, {0xDE, 0xF9}); break;      // FDIVP ST(1),ST(0): left / right
-    case okPow: AppendPowerCode(code, powerScratch); break;
+        case okAdd: AppendBytes(code, {0xDE, 0xC1}); break;  // FADDP ST(1),ST(0)
+        case okSub: AppendBytes(code, {0xDE, 0xE9}); break;  // FSUBP ST(1),ST(0): left - right
+        case okMul:
+        case okMulHash: AppendBytes(code, {0xDE, 0xC9}); break;  // FMULP ST(1),ST(0)
+        case okDiv: AppendBytes(code, {0xDE, 0xF9}); break;      // FDIVP ST(1),ST(0): left / right
+        case okPow: AppendPowerCode(code, powerScratch); break;
     }
 }

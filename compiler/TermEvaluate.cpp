@@ -22,6 +22,4 @@ double TVariable::Apply(const double*) const {
 
 double TFunction::Apply(const double* operands) const { return FunctionValue(Kind, operands[0]); }
 
-double TBinaryOperator::Apply(const double* operands) const {
-    return OperatorValue(Kind, operands[0], operands[1]);
-}
+double TBinaryOperator::Apply(const double* operands) const { return OperatorValue(Kind, operands[0], operands[1]); }

@@ -66,6 +66,10 @@ void BindVariable(TTermItem* root, const std::string& name, double* cell) {
 
 void CheckTree(TTermItem* root) {
     if (!root) throw ETreeNotBuild(IncompleteTreeText());
-    WalkTerm(*root, [](TTermItem* node) { if (!node) throw ETreeNotBuild(IncompleteTreeText()); },
-             kNoVisit, kNoVisit);
+    WalkTerm(
+        *root,
+        [](TTermItem* node) {
+            if (!node) throw ETreeNotBuild(IncompleteTreeText());
+        },
+        kNoVisit, kNoVisit);
 }

@@ -12,8 +12,8 @@ constexpr int kSignificantDigits = 15;
 std::string GeneralText(double value) {
     if (value == 0) return "0";
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                   kSignificantDigits - 1).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, kSignificantDigits - 1).ptr;
     // buffer: [-]d.dddddddddddddde[+-]xx
     const char* p = buffer;
     std::string text;
@@ -53,9 +53,14 @@ std::string GeneralText(double value) {
 std::string TTermItem::GetText() const {
     std::string text;
     WalkTerm(
-        *this, [&](TTermItem* node) { if (node) node->AppendTextBefore(text); },
+        *this,
+        [&](TTermItem* node) {
+            if (node) node->AppendTextBefore(text);
+        },
         [&](TTermItem& node) { node.AppendTextBetween(text); },
-        [&](TTermItem* node) { if (node) node->AppendTextAfter(text); });
+        [&](TTermItem* node) {
+            if (node) node->AppendTextAfter(text);
+        });
     return text;
 }
 

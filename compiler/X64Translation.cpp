@@ -63,9 +63,9 @@ TInstruction Decode(const TCodeBytes& code, int offset) {
 
 int TranslatedLength(const TInstruction& instruction) {
     switch (instruction.Form) {
-    case TForm::fmAbsolute: return 7;
-    case TForm::fmDecEcx: return 2;
-    default: return instruction.Length;
+        case TForm::fmAbsolute: return 7;
+        case TForm::fmDecEcx: return 2;
+        default: return instruction.Length;
     }
 }
 
@@ -90,27 +90,24 @@ TCodeBytes TranslateToX64(const TCodeBytes& ia32) {
     for (const TInstruction& in : instructions) {
         const uint8_t* bytes = ia32.data() + in.Offset;
         switch (in.Form) {
-        case TForm::fmCopy:
-            x64.insert(x64.end(), bytes, bytes + in.Length);
-            break;
-        case TForm::fmAbsolute:  // ModRM 05/0D/1D -> 04/0C/1C with SIB 25: [disp32], no base, no index
-            x64.push_back(bytes[0]);
-            x64.push_back(static_cast<uint8_t>(bytes[1] - 1));
-            x64.push_back(0x25);
-            x64.insert(x64.end(), bytes + 2, bytes + 6);
-            break;
-        case TForm::fmDecEcx:
-            x64.insert(x64.end(), {0xFF, 0xC9});
-            break;
-        case TForm::fmJump: {
-            const int target = in.Offset + 2 + static_cast<int8_t>(bytes[1]);
-            if (target < 0 || target >= static_cast<int>(ia32.size()) || targetOffset[target] < 0) Refuse(in.Offset);
-            const int distance = targetOffset[target] - (static_cast<int>(x64.size()) + 2);
-            if (distance < -128 || distance > 127) Refuse(in.Offset);
-            x64.push_back(bytes[0]);
-            x64.push_back(static_cast<uint8_t>(static_cast<int8_t>(distance)));
-            break;
-        }
+            case TForm::fmCopy: x64.insert(x64.end(), bytes, bytes + in.Length); break;
+            case TForm::fmAbsolute:  // ModRM 05/0D/1D -> 04/0C/1C with SIB 25: [disp32], no base, no index
+                x64.push_back(bytes[0]);
+                x64.push_back(static_cast<uint8_t>(bytes[1] - 1));
+                x64.push_back(0x25);
+                x64.insert(x64.end(), bytes + 2, bytes + 6);
+                break;
+            case TForm::fmDecEcx: x64.insert(x64.end(), {0xFF, 0xC9}); break;
+            case TForm::fmJump: {
+                const int target = in.Offset + 2 + static_cast<int8_t>(bytes[1]);
+                if (target < 0 || target >= static_cast<int>(ia32.size()) || targetOffset[target] < 0)
+                    Refuse(in.Offset);
+                const int distance = targetOffset[target] - (static_cast<int>(x64.size()) + 2);
+                if (distance < -128 || distance > 127) Refuse(in.Offset);
+                x64.push_back(bytes[0]);
+                x64.push_back(static_cast<uint8_t>(static_cast<int8_t>(distance)));
+                break;
+            }
         }
     }
     return x64;

@@ -29,8 +29,7 @@ void TNameClass::SaveToStream(TStream& stream) {
 }
 
 void TList::CheckIndex(int index) const {
-    if (index < 0 || index >= Count())
-        throw EListError(ListIndexText(index));
+    if (index < 0 || index >= Count()) throw EListError(ListIndexText(index));
 }
 
 TSSList::~TSSList() { Clear(); }

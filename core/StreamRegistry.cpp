@@ -24,7 +24,8 @@ void RegisterStreamClass(uint16_t id, std::type_index objectClass, TStreamReader
 
 const StreamClassEntry* FindStreamClass(uint16_t id) {
     const auto& registry = Registry();
-    const auto entry = std::find_if(registry.begin(), registry.end(), [id](const StreamClassEntry& e) { return e.Id == id; });
+    const auto entry =
+        std::find_if(registry.begin(), registry.end(), [id](const StreamClassEntry& e) { return e.Id == id; });
     return entry == registry.end() ? nullptr : &*entry;
 }
 

@@ -37,9 +37,9 @@ std::string ReplaceChar(const std::string& text, char find, char put) {
 int32_t SyntaxErrorPosition(const std::string& message) {
     const std::size_t open = message.find('(');
     const std::size_t close = message.find(')');
-    const std::string inside =
-        open != std::string::npos && close != std::string::npos && close > open ? message.substr(open + 1, close - open - 1)
-                                                                                 : std::string();
+    const std::string inside = open != std::string::npos && close != std::string::npos && close > open
+                                   ? message.substr(open + 1, close - open - 1)
+                                   : std::string();
     int32_t position = 0;
     if (!TextToInteger(inside, position)) throw EConvertError(ConvertIntegerText(inside));
     return position;
@@ -58,7 +58,8 @@ std::string FormatText(std::string_view format, std::initializer_list<std::strin
             text += format[i];
             continue;
         }
-        while (i < format.size() && !((format[i] >= 'a' && format[i] <= 'z') || (format[i] >= 'A' && format[i] <= 'Z'))) ++i;
+        while (i < format.size() && !((format[i] >= 'a' && format[i] <= 'z') || (format[i] >= 'A' && format[i] <= 'Z')))
+            ++i;
         text += *arg++;
     }
     return text;

@@ -23,13 +23,16 @@ std::string MatricesMismatchText(const std::string& nameA, const std::string& na
     return FormatText(Cp1251("Матрицы %s, %s не согласованы."), {nameA, nameB});
 }
 
-std::string ClassRegisteredTwiceText(int id) { return FormatText(Cp1251("Класс [%d] уже зарегистрирован."), {Number(id)}); }
+std::string ClassRegisteredTwiceText(int id) {
+    return FormatText(Cp1251("Класс [%d] уже зарегистрирован."), {Number(id)});
+}
 std::string ClassNotRegisteredText() { return Cp1251("Класс не зарегистрирован."); }
 std::string UnregisteredObjectText() { return Cp1251("Незарегистрированный объект в потоке."); }
 
 std::string SparseVersionText(int major, int minor, int build, int ownMajor, int ownMinor, int ownBuild) {
-    return FormatText(Cp1251("Не удается загрузить матрицу версии %d-%d.%d в версию %d-%d.%d."),
-                      {Number(major), Number(minor), Number(build), Number(ownMajor), Number(ownMinor), Number(ownBuild)});
+    return FormatText(
+        Cp1251("Не удается загрузить матрицу версии %d-%d.%d в версию %d-%d.%d."),
+        {Number(major), Number(minor), Number(build), Number(ownMajor), Number(ownMinor), Number(ownBuild)});
 }
 
 std::string ScalarDescription(const std::string& name, const std::string& valueText, const std::string& comment) {
@@ -47,17 +50,17 @@ std::string VectorDescription(const std::string& name, int rows, const std::stri
 
 std::string ObjectKindName(int kind) {
     switch (kind) {
-    case mkScalar: return Cp1251("Число");
-    case mkMatrix: return Cp1251("Матрица");
-    case mkTriMatrix: return Cp1251("Трехмерная матрица");
-    default: return {};
+        case mkScalar: return Cp1251("Число");
+        case mkMatrix: return Cp1251("Матрица");
+        case mkTriMatrix: return Cp1251("Трехмерная матрица");
+        default: return {};
     }
 }
 
 std::string MathFlagText(uint32_t flag) {
     switch (flag) {
-    case mfComputed: return Cp1251("Объект является результатом вычислений");
-    case mfSparse: return Cp1251("Используется разреженная схема хранения");
-    default: return {};
+        case mfComputed: return Cp1251("Объект является результатом вычислений");
+        case mfSparse: return Cp1251("Используется разреженная схема хранения");
+        default: return {};
     }
 }

@@ -6,7 +6,7 @@
 #include "engine/WorkingRow.h"
 
 void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-             const TFitLog& log) {
+              const TFitLog& log) {
     const int n = estimates.Rows();
     const std::size_t r = estimates.Cols(), ry = measurements.Cols();
     // Every realization starts from the same prior: mean and variance of x(0).
@@ -36,7 +36,7 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
 }
 
 void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-             const TFitLog& log) {
+               const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TCorrectionRows rows(log.Prior(states), r);

@@ -35,8 +35,7 @@ public:
 // Every chunk on the calling thread, in order, with one world.
 class TSerialWork : public TColumnWork {
 public:
-    explicit TSerialWork(const TWorld& world, const std::atomic<bool>* stop = nullptr)
-        : FWorld(world), FStop(stop) {}
+    explicit TSerialWork(const TWorld& world, const std::atomic<bool>* stop = nullptr) : FWorld(world), FStop(stop) {}
     void ForChunks(int count, int chunk, const TColumnPhase& phase) override;
 
 private:

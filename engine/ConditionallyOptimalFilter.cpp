@@ -6,10 +6,11 @@
 #include "engine/WorkingRow.h"
 
 void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-             const TFitLog& log) {
+               const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
-    const TWorkingRow xpRow = MakeWorkingRow(r), cRow = MakeWorkingRow(r), dRow = MakeWorkingRow(r), eRow = MakeWorkingRow(r);
+    const TWorkingRow xpRow = MakeWorkingRow(r), cRow = MakeWorkingRow(r), dRow = MakeWorkingRow(r),
+                      eRow = MakeWorkingRow(r);
     double* const xp = xpRow->Data();
     double* const cv = cRow->Data();
     double* const dv = dRow->Data();

@@ -11,8 +11,8 @@
 #include "engine/FilterSteps.h"
 
 struct TFilterFits {
-    TPrior Prior{};                 // AOF, MAOF, FOS, MFOS: M[x](0), D[x](0)
-    std::vector<TStepFits> Steps;   // N entries once recorded
+    TPrior Prior{};                // AOF, MAOF, FOS, MFOS: M[x](0), D[x](0)
+    std::vector<TStepFits> Steps;  // N entries once recorded
 };
 
 // How one filter call treats what it fits. The default log fits, as the

@@ -19,6 +19,6 @@ TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& 
 
 void FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k, TStepFits& fits) {
     fits.StateOnEstimate = FitLine(states, k, estimates, k);
-    fits.ResidualVariance =
-        RowVarianceAbout(states, k, fits.StateOnEstimate.MeanU) - fits.StateOnEstimate.Slope * fits.StateOnEstimate.Covariance;
+    fits.ResidualVariance = RowVarianceAbout(states, k, fits.StateOnEstimate.MeanU) -
+                            fits.StateOnEstimate.Slope * fits.StateOnEstimate.Covariance;
 }

@@ -18,10 +18,10 @@ void StartFromPrior(const TPrior& prior, double* s, double* q, int realizations)
 // What a filter fits across all realizations in one step, between its
 // per-realization phases; each filter fills the members it uses.
 struct TStepFits {
-    TLineFit Correction{};       // MAOF, DUOF, MFOS: prediction error on the correction term
-    TLineFit StateOnEstimate{};  // FOS, MFOS: the true state on the estimate
-    double ResidualVariance = 0; // FOS, MFOS: P handed to the prediction, from StateOnEstimate
-    TLineFit Prediction{};       // MAOF, DUOF, MFOS: the next true state on the prediction (not in the last step)
+    TLineFit Correction{};        // MAOF, DUOF, MFOS: prediction error on the correction term
+    TLineFit StateOnEstimate{};   // FOS, MFOS: the true state on the estimate
+    double ResidualVariance = 0;  // FOS, MFOS: P handed to the prediction, from StateOnEstimate
+    TLineFit Prediction{};        // MAOF, DUOF, MFOS: the next true state on the prediction (not in the last step)
 };
 
 // Step k's rows of a filter's N x R matrices: the true states x(k), the

@@ -18,13 +18,13 @@
 #include "engine/FilterFits.h"
 
 void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-               const TFitLog& log = {});
+              const TFitLog& log = {});
 void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log = {});
 void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log = {});
 void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-               const TFitLog& log = {});
+              const TFitLog& log = {});
 void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log = {});
 
@@ -34,7 +34,8 @@ void RunAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunctio
 
 // Modified absolutely optimal filter: the correction and the predicted mean refitted per step.
 void RunMAOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates, const TFitLog& log = {});
+             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates,
+             const TFitLog& log = {});
 
 // Two-step conditionally optimal filter: the noise-free a and b with two fits per step.
 void RunDUOF(const TMatrix& states, const TMatrix& measurements, TCompiledFunction a, TCompiledFunction b,
@@ -46,4 +47,5 @@ void RunFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunctio
 
 // Modified filter of optimal structure: as the FOS, with the correction and predicted mean fitted.
 void RunMFOS(const TMatrix& states, const TMatrix& measurements, TCompiledFunction tau, TCompiledFunction theta,
-             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates, const TFitLog& log = {});
+             TCompiledFunction h, TCompiledFunction F, TCompiledFunction G, TMatrix& estimates,
+             const TFitLog& log = {});

@@ -9,7 +9,7 @@
 // the estimate, and its residual variance as P (one value for the whole step).
 
 void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-             const TFitLog& log) {
+              const TFitLog& log) {
     const int r = estimates.Cols();
     const TWorkingRow sRow = MakeWorkingRow(r), qRow = MakeWorkingRow(r);
     double* const s = sRow->Data();
@@ -42,7 +42,7 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
 }
 
 void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
-             const TFitLog& log) {
+               const TFitLog& log) {
     const int n = estimates.Rows();
     const int r = estimates.Cols();
     const TCorrectionRows rows(log.Prior(states), r);

@@ -100,11 +100,12 @@ void TPointMassFilter::Predictive(int first, int stride, int count, double* out)
         // exponential).
         const bool up = c + 1 < count, down = c > 0;
         double upRatio = up ? std::exp(-d * step - 0.5 * step * step) : 0.0;
-        double downRatio = !down        ? 0.0
+        double downRatio = !down                   ? 0.0
                            : up && shrink > 1e-280 ? shrink / upRatio
-                                                    : std::exp(d * step - 0.5 * step * step);
+                                                   : std::exp(d * step - 0.5 * step * step);
         double upValue = up ? peak : 0.0, downValue = down ? peak : 0.0;
-        for (int above = c + 1, below = c - 1; upValue >= kKernelCutoff || downValue >= kKernelCutoff; ++above, --below) {
+        for (int above = c + 1, below = c - 1; upValue >= kKernelCutoff || downValue >= kKernelCutoff;
+             ++above, --below) {
             if (upValue >= kKernelCutoff) {
                 upValue *= upRatio;
                 upRatio *= shrink;
@@ -131,8 +132,7 @@ double TPointMassFilter::LogLikelihood(int i) const {
 void TPointMassFilter::Posterior(int first, int stride, int count, double* out, const double* logLikelihoods) {
     Predictive(first, stride, count, out);
     for (int i = 0; i < count; ++i) {
-        const double exponent =
-            (logLikelihoods ? logLikelihoods[i] : LogLikelihood(first + i * stride)) - FReference;
+        const double exponent = (logLikelihoods ? logLikelihoods[i] : LogLikelihood(first + i * stride)) - FReference;
         if (exponent > 600.0) throw EPointMassLost{EPointMassLost::rsVanished, -1};
         out[i] *= std::exp(exponent);
     }
@@ -202,7 +202,8 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
                 grew = true;
             }
         }
-        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, step};
+        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow)
+            throw EPointMassLost{EPointMassLost::rsTooWide, step};
         if (!grew) break;
     }
 }

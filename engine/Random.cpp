@@ -28,7 +28,7 @@ struct TDrawBatch {
     uint32_t Before[kDrawBatch + 1];  // Before[d]: the state before draw d
     double Standard[kDrawBatch];
     int Next = kDrawBatch;
-    uint32_t LastAfter = 0;           // the state the last draw left
+    uint32_t LastAfter = 0;  // the state the last draw left
 };
 TDrawBatch gBatch;
 

@@ -30,8 +30,8 @@ void SimulateColumns(TModelVariables& cells, TCompiledFunction initialState, TCo
 
 }  // namespace
 
-void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompiledFunction noiseV,
-                    TCompiledFunction b, TCompiledFunction noiseW, TMatrix& states, TMatrix& measurements) {
+void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompiledFunction noiseV, TCompiledFunction b,
+                    TCompiledFunction noiseW, TMatrix& states, TMatrix& measurements) {
     SimulateColumns(ModelVariables(), initialState, a, noiseV, b, noiseW, states, measurements, 0, states.Cols());
     states.Modified = true;
     measurements.Modified = true;

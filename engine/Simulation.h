@@ -11,8 +11,8 @@
 // N and R come from states (rows, columns); measurements has the same size.
 // Realization after realization: its whole trajectory, then its measurements;
 // the draws come in the order x(0), V(0) ... V(N-2), W(0) ... W(N-1).
-void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompiledFunction noiseV,
-                    TCompiledFunction b, TCompiledFunction noiseW, TMatrix& states, TMatrix& measurements);
+void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompiledFunction noiseV, TCompiledFunction b,
+                    TCompiledFunction noiseW, TMatrix& states, TMatrix& measurements);
 
 // The same with the Gaussian source for x(0), V and W, on the worlds' a and b:
 // each chunk of realizations starts a generator of its own where the one above

@@ -38,10 +38,10 @@ void GroupVariancesOf(int n, Value value, const double* means, double* variances
 template <class F>
 void WithCount(int count, F f) {
     switch (count) {
-    case 1: f(std::integral_constant<int, 1>{}); break;
-    case 2: f(std::integral_constant<int, 2>{}); break;
-    case 3: f(std::integral_constant<int, 3>{}); break;
-    default: f(std::integral_constant<int, kGroup>{}); break;
+        case 1: f(std::integral_constant<int, 1>{}); break;
+        case 2: f(std::integral_constant<int, 2>{}); break;
+        case 3: f(std::integral_constant<int, 3>{}); break;
+        default: f(std::integral_constant<int, kGroup>{}); break;
     }
 }
 

@@ -8,4 +8,6 @@
 
 using TWorkingRow = std::unique_ptr<TMatrix>;
 
-inline TWorkingRow MakeWorkingRow(int realizations) { return std::make_unique<TMatrix>(1, realizations, std::string()); }
+inline TWorkingRow MakeWorkingRow(int realizations) {
+    return std::make_unique<TMatrix>(1, realizations, std::string());
+}

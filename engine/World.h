@@ -9,6 +9,5 @@
 struct TWorld {
     TModelVariables* Cells = nullptr;
     // The seven formulas in compiling order; null where a caller needs none.
-    TCompiledFunction A = nullptr, B = nullptr, Tau = nullptr, Theta = nullptr, H = nullptr, F = nullptr,
-                      G = nullptr;
+    TCompiledFunction A = nullptr, B = nullptr, Tau = nullptr, Theta = nullptr, H = nullptr, F = nullptr, G = nullptr;
 };

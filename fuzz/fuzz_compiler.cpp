@@ -60,8 +60,7 @@ TTreeResult EvaluateTree(const TTermItem& node) {
     TTreeResult result;
     try {
         result.Value = node.Evaluate();
-    } catch (const Exception&) {
-    }
+    } catch (const Exception&) {}
     result.Underflowed = std::fetestexcept(FE_UNDERFLOW) != 0;
     return result;
 }
@@ -74,8 +73,7 @@ std::optional<double> CodeValue(TCompiledFunction function, uint16_t controlWord
     std::optional<double> value;
     try {
         value = CallCompiled(function);
-    } catch (const EMathError&) {
-    }
+    } catch (const EMathError&) {}
     if (X87StackDepth() != 0) Fail("x87 stack not empty after a call", text);
     asm volatile("fldcw %0" : : "m"(kTrapControlWord));
     return value;

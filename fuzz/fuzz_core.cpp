@@ -19,14 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)registered;
     TFloatingPointTraps traps;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    try { TextToReal(text); } catch (const EOverflow&) {}
-    try { IsRealInSet(text, 15, -1, 1); } catch (const EOverflow&) {}
+    try {
+        TextToReal(text);
+    } catch (const EOverflow&) {}
+    try {
+        IsRealInSet(text, 15, -1, 1);
+    } catch (const EOverflow&) {}
     int32_t value = 0;
     TextToInteger(text, value);
     IsIntegerInSet(text, 2, 100, 15);
     IsIdentifier(text);
     IsCyrillicIdentifier(text);
-    try { SyntaxErrorPosition(text); } catch (const EConvertError&) {}
+    try {
+        SyntaxErrorPosition(text);
+    } catch (const EConvertError&) {}
     Cp1251ToUtf8(Utf8ToCp1251(text));
     if (size >= 8) {
         double x;

@@ -31,7 +31,11 @@ constexpr std::array<char16_t, 128> kHighHalf = {
 // advances by one byte so that nothing is skipped silently.
 char32_t NextCodePoint(std::string_view text, size_t& pos) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
     if (extra < 0 || pos + extra >= text.size()) {
         ++pos;
         return 0xFFFD;
@@ -39,7 +43,10 @@ char32_t NextCodePoint(std::string_view text, size_t& pos) {
     char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) { ++pos; return 0xFFFD; }
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
         cp = (cp << 6) | (next & 0x3F);
     }
     pos += extra + 1;

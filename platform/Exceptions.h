@@ -18,10 +18,10 @@ private:
     std::string FMessage;
 };
 
-#define TIRLAN_EXCEPTION(Name, Base)                    \
-    class Name : public Base {                          \
-    public:                                             \
-        using Base::Base;                               \
+#define TIRLAN_EXCEPTION(Name, Base) \
+    class Name : public Base {       \
+    public:                          \
+        using Base::Base;            \
     }
 
 // The silent abort kind; the compiler's four failures derive from it.

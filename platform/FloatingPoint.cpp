@@ -20,14 +20,11 @@ void OnFloatingPointFault(int, siginfo_t* info, void*) {
     LoadControlWord(kTrapControlWord);
     LoadMxcsr(kTrapMxcsr);
     switch (info->si_code) {
-    case FPE_FLTDIV:
-    case FPE_INTDIV:
-        throw EZeroDivide(ZeroDivideText());
-    case FPE_FLTOVF:
-    case FPE_INTOVF:
-        throw EOverflow(OverflowText());
-    default:
-        throw EInvalidOp(InvalidOpText());
+        case FPE_FLTDIV:
+        case FPE_INTDIV: throw EZeroDivide(ZeroDivideText());
+        case FPE_FLTOVF:
+        case FPE_INTOVF: throw EOverflow(OverflowText());
+        default: throw EInvalidOp(InvalidOpText());
     }
 }
 
@@ -51,8 +48,9 @@ void InstallFloatingPointFaults() {
 void CheckFloatingPointSupport() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (!__get_cpuid(0x80000001, &eax, &ebx, &ecx, &edx) || !(ecx & 1u))
-        throw Exception(Cp1251("Процессор не поддерживает команды LAHF/SAHF в 64-разрядном режиме; "
-                               "скомпилированные формулы выполнить нельзя."));
+        throw Exception(
+            Cp1251("Процессор не поддерживает команды LAHF/SAHF в 64-разрядном режиме; "
+                   "скомпилированные формулы выполнить нельзя."));
 }
 
 TFloatingPointTraps::TFloatingPointTraps() : FSavedControlWord(ReadControlWord()), FSavedMxcsr(ReadMxcsr()) {

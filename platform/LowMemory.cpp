@@ -57,7 +57,8 @@ void* LowAllocate(std::size_t size) {
             block = reinterpret_cast<char*>(head);
             head = head->Next;
         } else {
-            if (arena.ChunkCursor == nullptr || arena.ChunkEnd - arena.ChunkCursor < static_cast<std::ptrdiff_t>(total)) {
+            if (arena.ChunkCursor == nullptr ||
+                arena.ChunkEnd - arena.ChunkCursor < static_cast<std::ptrdiff_t>(total)) {
                 arena.ChunkCursor = static_cast<char*>(MapLow(kChunk));
                 arena.ChunkEnd = arena.ChunkCursor + kChunk;
             }

@@ -55,8 +55,7 @@ TStopWatch::TStopWatch(const std::atomic<bool>& requested) : FRequested(requeste
     // Without the watcher (the system refuses the thread) a stop is seen at the checks only.
     try {
         FWatcher = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-    }
+    } catch (const std::system_error&) {}
 }
 
 TStopWatch::~TStopWatch() {

@@ -30,14 +30,12 @@ void CheckSlot(int index) {
 }  // namespace
 
 const TColorTable& DefaultCurveColors() {
-    static const TColorTable colors = {QColor(0, 0, 255),   QColor(255, 0, 0),   QColor(0, 255, 0),
-                                       QColor(128, 128, 0), QColor(255, 128, 0), QColor(0, 0, 128),
-                                       QColor(0, 128, 128), QColor(0, 0, 0)};
+    static const TColorTable colors = {QColor(0, 0, 255),   QColor(255, 0, 0), QColor(0, 255, 0),   QColor(128, 128, 0),
+                                       QColor(255, 128, 0), QColor(0, 0, 128), QColor(0, 128, 128), QColor(0, 0, 0)};
     return colors;
 }
 
-TCustomGraphic::TCustomGraphic(QWidget* parent)
-    : TCompleteControl(parent), FColors(DefaultCurveColors()) {
+TCustomGraphic::TCustomGraphic(QWidget* parent) : TCompleteControl(parent), FColors(DefaultCurveColors()) {
     FPenWidths.fill(1);
     FPenStyles.fill(psSolid);
     // Moves without a held button restore the cursor and hide the read-out.
@@ -191,13 +189,9 @@ bool TCustomGraphic::InPlotRect(const QPoint& pixel) const {
 
 std::string TCustomGraphic::GetTitle() const { return FDataMatrix ? FDataMatrix->Name() : std::string(); }
 
-double TCustomGraphic::AxisX(double value) const {
-    return !LogX ? value : value > 0 ? Logarithm(value, 10) : 0.0;
-}
+double TCustomGraphic::AxisX(double value) const { return !LogX ? value : value > 0 ? Logarithm(value, 10) : 0.0; }
 
-double TCustomGraphic::AxisY(double value) const {
-    return !LogY ? value : value > 0 ? Logarithm(value, 10) : 0.0;
-}
+double TCustomGraphic::AxisY(double value) const { return !LogY ? value : value > 0 ? Logarithm(value, 10) : 0.0; }
 
 void TCustomGraphic::Repaint() {
     // A full repaint removes the read-out.

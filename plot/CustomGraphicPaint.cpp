@@ -33,9 +33,7 @@ void WriteText(QPainter& canvas, const QPoint& topLeft, const QString& text, con
     canvas.drawText(topLeft.x(), topLeft.y() + metrics.ascent(), text);
 }
 
-QColor Complement(const QColor& color) {
-    return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue());
-}
+QColor Complement(const QColor& color) { return QColor(255 - color.red(), 255 - color.green(), 255 - color.blue()); }
 
 Qt::PenStyle QtPenStyle(TPenStyle style) {
     switch (style) {
@@ -53,8 +51,7 @@ Qt::PenStyle QtPenStyle(TPenStyle style) {
 void TCustomGraphic::Paint(QPainter& canvas) {
     if (UpdateCount() != 0) return;
     // Everything below maps on the range as the axes show it.
-    const TRealRect range{AxisX(FRealRect.XMin), AxisY(FRealRect.YMin), AxisX(FRealRect.XMax),
-                          AxisY(FRealRect.YMax)};
+    const TRealRect range{AxisX(FRealRect.XMin), AxisY(FRealRect.YMin), AxisX(FRealRect.XMax), AxisY(FRealRect.YMax)};
     const QColor textColor = Complement(Color());
     canvas.setFont(font());
     PaintTitle(canvas, textColor);

@@ -85,8 +85,8 @@ std::optional<std::string> TAffineNoise::Tabulate(double origin, double spacing,
                 part.Base[i] = base;
                 part.Slope[i] = slope;
             } catch (const EMathError&) {
-                return OptimalUnavailable(
-                    t.FormulaFault, {MathFaultText(std::current_exception()), part.Name, ShortNumberText(x)});
+                return OptimalUnavailable(t.FormulaFault,
+                                          {MathFaultText(std::current_exception()), part.Name, ShortNumberText(x)});
             }
         }
     }

@@ -37,8 +37,8 @@ enum class TFilterState { fsWaiting, fsDone, fsFailed, fsStopped };
 
 }  // namespace
 
-std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count,
-                                            TStopWatch& watch, int realizations) {
+std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
+                                            int realizations) {
     if (count == 1) return std::make_unique<TSerialWork>(worlds[first], &watch.Requested());
     std::vector<TWorld> own(worlds.begin() + first, worlds.begin() + first + count);
     return std::make_unique<TParallelWork>(std::move(own), &watch, TParallelWork::ColumnChunkFor(realizations, count));
@@ -80,8 +80,8 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
     return best;
 }
 
-void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements,
-                 FilterResult& record, const TFitLog& log) {
+void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,
+                 const TFitLog& log) {
     // Every filter writes each of its estimates before anything reads it.
     CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::flWrittenBeforeRead);
     TMatrix& estimates = *record.Estimates;

@@ -28,16 +28,16 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads);
 
 // The work over worlds first .. first + count - 1, for realizations columns:
 // serial on one world, else on their threads, the first being the caller's.
-std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count,
-                                            TStopWatch& watch, int realizations);
+std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
+                                            int realizations);
 
 // What each of the five filters fitted on the run's realizations.
 using TTrainedFits = std::array<TFilterFits, kFilterCount>;
 
 // One filter (0..4 = AOF..MFOS) on the given realizations with its error
 // statistics into record; what it fits goes through log.
-void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements,
-                 FilterResult& record, const TFitLog& log);
+void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,
+                 const TFitLog& log);
 // One filter on the run's realizations into results.Filter(index); with fits
 // given, what it fitted is kept there (which changes none of its doubles).
 void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits = nullptr);

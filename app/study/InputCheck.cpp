@@ -52,12 +52,11 @@ int32_t IntegerBound(double bound) {
 
 }  // namespace
 
-std::optional<std::string> CheckFieldText(const std::string& text, const std::string& fieldName, int kind,
-                                          double low, double high, SetBounds bounds) {
+std::optional<std::string> CheckFieldText(const std::string& text, const std::string& fieldName, int kind, double low,
+                                          double high, SetBounds bounds) {
     switch (kind) {
         case ckIdentifier: return CheckIdentifierField(text, fieldName);
-        case ckInteger:
-            return CheckIntegerField(text, fieldName, IntegerBound(low), IntegerBound(high), bounds);
+        case ckInteger: return CheckIntegerField(text, fieldName, IntegerBound(low), IntegerBound(high), bounds);
         case ckReal: return CheckRealField(text, fieldName, low, high, bounds);
         case ckText: return CheckTextField(text, fieldName);
         default: return std::nullopt;

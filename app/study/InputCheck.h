@@ -34,5 +34,5 @@ std::optional<std::string> CheckTextField(const std::string& text, const std::st
 
 // By kind; the integer kind takes the bounds as 32-bit integers, the two other
 // kinds ignore them, and an unknown kind passes every text.
-std::optional<std::string> CheckFieldText(const std::string& text, const std::string& fieldName, int kind,
-                                          double low, double high, SetBounds bounds);
+std::optional<std::string> CheckFieldText(const std::string& text, const std::string& fieldName, int kind, double low,
+                                          double high, SetBounds bounds);

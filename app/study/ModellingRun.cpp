@@ -90,8 +90,9 @@ void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch
     progress.Enter(RunTexts().Filters[0]);
     int failed = -1;
     try {
-        RunFilterGroups(worlds.Worlds(), watch, results, fits,
-                        [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
+        RunFilterGroups(
+            worlds.Worlds(), watch, results, fits,
+            [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
     } catch (...) {
         if (failed >= 0) progress.Stage = RunTexts().Filters[failed];
         throw;
@@ -184,8 +185,8 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
     return RunModelling(input, constants, results, control);
 }
 
-std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
-                                        TModellingResults& results, TRunControl& control) {
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                                        TRunControl& control) {
     // The previous results' large blocks serve this run's matrices of the same size.
     const TMatrixBlockReuse reuse;
     results.Clear();

@@ -85,7 +85,6 @@ struct TRunControl {
 // what and where. Failures outside the run's table (none are expected) leave
 // results empty and propagate. Constants are the TScalar items of the list,
 // bound after the formula's own two cells, in list order (the last one wins).
-std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
-                                        TModellingResults& results);
-std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants,
-                                        TModellingResults& results, TRunControl& control);
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants, TModellingResults& results);
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                                        TRunControl& control);

@@ -117,8 +117,7 @@ std::string FaultMessage(std::exception_ptr fault) {
     } catch (const EMathError&) {
         return OptimalUnavailable(t.OwnFault, {MathFaultText(fault)});
     } catch (const std::bad_alloc&) {
-    } catch (const EOutOfMemory&) {
-    }
+    } catch (const EOutOfMemory&) {}
     return OptimalUnavailable(t.TooManyPoints, {std::to_string(kMaxTablePoints)});
 }
 
@@ -126,10 +125,10 @@ std::string LostMessage(const EPointMassLost& lost) {
     const TOptimalTexts& t = OptimalTexts();
     const std::string step = std::to_string(lost.Step);
     switch (lost.Reason) {
-    case EPointMassLost::rsEscaped: return OptimalUnavailable(t.Escaped, {step});
-    case EPointMassLost::rsTooWide: return OptimalUnavailable(t.TooWide, {step});
-    case EPointMassLost::rsTooLong: return OptimalUnavailable(t.TooLong);
-    case EPointMassLost::rsVanished: break;
+        case EPointMassLost::rsEscaped: return OptimalUnavailable(t.Escaped, {step});
+        case EPointMassLost::rsTooWide: return OptimalUnavailable(t.TooWide, {step});
+        case EPointMassLost::rsTooLong: return OptimalUnavailable(t.TooLong);
+        case EPointMassLost::rsVanished: break;
     }
     return OptimalUnavailable(t.Vanished, {step});
 }
@@ -189,7 +188,8 @@ public:
                 bound.Refinement = std::max(bound.Refinement, std::fabs(refined[k] - base[k]) / base[k]);
             if (bound.Refinement <= kAcceptedRefinement) break;
             if (attempt + 1 == kAttempts)
-                throw TUnavailable{OptimalUnavailable(OptimalTexts().NotConverged, {ShortNumberText(bound.Refinement)})};
+                throw TUnavailable{
+                    OptimalUnavailable(OptimalTexts().NotConverged, {ShortNumberText(bound.Refinement)})};
             FPointsPerWidth *= 2;
             FGrid.Spacing /= 2;
             Build(FGrid, FTable);

@@ -21,8 +21,8 @@
 #include "engine/FilterResult.h"
 
 struct TOptimalBound {
-    std::string Unavailable;  // the message (CP1251) when the bound is not available; empty otherwise
-    FilterResult Result{};    // the posterior means and their error statistics, when available
+    std::string Unavailable;               // the message (CP1251) when the bound is not available; empty otherwise
+    FilterResult Result{};                 // the posterior means and their error statistics, when available
     double GridLow = 0.0, GridHigh = 0.0;  // the table's first and last point
     int GridPoints = 0;
     double Refinement = 0.0;  // the largest relative change of I(k) on the refined table
@@ -36,7 +36,7 @@ struct TOptimalBound {
 };
 
 struct TOptimalOptions {
-    int Threads = 0;  // 0 = every core the process may use
+    int Threads = 0;                                   // 0 = every core the process may use
     const std::atomic<bool>* StopRequested = nullptr;  // when set, the bound ends as not available
     // Multiply-adds of the predictive sums all passes together may take; more
     // make the bound not available as too long, so no system runs on for hours.

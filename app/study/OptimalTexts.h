@@ -9,8 +9,8 @@
 #include "platform/Cp1251.h"
 
 struct TOptimalTexts {
-    std::string Name = Cp1251("ОПТ");  // the bound's short name beside the five filters
-    std::string Stage = Cp1251("расчёта оптимального фильтра");  // the run's stage
+    std::string Name = Cp1251("ОПТ");                              // the bound's short name beside the five filters
+    std::string Stage = Cp1251("расчёта оптимального фильтра");    // the run's stage
     std::string Caption = Cp1251("Оптимальный фильтр (граница)");  // the report's table title
     std::string Head = Cp1251("Оптимальный фильтр недоступен: ");
     std::string NotAffine = Cp1251("%s не аффинна по %s при X = %s.");

@@ -13,11 +13,11 @@
 // The four files of a report with stem S (a file system path without
 // extension, taken as typed: "a/report.htm" gives "a/report.htm.htm").
 struct TReportFiles {
-    std::string Page;        // S.htm
-    std::string Dispersion;  // S_disp.jpg
-    std::string Criteria;    // S_crit.jpg
+    std::string Page;                // S.htm
+    std::string Dispersion;          // S_disp.jpg
+    std::string Criteria;            // S_crit.jpg
     std::string ValidationCriteria;  // S_vcrit.jpg, for a run with a validation sample
-    std::string Data;        // data.js in the folder of S, shared by every report there
+    std::string Data;                // data.js in the folder of S, shared by every report there
 };
 TReportFiles ReportFiles(const std::string& stem);
 

@@ -18,9 +18,7 @@ struct TJpegErrors {
     std::jmp_buf Back;
 };
 
-[[noreturn]] void JumpBack(j_common_ptr info) {
-    std::longjmp(reinterpret_cast<TJpegErrors*>(info->err)->Back, 1);
-}
+[[noreturn]] void JumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<TJpegErrors*>(info->err)->Back, 1); }
 
 void Ignore(j_common_ptr) {}
 

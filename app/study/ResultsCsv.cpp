@@ -26,14 +26,14 @@ std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
     std::vector<TErrorSeries> series;
     for (int i = 0; i < kFilterCount; ++i) {
         const FilterResult& filter = results.Filter(i);
-        series.push_back(
-            {FilterTable()[i].Key, *filter.MeanError, *filter.ErrorVariance, Row(*results.CriteriaData, CriteriaRow(i))});
+        series.push_back({FilterTable()[i].Key, *filter.MeanError, *filter.ErrorVariance,
+                          Row(*results.CriteriaData, CriteriaRow(i))});
     }
     // The bound, when the run had it and it was available, as the criteria plot's sixth curve.
     if (results.Optimal && results.Optimal->Available()) {
         const FilterResult& bound = results.Optimal->Result;
-        series.push_back(
-            {OptimalKey, *bound.MeanError, *bound.ErrorVariance, Row(*results.CriteriaData, CriteriaRow(kFilterCount))});
+        series.push_back({OptimalKey, *bound.MeanError, *bound.ErrorVariance,
+                          Row(*results.CriteriaData, CriteriaRow(kFilterCount))});
     }
     return series;
 }

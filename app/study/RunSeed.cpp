@@ -21,6 +21,4 @@ std::optional<uint32_t> SeedFromText(const std::string& text) {
     return static_cast<uint32_t>(value);
 }
 
-std::string SeedWarning() {
-    return IntegerFieldWarning(RunTexts().SeedField, 0, UINT32_MAX, kClosedInterval);
-}
+std::string SeedWarning() { return IntegerFieldWarning(RunTexts().SeedField, 0, UINT32_MAX, kClosedInterval); }

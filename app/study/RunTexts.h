@@ -14,10 +14,11 @@ std::array<std::string, kFilterCount> FilterStages(const std::string& words);
 struct TRunTexts {
     // Stage names, appended to a message after AtStage.
     std::string Initialization = Cp1251("инициализации");
-    std::array<std::string, fiCount> Compiling{  // in compiling order
-        Cp1251("компилирования a(X, V)"), Cp1251("компилирования b(X, W)"), Cp1251("компилирования tau(z, P)"),
-        Cp1251("компилирования theta(z, P)"), Cp1251("компилирования h(s, Q)"), Cp1251("компилирования F(s, Q)"),
-        Cp1251("компилирования G(s, Q)")};
+    // In compiling order.
+    std::array<std::string, fiCount> Compiling{Cp1251("компилирования a(X, V)"),   Cp1251("компилирования b(X, W)"),
+                                               Cp1251("компилирования tau(z, P)"), Cp1251("компилирования theta(z, P)"),
+                                               Cp1251("компилирования h(s, Q)"),   Cp1251("компилирования F(s, Q)"),
+                                               Cp1251("компилирования G(s, Q)")};
     std::string Simulation = Cp1251("моделирования работы системы");
     std::array<std::string, kFilterCount> Filters = FilterStages(Cp1251("синтеза "));
     std::string DispersionPlot = Cp1251("формирования графика дисперсии");

@@ -57,8 +57,7 @@ TRunWorlds::~TRunWorlds() {
     LowFree(FBlock);
 }
 
-void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constants,
-                         const std::function<void()>& check) {
+void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constants, const std::function<void()>& check) {
     for (int w = 0; w < Count(); ++w) {
         if (w > 0) check();
         auto& compiler = FCompilers[w][f];

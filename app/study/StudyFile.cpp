@@ -64,7 +64,8 @@ void WriteFormula(TIniFile& ini, const TStudyInput& study, int index) {
 
 const TScalar& ConstantAt(const TSSList& constants, int i) {
     const auto* scalar = dynamic_cast<const TScalar*>(constants.Items(i));
-    if (!scalar) throw EConvertError(Cp1251("Элемент списка констант ") + std::to_string(i) + Cp1251(" не является скаляром."));
+    if (!scalar)
+        throw EConvertError(Cp1251("Элемент списка констант ") + std::to_string(i) + Cp1251(" не является скаляром."));
     return *scalar;
 }
 
@@ -132,6 +133,6 @@ void KeepCountsInRange(TStudyInput& study, const TCountLimits& limits) {
     study.Steps = std::clamp(study.Steps, limits.StepsMin, limits.StepsMax);
     study.Iterations = std::clamp(study.Iterations, limits.IterationsMin, limits.IterationsMax);
     if (study.ValidationIterations)
-        study.ValidationIterations = std::clamp(*study.ValidationIterations, limits.IterationsMin,
-                                                limits.IterationsMax);
+        study.ValidationIterations =
+            std::clamp(*study.ValidationIterations, limits.IterationsMin, limits.IterationsMax);
 }

@@ -35,8 +35,8 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
 
     if (input.Optimal) {
         enter(t.ValidationOptimal);
-        v.Optimal = std::make_unique<TOptimalBound>(
-            ComputeOptimalBound(input, constants, *v.States, *v.Measurements, options));
+        v.Optimal =
+            std::make_unique<TOptimalBound>(ComputeOptimalBound(input, constants, *v.States, *v.Measurements, options));
     }
 
     enter(t.ValidationCriteriaPlot);
@@ -50,9 +50,8 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
 int ValidationIterations(const TStudyInput& input) { return input.ValidationIterations.value_or(input.Iterations); }
 
 void FillSampleStatistics(TColumnWork& work, const TMatrix& states, TVector& mean, TVector& variance) {
-    work.ForChunks(states.Rows(), kRowChunk, [&](const TWorld&, int first, int last) {
-        FillRowStatistics(states, first, last, mean, variance);
-    });
+    work.ForChunks(states.Rows(), kRowChunk,
+                   [&](const TWorld&, int first, int last) { FillRowStatistics(states, first, last, mean, variance); });
     mean.Modified = true;
     variance.Modified = true;
 }

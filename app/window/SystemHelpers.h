@@ -22,4 +22,3 @@ std::string CurrentDirectory();
 
 // Erases the file if it exists; a failure to erase raises EInOutError. True otherwise.
 bool DeleteFileIfExists(const std::string& fileName);
-

@@ -41,8 +41,8 @@ std::vector<TExample> Examples() {
         // x(k+1) = A sin x + B V, y = x + C W, with the Gaussian moments of sin.
         {"nonlinear-sine.sfd",
          Sized(Formulas({"A * sin(X) + B * V", "X + C * W", "A * sin(z) * exp(-P / 2)",
-                         "A * A * (1 - cos(2 * z) * exp(-2 * P)) / 2 - A * A * sin(z) * sin(z) * exp(-P) + B * B",
-                         "s", "Q + C * C", "1"}),
+                         "A * A * (1 - cos(2 * z) * exp(-2 * P)) / 2 - A * A * sin(z) * sin(z) * exp(-P) + B * B", "s",
+                         "Q + C * C", "1"}),
                40, 5000),
          {{"A", 2}, {"B", 0.5}, {"C", 0.3}}},
     };

@@ -165,8 +165,9 @@ TEST(HintPicture, TextKeepsClearOfTheOutlineThatEdgesTheShape) {
 TEST(HintPicture, WrappedHintToPng) {
     TVelaHintWindow window;
     window.setFont(QFont("DejaVu Sans", 8));
-    const QImage image = Render(window, QString::fromUtf8(
-        "Значения критериев I[e] для всех фильтров: АОФ, МАОФ, ДУОФ, ФОС и МФОС & их сравнение"));
+    const QImage image = Render(
+        window,
+        QString::fromUtf8("Значения критериев I[e] для всех фильтров: АОФ, МАОФ, ДУОФ, ФОС и МФОС & их сравнение"));
     ASSERT_TRUE(image.save("hint_wrapped.png"));
     EXPECT_GT(image.height(), 2 * QFontMetrics(window.font()).height());
     // As the screen shows it: only its shape, over a grey desktop, every pixel

@@ -81,7 +81,8 @@ TEST_F(MenuItemDrawing, UnselectedHasPictureColumnAndLightTextArea) {
 
 TEST_F(MenuItemDrawing, SelectedIsFramedInGrey) {
     const QImage image = Draw(Item("", true));
-    for (const QPoint corner : {QPoint(0, 0), QPoint(kWidth - 1, 0), QPoint(0, kHeight - 1), QPoint(kWidth - 1, kHeight - 1)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(kWidth - 1, 0), QPoint(0, kHeight - 1), QPoint(kWidth - 1, kHeight - 1)})
         EXPECT_EQ(image.pixel(corner), kGrey);
     EXPECT_EQ(Count(image, kGrey, QRect(0, 0, kWidth, kHeight)), 2 * kWidth + 2 * kHeight - 4);
     EXPECT_EQ(Count(image, Highlight(), QRect(1, 1, kWidth - 2, kHeight - 2)), (kWidth - 2) * (kHeight - 2));
@@ -173,7 +174,8 @@ TEST(SplitAccelerator, OnlyTheFirstAmpersandCounts) {
         int Accelerator;
     } cases[] = {
         {"&Файл", "Файл", 0}, {"Файл", "Файл", -1}, {"О &программе", "О программе", 2},
-        {"a&&b", "a&b", 1},   {"&a&b", "a&b", 0},   {"end&", "end", -1}, {"", "", -1},
+        {"a&&b", "a&b", 1},   {"&a&b", "a&b", 0},   {"end&", "end", -1},
+        {"", "", -1},
     };
     for (const auto& c : cases) {
         const TAcceleratedText split = SplitAccelerator(QString::fromUtf8(c.Caption));

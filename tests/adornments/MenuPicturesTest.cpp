@@ -63,16 +63,16 @@ const TMenuPictureCase kMenuPictures[] = {
 
 QRgb MenuPictureColour(char letter) {
     switch (letter) {
-    case 'K': return kMenuPictureKeyColour;
-    case 'O': return qRgb(0, 0, 0);
-    case 'W': return qRgb(255, 255, 255);
-    case 'B': return qRgb(0, 0, 160);
-    case 'L': return qRgb(192, 160, 64);
-    case 'F': return qRgb(255, 216, 96);
-    case 'D': return qRgb(0, 64, 160);
-    case 'S': return qRgb(192, 192, 192);
-    case 'Y': return qRgb(255, 200, 0);
-    case 'R': return qRgb(160, 112, 0);
+        case 'K': return kMenuPictureKeyColour;
+        case 'O': return qRgb(0, 0, 0);
+        case 'W': return qRgb(255, 255, 255);
+        case 'B': return qRgb(0, 0, 160);
+        case 'L': return qRgb(192, 160, 64);
+        case 'F': return qRgb(255, 216, 96);
+        case 'D': return qRgb(0, 64, 160);
+        case 'S': return qRgb(192, 192, 192);
+        case 'Y': return qRgb(255, 200, 0);
+        case 'R': return qRgb(160, 112, 0);
     }
     ADD_FAILURE() << "no colour for " << letter;
     return 0;

@@ -13,8 +13,10 @@ std::vector<double> JsonArray(const std::string& json, const std::string& key, c
         char* end = nullptr;
         numbers.push_back(std::strtod(json.c_str() + at, &end));
         at = static_cast<std::size_t>(end - json.c_str());
-        if (json.compare(at, 2, ", ") == 0) at += 2;
-        else if (json[at] != ']') throw std::runtime_error("bad array " + key);
+        if (json.compare(at, 2, ", ") == 0)
+            at += 2;
+        else if (json[at] != ']')
+            throw std::runtime_error("bad array " + key);
     }
     return numbers;
 }

@@ -21,4 +21,3 @@ TProcessResult RunProgram(const std::string& program, const std::vector<std::str
 inline TProcessResult RunBatch(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
     return RunProgram(TIRLAN_BATCH, args, inChild);
 }
-

@@ -110,7 +110,8 @@ TEST(BatchRunTest, TablesShowTheWindowsNumbers) {
     EXPECT_EQ(lines[0], "Критерии эффективности I[e]");
     EXPECT_EQ(Words(lines[1]), (std::vector<std::string>{"k", "M[x]", "D[x]", "I[e]", "AOF", "I[e]", "MAOF", "I[e]",
                                                          "DUOF", "I[e]", "FOS", "I[e]", "MFOS"}));
-    std::vector<std::string> row{"5", RealToText(r.FStateMean->GetElement(5)), RealToText(r.FStateVariance->GetElement(5))};
+    std::vector<std::string> row{"5", RealToText(r.FStateMean->GetElement(5)),
+                                 RealToText(r.FStateVariance->GetElement(5))};
     for (int i = 0; i < kFilterCount; ++i) {
         const double m = r.Filter(i).MeanError->GetElement(5);
         row.push_back(RealToText(m * m + r.Filter(i).ErrorVariance->GetElement(5)));
@@ -125,10 +126,9 @@ TEST(BatchRunTest, TablesShowTheWindowsNumbers) {
     EXPECT_EQ(Words(lines[1]), (std::vector<std::string>{"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
     const FilterResult& duof = r.FResultDUOF;
     const double m = duof.MeanError->GetElement(0), d = duof.ErrorVariance->GetElement(0);
-    EXPECT_EQ(Words(lines[2]),
-              (std::vector<std::string>{"0", RealToText(r.FStateMean->GetElement(0)),
-                                        RealToText(r.FStateVariance->GetElement(0)), RealToText(m), RealToText(d),
-                                        RealToText(m * m + d)}));
+    EXPECT_EQ(Words(lines[2]), (std::vector<std::string>{"0", RealToText(r.FStateMean->GetElement(0)),
+                                                         RealToText(r.FStateVariance->GetElement(0)), RealToText(m),
+                                                         RealToText(d), RealToText(m * m + d)}));
 }
 
 // The JSON's whole shape, every number replaced by "#": keys, their order,
@@ -247,8 +247,9 @@ TEST(BatchRunTest, OddStudyFilesRunOrFailCleanly) {
     // Nothing of a study in it: refused, rather than run as a study of defaults.
     const TProcessResult noStudy = RunBatch({binary.string()});
     EXPECT_EQ(noStudy.Status, 2);
-    EXPECT_EQ(noStudy.Err, "tirlan-batch: В файле «" + binary.string() +
-                               "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].\n");
+    EXPECT_EQ(noStudy.Err,
+              "tirlan-batch: В файле «" + binary.string() +
+                  "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].\n");
 }
 
 }  // namespace

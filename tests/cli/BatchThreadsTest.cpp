@@ -21,8 +21,8 @@ TEST(BatchThreadsTest, CountsOutsideOneTo256AreRefused) {
     for (const char* value : {"0", "-1", "257", "1000", "x", "2x", "1.5", ""}) {
         const TProcessResult batch = RunBatch({"--threads", value});
         EXPECT_EQ(batch.Status, 2) << value;
-        EXPECT_EQ(batch.Err, std::string("tirlan-batch: значение --threads: целое число от 1 до 256, а не «") + value +
-                                 "»\n")
+        EXPECT_EQ(batch.Err,
+                  std::string("tirlan-batch: значение --threads: целое число от 1 до 256, а не «") + value + "»\n")
             << value;
         EXPECT_EQ(batch.Out, "") << value;
     }
@@ -91,7 +91,8 @@ TEST(BatchThreadsTest, InterruptOrTerminateStopsTheRunAndWritesNothing) {
         const std::size_t object = text.find("Object="), end = text.find('\n', object);
         text.replace(object, end - object, "Object=0.5 * X + 0.5 * V + 0 * (1 + 0 * X) ^ 2000000000");
         std::ofstream(study) << text;
-        const fs::path json = folder.Path() / "out.json", out = folder.Path() / "stdout", err = folder.Path() / "stderr";
+        const fs::path json = folder.Path() / "out.json", out = folder.Path() / "stdout",
+                       err = folder.Path() / "stderr";
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -82,8 +82,8 @@ TEST(BatchUsageTest, UnwritableJsonTargetIsAnError) {
 TEST(BatchUsageTest, HelpAndVersion) {
     const TProcessResult help = RunBatch({"--help"});
     EXPECT_EQ(help.Status, 0);
-    for (const char* option : {"--steps N", "--iterations R", "--fixing 0|1", "--json FILE|-", "--filter", "--formula TEXT",
-                               "--set NAME=VALUE", "--version"})
+    for (const char* option : {"--steps N", "--iterations R", "--fixing 0|1", "--json FILE|-", "--filter",
+                               "--formula TEXT", "--set NAME=VALUE", "--version"})
         EXPECT_NE(help.Out.find(option), std::string::npos) << option;
     const TProcessResult version = RunBatch({"--version"});
     EXPECT_EQ(version.Status, 0);

@@ -28,9 +28,11 @@ TEST(BatchValidationTest, JsonGetsTheSampleAndKeepsTheRunAsItWas) {
     withSample.insert(withSample.end(), {"--validation", "20"});
     const TProcessResult sampled = RunBatch(withSample);
     ASSERT_EQ(sampled.Status, 0) << sampled.Err;
-    EXPECT_EQ(Shape(sampled.Out), "{\"steps\": #, \"iterations\": #, \"state_mean\": [#, #], \"state_variance\": [#, #], " +
-                                      kFilters + ", \"validation\": {\"iterations\": #, \"state_mean\": [#, #], "
-                                      "\"state_variance\": [#, #], " + kFilters + "}, \"seed\": #}\n");
+    EXPECT_EQ(Shape(sampled.Out),
+              "{\"steps\": #, \"iterations\": #, \"state_mean\": [#, #], \"state_variance\": [#, #], " + kFilters +
+                  ", \"validation\": {\"iterations\": #, \"state_mean\": [#, #], "
+                  "\"state_variance\": [#, #], " +
+                  kFilters + "}, \"seed\": #}\n");
     EXPECT_NE(sampled.Out.find("\"validation\": {\"iterations\": 20, "), std::string::npos);
     // Cut out, the sample leaves the run's own output byte for byte.
     const std::size_t from = sampled.Out.find(", \"validation\""), to = sampled.Out.find(", \"seed\"");
@@ -49,7 +51,8 @@ TEST(BatchValidationTest, JsonGetsTheSampleAndKeepsTheRunAsItWas) {
 }
 
 TEST(BatchValidationTest, TableOfOneFilterIsFollowedByTheSamplesTable) {
-    const TProcessResult batch = RunBatch({"--steps", "3", "--iterations", "10", "--validation", "25", "--filter", "mfos"});
+    const TProcessResult batch =
+        RunBatch({"--steps", "3", "--iterations", "10", "--validation", "25", "--filter", "mfos"});
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     const std::string title = "Модифицированный фильтр опт. структуры (MFOS)\n";
     const std::size_t sample = batch.Out.find("\nПроверочная выборка (R2 = 25)\n" + title);
@@ -64,8 +67,9 @@ TEST(BatchValidationTest, TableOfOneFilterIsFollowedByTheSamplesTable) {
 TEST(BatchValidationTest, FaultOfTheSampleKeepsTheRunsOutputsAndFails) {
     TScratchFolder folder;
     const std::string study = (folder.Path() / "s.sfd").string(), json = (folder.Path() / "r.json").string();
-    std::ofstream(study) << "[System]\nObject=0.5 * X + V + 0 * sqrt(V + 3)\nMeasure=X + W\nSteps=3\n"
-                            "[Structure]\nTau=0.5 * z\nTheta=0.25 * P + 1\nH=s\nF=Q + 1\nG=1\n[Modeling]\nIterations=10\n";
+    std::ofstream(study)
+        << "[System]\nObject=0.5 * X + V + 0 * sqrt(V + 3)\nMeasure=X + W\nSteps=3\n"
+           "[Structure]\nTau=0.5 * z\nTheta=0.25 * P + 1\nH=s\nF=Q + 1\nG=1\n[Modeling]\nIterations=10\n";
     const TProcessResult plain = RunBatch({study, "--json", "-"});
     ASSERT_EQ(plain.Status, 0) << plain.Err;
     const TProcessResult batch = RunBatch({study, "--validation", "30000", "--json", json});
@@ -75,10 +79,11 @@ TEST(BatchValidationTest, FaultOfTheSampleKeepsTheRunsOutputsAndFails) {
         "Проверочная выборка не построена; результаты обучающей выборки сохранены.";
     EXPECT_EQ(batch.Err, message + "\n");
     const std::string written = ReadAll(json);
-    const std::string error = ", \"validation\": {\"error\": {\"stage\": \"моделирования выборки проверки\", "
-                              "\"message\": \"Ошибка в операциях с плавающей точкой на этапе моделирования "
-                              "выборки проверки\\nПроверочная выборка не построена; результаты обучающей "
-                              "выборки сохранены.\"}}";
+    const std::string error =
+        ", \"validation\": {\"error\": {\"stage\": \"моделирования выборки проверки\", "
+        "\"message\": \"Ошибка в операциях с плавающей точкой на этапе моделирования "
+        "выборки проверки\\nПроверочная выборка не построена; результаты обучающей "
+        "выборки сохранены.\"}}";
     const std::size_t at = written.find(error);
     ASSERT_NE(at, std::string::npos) << written;
     EXPECT_EQ(written.substr(0, at) + written.substr(at + error.size()), plain.Out);

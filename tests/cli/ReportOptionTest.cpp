@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 int PixelsNear(const TDecodedJpeg& image, int r, int g, int b) {
     int count = 0;
     for (std::size_t i = 0; i + 2 < image.Rgb.size(); i += 3)
-        if (std::abs(image.Rgb[i] - r) < 60 && std::abs(image.Rgb[i + 1] - g) < 60 && std::abs(image.Rgb[i + 2] - b) < 60)
+        if (std::abs(image.Rgb[i] - r) < 60 && std::abs(image.Rgb[i + 1] - g) < 60 &&
+            std::abs(image.Rgb[i + 2] - b) < 60)
             ++count;
     return count;
 }
@@ -144,8 +145,8 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     EXPECT_EQ(batch.Err, "");
     EXPECT_NE(batch.Out.find("Критерии эффективности I[e]"), std::string::npos) << "the table stays";
-    EXPECT_EQ(FileNames(Folder.Path()), (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg",
-                                                                 "отчёт_crit.jpg", "data.js"}));
+    EXPECT_EQ(FileNames(Folder.Path()),
+              (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg", "отчёт_crit.jpg", "data.js"}));
 
     EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadAll(TIRLAN_REPORT_TEMPLATE), (Folder.Path() / "отчёт").string()));
 
@@ -211,9 +212,9 @@ TEST_F(ReportOptionTest, DataHoldsTheNumbersOfJsonOnACommaLocale) {
 
 TEST_F(ReportOptionTest, StemTypedWithAnExtensionKeepsIt) {
     ASSERT_EQ(Report("report.htm").Status, 0);
-    EXPECT_EQ(FileNames(Folder.Path()), (std::set<std::string>{"исследование.sfd", "report.htm.htm",
-                                                                 "report.htm_disp.jpg", "report.htm_crit.jpg",
-                                                                 "data.js"}));
+    EXPECT_EQ(FileNames(Folder.Path()),
+              (std::set<std::string>{"исследование.sfd", "report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg",
+                                     "data.js"}));
 }
 
 TEST_F(ReportOptionTest, FailedRunWritesNoReport) {
@@ -232,7 +233,7 @@ TEST_F(ReportOptionTest, UnwritableFolderGivesTheMessageAndKeepsTheEarlierReport
 
     fs::permissions(Folder.Path().parent_path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::permissions(Folder.Path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+                                       fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string stem = (Folder.Path() / "report").string();
     const TProcessResult batch = RunBatchUnprivileged({Study.string(), "--report", stem});
     fs::permissions(Folder.Path(), fs::perms::owner_all);

@@ -60,8 +60,8 @@ TEST_F(CodeGeneration, DefaultObjectEquationIs39Bytes) {
     Cells["V"];
     TExpressionAnalyzer analyzer("0.2 * X * X + 0.8 * V");
     const auto* sum = dynamic_cast<const TBinaryOperator*>(analyzer.Root());
-    const double* c1 = ConstantCell(dynamic_cast<const TBinaryOperator*>(
-                                        dynamic_cast<const TBinaryOperator*>(sum->Left)->Left)->Left);
+    const double* c1 =
+        ConstantCell(dynamic_cast<const TBinaryOperator*>(dynamic_cast<const TBinaryOperator*>(sum->Left)->Left)->Left);
     const double* c2 = ConstantCell(dynamic_cast<const TBinaryOperator*>(sum->Right)->Left);
     EXPECT_EQ(Compiled(analyzer), Load(c1) + " " + X() + " DE C9 " + X() + " DE C9 " + Load(c2) + " " +
                                       Load(Cells["V"]) + " DE C9 DE C1 C3");

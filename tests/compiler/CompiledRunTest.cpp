@@ -50,10 +50,10 @@ TEST_F(CompiledRun, ValuesAndFaultsAreThoseOfTheCode) {
         {"0.2 * X * X + 0.8 * V", 3, 0, kV, 1.8},
         {"-X+1", 1, 0, kV, -2},
         {"2^3^2", 0, 0, kV, 64},
-        {"X^2", -2, 0, kV, 4},              // a whole exponent multiplies: a negative base is fine
+        {"X^2", -2, 0, kV, 4},  // a whole exponent multiplies: a negative base is fine
         {"X^3", -2, 0, kV, -8},
         {"X^-2", 2, 0, kV, 0.25},
-        {"X^-1", 0, 0, kV, 0},              // a zero base gives 0 for any exponent
+        {"X^-1", 0, 0, kV, 0},  // a zero base gives 0 for any exponent
         {"X^0", 0, 0, kV, 1},
         {"X^Y", 2, 0.5, kV, std::sqrt(2.0)},
         {"X^Y", 2, 1, kV, 2},
@@ -76,8 +76,8 @@ TEST_F(CompiledRun, ValuesAndFaultsAreThoseOfTheCode) {
         {"sqrt(X)", -1, 0, TOutcome::ocInvalidOp, 0},
         {"exp(X)", 1000, 0, TOutcome::ocOverflow, 0},  // beyond the double range only on the store
         {"X*X*X", 1e200, 0, TOutcome::ocOverflow, 0},
-        {"X*X/X", 1e200, 0, kV, 1e200},              // extended range inside the code
-        {"X*Y", 1e-200, 1e-200, kV, 0},              // underflow is quiet
+        {"X*X/X", 1e200, 0, kV, 1e200},                                       // extended range inside the code
+        {"X*Y", 1e-200, 1e-200, kV, 0},                                       // underflow is quiet
         {"X+(X+(X+(X+(X+(X+(X+(X+X)))))))", 1, 0, TOutcome::ocInvalidOp, 0},  // needs 9 registers
         {"X+X+X+X+X+X+X+X+X", 1, 0, kV, 9},
         {"X+(X+(X+(X+(X+(X+(X+X))))))", 1, 0, kV, 8},  // exactly 8 registers

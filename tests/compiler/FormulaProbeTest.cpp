@@ -42,12 +42,9 @@ TEST_F(FormulaProbe, EveryFailingStepGivesItsMessage) {
         bool HasText;
         bool HasCode;
     } cases[] = {
-        {"X+", "Синтаксическая ошибка (3).", false, false},
-        {"foo(X)", "Неизвестная функция foo(.).", false, false},
-        {"1/0", "Деление на ноль.", false, false},
-        {"X+Y", "Переменная Y не определена.", true, false},
-        {"*X", "Синтаксическая ошибка.", true, false},
-        {"1/X", "Деление на ноль.", true, true},
+        {"X+", "Синтаксическая ошибка (3).", false, false}, {"foo(X)", "Неизвестная функция foo(.).", false, false},
+        {"1/0", "Деление на ноль.", false, false},          {"X+Y", "Переменная Y не определена.", true, false},
+        {"*X", "Синтаксическая ошибка.", true, false},      {"1/X", "Деление на ноль.", true, true},
     };
     for (const auto& c : cases) {
         const TFormulaProbe probe = ProbeFormula(c.Text, Bindings({{"X", true}}));

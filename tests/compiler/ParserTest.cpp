@@ -105,7 +105,7 @@ TEST(Parser, FunctionCallFailuresNameTheFunction) {
     EXPECT_EQ(FunctionError("neg(X)"), "Неизвестная функция neg(.).");
     EXPECT_EQ(FunctionError("Pi(2)"), "Неизвестная функция Pi(.).");
     EXPECT_EQ(FunctionError("foo()"), "Не определен аргумент foo(.).");  // empty argument first
-    EXPECT_EQ(SyntaxErrorAt("foo(X+)"), 7);                               // errors inside first
+    EXPECT_EQ(SyntaxErrorAt("foo(X+)"), 7);                              // errors inside first
 }
 
 TEST(Parser, EmptyTextBecomesTheUnderscoreVariable) {
@@ -214,8 +214,7 @@ TEST(Parser, AnyBytesGetAnAnswer) {
     for (const std::string& text : {every, Cp1251("Икс+1"), std::string("\0", 1), std::string(1000, '\t')}) {
         try {
             TExpressionAnalyzer analyzer(text);
-        } catch (const EAbort&) {
-        }
+        } catch (const EAbort&) {}
     }
     EXPECT_EQ(SyntaxErrorAt(Cp1251("Икс+1")), 1);
 }

@@ -9,7 +9,8 @@ namespace {
 
 TCodeBytes Bytes(const std::string& hex) {
     TCodeBytes bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 3) bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 3)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
     return bytes;
 }
 
@@ -49,13 +50,13 @@ TEST(X64Translation, PowerSequenceKeepsEveryX87Instruction) {
 
 TEST(X64Translation, RefusesWhatTheGeneratorNeverEmits) {
     const char* cases[] = {
-        "90 C3",                 // NOP
-        "DD 45 00 C3",           // FLD with another addressing form
-        "DD 05 00 00 01",        // cut-off address
-        "D9 C0",                 // no RET at the end
+        "90 C3",                       // NOP
+        "DD 45 00 C3",                 // FLD with another addressing form
+        "DD 05 00 00 01",              // cut-off address
+        "D9 C0",                       // no RET at the end
         "74 01 DD 05 00 00 01 00 C3",  // a jump into an instruction
-        "EB 7F C3",              // a jump out of the block
-        "D9 D0 C3",              // FNOP is not among the forms
+        "EB 7F C3",                    // a jump out of the block
+        "D9 D0 C3",                    // FNOP is not among the forms
         "",
     };
     for (const char* hex : cases) EXPECT_THROW(TranslateToX64(Bytes(hex)), EAccessViolation) << hex;

@@ -21,10 +21,10 @@ void ExpectInBothModes(Compute compute, TFault fault, double expected, const cha
         std::unique_ptr<TFloatingPointTraps> traps(trapping ? new TFloatingPointTraps : nullptr);
         SCOPED_TRACE(std::string(what) + (trapping ? " trapping" : " masked"));
         switch (fault) {
-        case TFault::ftNone: EXPECT_EQ(compute(), expected); break;
-        case TFault::ftInvalidOp: EXPECT_THROW(compute(), EInvalidOp); break;
-        case TFault::ftZeroDivide: EXPECT_THROW(compute(), EZeroDivide); break;
-        case TFault::ftOverflow: EXPECT_THROW(compute(), EOverflow); break;
+            case TFault::ftNone: EXPECT_EQ(compute(), expected); break;
+            case TFault::ftInvalidOp: EXPECT_THROW(compute(), EInvalidOp); break;
+            case TFault::ftZeroDivide: EXPECT_THROW(compute(), EZeroDivide); break;
+            case TFault::ftOverflow: EXPECT_THROW(compute(), EOverflow); break;
         }
     }
 }
@@ -53,10 +53,10 @@ TEST(Power, CasesAndFaults) {
 
 TEST(Logarithm, CasesAndFaults) {
     const TBinaryCase cases[] = {
-        {1000, 10, TFault::ftNone, 3},        {8, 2, TFault::ftNone, 3},          {1, 10, TFault::ftNone, 0},
-        {0.5, 2, TFault::ftNone, -1},         {0, 10, TFault::ftZeroDivide, 0},   {-1, 10, TFault::ftInvalidOp, 0},
-        {10, 0, TFault::ftZeroDivide, 0},     {10, -2, TFault::ftInvalidOp, 0},   {10, 1, TFault::ftZeroDivide, 0},
-        {1, 1, TFault::ftInvalidOp, 0},       {0, -1, TFault::ftZeroDivide, 0},
+        {1000, 10, TFault::ftNone, 3},    {8, 2, TFault::ftNone, 3},        {1, 10, TFault::ftNone, 0},
+        {0.5, 2, TFault::ftNone, -1},     {0, 10, TFault::ftZeroDivide, 0}, {-1, 10, TFault::ftInvalidOp, 0},
+        {10, 0, TFault::ftZeroDivide, 0}, {10, -2, TFault::ftInvalidOp, 0}, {10, 1, TFault::ftZeroDivide, 0},
+        {1, 1, TFault::ftInvalidOp, 0},   {0, -1, TFault::ftZeroDivide, 0},
     };
     for (const TBinaryCase& c : cases)
         ExpectInBothModes([&] { return Logarithm(c.X, c.Y); }, c.Fault, c.Expected,

@@ -157,9 +157,8 @@ TEST(MatrixSizeCheck, BitsOfBothDimensionsAtMost27) {
         int Rows, Cols;
         bool Passes;
     } cases[] = {
-        {100, 30000, true},   {10000, 10000, false}, {8191, 16383, true},  {16384, 8192, false},
-        {1, 1, true},         {1, 67108863, true},   {1, 67108864, false}, {2147483647, 1, false},
-        {65535, 2047, true},  {65536, 1024, false},
+        {100, 30000, true},  {10000, 10000, false}, {8191, 16383, true},    {16384, 8192, false}, {1, 1, true},
+        {1, 67108863, true}, {1, 67108864, false},  {2147483647, 1, false}, {65535, 2047, true},  {65536, 1024, false},
     };
     for (const auto& c : cases) EXPECT_EQ(PassesMatrixSizeCheck(c.Rows, c.Cols), c.Passes) << c.Rows << "x" << c.Cols;
 }
@@ -202,7 +201,8 @@ TEST(Describe, FormatsPerClass) {
         {std::make_unique<TMatrix>(1, 1, "one"), Cp1251("Вектор one [1x1], ")},
         {std::make_unique<TMatrix>(4, 1, "col"), Cp1251("Вектор col [4x1], ")},
         {std::make_unique<TVector>(5, "v"), Cp1251("Вектор v [5x1], ")},
-        {std::make_unique<TMatrix>(2, 3, std::string("n\0m", 3)), Cp1251("Матрица ") + std::string("n\0m", 3) + " [2x3], "},
+        {std::make_unique<TMatrix>(2, 3, std::string("n\0m", 3)),
+         Cp1251("Матрица ") + std::string("n\0m", 3) + " [2x3], "},
         {std::make_unique<TMatrix>(2, 3, "%s%d"), Cp1251("Матрица %s%d [2x3], ")},
     };
     for (const TDescribeCase& c : cases) EXPECT_EQ(c.Object->Describe(), c.Text);

@@ -140,7 +140,10 @@ TEST(TextToReal, SameInsideTheTrapScope) {
 }
 
 TEST(TextToReal, NulBreaksTheSyntax) {
-    const std::string text("12\0" "5", 4);
+    const std::string text(
+        "12\0"
+        "5",
+        4);
     EXPECT_EQ(TextToReal(text), 12);
     EXPECT_FALSE(IsRealInSet(text, 0, 0, 0));
 }
@@ -235,10 +238,9 @@ struct TIntegerSetCase {
 };
 
 const TIntegerSetCase kIntegerSetCases[] = {
-    {"10", 2, 100, 15, true},   {"2", 2, 100, 15, true},    {"100", 2, 100, 15, true},
-    {"1", 2, 100, 15, false},   {"101", 2, 100, 15, false}, {"2", 2, 100, 10, false},
-    {"100", 2, 100, 10, false}, {"3", 2, 100, 10, true},    {"$10", 2, 100, 15, true},
-    {"1e3", 0, 0, 0, false},    {"-5", 2, 100, 3, true},    {"500", 2, 100, 12, true},
+    {"10", 2, 100, 15, true},   {"2", 2, 100, 15, true},        {"100", 2, 100, 15, true},  {"1", 2, 100, 15, false},
+    {"101", 2, 100, 15, false}, {"2", 2, 100, 10, false},       {"100", 2, 100, 10, false}, {"3", 2, 100, 10, true},
+    {"$10", 2, 100, 15, true},  {"1e3", 0, 0, 0, false},        {"-5", 2, 100, 3, true},    {"500", 2, 100, 12, true},
     {"1", 2, 100, 12, false},   {"-2147483648", 0, 0, 0, true},
 };
 
@@ -255,11 +257,11 @@ struct TRealSetCase {
 };
 
 const TRealSetCase kRealSetCases[] = {
-    {"1.5", 0, 0, 0, true},       {"1,5", 0, 0, 0, false},     {" 1.5", 0, 0, 0, true},
-    {"1.5 ", 0, 0, 0, false},     {".", 0, 0, 0, true},        {"", 0, 0, 0, false},
-    {"1e-999", 0, 0, 0, true},    {"0.5", 15, 0.5, 2, true},   {"0.5", 11, 0.5, 2, false},
-    {"2", 15, 0.5, 2, true},      {"2", 14, 0.5, 2, false},    {"2.0000001", 15, 0.5, 2, false},
-    {"-1e300", 2, 0, 2, true},    {"0.49", 12, 0.5, 0, false}, {"1e300", 12, 0.5, 0, true},
+    {"1.5", 0, 0, 0, true},    {"1,5", 0, 0, 0, false},     {" 1.5", 0, 0, 0, true},
+    {"1.5 ", 0, 0, 0, false},  {".", 0, 0, 0, true},        {"", 0, 0, 0, false},
+    {"1e-999", 0, 0, 0, true}, {"0.5", 15, 0.5, 2, true},   {"0.5", 11, 0.5, 2, false},
+    {"2", 15, 0.5, 2, true},   {"2", 14, 0.5, 2, false},    {"2.0000001", 15, 0.5, 2, false},
+    {"-1e300", 2, 0, 2, true}, {"0.49", 12, 0.5, 0, false}, {"1e300", 12, 0.5, 0, true},
 };
 
 TEST(IsRealInSet, TestsValueAndBounds) {
@@ -276,10 +278,16 @@ struct TBoundCase {
 
 TEST(BoundText, IntegersPlainOthersWithTwoDecimals) {
     const TBoundCase cases[] = {
-        {2, "2"},           {-7, "-7"},           {0, "0"},
-        {-0.0, "0"},        {0.5, "0.50"},        {-1.25, "-1.25"},
-        {4294967295.0, "4294967295"}, {-4294967295.0, "-4294967295"},
-        {4294967296.0, "4294967296.00"}, {1e20, "100000000000000000000.00"},
+        {2, "2"},
+        {-7, "-7"},
+        {0, "0"},
+        {-0.0, "0"},
+        {0.5, "0.50"},
+        {-1.25, "-1.25"},
+        {4294967295.0, "4294967295"},
+        {-4294967295.0, "-4294967295"},
+        {4294967296.0, "4294967296.00"},
+        {1e20, "100000000000000000000.00"},
     };
     TCommaLocale comma;
     for (const TBoundCase& c : cases) EXPECT_EQ(BoundText(c.V), c.Text) << c.V;
@@ -293,7 +301,7 @@ struct TSetCase {
 
 TEST(SetText, JoinsTheFivePieces) {
     const TSetCase cases[] = {
-        {2, 100, 15, "[2,100]"}, {0, 0, 12, "[0,..)"},   {7, 9, 0, "(..,..)"},
+        {2, 100, 15, "[2,100]"},  {0, 0, 12, "[0,..)"},          {7, 9, 0, "(..,..)"},
         {0.5, 2, 15, "[0.50,2]"}, {10, 30000, 10, "(10,30000)"}, {0, 5, 3, "(..,5]"},
     };
     TCommaLocale comma;

@@ -150,7 +150,8 @@ TEST_F(Streams, AnUnregisteredClassWritesNothing) {
 
 TEST_F(Streams, AnUnknownIdIsTheRegistrysError) {
     for (uint16_t id : {0, 258, 260, 384, 65535})
-        EXPECT_EQ(ErrorText(Bytes<uint16_t>(id) + std::string(40, '\0')), Cp1251("Незарегистрированный объект в потоке."));
+        EXPECT_EQ(ErrorText(Bytes<uint16_t>(id) + std::string(40, '\0')),
+                  Cp1251("Незарегистрированный объект в потоке."));
 }
 
 TEST_F(Streams, EveryTruncatedBodyIsAReadError) {
@@ -177,7 +178,8 @@ TEST_F(Streams, ImpossibleMatrixDimensionsAreRefusedBeforeAllocating) {
     const std::string head = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(0);
     const struct {
         int32_t Rows, Cols;
-    } cases[] = {{0, 1}, {1, 0}, {-1, 1}, {1, -5}, {INT32_MIN, INT32_MIN}, {2147483647, 2147483647}, {1000, 1000}, {2, 2}};
+    } cases[] = {{0, 1},       {1, 0}, {-1, 1}, {1, -5}, {INT32_MIN, INT32_MIN}, {2147483647, 2147483647},
+                 {1000, 1000}, {2, 2}};
     for (const auto& c : cases)
         EXPECT_EQ(ErrorText(head + Bytes(c.Rows) + Bytes(c.Cols) + std::string(24, '\0')), StreamReadText())
             << c.Rows << "x" << c.Cols;
@@ -186,13 +188,15 @@ TEST_F(Streams, ImpossibleMatrixDimensionsAreRefusedBeforeAllocating) {
 }
 
 TEST_F(Streams, ASparseBodyCannotBeRead) {
-    const std::string body = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(mfSparse) +
-                             Bytes<uint32_t>(0x02010000) + Bytes<int32_t>(1) + Bytes<int32_t>(1) + std::string(16, '\0');
+    const std::string body = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") +
+                             Bytes<uint32_t>(mfSparse) + Bytes<uint32_t>(0x02010000) + Bytes<int32_t>(1) +
+                             Bytes<int32_t>(1) + std::string(16, '\0');
     EXPECT_EQ(ErrorText(body), StreamReadText());
 }
 
 TEST_F(Streams, ASparseBodyOfAnotherStorageVersionNamesBothVersions) {
-    const std::string head = Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(mfSparse);
+    const std::string head =
+        Bytes<uint16_t>(257) + Bytes<int32_t>(0) + Short("m") + Short("") + Bytes<uint32_t>(mfSparse);
     const std::string tail = Bytes<int32_t>(1) + Bytes<int32_t>(1) + std::string(16, '\0');
     const struct {
         uint32_t Version;
@@ -271,7 +275,9 @@ TEST(ShortText, StoredAsLengthAndBytes) {
         std::string Stored;
     } cases[] = {
         {"", std::string(1, '\0')},
-        {"abc", "\x03" "abc"},
+        {"abc",
+         "\x03"
+         "abc"},
         {std::string("\0\xFF", 2), std::string("\x02\0\xFF", 3)},
         {std::string(255, 'z'), "\xFF" + std::string(255, 'z')},
         {std::string(300, 'z'), "\xFF" + std::string(255, 'z')},
@@ -299,7 +305,8 @@ TEST(ShortText, EveryByteValueSurvives) {
 }
 
 TEST(ShortText, ATruncatedTextIsAReadErrorAndKeepsTheDestination) {
-    for (const std::string& bytes : {std::string(), std::string("\x05" "abc")}) {
+    for (const std::string& bytes : {std::string(), std::string("\x05"
+                                                                "abc")}) {
         TMemoryStream stream(bytes);
         std::string read = "old";
         EXPECT_THROW(ReadShortString(stream, read), EReadError);

@@ -12,9 +12,7 @@ inline TModelVariables& C() { return ModelVariables(); }
 inline long double InitialA() { return 0.2L * C().X * C().X + 0.8L * C().V; }
 inline long double InitialB() { return C().X + 0.25L * C().W; }
 inline long double InitialTau() { return 0.2L * (C().Z * C().Z + C().P); }
-inline long double InitialTheta() {
-    return 0.04L * (4.0L * C().Z * C().Z * C().P + 2.0L * C().P * C().P) + 0.64L;
-}
+inline long double InitialTheta() { return 0.04L * (4.0L * C().Z * C().Z * C().P + 2.0L * C().P * C().P) + 0.64L; }
 inline long double InitialH() { return C().S; }
 inline long double InitialF() { return C().Q + 0.0625L; }
 inline long double One() { return 1.0L; }

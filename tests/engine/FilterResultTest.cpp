@@ -28,8 +28,8 @@ TEST_P(ErrorStatistics, ErrorIsStateMinusEstimate) {
     for (int k = 0; k < n; ++k) {
         EXPECT_EQ(result.MeanError->GetElement(k), GetParam().Mean);
         EXPECT_EQ(result.ErrorVariance->GetElement(k), GetParam().Variance);
-        const double criterion = result.MeanError->GetElement(k) * result.MeanError->GetElement(k) +
-                                 result.ErrorVariance->GetElement(k);
+        const double criterion =
+            result.MeanError->GetElement(k) * result.MeanError->GetElement(k) + result.ErrorVariance->GetElement(k);
         EXPECT_EQ(criterion, GetParam().Mean * GetParam().Mean);
     }
     ReleaseFilterResult(result);

@@ -37,8 +37,7 @@ struct TStructure {
 const TStructure kInitial{InitialTau, InitialTheta, InitialH, InitialF, One};
 
 using TStructuralFilter = void (*)(const TMatrix&, const TMatrix&, TCompiledFunction, TCompiledFunction,
-                                  TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&,
-                                  const TFitLog&);
+                                   TCompiledFunction, TCompiledFunction, TCompiledFunction, TMatrix&, const TFitLog&);
 
 std::unique_ptr<TMatrix> RunFilter(TStructuralFilter filter, const TSimulated& sim, const TStructure& f) {
     auto estimates = std::make_unique<TMatrix>(sim.States->Rows(), sim.States->Cols(), "");
@@ -95,12 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         TCallOrderCase{"AOF", [](const TSimulated& s) { RunFilter(RunAOF, s, kLogged); }, Times(6, "GFhGtT")},
         // In step; the prediction is fitted (theta called) only before the last step.
         TCallOrderCase{"MAOF", [](const TSimulated& s) { RunFilter(RunMAOF, s, kLogged); },
-                      kStepCorrection + Times(3, "GFt") + "TTT" + kStepCorrection + Times(3, "GFt")},
+                       kStepCorrection + Times(3, "GFt") + "TTT" + kStepCorrection + Times(3, "GFt")},
         TCallOrderCase{"DUOF", [](const TSimulated& s) { RunDuof(s, LogA, LogB); }, "bbbaaabbbaaa"},
         TCallOrderCase{"FOS", [](const TSimulated& s) { RunFilter(RunFOS, s, kLogged); },
-                      kStepCorrection + Times(3, "tT") + kStepCorrection + Times(3, "tT")},
+                       kStepCorrection + Times(3, "tT") + kStepCorrection + Times(3, "tT")},
         TCallOrderCase{"MFOS", [](const TSimulated& s) { RunFilter(RunMFOS, s, kLogged); },
-                      kStepCorrection + "ttt" + "TTT" + kStepCorrection + "ttt"}),
+                       kStepCorrection + "ttt" + "TTT" + kStepCorrection + "ttt"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Values --------------------------------------------------------------------------
@@ -154,9 +153,11 @@ TEST(Filters, LinearGaussianSystemFollowsTheRiccatiRecursion) {
         riccati[k] = q - q * q / (q + 0.25);
         q = 0.81 * riccati[k] + 0.25;
     }
-    const std::pair<const char*, std::unique_ptr<TMatrix>> runs[] = {
-        {"AOF", RunFilter(RunAOF, sim, linear)}, {"MAOF", RunFilter(RunMAOF, sim, linear)}, {"DUOF", RunDuof(sim, LinearA, LinearB)},
-        {"FOS", RunFilter(RunFOS, sim, linear)}, {"MFOS", RunFilter(RunMFOS, sim, linear)}};
+    const std::pair<const char*, std::unique_ptr<TMatrix>> runs[] = {{"AOF", RunFilter(RunAOF, sim, linear)},
+                                                                     {"MAOF", RunFilter(RunMAOF, sim, linear)},
+                                                                     {"DUOF", RunDuof(sim, LinearA, LinearB)},
+                                                                     {"FOS", RunFilter(RunFOS, sim, linear)},
+                                                                     {"MFOS", RunFilter(RunMFOS, sim, linear)}};
     for (const auto& [name, est] : runs) {
         TMatrix error(n, r, "");
         for (int k = 0; k < n; ++k)

@@ -92,11 +92,12 @@ TEST(FrozenFits, RecordingChangesNothingAndReplayOnTheTrainingDataIsTheRun) {
         };
     };
     const std::pair<const char*, TFilterCall> filters[] = {
-        {"AOF", initial(RunAOF)}, {"MAOF", initial(RunMAOF)},
-        {"DUOF", [](const TMatrix& x, const TMatrix& y, TMatrix& est, const TFitLog& log) {
-             RunDUOF(x, y, InitialA, InitialB, est, log);
-         }},
-        {"FOS", initial(RunFOS)}, {"MFOS", initial(RunMFOS)}};
+        {"AOF", initial(RunAOF)},
+        {"MAOF", initial(RunMAOF)},
+        {"DUOF", [](const TMatrix& x, const TMatrix& y, TMatrix& est,
+                    const TFitLog& log) { RunDUOF(x, y, InitialA, InitialB, est, log); }},
+        {"FOS", initial(RunFOS)},
+        {"MFOS", initial(RunMFOS)}};
     for (const auto& [name, filter] : filters) {
         TMatrix plain(n, r, ""), recorded(n, r, ""), replayed(n, r, "");
         TFilterFits fits;

@@ -82,11 +82,9 @@ TEST(ParallelWork, HardwareFaultsOfWorkersReachTheCaller) {
     TParallelWork work(Worlds(3), nullptr, 1);
     volatile double zero = 0.0;
     std::vector<double> out(30);
-    EXPECT_THROW(work.ForChunks(30, 1,
-                                [&](const TWorld&, int first, int) {
-                                    out[first] = first == 20 ? 1.0 / zero : first;
-                                }),
-                 EZeroDivide);
+    EXPECT_THROW(
+        work.ForChunks(30, 1, [&](const TWorld&, int first, int) { out[first] = first == 20 ? 1.0 / zero : first; }),
+        EZeroDivide);
     EXPECT_EQ(X87StackDepth(), 0);
 }
 

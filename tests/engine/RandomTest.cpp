@@ -107,7 +107,8 @@ TEST(StdGaussRandom, IsTheStandardDrawAndStaysWithinItsBound) {
     const double first = (sum - 50.0) / std::sqrt(100.0 / 12.0);
     RandomState = 0;
     EXPECT_EQ(static_cast<double>(StdGaussRandom()), first);
-    for (int draw = 0; draw < 10000; ++draw) ASSERT_LE(std::fabs(static_cast<double>(StdGaussRandom())), std::sqrt(300.0));
+    for (int draw = 0; draw < 10000; ++draw)
+        ASSERT_LE(std::fabs(static_cast<double>(StdGaussRandom())), std::sqrt(300.0));
 }
 
 TEST(StdGaussRandom, HasUnitMoments) {

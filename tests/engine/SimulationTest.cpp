@@ -73,8 +73,9 @@ TEST(SimulateSystem, ResultTooLargeForADoubleIsTheOverflowFault) {
     TMatrix states(4, 10, ""), measurements(4, 10, "");
     RandomState = 0;
     TFloatingPointTraps traps;
-    EXPECT_THROW(SimulateSystem(StdGaussRandom, Explodes, StdGaussRandom, InitialB, StdGaussRandom, states, measurements),
-                 EOverflow);
+    EXPECT_THROW(
+        SimulateSystem(StdGaussRandom, Explodes, StdGaussRandom, InitialB, StdGaussRandom, states, measurements),
+        EOverflow);
     // The next computation works.
     EXPECT_NO_THROW(
         SimulateSystem(StdGaussRandom, InitialA, StdGaussRandom, InitialB, StdGaussRandom, states, measurements));

@@ -43,7 +43,7 @@ TEST(Cp1251, WhatTheCodePageCannotHoldBecomesAQuestionMark) {
         std::string Cp1251;
     } cases[] = {
         {"中文", "??"},
-        {"x\xF0\x9F\x98\x80y", "x?y"},   // a character beyond the basic plane
+        {"x\xF0\x9F\x98\x80y", "x?y"},  // a character beyond the basic plane
         {"\xC3\xA9", "?"},              // é is not in the code page
         {"\xFF", "?"},                  // no lead byte
         {"\x80", "?"},                  // a lone continuation byte

@@ -86,8 +86,8 @@ TEST_F(FileReplaceTest, MissingFolderIsAnErrorNamingTheFile) {
 TEST_F(FileReplaceTest, UnwritableFolderKeepsEarlierFile) {
     const std::string path = (Folder / "data.js").string();
     ReplaceFile(path, "old");
-    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                fs::perms::others_exec);
+    fs::permissions(Folder,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     const TUnprivilegedResult write = RunUnprivileged([&](int) {
         try {
             ReplaceFile(path, "new");
@@ -210,7 +210,8 @@ TEST_P(KilledWriteTest, EveryCallLeavesOldOrNewFileAndNoTemporary) {
             ASSERT_EQ(content, newContent);
             break;
         }
-        ASSERT_TRUE(content == "old" || content == newContent) << "call " << killAt << ": " << content.size() << " bytes";
+        ASSERT_TRUE(content == "old" || content == newContent)
+            << "call " << killAt << ": " << content.size() << " bytes";
         seen.insert(content == "old" ? "old" : "new");
         ReplaceFile(target, "after");
         ASSERT_EQ(FilesIn(Folder), 1) << "a temporary outlived the next write after a kill at call " << killAt;
@@ -251,8 +252,8 @@ TEST_P(KilledWriteTest, WithoutLocksTheWriteEndsWithTheFile) {
 // writer's (locked) one stays, and so do the user's own files of similar names.
 TEST_F(FileReplaceTest, StaleTemporaryGoesLiveOneAndLookalikesStay) {
     const fs::path target = Folder / "report.htm";
-    const std::vector<std::string> kept = {".report.htm.~notes", ".report.htm.~ABCDEFGHIJKL~", ".other.htm.~abcdefghijkl~",
-                                           ".report.htm.~live00000000~"};
+    const std::vector<std::string> kept = {".report.htm.~notes", ".report.htm.~ABCDEFGHIJKL~",
+                                           ".other.htm.~abcdefghijkl~", ".report.htm.~live00000000~"};
     for (const std::string& name : kept) ReplaceFile(Folder / name, "keep");
     ReplaceFile(Folder / ".report.htm.~stale0000000~", "half");
     const int live = ::open((Folder / ".report.htm.~live00000000~").c_str(), O_RDONLY);
@@ -304,7 +305,8 @@ TEST_F(FileReplaceTest, ConcurrentWritersEachLeaveACompleteFile) {
     const fs::path target = Folder / "results.json";
     constexpr int writers = 12, rounds = 10;
     std::vector<std::string> contents;
-    for (int i = 0; i < writers; ++i) contents.push_back(std::string((256 << 10) + i * 1000, static_cast<char>('a' + i)));
+    for (int i = 0; i < writers; ++i)
+        contents.push_back(std::string((256 << 10) + i * 1000, static_cast<char>('a' + i)));
     ReplaceFile(target, contents[0]);
     std::vector<pid_t> children;
     for (int i = 0; i < writers; ++i) {

@@ -92,5 +92,8 @@ TEST(TFloatingPointTraps, QuietOutsideTheScope) {
 TEST(TFloatingPointTraps, UnderflowIsNotAFault) {
     TFloatingPointTraps traps;
     volatile double tiny = 1e-300;
-    EXPECT_NO_THROW({ volatile double r = tiny * tiny; (void)r; });
+    EXPECT_NO_THROW({
+        volatile double r = tiny * tiny;
+        (void)r;
+    });
 }

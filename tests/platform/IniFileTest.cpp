@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 // A fresh folder with a Cyrillic name for every test.
 class IniFileTest : public ::testing::Test {
 protected:
-
     fs::path Write(const std::string& name, const std::string& bytes) {
         const fs::path file = Folder / name;
         std::ofstream(file, std::ios::binary) << bytes;
@@ -96,8 +95,7 @@ TEST_F(IniFileTest, WritesUpdateTheFileInPlace) {
         const char* Name;
         std::string Before, After;
     } cases[] = {
-        {"CRLF",
-         "; kept\r\n[System]\r\nObject=old\r\nName7=left\r\n\r\n[Foreign]\r\nkey=stays\r\n",
+        {"CRLF", "; kept\r\n[System]\r\nObject=old\r\nName7=left\r\n\r\n[Foreign]\r\nkey=stays\r\n",
          "; kept\r\n[System]\r\nObject=new\r\nName7=left\r\nSteps=5\r\n\r\n[Foreign]\r\nkey=stays\r\n"
          "\r\n[Modeling]\r\nFixing=1\r\n"},
         {"LF", "[system]\nOBJECT = old\n", "[system]\nOBJECT=new\nSteps=5\n\n[Modeling]\nFixing=1\n"},
@@ -231,8 +229,9 @@ TEST_F(IniFileTest, UnreadableTargetsGiveAClearError) {
             TIniFile ini(file);
             ADD_FAILURE() << file << " was read";
         } catch (const EInOutError& e) {
-            EXPECT_NE(e.Message().find(Cp1251("Не удалось прочитать файл «") + Utf8ToCp1251(file.string()) + Cp1251("»: ")),
-                      std::string::npos)
+            EXPECT_NE(
+                e.Message().find(Cp1251("Не удалось прочитать файл «") + Utf8ToCp1251(file.string()) + Cp1251("»: ")),
+                std::string::npos)
                 << Cp1251ToUtf8(e.Message());
         }
     }

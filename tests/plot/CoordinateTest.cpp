@@ -9,9 +9,18 @@ TEST(NearestPixel, RoundsHalfwayToEvenAndSaturates) {
         double Value;
         int Pixel;
     };
-    for (const TCase& c : {TCase{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2}, {2.4999, 2},
-                          {2.5001, 3}, {-7.6, -8}, {1e300, 1 << 30}, {-1e300, -(1 << 30)},
-                          {std::numeric_limits<double>::quiet_NaN(), 0}})
+    for (const TCase& c : {TCase{0.5, 0},
+                           {1.5, 2},
+                           {2.5, 2},
+                           {-0.5, 0},
+                           {-1.5, -2},
+                           {-2.5, -2},
+                           {2.4999, 2},
+                           {2.5001, 3},
+                           {-7.6, -8},
+                           {1e300, 1 << 30},
+                           {-1e300, -(1 << 30)},
+                           {std::numeric_limits<double>::quiet_NaN(), 0}})
         EXPECT_EQ(NearestPixel(c.Value), c.Pixel) << c.Value;
 }
 
@@ -27,11 +36,14 @@ TEST(RealToScreen, MapsTheRangeOntoThePlottingArea) {
         double X, Y;
         QPoint Pixel;
     };
-    for (const TCase& c : {TCase{0, 0, {60, 124}}, {1, 1, {160, 24}}, {0.5, 0.25, {110, 99}},
-                          // Halfway values go to the even pixel offset.
-                          {0.125, 0.125, {72, 112}}, {0.375, 0.375, {98, 86}},
-                          // Outside the range the pixel lies outside the area.
-                          {-1, 2, {-40, -76}}})
+    for (const TCase& c : {TCase{0, 0, {60, 124}},
+                           {1, 1, {160, 24}},
+                           {0.5, 0.25, {110, 99}},
+                           // Halfway values go to the even pixel offset.
+                           {0.125, 0.125, {72, 112}},
+                           {0.375, 0.375, {98, 86}},
+                           // Outside the range the pixel lies outside the area.
+                           {-1, 2, {-40, -76}}})
         EXPECT_EQ(plot->RealToScreen(c.X, c.Y), c.Pixel) << c.X << ", " << c.Y;
 }
 
@@ -68,7 +80,12 @@ TEST(InPlotRect, IncludesTheEdges) {
         QPoint Pixel;
         bool Inside;
     };
-    for (const TCase& c : {TCase{{60, 24}, true}, {{288, 140}, true}, {{100, 100}, true}, {{59, 100}, false},
-                          {{289, 100}, false}, {{100, 23}, false}, {{100, 141}, false}})
+    for (const TCase& c : {TCase{{60, 24}, true},
+                           {{288, 140}, true},
+                           {{100, 100}, true},
+                           {{59, 100}, false},
+                           {{289, 100}, false},
+                           {{100, 23}, false},
+                           {{100, 141}, false}})
         EXPECT_EQ(plot->InPlotRect(c.Pixel), c.Inside) << c.Pixel.x() << ", " << c.Pixel.y();
 }

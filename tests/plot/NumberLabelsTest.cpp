@@ -23,12 +23,16 @@ struct TLabelCase {
 
 TEST(NumberLabels, UseTheCommaOfARussianUser) {
     TLocaleScope russian(QLocale(QLocale::Russian, QLocale::Russia));
-    for (const TLabelCase& c : {TLabelCase{0.5, "0,50.."}, {-3.256, "-3,26.."}, {1234567.891, "1234567,89.."},
-                               {0, "0,00.."}})
+    for (const TLabelCase& c :
+         {TLabelCase{0.5, "0,50.."}, {-3.256, "-3,26.."}, {1234567.891, "1234567,89.."}, {0, "0,00.."}})
         EXPECT_EQ(GridLabelX(c.Value).toStdString(), c.Text) << c.Value;
-    for (const TLabelCase& c : {TLabelCase{0.25, "0,2500..."}, {12.5, "12,5000.."}, {0.5, "0,5000..."},
-                               {-0.25, "-0,2500.."}, {1234.5, "1234,50.."}, {12345678, "1234567.."},
-                               {-1e300, "-100000.."}})
+    for (const TLabelCase& c : {TLabelCase{0.25, "0,2500..."},
+                                {12.5, "12,5000.."},
+                                {0.5, "0,5000..."},
+                                {-0.25, "-0,2500.."},
+                                {1234.5, "1234,50.."},
+                                {12345678, "1234567.."},
+                                {-1e300, "-100000.."}})
         EXPECT_EQ(GridLabelY(c.Value).toStdString(), c.Text) << c.Value;
     EXPECT_EQ(ReadoutText(0.5, -1).toStdString(), "(0,500000; -1,000000)  ");
 }

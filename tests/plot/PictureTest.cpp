@@ -280,7 +280,8 @@ TEST(Picture, CurvesStayInsideThePlottingAreaAtTheMainWindowSizes) {
         int Width, Height, Curves;
         bool FixedGrid;
     };
-    for (const TCase& c : {TCase{"criteria_100_steps", 308, 170, 5, true}, {"trajectory_100_steps", 470, 200, 4, false}}) {
+    for (const TCase& c :
+         {TCase{"criteria_100_steps", 308, 170, 5, true}, {"trajectory_100_steps", 470, 200, 4, false}}) {
         auto data = std::make_unique<TMatrix>(c.Curves + 1, 100, Cp1251("Критерии I[e] для всех фильтров"));
         for (int k = 0; k < 100; ++k) {
             data->SetElement(0, k, k);
@@ -320,8 +321,10 @@ TEST(Picture, PenTablesShapeTheLines) {
         bool Gaps;       // some pixels along the line stay free
         bool Invisible;  // no pixel of the line at all
     };
-    for (const TCase& c : {TCase{"solid 1", 1, psSolid, 1, false, false}, {"solid 3", 3, psSolid, 3, false, false},
-                          {"dotted", 1, psDot, 1, true, false}, {"clear", 1, psClear, 0, true, true}}) {
+    for (const TCase& c : {TCase{"solid 1", 1, psSolid, 1, false, false},
+                           {"solid 3", 3, psSolid, 3, false, false},
+                           {"dotted", 1, psDot, 1, true, false},
+                           {"clear", 1, psClear, 0, true, true}}) {
         const auto data = MakeMatrix({{0, 1}, {0.5, 0.5}});
         const auto plot = MakePlot(308, 170);
         plot->SetGrid(1, 1);

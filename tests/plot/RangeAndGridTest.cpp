@@ -91,8 +91,8 @@ TEST(UpdateGrid, GridCountsFollowTheSize) {
     struct TCase {
         int Size, Intervals;
     };
-    for (const TCase& c : {TCase{59, 1}, {60, 2}, {200, 4}, {239, 4}, {240, 5}, {299, 5}, {300, 10}, {308, 10},
-                          {600, 15}})
+    for (const TCase& c :
+         {TCase{59, 1}, {60, 2}, {200, 4}, {239, 4}, {240, 5}, {299, 5}, {300, 10}, {308, 10}, {600, 15}})
         EXPECT_EQ(MakePlot(c.Size, 100)->GridX(), c.Intervals) << "width " << c.Size;
     for (const TCase& c : {TCase{39, 1}, {100, 3}, {159, 4}, {170, 5}, {343, 10}, {400, 15}})
         EXPECT_EQ(MakePlot(200, c.Size)->GridY(), c.Intervals) << "height " << c.Size;

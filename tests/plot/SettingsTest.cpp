@@ -7,8 +7,8 @@
 
 TEST(Colors, DefaultTableTiesSlotsToColours) {
     const auto plot = MakePlot(200, 100);
-    const QColor expected[] = {{0, 0, 255},   {255, 0, 0},   {0, 255, 0},   {128, 128, 0},
-                               {255, 128, 0}, {0, 0, 128},   {0, 128, 128}, {0, 0, 0}};
+    const QColor expected[] = {{0, 0, 255},   {255, 0, 0}, {0, 255, 0},   {128, 128, 0},
+                               {255, 128, 0}, {0, 0, 128}, {0, 128, 128}, {0, 0, 0}};
     for (int slot = 0; slot < kCurveSlots; ++slot) EXPECT_EQ(plot->GetColors(slot), expected[slot]) << slot;
 }
 

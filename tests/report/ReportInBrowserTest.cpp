@@ -76,7 +76,8 @@ protected:
         {
             TCommaLocale comma;
             ASSERT_TRUE(comma.Active()) << "no comma locale on this machine";
-            WriteReport((Folder / "report").string(), ReportTemplatePage(), Input, *Results, Picture(255, 0, 0), Picture(0, 0, 255));
+            WriteReport((Folder / "report").string(), ReportTemplatePage(), Input, *Results, Picture(255, 0, 0),
+                        Picture(0, 0, 255));
         }
         // Kept now: a later report in the folder replaces the shared data.js.
         Data = ReadAll(Folder / "data.js");
@@ -109,8 +110,9 @@ TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
             const QStringList cells = rows[k + 1].toStringList();
             ASSERT_EQ(cells.size(), 6);
             const double me = MeanError(f, k), de = ErrorVariance(f, k);
-            const double expected[6] = {double(k), Results->FStateMean->GetElement(k),
-                                        Results->FStateVariance->GetElement(k), me, de, me * me + de};
+            const double expected[6] = {
+                double(k),   Results->FStateMean->GetElement(k), Results->FStateVariance->GetElement(k), me, de,
+                me * me + de};
             for (int c = 0; c < 6; ++c) EXPECT_DOUBLE_EQ(cells[c].toDouble(), expected[c]) << f << "/" << k << "/" << c;
         }
     }
@@ -118,21 +120,22 @@ TEST_F(ReportPage, FiveTablesWithTheRunsNumbers) {
 
 TEST_F(ReportPage, TitlesHeadingsAndLegendInCodePage1251) {
     const QString text = Page->Run("document.body.innerText").toString();
-    for (const char* part : {"Отчет", "Исходные данные:", "Вычисленные структурные функции:",
-                             "Результаты моделирования: (700 итераций)", "Абсолютно оптимальный фильтр (г)",
-                             "Модифицированный абсолютно оптимальный фильтр (г)", "Двухшаговый условно оптимальный фильтр",
-                             "Фильтр оптимальной структуры (г)", "Модифицированный фильтр оптимальной структуры (г)",
-                             "Объект a(X, V) = 0.2 * X * X + 0.8 * V", "Измеритель b(X, W) = X + 0.25 * W",
-                             "Время k = 0..2", "τ(z, P) = 0.2 * (z * z + P)",
-                             "θ(z, P) = 0.04 * (4 *z * z * P + 2 * P * P) + 0.64", "h(s, Q) = s", "F(s, Q) = Q + 0.0625",
-                             "АОФ, МАОФ, ДУОФ, ФОС, МФОС."})
+    for (const char* part :
+         {"Отчет", "Исходные данные:", "Вычисленные структурные функции:", "Результаты моделирования: (700 итераций)",
+          "Абсолютно оптимальный фильтр (г)", "Модифицированный абсолютно оптимальный фильтр (г)",
+          "Двухшаговый условно оптимальный фильтр", "Фильтр оптимальной структуры (г)",
+          "Модифицированный фильтр оптимальной структуры (г)", "Объект a(X, V) = 0.2 * X * X + 0.8 * V",
+          "Измеритель b(X, W) = X + 0.25 * W", "Время k = 0..2", "τ(z, P) = 0.2 * (z * z + P)",
+          "θ(z, P) = 0.04 * (4 *z * z * P + 2 * P * P) + 0.64", "h(s, Q) = s", "F(s, Q) = Q + 0.0625",
+          "АОФ, МАОФ, ДУОФ, ФОС, МФОС."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
 }
 
 TEST_F(ReportPage, FormulaShownAsTyped) {
     const QString text = Page->Run("document.body.innerText").toString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("G(s, Q) = ") + QString::fromUtf8(kFormula))) << text.toStdString();
-    EXPECT_EQ(Page->Run("Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(), 0);
+    EXPECT_EQ(Page->Run("Array.from(document.querySelectorAll('b')).filter(b => b.innerText == 'x').length").toInt(),
+              0);
 }
 
 TEST_F(ReportPage, PicturesOfTheDefaultStemAreShown) {

@@ -25,7 +25,8 @@ TEST(InputCheckTest, FieldChecksAndTheirWarnings) {
         {"", ckInteger, 2, 8, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,8]."},
         {"2.0", ckInteger, 2, 100, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
         // Integer bounds are rounded to the nearest, ties to even, and kept within 32 bits.
-        {"2", ckInteger, 2.6, 1e12, 15, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [3,2147483647]."},
+        {"2", ckInteger, 2.6, 1e12, 15,
+         "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [3,2147483647]."},
         {"2", ckInteger, 2.5, 1e12, 15, nullptr},
         {"-5", ckInteger, -1e12, 8, 15, nullptr},
         {"-3e9", ckReal, 0, 0, 0, nullptr},

@@ -97,9 +97,9 @@ TEST_F(LabFileTest, MalformedFilesSayWhatAndWhereAndKeepWhatWasRead) {
     } cases[] = {
         {"count is no number", "1\na\nabc\n", 3, "ожидалось число строк блока b(X, W), а стоит «abc».", 1},
         {"digits glued to text", "1\na\n2x\n", 3, "ожидалось число строк блока b(X, W), а стоит «2x».", 1},
-        {"count beyond 32 bits", "99999999999\n", 1,
-         "ожидалось число строк блока a(X, V), а стоит «99999999999».", 0},
-        {"ends inside a block", "3\na\nb\n", 4, "файл кончился, а блоку a(X, V) не хватает строк: прочитано 2 из 3.", 2},
+        {"count beyond 32 bits", "99999999999\n", 1, "ожидалось число строк блока a(X, V), а стоит «99999999999».", 0},
+        {"ends inside a block", "3\na\nb\n", 4, "файл кончился, а блоку a(X, V) не хватает строк: прочитано 2 из 3.",
+         2},
         {"ends before the constants", "0\n0\n0\n0\n0\n0\n1\nG\n\n", 10,
          "файл кончился, а ожидалось число строк блока констант.", 0},
         {"empty file", "", 1, "файл кончился, а ожидалось число строк блока a(X, V).", 0},

@@ -42,10 +42,8 @@ TEST_P(RunFailures, ReportedWithTheStageAndNothingLeft) {
     EXPECT_TRUE(results.Complete());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RunFailures,
-    testing::ValuesIn(kFailingStudies),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Table, RunFailures, testing::ValuesIn(kFailingStudies),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 struct TCountCase {
     const char* Name;
@@ -71,14 +69,14 @@ TEST_P(RefusedCounts, NeverRun) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, RefusedCounts,
-    testing::Values(
-        TCountCase{"OneStep", 1, 1000, "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
-        TCountCase{"TooManySteps", 101, 1000,
-                  "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
-        TCountCase{"FiveRealizations", 8, 5,
-                  "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."},
-        TCountCase{"NegativeRealizations", 8, -1000,
-                  "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."}),
+    testing::Values(TCountCase{"OneStep", 1, 1000,
+                               "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
+                    TCountCase{"TooManySteps", 101, 1000,
+                               "Целочисленное поле [число шагов]\nдолжно принадлежать множеству [2,100]."},
+                    TCountCase{"FiveRealizations", 8, 5,
+                               "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."},
+                    TCountCase{"NegativeRealizations", 8, -1000,
+                               "Целочисленное поле [число итераций]\nдолжно принадлежать множеству [10,30000]."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The table itself, for kinds a run cannot easily be made to raise.
@@ -96,8 +94,8 @@ TEST(DescribeRunFailure, KindsInTableOrder) {
               "Синтаксическая ошибка. на этапе инициализации");
     EXPECT_EQ(describe(EConvertError("")), "(not reported)");
     // A syntax message without a position still shows the formula, marked at its end.
-    const auto unplaced = DescribeRunFailure(std::make_exception_ptr(ESyntaxError(Cp1251("Синтаксическая ошибка."))),
-                                             stage, "ab");
+    const auto unplaced =
+        DescribeRunFailure(std::make_exception_ptr(ESyntaxError(Cp1251("Синтаксическая ошибка."))), stage, "ab");
     ASSERT_TRUE(unplaced);
     EXPECT_EQ(Cp1251ToUtf8(unplaced->Message), "Синтаксическая ошибка. на этапе инициализации\nab {  } ");
     EXPECT_EQ(describe(std::runtime_error("")), "(not reported)");

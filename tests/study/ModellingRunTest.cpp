@@ -50,7 +50,8 @@ TEST(RunModelling, InitialStudyGivesCompleteResults) {
         }
     }
     // The filters estimate: each criterion stays below the state's variance at the last step.
-    for (int f = 0; f < kFilterCount; ++f) EXPECT_LT(criteria.GetElement(1 + f, n - 1), dispersion.GetElement(1, n - 1));
+    for (int f = 0; f < kFilterCount; ++f)
+        EXPECT_LT(criteria.GetElement(1 + f, n - 1), dispersion.GetElement(1, n - 1));
 }
 
 TEST(RunModelling, FixingGivesIdenticalResultsFromStateZero) {

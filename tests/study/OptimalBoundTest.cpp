@@ -216,9 +216,8 @@ TEST(OptimalBound, FaultsAndStopsAreTheBoundsForEveryThreadCount) {
         const TOptimalBound faulty = ComputeOptimalBound(input, constants, states, measurements, {threads, nullptr});
         EXPECT_EQ(Cp1251ToUtf8(faulty.Unavailable),
                   "Оптимальный фильтр недоступен: деление на ноль в вычислениях оптимального фильтра.");
-        const TOptimalBound stopped =
-            ComputeOptimalBound(Study("0.9 * X + 0.5 * V", "X + 0.5 * W", 8, 300), constants, states, measurements,
-                                {threads, &stop});
+        const TOptimalBound stopped = ComputeOptimalBound(Study("0.9 * X + 0.5 * V", "X + 0.5 * W", 8, 300), constants,
+                                                          states, measurements, {threads, &stop});
         EXPECT_EQ(Cp1251ToUtf8(stopped.Unavailable), "Оптимальный фильтр недоступен: расчёт остановлен.");
     }
 }

@@ -88,8 +88,8 @@ TEST(OptimalRun, ConstantsBindAsInTheRun) {
     constants.Add(new TScalar("V", 0.0));
     ASSERT_FALSE(RunModelling(input, constants, results));
     ASSERT_TRUE(results.Optimal);
-    EXPECT_EQ(Cp1251ToUtf8(results.Optimal->Unavailable).rfind(
-                  "Оптимальный фильтр недоступен: коэффициент при V в a(X, V) обращается в ноль при X = ", 0),
+    EXPECT_EQ(Cp1251ToUtf8(results.Optimal->Unavailable)
+                  .rfind("Оптимальный фильтр недоступен: коэффициент при V в a(X, V) обращается в ноль при X = ", 0),
               0u)
         << Cp1251ToUtf8(results.Optimal->Unavailable);
 }

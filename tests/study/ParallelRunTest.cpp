@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleStudies,
                          [](const auto& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.')) == "initial" ? std::string("Initial")
-                                    : name[0] == 'l'                           ? std::string("LinearGaussian")
-                                                                               : std::string("NonlinearSine");
+                                    : name[0] == 'l'                            ? std::string("LinearGaussian")
+                                                                                : std::string("NonlinearSine");
                          });
 
 class FailingStudies : public testing::TestWithParam<TFailureCase> {};
@@ -130,16 +130,16 @@ TEST_P(FaultsInSeveralChunks, ReportTheFirstInRealizationOrder) {
     ExpectTheSameOnEveryThreadCount(input, constants);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, FaultsInSeveralChunks,
-    testing::Values(
-        // V > 3.3: invalid root; V < -2.73, seven times as likely: overflow.
-        TChunkFaults{"Simulation", fiObject, "0.5 * X + sqrt(3.3 - V) + exp(0 - 260 * V)",
-                     "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы"},
-        // z < -1.5: invalid root; z > 2.35: a result too large for a double.
-        TChunkFaults{"Filter", fiTau, "0.2 * (z * z + P) + 0 * sqrt(z + 1.5) + exp(600 * z - 700)",
-                     "Вещественное переполнение на этапе синтеза АОФ"}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, FaultsInSeveralChunks,
+                         testing::Values(
+                             // V > 3.3: invalid root; V < -2.73, seven times as likely: overflow.
+                             TChunkFaults{
+                                 "Simulation", fiObject, "0.5 * X + sqrt(3.3 - V) + exp(0 - 260 * V)",
+                                 "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы"},
+                             // z < -1.5: invalid root; z > 2.35: a result too large for a double.
+                             TChunkFaults{"Filter", fiTau, "0.2 * (z * z + P) + 0 * sqrt(z + 1.5) + exp(600 * z - 700)",
+                                          "Вещественное переполнение на этапе синтеза АОФ"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Stop requests --------------------------------------------------------------
 
@@ -191,7 +191,8 @@ TEST_P(StopRequests, BeforeTheStart) {
 // The request comes from another thread as soon as the run shows the given stage.
 std::optional<TRunFailure> StopAtStage(TRunControl& control, const std::string& stage, const TStudyInput& input,
                                        TModellingResults& results, std::chrono::milliseconds delay) {
-    return RunStoppedWhen(control, input, results, [&] { return control.Stage.load() == &stage; }, delay);
+    return RunStoppedWhen(
+        control, input, results, [&] { return control.Stage.load() == &stage; }, delay);
 }
 
 // theta is long enough to take a while to compile in every world; the stop is

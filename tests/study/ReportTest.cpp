@@ -66,8 +66,8 @@ TEST(ReportPage, PicturesNamedAfterTheStem) {
         {"q\"#%<", "q%22%23%25%3C"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReportPage(page, c.Stem), std::string("<p><img src=\"") + c.Name + "_disp.jpg\"></p>\r\n<h3><img src=\"" +
-                                                c.Name + "_crit.jpg\"></h3>")
+        EXPECT_EQ(ReportPage(page, c.Stem), std::string("<p><img src=\"") + c.Name +
+                                                "_disp.jpg\"></p>\r\n<h3><img src=\"" + c.Name + "_crit.jpg\"></h3>")
             << c.Stem;
 }
 
@@ -124,7 +124,8 @@ protected:
 TEST_F(ReportWriting, FourFilesBesideTheStem) {
     Write((Folder / "report").string());
     EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
-    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_EQ(ReadAll(Folder / jpeg).substr(0, 2), "\xFF\xD8");
+    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"})
+        EXPECT_EQ(ReadAll(Folder / jpeg).substr(0, 2), "\xFF\xD8");
     EXPECT_EQ(ReadAll(Folder / "data.js"), ReportScript(Input(), Results));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4);
 }
@@ -159,7 +160,8 @@ TEST_F(ReportWriting, DataThatCannotBeReplacedStopsLast) {
     fs::create_directories(Folder / "data.js" / "x");
     EXPECT_THROW(Write((Folder / "report").string()), EWriteError);
     EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
-    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"}) EXPECT_TRUE(fs::is_regular_file(Folder / jpeg)) << jpeg;
+    for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"})
+        EXPECT_TRUE(fs::is_regular_file(Folder / jpeg)) << jpeg;
     EXPECT_TRUE(fs::is_directory(Folder / "data.js" / "x"));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4) << "no temporary file left";
 }

@@ -22,8 +22,8 @@ inline bool SameResults(const TModellingResults& a, const TModellingResults& b) 
 }
 
 inline bool Empty(const TModellingResults& r) {
-    bool empty = !r.FStates && !r.FMeasurements && !r.FStateMean && !r.FStateVariance && !r.DispersionData &&
-                 !r.CriteriaData;
+    bool empty =
+        !r.FStates && !r.FMeasurements && !r.FStateMean && !r.FStateVariance && !r.DispersionData && !r.CriteriaData;
     for (int f = 0; f < kFilterCount; ++f)
         empty = empty && !r.Filter(f).Estimates && !r.Filter(f).MeanError && !r.Filter(f).ErrorVariance;
     return empty;

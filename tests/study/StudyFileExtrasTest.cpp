@@ -54,8 +54,8 @@ TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
 }
 
 TEST_F(StudyFileExtrasTest, MissingOrUnreadableValuesLeaveTheOptionsUnset) {
-    for (const char* modeling : {"", "Seed=-1\nValidation=x\nValidationIterations=1.5\n", "Seed=4294967296\n",
-                                 "Seed=12a\n", "Seed=\n"}) {
+    for (const char* modeling :
+         {"", "Seed=-1\nValidation=x\nValidationIterations=1.5\n", "Seed=4294967296\n", "Seed=12a\n", "Seed=\n"}) {
         std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
         const TStudyInput loaded = Load();
         EXPECT_EQ(loaded.Seed, std::nullopt) << modeling;

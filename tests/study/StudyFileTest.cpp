@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 
 TStudyInput SampleStudy() {
     TStudyInput study;
-    study.Formulas = {"A * X + B * V", "X + 0.5 * W", "A * z", "A * A * P + B * B",
-                      "s", "Q + 0.25", "1"};
+    study.Formulas = {"A * X + B * V", "X + 0.5 * W", "A * z", "A * A * P + B * B", "s", "Q + 0.25", "1"};
     study.Steps = 17;
     study.Iterations = 2500;
     study.Fixing = false;
@@ -32,7 +31,9 @@ class StudyFileTest : public ::testing::Test {
 protected:
     void WriteFile(const std::string& bytes) { std::ofstream(File, std::ios::binary) << bytes; }
     std::string ReadFile() const { return ReadAll(File); }
-    static void AddConstant(TSSList& list, const std::string& name, double value) { list.Add(new TScalar(name, value)); }
+    static void AddConstant(TSSList& list, const std::string& name, double value) {
+        list.Add(new TScalar(name, value));
+    }
     static const TScalar& Constant(const TSSList& list, int i) { return *dynamic_cast<const TScalar*>(list.Items(i)); }
 
     TScratchFolder Scratch;
@@ -227,8 +228,12 @@ TEST_F(StudyFileTest, CountsAreKeptWithinTheSpinnersRanges) {
         TCountLimits Limits;
         int ExpectedSteps, ExpectedIterations;
     } cases[] = {
-        {500, 40000, kNormalLimits, 100, 30000}, {500, 40000, kLabLimits, 8, 1000}, {1, 5, kNormalLimits, 2, 10},
-        {-3, -7, kLabLimits, 2, 10},             {9, 1000, kNormalLimits, 9, 1000}, {9, 1000, kLabLimits, 8, 1000},
+        {500, 40000, kNormalLimits, 100, 30000},
+        {500, 40000, kLabLimits, 8, 1000},
+        {1, 5, kNormalLimits, 2, 10},
+        {-3, -7, kLabLimits, 2, 10},
+        {9, 1000, kNormalLimits, 9, 1000},
+        {9, 1000, kLabLimits, 8, 1000},
     };
     for (const TCase& c : cases) {
         TStudyInput study;
@@ -271,7 +276,8 @@ TEST_F(StudyFileTest, FileBehindALockedFolderGivesTheReason) {
 }
 
 TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
-    WriteFile("[System]\nObject=read\nSteps=5\nConsts=3\nName0=first\nValue0=1\nValue1=1e999\n[Structure]\nTau=unread\n");
+    WriteFile(
+        "[System]\nObject=read\nSteps=5\nConsts=3\nName0=first\nValue0=1\nValue1=1e999\n[Structure]\nTau=unread\n");
     TStudyInput study = SampleStudy();
     TSSList constants;
     AddConstant(constants, "old", 1);
@@ -279,7 +285,8 @@ TEST_F(StudyFileTest, FailureDuringLoadKeepsWhatWasRead) {
         LoadStudy(File, study, constants);
         ADD_FAILURE() << "loaded";
     } catch (const EOverflow& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + File.string() + "», [System] Value1=1e999: Вещественное переполнение.");
+        EXPECT_EQ(Cp1251ToUtf8(e.Message()),
+                  "Файл «" + File.string() + "», [System] Value1=1e999: Вещественное переполнение.");
     }
     EXPECT_EQ(study.Formulas[fiObject], "read");
     EXPECT_EQ(study.Steps, 5);
@@ -296,8 +303,9 @@ TEST_F(StudyFileTest, AbsurdConstantsCountIsAnError) {
         LoadStudy(File, study, constants);
         FAIL() << "loaded";
     } catch (const EReadError& e) {
-        EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + File.string() +
-                                                 "», [System] Consts=2000000000: число констант больше допустимого (100000).");
+        EXPECT_EQ(
+            Cp1251ToUtf8(e.Message()),
+            "Файл «" + File.string() + "», [System] Consts=2000000000: число констант больше допустимого (100000).");
     }
     EXPECT_EQ(constants.Count(), 0);
 }
@@ -307,8 +315,8 @@ TEST_F(StudyFileTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFile) {
     WriteFile(old);
     fs::permissions(Root, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-    fs::permissions(Folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
-                                 fs::perms::others_exec);
+    fs::permissions(Folder,
+                    fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
     const TUnprivilegedResult save = RunUnprivileged([&](int output) {
         try {
             TSSList none;
@@ -373,7 +381,8 @@ TEST_F(StudyFileTest, FileWithoutTheSectionsHoldsNoStudy) {
         EXPECT_EQ(study.Steps, 9) << c.Text;
     }
     EXPECT_EQ(Cp1251ToUtf8(NoStudyMessage(File)),
-              "В файле «" + File.string() + "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].");
+              "В файле «" + File.string() +
+                  "» нет исследования: в нём нет ни одного из разделов [System], [Structure], [Modeling].");
 }
 
 }  // namespace

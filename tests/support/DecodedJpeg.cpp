@@ -34,7 +34,8 @@ std::optional<TDecodedJpeg> DecodeJpeg(std::string_view bytes) {
     image.Components = info.output_components;
     image.Rgb.resize(static_cast<std::size_t>(image.Width) * image.Height * image.Components);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = image.Rgb.data() + static_cast<std::size_t>(info.output_scanline) * image.Width * image.Components;
+        JSAMPROW row =
+            image.Rgb.data() + static_cast<std::size_t>(info.output_scanline) * image.Width * image.Components;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);

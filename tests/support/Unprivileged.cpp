@@ -20,7 +20,8 @@ TUnprivilegedResult RunUnprivileged(const std::function<int(int output)>& body) 
     }
     close(pipeFds[1]);
     char buffer[512];
-    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.Text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        result.Text.append(buffer, static_cast<std::size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -208,8 +208,8 @@ TEST_F(BackgroundRunTest, NoOtherCommandStartsDuringARun) {
         window->System.edSteps->setFocus();
         QTest::keyClicks(window->System.edSteps, "7");
         QTest::keyClick(window->System.edSteps, Qt::Key_Return);  // a second run
-        QTest::keyClick(window.get(), Qt::Key_F3);         // load
-        QTest::keyClick(window.get(), Qt::Key_F2);         // save
+        QTest::keyClick(window.get(), Qt::Key_F3);                // load
+        QTest::keyClick(window.get(), Qt::Key_F2);                // save
         QTest::keyClick(window.get(), Qt::Key_F4, Qt::AltModifier);
         QTest::mouseClick(window->menuBar(), Qt::LeftButton, {},
                           window->menuBar()->actionGeometry(window->Menu.miFile->menuAction()).center());

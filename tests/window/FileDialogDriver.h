@@ -12,8 +12,8 @@
 
 struct TShownFileDialog {
     QString Title;
-    QString Folder;     // the folder it started in, absolute and clean
-    QString FileName;   // the name it offered
+    QString Folder;    // the folder it started in, absolute and clean
+    QString FileName;  // the name it offered
     QStringList Filters;
     QString DefaultSuffix;
     QFileDialog::AcceptMode AcceptMode;

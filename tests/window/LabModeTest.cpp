@@ -121,7 +121,8 @@ TEST_F(LabModeTest, MalformedLabFileIsReportedAndTheWindowOpensWithWhatWasRead) 
     TWindowDriver driver(*window);
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].Icon, QMessageBox::Critical);
-    EXPECT_TRUE(messages.Messages()[0].Text.contains(QString::fromUtf8("строка 5"))) << messages.Messages()[0].Text.toStdString();
+    EXPECT_TRUE(messages.Messages()[0].Text.contains(QString::fromUtf8("строка 5")))
+        << messages.Messages()[0].Text.toStdString();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->System.udSteps->Maximum(), 8);
     EXPECT_FALSE(window->Menu.miLoad->isEnabled());
@@ -152,7 +153,8 @@ TEST_F(LabModeTest, ShippedLabFileRunsEveryPreparedSystem) {
     EXPECT_EQ(window.System.edObject->count(), 3);
     // Each object with the filter of the same row (or the last one offered).
     for (int system = 0; system < window.System.edObject->count(); ++system) {
-        for (TFormulaField* field : window.FormulaFields()) field->setCurrentIndex(std::min(system, field->count() - 1));
+        for (TFormulaField* field : window.FormulaFields())
+            field->setCurrentIndex(std::min(system, field->count() - 1));
         driver.PressRun();
         EXPECT_TRUE(driver.Results().Complete()) << system;
     }

@@ -95,7 +95,8 @@ TEST_F(WindowTest, BlockDiagramRendersEnlarged) {
     QPainter painter(&picture);
     window->System.imSheme->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.end();
-    EXPECT_TRUE(picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation).save("window-block-diagram.png"));
+    EXPECT_TRUE(picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .save("window-block-diagram.png"));
 }
 
 TEST_F(WindowTest, CountFieldsShowTheirLargestValuesWhole) {

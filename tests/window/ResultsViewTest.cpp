@@ -135,9 +135,12 @@ TEST_F(WindowTest, CriteriaCurvesHaveTheColoursOfTheSwatches) {
 
 // The buttons' captions as the design spells them, the DUOF's with its trailing blank.
 TEST_F(WindowTest, FilterButtonsShowTheDesignsCaptionsAndShortNames) {
-    const char* const captions[] = {"Абсолютно оптимальный фильтр", "Модифицированный абсолютно опт. фильтр",
-                                    "Двухшаговый условно оптимальный фильтр ", "Фильтр оптимальной структуры",
-                                    "Модифицированный фильтр опт. структуры", "Оптимальный фильтр (граница)"};
+    const char* const captions[] = {"Абсолютно оптимальный фильтр",
+                                    "Модифицированный абсолютно опт. фильтр",
+                                    "Двухшаговый условно оптимальный фильтр ",
+                                    "Фильтр оптимальной структуры",
+                                    "Модифицированный фильтр опт. структуры",
+                                    "Оптимальный фильтр (граница)"};
     const char* const names[] = {"АОФ", "МАОФ", "ДУОФ", "ФОС", "МФОС"};
     for (int choice = 0; choice < kChoiceCount; ++choice)
         EXPECT_EQ(window->Modeling.FResultButtons[choice]->text(), QString::fromUtf8(captions[choice]));
