@@ -16,8 +16,8 @@ namespace {
 // thread spins up to 100 us before it sleeps (measured against 20 and 400 us:
 // the filters' many short phases ran fastest so); not at all when there are
 // more threads than cores.
-template <class Ready>
-void SpinThenWait(const std::atomic<unsigned>& word, unsigned seen, std::chrono::microseconds spin, Ready ready) {
+template <class T, class Ready>
+void SpinThenWait(const std::atomic<T>& word, T seen, std::chrono::microseconds spin, Ready ready) {
     const auto until = std::chrono::steady_clock::now() + spin;
     for (int round = 0; !ready(); ++round) {
         __builtin_ia32_pause();
@@ -117,12 +117,8 @@ void TParallelWork::ForChunks(int count, int chunk, const TColumnPhase& phase) {
     // workers running one are waited for.
     RunChunks(FWorlds[0]);
     FOpen.store(0);
-    for (int active = FActive.load(); active != 0; active = FActive.load()) {
-        const auto until = std::chrono::steady_clock::now() + FSpin;
-        while (FActive.load(std::memory_order_acquire) == active && std::chrono::steady_clock::now() < until)
-            __builtin_ia32_pause();
-        if (FActive.load(std::memory_order_acquire) == active) FActive.wait(active, std::memory_order_acquire);
-    }
+    for (int active = FActive.load(); active != 0; active = FActive.load())
+        SpinThenWait(FActive, active, FSpin, [&] { return FActive.load(std::memory_order_acquire) != active; });
     FPhase = nullptr;
     if (FStopped.load()) throw TStopRequest{};
     if (FFault) std::rethrow_exception(std::exchange(FFault, nullptr));
