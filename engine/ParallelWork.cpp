@@ -49,15 +49,45 @@ TParallelWork::TParallelWork(std::vector<TWorld> worlds, TStopWatch* watch, int 
 }
 
 TParallelWork::~TParallelWork() {
+    Retire();
+    for (std::thread& thread : FThreads) thread.join();
+}
+
+void TParallelWork::Retire(std::function<void(const TWorld&)> afterwards) {
+    std::unique_lock lock(FHelpMutex);
+    if (FRetired) return;
+    FRetired = true;
+    FAfterwards = std::move(afterwards);
     FQuit.store(true);
     FGeneration.fetch_add(1, std::memory_order_release);
     FGeneration.notify_all();
-    for (std::thread& thread : FThreads) thread.join();
+    // A helper's last step is under the lock, so the pool may go once this returns.
+    FHelpersLeft.wait(lock, [&] { return FHelpers.load() == 0; });
+}
+
+bool TParallelWork::Enlist() {
+    std::lock_guard lock(FHelpMutex);
+    if (FRetired) return false;
+    FHelpers.fetch_add(1);
+    return true;
+}
+
+void TParallelWork::Help(const TWorld& world) {
+    Serve(world);
+    std::lock_guard lock(FHelpMutex);
+    FHelpers.fetch_sub(1);
+    FHelpersLeft.notify_all();
 }
 
 void TParallelWork::Work(int index) {
     TFloatingPointTraps traps;
     TWatchedThread watched(FWatch);
+    Serve(FWorlds[index]);
+    if (FAfterwards) FAfterwards(FWorlds[index]);
+}
+
+void TParallelWork::Serve(const TWorld& world) {
+    // A thread that comes after some phases joins the one open now, if any.
     unsigned seen = 0;
     for (;;) {
         SpinThenWait(FGeneration, seen, FSpin, [&] { return FGeneration.load(std::memory_order_acquire) != seen; });
@@ -66,7 +96,7 @@ void TParallelWork::Work(int index) {
         // Joining and closing are both sequentially consistent: either the
         // caller sees this worker active, or the worker sees the phase closed.
         FActive.fetch_add(1);
-        if (FOpen.load() == seen) RunChunks(FWorlds[index]);
+        if (FOpen.load() == seen) RunChunks(world);
         if (FActive.fetch_sub(1) == 1) FActive.notify_one();
     }
 }

@@ -7,10 +7,16 @@
 // that joined it are done: a worker that wakes only after that (on a busy
 // machine, often) does not hold it up. Each worker keeps the floating-point
 // trap settings for its whole life and is watched by the stop watch, if any.
+//
+// Threads from outside may help: one that enlists takes chunks of the phases
+// like a worker, with a world of its own that no other thread uses meanwhile,
+// until the pool retires. Which thread runs a chunk changes none of its doubles.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,8 +39,20 @@ public:
     // A chunk size that gives every thread several chunks to balance.
     static int ColumnChunkFor(int columns, int threads);
 
+    // The threads taking this pool's chunks: the caller's, the workers and the helpers.
+    int Threads() const { return 1 + static_cast<int>(FThreads.size()) + FHelpers.load(); }
+    // A thread that is let in (true; never once the pool retires) calls Help
+    // next, which returns when the pool retires.
+    bool Enlist();
+    void Help(const TWorld& world);
+    // No phase follows: the helpers leave (this returns when they have), and
+    // each worker runs afterwards with its world, then ends. The destructor
+    // retires a pool that has not yet retired, and waits for its workers.
+    void Retire(std::function<void(const TWorld&)> afterwards = {});
+
 private:
     void Work(int index);
+    void Serve(const TWorld& world);
     void RunChunks(const TWorld& world);
 
     std::vector<TWorld> FWorlds;
@@ -60,4 +78,11 @@ private:
     std::atomic<bool> FStopped{false};
     std::mutex FFaultMutex;
     std::exception_ptr FFault;
+
+    // Set before FQuit, read by the workers once they see it.
+    std::function<void(const TWorld&)> FAfterwards;
+    std::atomic<int> FHelpers{0};
+    std::mutex FHelpMutex;
+    std::condition_variable FHelpersLeft;
+    bool FRetired = false;  // under FHelpMutex
 };

@@ -35,13 +35,65 @@ int CostOf(int first, int count) { return SumOf(kFilterCost, first, count); }
 // Where each filter ends up, for the failure and the progress.
 enum class TFilterState { fsWaiting, fsDone, fsFailed, fsStopped };
 
+std::unique_ptr<TParallelWork> MakePool(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
+                                        int columnChunk) {
+    std::vector<TWorld> own(worlds.begin() + first, worlds.begin() + first + count);
+    return std::make_unique<TParallelWork>(std::move(own), &watch, columnChunk);
+}
+
+// The groups' pools that threads done with their own group may help. A
+// thread goes where the most is left per thread, while that is a filter that
+// gains from more threads: the groups do not end at the same time, whatever
+// the plan, and a thread that waits for the last of them is a core lost.
+class THelpBoard {
+public:
+    // The group's filters from next on are still to run on pool.
+    void Open(int group, TParallelWork* pool, int next, int end) {
+        std::lock_guard lock(FMutex);
+        FEntries[group] = {pool, next, end};
+    }
+    void Next(int group, int next) {
+        std::lock_guard lock(FMutex);
+        FEntries[group].Next = next;
+    }
+    // After this no thread enlists in the group's pool.
+    void Close(int group) {
+        std::lock_guard lock(FMutex);
+        FEntries[group] = {};
+    }
+    // Helps one pool after another until none is worth it.
+    void Help(const TWorld& world) {
+        while (TParallelWork* pool = Enlist()) pool->Help(world);
+    }
+
+private:
+    struct TEntry {
+        TParallelWork* Pool = nullptr;
+        int Next = 0, End = 0;
+    };
+
+    TParallelWork* Enlist() {
+        std::lock_guard lock(FMutex);
+        TParallelWork* best = nullptr;
+        double most = 0;
+        for (const TEntry& entry : FEntries) {
+            if (!entry.Pool || SumOf(kSpareThreadWeight, entry.Next, entry.End - entry.Next) == 0) continue;
+            const double left = static_cast<double>(CostOf(entry.Next, entry.End - entry.Next)) / entry.Pool->Threads();
+            if (left > most) best = entry.Pool, most = left;
+        }
+        return best && best->Enlist() ? best : nullptr;
+    }
+
+    std::mutex FMutex;
+    std::array<TEntry, kFilterCount> FEntries{};
+};
+
 }  // namespace
 
 std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
                                             int realizations) {
     if (count == 1) return std::make_unique<TSerialWork>(worlds[first], &watch.Requested());
-    std::vector<TWorld> own(worlds.begin() + first, worlds.begin() + first + count);
-    return std::make_unique<TParallelWork>(std::move(own), &watch, TParallelWork::ColumnChunkFor(realizations, count));
+    return MakePool(worlds, first, count, watch, TParallelWork::ColumnChunkFor(realizations, count));
 }
 
 std::vector<TFilterGroup> PlanFilterGroups(int threads) {
@@ -103,16 +155,30 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
     std::array<std::exception_ptr, kFilterCount> failure{};
     int firstShown = 0;
 
-    // A group's filters in order until the first that does not succeed.
-    const auto runGroup = [&](const TFilterGroup& group, int firstWorld) {
-        std::unique_ptr<TColumnWork> work;
-        for (int index = group.First; index < group.First + group.Count; ++index) {
+    THelpBoard board;
+    // Each group's pool; they go last, once their workers are done helping.
+    std::array<std::unique_ptr<TParallelWork>, kFilterCount> pools;
+
+    // A group's filters in order until the first that does not succeed; then
+    // its pool's workers help the other groups.
+    const auto runGroup = [&](std::size_t g, int firstWorld) {
+        const TFilterGroup& group = plan[g];
+        const int end = group.First + group.Count;
+        std::unique_ptr<TParallelWork>& pool = pools[g];
+        for (int index = group.First; index < end; ++index) {
             TFilterState outcome = TFilterState::fsDone;
             std::exception_ptr fault;
             try {
                 if (watch.Requested().load()) throw TStopRequest{};
-                if (!work) work = MakeColumnWork(worlds, firstWorld, group.Threads, watch, realizations);
-                RunFilter(*work, index, results, fits);
+                if (!pool) {
+                    // Chunks for one thread more than its own, the helpers' share.
+                    pool = MakePool(worlds, firstWorld, group.Threads, watch,
+                                    TParallelWork::ColumnChunkFor(realizations, group.Threads + 1));
+                    board.Open(static_cast<int>(g), pool.get(), index, end);
+                } else {
+                    board.Next(static_cast<int>(g), index);
+                }
+                RunFilter(*pool, index, results, fits);
             } catch (const TStopRequest&) {
                 outcome = TFilterState::fsStopped;
             } catch (...) {
@@ -124,8 +190,10 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
             failure[index] = fault;
             while (firstShown < kFilterCount && state[firstShown] == TFilterState::fsDone) ++firstShown;
             if (firstShown < kFilterCount) shown(firstShown);
-            if (outcome != TFilterState::fsDone) return;
+            if (outcome != TFilterState::fsDone) break;
         }
+        board.Close(static_cast<int>(g));
+        if (pool) pool->Retire([&](const TWorld& world) { board.Help(world); });
     };
 
     std::vector<std::thread> threads;
@@ -137,15 +205,17 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
             threads.emplace_back([&, g, firstWorld] {
                 TFloatingPointTraps traps;
                 TWatchedThread watched(&watch);
-                runGroup(plan[g], firstWorld);
+                runGroup(g, firstWorld);
+                board.Help(worlds[firstWorld]);
             });
         } catch (const std::system_error&) {
             unstarted.push_back({g, firstWorld});
         }
         firstWorld += plan[g].Threads;
     }
-    runGroup(plan[0], 0);
-    for (const auto& [g, world] : unstarted) runGroup(plan[g], world);
+    runGroup(0, 0);
+    for (const auto& [g, world] : unstarted) runGroup(g, world);
+    board.Help(worlds[0]);
     for (std::thread& thread : threads) thread.join();
 
     for (int index = 0; index < kFilterCount; ++index) {

@@ -2,9 +2,11 @@
 // The five filters at once. They only read the states and measurements, so a
 // run on several threads splits them into groups that run side by side, each
 // group its filters in order on its own threads and worlds; the fits of
-// different filters then overlap as well. The outcome is the serial one: the
-// filters that succeed give the same doubles, and the failure reported is that
-// of the first failing filter in run order (a group stops at its own first).
+// different filters then overlap as well. The threads of a group that is done
+// help the groups still running, each with its own world. The outcome is the
+// serial one: the filters that succeed give the same doubles, and the failure
+// reported is that of the first failing filter in run order (a group stops at
+// its own first).
 
 #include <array>
 #include <functional>

@@ -1,11 +1,14 @@
 // The pool of worlds: every item once, the fault the chunks in order meet
-// first, whatever the order in time; stop requests; generators per thread.
+// first, whatever the order in time; stop requests; helpers from outside and
+// retiring; generators per thread.
 
 #include "engine/ParallelWork.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -95,6 +98,109 @@ TEST(ParallelWork, AStopRequestEndsThePhase) {
     int ran = 0;
     EXPECT_THROW(work.ForChunks(100, 1, [&](const TWorld&, int, int) { ++ran; }), TStopRequest);
     EXPECT_EQ(ran, 0);
+}
+
+// Worlds told apart by their cells.
+struct TMarkedWorlds {
+    std::vector<TModelVariables> Cells;
+    explicit TMarkedWorlds(int count) : Cells(count) {}
+    TWorld operator[](int index) { return TWorld{&Cells[index]}; }
+    std::vector<TWorld> Range(int first, int count) {
+        std::vector<TWorld> worlds;
+        for (int index = first; index < first + count; ++index) worlds.push_back((*this)[index]);
+        return worlds;
+    }
+};
+
+// Waits until ready() or a few seconds have passed; says which.
+template <class Ready>
+bool WaitFor(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (; !ready(); std::this_thread::yield())
+        if (std::chrono::steady_clock::now() > until) return false;
+    return true;
+}
+
+// A pool of the caller alone, and a helper: the phase's first chunk waits
+// until the second has started, which only the helper can do meanwhile. The
+// helper leaves when the pool retires, and nobody enlists after that.
+TEST(ParallelWork, AnEnlistedHelperTakesChunksWithItsOwnWorldUntilThePoolRetires) {
+    TMarkedWorlds worlds(2);
+    TParallelWork work(worlds.Range(0, 1), nullptr, 1);
+    ASSERT_EQ(work.Threads(), 1);
+    ASSERT_TRUE(work.Enlist());
+    EXPECT_EQ(work.Threads(), 2);
+    std::thread helper([&] { work.Help(worlds[1]); });
+
+    for (int phase = 0; phase < 3; ++phase) {
+        std::atomic<int> started{0};
+        std::mutex mutex;
+        std::set<TModelVariables*> usedCells;
+        std::vector<int> visits(2, 0);
+        work.ForChunks(2, 1, [&](const TWorld& world, int first, int) {
+            {
+                std::lock_guard lock(mutex);
+                usedCells.insert(world.Cells);
+            }
+            ++visits[first];
+            started.fetch_add(1);
+            if (first == 0) ASSERT_TRUE(WaitFor([&] { return started.load() == 2; })) << "no helper took a chunk";
+        });
+        EXPECT_EQ(visits, (std::vector<int>{1, 1}));
+        EXPECT_EQ(usedCells, (std::set<TModelVariables*>{worlds[0].Cells, worlds[1].Cells})) << phase;
+    }
+    work.Retire();
+    helper.join();
+    EXPECT_EQ(work.Threads(), 1);
+    EXPECT_FALSE(work.Enlist());
+}
+
+// The caller and a helper take the two chunks at once; the later chunk
+// faults first in time, yet the earlier one's fault is reported.
+TEST(ParallelWork, AHelpersFaultIsReportedInChunkOrder) {
+    TMarkedWorlds worlds(2);
+    TParallelWork work(worlds.Range(0, 1), nullptr, 1);
+    ASSERT_TRUE(work.Enlist());
+    std::thread helper([&] { work.Help(worlds[1]); });
+    std::atomic<bool> laterFaulted{false};
+    try {
+        work.ForChunks(2, 1, [&](const TWorld&, int first, int) {
+            if (first == 1) {
+                laterFaulted.store(true);
+                throw EZeroDivide("later chunk");
+            }
+            ASSERT_TRUE(WaitFor([&] { return laterFaulted.load(); }));
+            throw EOverflow("earlier chunk");
+        });
+        FAIL() << "no fault reported";
+    } catch (const EOverflow& e) {
+        EXPECT_EQ(e.Message(), "earlier chunk");
+    }
+    work.Retire();
+    helper.join();
+}
+
+// On retiring, each worker runs what comes afterwards with its own world, once;
+// a second retiring changes nothing, and the pool's end waits for them.
+TEST(ParallelWork, RetiringHandsEachWorkerItsWorldForWhatComesAfterwards) {
+    for (int threads : {1, 2, 7}) {
+        TMarkedWorlds worlds(threads);
+        std::mutex mutex;
+        std::multiset<TModelVariables*> afterwards;
+        {
+            TParallelWork work(worlds.Range(0, threads), nullptr, 1);
+            work.ForChunks(100, 1, [](const TWorld&, int, int) {});
+            work.Retire([&](const TWorld& world) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::lock_guard lock(mutex);
+                afterwards.insert(world.Cells);
+            });
+            work.Retire([&](const TWorld&) { FAIL() << "retired twice"; });
+        }
+        std::multiset<TModelVariables*> expected;
+        for (int index = 1; index < threads; ++index) expected.insert(worlds[index].Cells);
+        EXPECT_EQ(afterwards, expected) << threads << " threads";
+    }
 }
 
 TEST(JumpAhead, EqualsStepByStep) {
