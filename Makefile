@@ -21,10 +21,8 @@ build: deps
 run: build
 	$(BUILD)/tirlan
 
-# A test that fails is run once more and counts as failed only if it fails
-# again; the first failure stays in the output, to be looked into.
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # ASan + UBSan over the widget-free code, then short libFuzzer runs.
 test-sanitize: deps
