@@ -67,7 +67,12 @@ bool KeepBlock(double* start, std::size_t length) {
     TKeptBlocks& kept = KeptBlocks();
     std::lock_guard lock(kept.Mutex);
     if (kept.Scopes == 0) return false;
-    kept.Blocks.push_back({start, length});
+    // Out of memory for the list: the block is unmapped instead.
+    try {
+        kept.Blocks.push_back({start, length});
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 
@@ -185,7 +190,8 @@ TMatrix::TMatrix(TStream& stream) : TMathClass(stream) {
     if (FRows < 1 || FCols < 1) throw EReadError(StreamReadText());
     const std::size_t count = static_cast<std::size_t>(FRows) * static_cast<std::size_t>(FCols);
     if (count > stream.Remaining() / sizeof(double)) throw EReadError(StreamReadText());
-    FData = AllocateElements(FRows, FCols, TMatrixFill::flZero);
+    // The stream holds every element (checked above).
+    FData = AllocateElements(FRows, FCols, TMatrixFill::flWrittenBeforeRead);
     stream.ReadBuffer(FData.get(), count * sizeof(double));
 }
 
