@@ -41,7 +41,7 @@ constexpr uint16_t kDoublePrecisionControlWord = 0x1232;
 constexpr double kLargestExponent = 1e4;  // the code multiplies |n| - 1 times
 
 double* LowCell() { return new (LowAllocate(sizeof(double))) double(0); }
-double* const gCells[] = {LowCell(), LowCell(), LowCell()};
+double* const kCells[] = {LowCell(), LowCell(), LowCell()};
 const char* const kNames[] = {"X", "Y", "Z"};
 
 [[noreturn]] void Fail(const char* what, const std::string& text) {
@@ -113,7 +113,7 @@ void Check(const std::string& text) {
     } catch (const Exception&) {
         return;
     }
-    for (int i = 0; i < 3; ++i) analyzer->BindVariable(kNames[i], gCells[i]);
+    for (int i = 0; i < 3; ++i) analyzer->BindVariable(kNames[i], kCells[i]);
     TCompiledFunction function;
     try {
         function = analyzer->Compile();
@@ -141,10 +141,10 @@ void Check(const std::string& text) {
 }
 
 TOutcome RunOnce(const char* text, double x, double y) {
-    *gCells[0] = x;
-    *gCells[1] = y;
+    *kCells[0] = x;
+    *kCells[1] = y;
     TExpressionAnalyzer analyzer(text);
-    for (int i = 0; i < 3; ++i) analyzer.BindVariable(kNames[i], gCells[i]);
+    for (int i = 0; i < 3; ++i) analyzer.BindVariable(kNames[i], kCells[i]);
     double value = 0;
     return CallOutcome(analyzer.Compile(), value);
 }
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
-    for (int i = 0; i < 3; ++i) *gCells[i] = kValues[data[i] % std::size(kValues)];
+    for (int i = 0; i < 3; ++i) *kCells[i] = kValues[data[i] % std::size(kValues)];
     const std::string text(reinterpret_cast<const char*>(data) + 3, size - 3);
     (void)PowerScratch();  // lives for good; not a leak
     const std::size_t blocks = LowLiveBlocks();

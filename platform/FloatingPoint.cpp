@@ -28,7 +28,7 @@ void OnFloatingPointFault(int, siginfo_t* info, void*) {
     }
 }
 
-thread_local int gTrapDepth = 0;
+thread_local int tTrapDepth = 0;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ void CheckFloatingPointSupport() {
 
 TFloatingPointTraps::TFloatingPointTraps() : FSavedControlWord(ReadControlWord()), FSavedMxcsr(ReadMxcsr()) {
     InstallFloatingPointFaults();
-    if (gTrapDepth++ == 0) {
+    if (tTrapDepth++ == 0) {
         asm volatile("fnclex");
         LoadControlWord(kTrapControlWord);
         LoadMxcsr(kTrapMxcsr);
@@ -63,7 +63,7 @@ TFloatingPointTraps::TFloatingPointTraps() : FSavedControlWord(ReadControlWord()
 }
 
 TFloatingPointTraps::~TFloatingPointTraps() {
-    if (--gTrapDepth == 0) {
+    if (--tTrapDepth == 0) {
         // Flags left by quiet (masked) conditions must not fire under the old word.
         asm volatile("fnclex");
         LoadControlWord(FSavedControlWord);
