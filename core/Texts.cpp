@@ -1,8 +1,5 @@
 #include "core/Texts.h"
 
-#include <initializer_list>
-#include <string_view>
-
 #include "core/Matrix.h"
 #include "core/TextHelpers.h"
 #include "platform/Cp1251.h"

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "core/TextHelpers.h"
-#include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
 const TOptimalTexts& OptimalTexts() {

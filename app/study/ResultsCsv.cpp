@@ -20,23 +20,23 @@ std::vector<double> Row(const TMatrix& matrix, int row) {
     return values;
 }
 
-}  // namespace
-
-std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
+// A sample's five filters (filter(i)) in the window's order, then its bound when it was available.
+template <class Filter>
+std::vector<TErrorSeries> SampleSeries(Filter filter, const TOptimalBound* optimal, const TMatrix& criteria) {
     std::vector<TErrorSeries> series;
-    for (int i = 0; i < kFilterCount; ++i) {
-        const FilterResult& filter = results.Filter(i);
-        series.push_back({FilterTable()[i].Key, *filter.MeanError, *filter.ErrorVariance,
-                          Row(*results.CriteriaData, CriteriaRow(i))});
-    }
-    // The bound, when the run had it and it was available, as the criteria plot's sixth curve.
-    if (results.Optimal && results.Optimal->Available()) {
-        const FilterResult& bound = results.Optimal->Result;
-        series.push_back({OptimalKey, *bound.MeanError, *bound.ErrorVariance,
-                          Row(*results.CriteriaData, CriteriaRow(kFilterCount))});
-    }
+    for (int i = 0; i < kFilterCount; ++i)
+        series.push_back(
+            {FilterTable()[i].Key, *filter(i).MeanError, *filter(i).ErrorVariance, Row(criteria, CriteriaRow(i))});
+    if (optimal && optimal->Available())
+        series.push_back({OptimalKey, *optimal->Result.MeanError, *optimal->Result.ErrorVariance,
+                          Row(criteria, CriteriaRow(kFilterCount))});
     return series;
 }
+
+struct TResultsColumn {
+    std::string Heading;
+    std::vector<double> Values;  // one per step
+};
 
 std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
     std::vector<TResultsColumn> columns{{"k", Row(*results.CriteriaData, 0)}};
@@ -52,21 +52,19 @@ std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
         }
     };
     sample(*results.FStateMean, *results.FStateVariance, ErrorSeries(results), "");
-    if (const TValidationResults* validation = results.Validation.get()) {
-        std::vector<TErrorSeries> filters;
-        for (int i = 0; i < kFilterCount; ++i) {
-            const FilterResult& filter = validation->Filters[i];
-            filters.push_back({FilterTable()[i].Key, *filter.MeanError, *filter.ErrorVariance,
-                               Row(*validation->CriteriaData, CriteriaRow(i))});
-        }
-        if (validation->Optimal && validation->Optimal->Available()) {
-            const FilterResult& bound = validation->Optimal->Result;
-            filters.push_back({OptimalKey, *bound.MeanError, *bound.ErrorVariance,
-                               Row(*validation->CriteriaData, CriteriaRow(kFilterCount))});
-        }
-        sample(*validation->StateMean, *validation->StateVariance, filters, " val");
-    }
+    if (const TValidationResults* validation = results.Validation.get())
+        sample(*validation->StateMean, *validation->StateVariance,
+               SampleSeries([validation](int i) -> const FilterResult& { return validation->Filters[i]; },
+                            validation->Optimal.get(), *validation->CriteriaData),
+               " val");
     return columns;
+}
+
+}  // namespace
+
+std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
+    return SampleSeries([&results](int i) -> const FilterResult& { return results.Filter(i); }, results.Optimal.get(),
+                        *results.CriteriaData);
 }
 
 std::string ResultsCsv(const TModellingResults& results) {

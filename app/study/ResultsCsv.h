@@ -28,11 +28,5 @@ struct TErrorSeries {
 // The filters of complete results, in the window's order, then the bound when available.
 std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results);
 
-struct TResultsColumn {
-    std::string Heading;
-    std::vector<double> Values;  // one per step
-};
-
-std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results);
 // The whole table of complete results.
 std::string ResultsCsv(const TModellingResults& results);

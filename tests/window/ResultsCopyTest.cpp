@@ -6,11 +6,10 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <charconv>
-
 #include "app/window/DrawGrid.h"
 #include "app/window/ResultsCopy.h"
 #include "core/Matrix.h"
+#include "tests/support/ExactNumber.h"
 #include "tests/window/WindowFixture.h"
 
 namespace {
@@ -34,11 +33,7 @@ protected:
 
     static double Parsed(QString cell, QChar decimalPoint) {
         cell.replace(decimalPoint, '.');
-        const std::string text = cell.toStdString();
-        double value = 0;
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-        EXPECT_TRUE(result.ec == std::errc() && result.ptr == text.data() + text.size()) << text;
-        return value;
+        return ReadExactNumber(cell.toStdString());
     }
 
     // Every row of the table for the chosen filter, exactly.
