@@ -3,11 +3,11 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 
 void DrawCentredCellText(QPainter& painter, const std::string& text, const QRect& rect, int maxChars, int boxWidth,
                          int boxHeight) {
-    const QString shown = QString::fromStdString(Cp1251ToUtf8(text.substr(0, maxChars)));
+    const QString shown = Cp1251Text(text.substr(0, maxChars));
     const QFontMetrics metrics(painter.font());
     const int textWidth = metrics.horizontalAdvance(shown);
     const int textHeight = metrics.height();

@@ -8,6 +8,7 @@
 #include "app/window/HomeDir.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 
 std::string InitialFolder(const std::string& homeDir, const char* defaultFolder) {
@@ -34,7 +35,7 @@ std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind ki
                         : kind == dkSaveStudy     ? WindowText::kSaveStudyTitle
                         : kind == dkExportResults ? WindowText::kExportTitle
                                                   : WindowText::kSaveReportTitle;
-    QFileDialog dialog(parent, QString::fromUtf8(title), QString::fromStdString(Cp1251ToUtf8(folder)));
+    QFileDialog dialog(parent, QString::fromUtf8(title), Cp1251Text(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -6,6 +6,7 @@
 #include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 
+#include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 
 namespace {
@@ -46,7 +47,7 @@ TFormulaField::TFormulaField(QWidget* parent, QRect place, const char* hint) : Q
 std::string TFormulaField::Text() const { return Utf8ToCp1251(currentText().toStdString()); }
 
 void TFormulaField::SetText(const std::string& text) {
-    const QString shown = QString::fromStdString(Cp1251ToUtf8(text));
+    const QString shown = Cp1251Text(text);
     if (IsPickList()) {
         const int index = findText(shown);
         setCurrentIndex(index);

@@ -7,8 +7,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 
 namespace {

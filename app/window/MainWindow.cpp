@@ -20,9 +20,9 @@
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/HomeDir.h"
-#include "app/window/PageControls.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 

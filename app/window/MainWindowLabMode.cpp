@@ -8,7 +8,7 @@
 #include "app/window/FormulaField.h"
 #include "app/window/LabMode.h"
 #include "app/window/MainWindow.h"
-#include "app/window/PageControls.h"
+#include "app/window/WidgetText.h"
 #include "core/Matrix.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "engine/FilterTable.h"
 #include "plot/VelaGraphic.h"
 

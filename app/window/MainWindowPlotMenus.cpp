@@ -8,10 +8,10 @@
 #include "adornments/MenuModifier.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
-#include "app/window/PageControls.h"
 #include "app/window/PictureDialog.h"
 #include "app/window/PlotPicture.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "plot/VelaGraphic.h"
 
 void TfmMain::SetUpPlotMenus() {

@@ -10,6 +10,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 
 using namespace WindowText;
 

@@ -9,10 +9,9 @@
 #include "adornments/MenuModifier.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
-#include "app/window/PageControls.h"
 #include "app/window/ResultsCopy.h"
 #include "app/window/Texts.h"
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 
 QString TfmMain::ResultsTableText() const {
     // A spreadsheet on this desktop reads numbers with the user's separator.
@@ -25,7 +24,7 @@ QString TfmMain::ResultsTableText() const {
                 if (const std::optional<double> value = ResultsCellValue(col, row))
                     text += ClipboardNumber(*value, decimalPoint);
             } else if (const std::optional<std::string> cell = ResultsCellText(col, row)) {
-                text += QString::fromStdString(Cp1251ToUtf8(*cell));
+                text += Cp1251Text(*cell);
             }
         }
         text += QLatin1Char('\n');

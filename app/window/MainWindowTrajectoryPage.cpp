@@ -14,6 +14,7 @@
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
 #include "app/window/TrackBar.h"
+#include "app/window/WidgetText.h"
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;

@@ -21,6 +21,7 @@
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;

@@ -10,7 +10,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 #include "plot/VelaGraphic.h"
 
 namespace {
@@ -18,10 +18,6 @@ namespace {
 constexpr int kLeastPlotHeight = 100;
 
 }  // namespace
-
-QString Utf8Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-QString Cp1251Text(const std::string& cp1251) { return QString::fromStdString(Cp1251ToUtf8(cp1251)); }
 
 QWidget* NewPage(QTabWidget* pages, const char* caption) {
     auto* page = new QWidget;

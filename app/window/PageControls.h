@@ -3,8 +3,6 @@
 
 #include <QString>
 
-#include <string>
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -19,9 +17,6 @@ class TVelaGraphic;
 inline constexpr int kSplitterWidth = 3;
 inline constexpr int kPlotHeight = 170;
 
-QString Utf8Text(const char* utf8);
-// A text of the system (code page 1251) for a widget.
-QString Cp1251Text(const std::string& cp1251);
 // A new last page of the page control.
 QWidget* NewPage(QTabWidget* pages, const char* caption);
 QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, int width, int height);

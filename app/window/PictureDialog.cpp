@@ -7,9 +7,8 @@
 #include <QGridLayout>
 #include <QLabel>
 
-#include "app/window/PageControls.h"
 #include "app/window/Texts.h"
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ QString SizeText(QSize size, bool own) {
 }  // namespace
 
 TPictureDialog::TPictureDialog(QWidget* parent, QSize plotSize, const std::string& folder)
-    : QFileDialog(parent, Utf8Text(WindowText::kSavePictureTitle), QString::fromStdString(Cp1251ToUtf8(folder))) {
+    : QFileDialog(parent, Utf8Text(WindowText::kSavePictureTitle), Cp1251Text(folder)) {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);

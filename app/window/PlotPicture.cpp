@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 #include "platform/FileReplace.h"
 #include "plot/VelaGraphic.h"
 
@@ -66,7 +66,7 @@ QByteArray PlotSvg(const TCustomGraphic& plot, QSize size) {
     generator.setViewBox(QRect(QPoint(0, 0), size));
     // Text in points comes out as large as on the screen.
     generator.setResolution(copy.logicalDpiX());
-    generator.setTitle(QString::fromStdString(Cp1251ToUtf8(plot.GetTitle())));
+    generator.setTitle(Cp1251Text(plot.GetTitle()));
     {
         QPainter canvas(&generator);
         copy.PaintOn(canvas);

@@ -5,9 +5,8 @@
 
 #include "app/study/ModellingRun.h"
 #include "app/study/RunTexts.h"
-#include "app/window/PageControls.h"
 #include "app/window/Texts.h"
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 
 TfmProgress::TfmProgress(TRunControl& control, QWidget* parent) : QDialog(parent), FControl(control) {
     using namespace WindowText;
@@ -29,7 +28,7 @@ TfmProgress::TfmProgress(TRunControl& control, QWidget* parent) : QDialog(parent
 void TfmProgress::ShowStage() {
     const std::string* stage = FControl.Stage.load();
     const std::string& text = stage ? *stage : RunTexts().Initialization;
-    lbStage->setText(Utf8Text(WindowText::kProgressStage) + QString::fromStdString(Cp1251ToUtf8(text)));
+    lbStage->setText(Utf8Text(WindowText::kProgressStage) + Cp1251Text(text));
 }
 
 void TfmProgress::reject() { btStopClick(); }

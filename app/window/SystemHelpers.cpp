@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
 
@@ -46,7 +47,7 @@ int ShowAppMessage(const std::string& text, TMessageStyle style) {
     // Owned by a window, the box is centred on it rather than on the screen.
     QMessageBox box(MessageOwner());
     box.setWindowTitle(QApplication::applicationDisplayName());
-    box.setText(QString::fromStdString(Cp1251ToUtf8(text)));
+    box.setText(Cp1251Text(text));
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // By TMessageStyle.

@@ -21,6 +21,7 @@
 #include "app/study/RunTexts.h"
 #include "app/window/FormulaField.h"
 #include "app/window/ProgressWindow.h"
+#include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
 #include "plot/VelaGraphic.h"
@@ -279,8 +280,7 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
     for (const std::string* stage : stages) {
         control.Stage = stage;
         progress.ShowStage();
-        EXPECT_EQ(progress.lbStage->text(),
-                  QString::fromUtf8("Выполняется этап ") + QString::fromStdString(Cp1251ToUtf8(*stage)));
+        EXPECT_EQ(progress.lbStage->text(), QString::fromUtf8("Выполняется этап ") + Cp1251Text(*stage));
         const int width = progress.lbStage->sizeHint().width();
         EXPECT_LE(width, progress.lbStage->width()) << Cp1251ToUtf8(*stage);
         if (width > widestWidth) widest = stage, widestWidth = width;

@@ -13,15 +13,15 @@
 #include "app/study/ValidationResults.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
+#include "app/window/WidgetText.h"
 #include "core/NumberText.h"
-#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 #include "tests/window/MessageCatcher.h"
 #include "tests/window/WindowFixture.h"
 
 namespace {
 
-QString Number(double value) { return QString::fromStdString(Cp1251ToUtf8(RealToText(value))); }
+QString Number(double value) { return Cp1251Text(RealToText(value)); }
 
 }  // namespace
 

@@ -13,13 +13,11 @@
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "app/window/MainWindow.h"
-#include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 
 namespace {
 
-QString Shown(const std::optional<std::string>& cp1251) {
-    return cp1251 ? QString::fromStdString(Cp1251ToUtf8(*cp1251)) : QString();
-}
+QString Shown(const std::optional<std::string>& cp1251) { return cp1251 ? Cp1251Text(*cp1251) : QString(); }
 
 }  // namespace
 
