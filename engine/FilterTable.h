@@ -33,3 +33,5 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable();
 
 // The optimal-filter bound's curve follows the five.
 inline constexpr int kOptimalCurveSlot = kFilterCount;
+// The curve slot of filter 0..4, or of the bound for kFilterCount.
+inline int CurveSlot(int index) { return index < kFilterCount ? FilterTable()[index].CurveSlot : kOptimalCurveSlot; }

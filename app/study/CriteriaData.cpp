@@ -15,4 +15,4 @@ std::unique_ptr<TMatrix> MakeCriteriaData(const std::string& title,
     return data;
 }
 
-int CriteriaRow(int index) { return 1 + (index < kFilterCount ? FilterTable()[index].CurveSlot : kOptimalCurveSlot); }
+int CriteriaRow(int index) { return 1 + CurveSlot(index); }

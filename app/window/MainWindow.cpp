@@ -23,6 +23,7 @@
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "app/window/WidgetText.h"
+#include "engine/FilterTable.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
@@ -112,10 +113,8 @@ void TfmMain::CreateMenu() {
 void TfmMain::PaintColorMarks() {
     const TColorTable& colors = DefaultCurveColors();
     // Each mark has the colour of its curve in the criteria plot.
-    for (int choice = 0; choice < kChoiceCount; ++choice) {
-        const int slot = choice == kOptimalChoice ? kOptimalCurveSlot : FilterTable()[choice].CurveSlot;
-        Modeling.FResultShapes[choice]->SetColor(colors[slot]);
-    }
+    for (int choice = 0; choice < kChoiceCount; ++choice)
+        Modeling.FResultShapes[choice]->SetColor(colors[CurveSlot(choice)]);
     Trajectories.shGObject->SetColor(colors[0]);
     Trajectories.shGEstimate->SetColor(colors[1]);
     Trajectories.shGPipe->SetColor(colors[3]);
