@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/study/ModellingRun.h"
+#include "engine/FilterTable.h"
 
 class QAction;
 class QCheckBox;

@@ -32,8 +32,6 @@ public:
     QComboBox* cbSize;
     // The choice once accepted.
     TPictureChoice Choice() const;
-
-private:
 };
 
 // Shows the dialog; the chosen file's folder becomes the current directory.

@@ -2,12 +2,10 @@
 // too), the dialog, the same file tirlan-batch --csv writes for the study, and
 // a file that cannot be written.
 #include <QAction>
-#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
-#include <QTabWidget>
 
 #include <functional>
 

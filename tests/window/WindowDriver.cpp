@@ -68,8 +68,6 @@ int TWindowDriver::ConstantsRowCount() const { return FWindow.System.dgConst->Ro
 void TWindowDriver::ChooseFilter(int choice) { FWindow.Modeling.FResultButtons[choice]->setChecked(true); }
 void TWindowDriver::ChooseTrackFilter(int choice) { FWindow.Trajectories.FTrackButtons[choice]->setChecked(true); }
 void TWindowDriver::ShowRealization(int index) { FWindow.Trajectories.trTrackNumber->setValue(index); }
-void TWindowDriver::ShowValidationSample() { FWindow.Modeling.rbValidation->setChecked(true); }
-void TWindowDriver::ShowTrainingSample() { FWindow.Modeling.rbTraining->setChecked(true); }
 QString TWindowDriver::ValidationLossText() const { return FWindow.Modeling.lbValidationLoss->text(); }
 QString TWindowDriver::Status() const { return FWindow.sbMain->currentMessage(); }
 QString TWindowDriver::SeedText() const { return FWindow.lbSeed->text(); }

@@ -5,7 +5,7 @@
 // tests did by hand (the same setters, the same clicks), so that a test reads
 // as its steps. A control a test checks for itself (a plot's matrix, a
 // control's place) it reaches by its name in the window's parts:
-// `Window().Modeling.grCriteria`.
+// `window->Modeling.grCriteria`.
 
 #include <QString>
 
@@ -22,8 +22,6 @@ enum TWindowPage { wpSystem, wpStructure, wpModeling, wpTrajectories, wpReport }
 class TWindowDriver {
 public:
     explicit TWindowDriver(TfmMain& window) : FWindow(window) {}
-
-    TfmMain& Window() const { return FWindow; }
 
     // The input: the text as typed into a field (UTF-8), the switches as ticked.
     void TypeFormula(TFormulaIndex formula, const QString& text);
@@ -65,8 +63,6 @@ public:
     void ChooseTrackFilter(int choice);
     // The track bar's realization, from 0.
     void ShowRealization(int index);
-    void ShowValidationSample();
-    void ShowTrainingSample();
     QString ValidationLossText() const;
     // The status bar's message and the run's seed beside it.
     QString Status() const;
