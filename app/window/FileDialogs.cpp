@@ -29,26 +29,37 @@ std::string InitialFolder(const std::string& homeDir, const char* defaultFolder)
     return current;
 }
 
+namespace {
+
+// What each kind of dialog says and offers; null where it has none.
+struct TFileDialogFacts {
+    const char* Title;
+    const char* NameFilter;
+    const char* DefaultSuffix;  // added to a name typed without extension
+    const char* OfferedName;
+};
+
+// clang-format off
+constexpr TFileDialogFacts kFileDialogs[] = {
+    /* dkOpenStudy */     {WindowText::kOpenStudyTitle, WindowText::kStudyFilter, "sfd", nullptr},
+    /* dkSaveStudy */     {WindowText::kSaveStudyTitle, WindowText::kStudyFilter, "sfd", nullptr},
+    /* dkSaveReport */    {WindowText::kSaveReportTitle, nullptr, nullptr, WindowText::kReportDefaultName},
+    /* dkExportResults */ {WindowText::kExportTitle, WindowText::kCsvFilter, "csv", nullptr},
+};
+// clang-format on
+
+}  // namespace
+
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
+    const TFileDialogFacts& facts = kFileDialogs[kind];
     const bool open = kind == dkOpenStudy;
-    const char* title = open                      ? WindowText::kOpenStudyTitle
-                        : kind == dkSaveStudy     ? WindowText::kSaveStudyTitle
-                        : kind == dkExportResults ? WindowText::kExportTitle
-                                                  : WindowText::kSaveReportTitle;
-    QFileDialog dialog(parent, QString::fromUtf8(title), Cp1251Text(folder));
+    QFileDialog dialog(parent, Utf8Text(facts.Title), Cp1251Text(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    if (kind == dkSaveReport) {
-        dialog.selectFile(QString::fromUtf8(WindowText::kReportDefaultName));
-    } else if (kind == dkExportResults) {
-        dialog.setNameFilter(QString::fromUtf8(WindowText::kCsvFilter));
-        dialog.setDefaultSuffix(QStringLiteral("csv"));
-    } else {
-        // Both study dialogs: a name typed without extension means a study file.
-        dialog.setNameFilter(QString::fromUtf8(WindowText::kStudyFilter));
-        dialog.setDefaultSuffix(QStringLiteral("sfd"));
-    }
+    if (facts.NameFilter) dialog.setNameFilter(Utf8Text(facts.NameFilter));
+    if (facts.DefaultSuffix) dialog.setDefaultSuffix(QString::fromLatin1(facts.DefaultSuffix));
+    if (facts.OfferedName) dialog.selectFile(Utf8Text(facts.OfferedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString file = dialog.selectedFiles().front();
     QDir::setCurrent(QFileInfo(file).absolutePath());
