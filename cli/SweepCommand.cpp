@@ -59,8 +59,6 @@ void CheckSweepRequest(const TBatchRequest& request) {
         for (const char* single : kSingleRunOnly)
             if (used == single) throw TUsageError("параметр " + used + " не сочетается с --sweep");
     if (!request.CsvTarget && !request.JsonTarget) throw TUsageError("для --sweep нужен --csv или --json");
-    if (request.CsvTarget == "-" && request.JsonTarget == "-")
-        throw TUsageError("--csv и --json не могут оба писать в стандартный вывод");
 }
 
 std::string Values(const std::vector<double>& values) {
