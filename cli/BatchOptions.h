@@ -66,7 +66,8 @@ struct TBatchOption {
 bool RegisterBatchOption(TBatchOption option);
 std::vector<const TBatchOption*> BatchOptionsInHelpOrder();
 
-// Reads argv[1..]: options with their values and at most one study file.
+// Reads argv[1..]: options with their values and at most one study file, or
+// with --merge the part files, before it or after it.
 // Throws TUsageError for unknown options, missing values, options of another
 // command and a second study file.
 TBatchRequest ParseCommandLine(int argc, const char* const* argv);

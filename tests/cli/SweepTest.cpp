@@ -389,9 +389,15 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     EXPECT_EQ(overPart.Status, 2);
     EXPECT_NE(overPart.Err.find("a1.csv» — это часть, которая читается"), std::string::npos) << overPart.Err;
     EXPECT_EQ(ReadAll(a1), a1Text);
-    const TProcessResult ok = RunBatch({"--merge", merged, a2, a1});
-    ASSERT_EQ(ok.Status, 0) << ok.Err;
-    EXPECT_EQ(ReadAll(merged), ReadAll(Out));
+    // The parts may stand before --merge as well as after it.
+    const std::vector<std::string> orders[] = {
+        {"--merge", merged, a2, a1}, {a1, a2, "--merge", merged}, {a2, "--merge", merged, a1}};
+    for (const std::vector<std::string>& order : orders) {
+        fs::remove(merged);
+        const TProcessResult ok = RunBatch(order);
+        ASSERT_EQ(ok.Status, 0) << ok.Err;
+        EXPECT_EQ(ReadAll(merged), ReadAll(Out));
+    }
 }
 
 TEST_F(SweepTest, ProgressLineOnlyOnATerminal) {
