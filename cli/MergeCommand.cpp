@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -59,6 +60,11 @@ TPart ReadPart(const std::string& file) {
     if (!mark || part.Records.size() < 2)
         throw TUsageError(Quoted(file) +
                           " — не часть перебора: в начале нет строки #sweep-part (её пишет --sweep-part)");
+    // The point count sizes the merge: a damaged one must not.
+    if (mark->Points < 1 || mark->Points > MaxSweepPoints)
+        throw TUsageError(Quoted(file) + " — не часть перебора: в строке #sweep-part число точек " +
+                          std::to_string(mark->Points) + ", а в переборе их от 1 до " +
+                          std::to_string(MaxSweepPoints));
     part.Mark = *mark;
     return part;
 }
@@ -88,18 +94,19 @@ int RunMergeCommand(const TBatchRequest& request) {
     for (const std::string& file : request.MergeParts) parts.push_back(ReadPart(file));
 
     const TSweepPartMark& sweep = parts.front().Mark;
-    std::vector<const TPart*> byIndex(sweep.Count + 1, nullptr);
+    // By the parts given, not by the count they claim.
+    std::map<int, const TPart*> byIndex;
     for (const TPart& part : parts) {
         CheckSameSweep(parts.front(), part);
         if (part.Mark.Index < 1 || part.Mark.Index > sweep.Count)
             throw TUsageError(Quoted(part.File) + ": нет части " + PartName(part.Mark));
-        if (const TPart* twice = byIndex[part.Mark.Index])
-            throw TUsageError("часть " + PartName(part.Mark) + " дана дважды: " + Quoted(twice->File) + " и " +
+        if (const auto twice = byIndex.find(part.Mark.Index); twice != byIndex.end())
+            throw TUsageError("часть " + PartName(part.Mark) + " дана дважды: " + Quoted(twice->second->File) + " и " +
                               Quoted(part.File));
         byIndex[part.Mark.Index] = &part;
     }
     for (int index = 1; index <= sweep.Count; ++index)
-        if (!byIndex[index])
+        if (!byIndex.count(index))
             throw TUsageError("нет части " + std::to_string(index) + "/" + std::to_string(sweep.Count));
 
     // Each point's rows, from the one part that holds it.
@@ -126,7 +133,7 @@ int RunMergeCommand(const TBatchRequest& request) {
     std::string csv(parts.front().Records[1].Text);
     for (std::size_t point = 0; point < rows.size(); ++point) {
         if (!holder[point]) {
-            const TPart& owner = *byIndex[point % sweep.Count + 1];
+            const TPart& owner = *byIndex.at(static_cast<int>(point % sweep.Count) + 1);
             throw TUsageError("нет точки " + std::to_string(point) + ": её должна содержать часть " +
                               PartName(owner.Mark) + ", " + Quoted(owner.File));
         }
