@@ -4,7 +4,6 @@
 // byte for byte, the CSV the whole sweep writes in one process.
 
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,6 +15,7 @@
 #include "cli/Commands.h"
 #include "cli/OutputText.h"
 #include "cli/SweepCsv.h"
+#include "cli/WholeNumber.h"
 #include "platform/Cp1251.h"
 #include "platform/FileErrors.h"
 
@@ -37,10 +37,6 @@ struct TPart {
 };
 
 std::string Quoted(const std::string& file) { return "«" + file + "»"; }
-
-std::string PartName(const TSweepPartMark& mark) {
-    return std::to_string(mark.Index) + "/" + std::to_string(mark.Count);
-}
 
 TPart ReadPart(const std::string& file) {
     TPart part{file, {}, {}, {}};
@@ -107,7 +103,7 @@ int RunMergeCommand(const TBatchRequest& request) {
     }
     for (int index = 1; index <= sweep.Count; ++index)
         if (!byIndex.count(index))
-            throw TUsageError("нет части " + std::to_string(index) + "/" + std::to_string(sweep.Count));
+            throw TUsageError("нет части " + PartName(TSweepPartMark{index, sweep.Count}));
 
     // Each point's rows, from the one part that holds it.
     std::vector<std::string> rows(static_cast<std::size_t>(sweep.Points));
@@ -117,8 +113,7 @@ int RunMergeCommand(const TBatchRequest& request) {
         for (std::size_t r = 2; r < part.Records.size(); ++r) {
             const std::string& field = part.Records[r].Fields.front();
             long long point = -1;
-            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), point);
-            if (error != std::errc() || end != field.data() + field.size() || point < 0 || point >= sweep.Points ||
+            if (!ReadWhole(field, point) || point < 0 || point >= sweep.Points ||
                 point % sweep.Count != part.Mark.Index - 1)
                 throw TUsageError(Quoted(part.File) + ": строка с точкой «" + field + "», которой нет в части " +
                                   PartName(part.Mark));

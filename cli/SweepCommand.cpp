@@ -5,7 +5,6 @@
 // [, "part": [I, N]]}, "points": [{"point", "values": [...], "criteria_mean":
 // {"AOF": mean of I[e] over the steps, ...}} or {..., "error": {...}}]}.
 
-#include <charconv>
 #include <iostream>
 
 #include "app/study/ResultsCsv.h"
@@ -36,18 +35,12 @@ const bool kSweepRegistered = RegisterBatchOption(
 const bool kPartRegistered = RegisterBatchOption(
     {"--sweep-part", "I/N", "считать только I-ю из N частей перебора (точки раздаются по кругу)", TBatchMode::bmRun, 47,
      [](TBatchRequest& request, const std::string& value) {
-         const std::size_t slash = value.find('/');
-         int index = 0, count = 0;
-         const auto whole = [](const std::string& text, int& number) {
-             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-             return error == std::errc() && end == text.data() + text.size();
-         };
-         if (slash == std::string::npos || !whole(value.substr(0, slash), index) ||
-             !whole(value.substr(slash + 1), count) || count < 1)
-             throw TUsageError("--sweep-part «" + value + "»: нужен вид I/N, например 2/8");
+         const std::optional<std::pair<int, int>> part = ReadPartName(value);
+         if (!part || part->second < 1) throw TUsageError("--sweep-part «" + value + "»: нужен вид I/N, например 2/8");
+         const auto [index, count] = *part;
          if (index < 1 || index > count)
              throw TUsageError("--sweep-part " + value + ": номер части от 1 до " + std::to_string(count));
-         request.SweepPart = {index, count};
+         request.SweepPart = part;
      }});
 
 // Options whose output has no form for many points.

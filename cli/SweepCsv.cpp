@@ -1,9 +1,10 @@
 #include "cli/SweepCsv.h"
 
-#include <charconv>
 #include <cstdio>
+#include <tuple>
 
 #include "app/study/ResultsCsv.h"
+#include "cli/WholeNumber.h"
 #include "core/ExactNumber.h"
 
 namespace {
@@ -14,12 +15,6 @@ std::vector<std::string> PointFields(long long point, const std::vector<double>&
     std::vector<std::string> fields{std::to_string(point)};
     for (double value : values) fields.push_back(ExactNumberText(value));
     return fields;
-}
-
-template <typename Number>
-bool ReadWhole(const std::string& text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
 }
 
 }  // namespace
@@ -63,19 +58,30 @@ TSweepPartMark PartMark(int index, int count, const TSweepGrid& grid, const std:
     return mark;
 }
 
+std::optional<std::pair<int, int>> ReadPartName(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    int index = 0, count = 0;
+    if (slash == std::string::npos || !ReadWhole(text.substr(0, slash), index) ||
+        !ReadWhole(text.substr(slash + 1), count))
+        return std::nullopt;
+    return std::pair{index, count};
+}
+
+std::string PartName(const TSweepPartMark& mark) {
+    return std::to_string(mark.Index) + "/" + std::to_string(mark.Count);
+}
+
 std::string PartMarkRecord(const TSweepPartMark& mark) {
-    return CsvRecord({kPartMarkKey, std::to_string(mark.Index) + "/" + std::to_string(mark.Count),
-                      std::to_string(mark.Points), mark.Axes, mark.Study});
+    return CsvRecord({kPartMarkKey, PartName(mark), std::to_string(mark.Points), mark.Axes, mark.Study});
 }
 
 std::optional<TSweepPartMark> ReadPartMark(const TCsvRecord& record) {
     const std::vector<std::string>& f = record.Fields;
     if (f.size() != 5 || f[0] != kPartMarkKey) return std::nullopt;
     TSweepPartMark mark;
-    const std::size_t slash = f[1].find('/');
-    if (slash == std::string::npos || !ReadWhole(f[1].substr(0, slash), mark.Index) ||
-        !ReadWhole(f[1].substr(slash + 1), mark.Count) || !ReadWhole(f[2], mark.Points))
-        return std::nullopt;
+    const std::optional<std::pair<int, int>> part = ReadPartName(f[1]);
+    if (!part || !ReadWhole(f[2], mark.Points)) return std::nullopt;
+    std::tie(mark.Index, mark.Count) = *part;
     mark.Axes = f[3];
     mark.Study = f[4];
     return mark;

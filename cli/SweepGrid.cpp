@@ -1,26 +1,19 @@
 #include "cli/SweepGrid.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/study/InputCheck.h"
 #include "app/study/RunTexts.h"
 #include "cli/BatchOptions.h"
+#include "cli/WholeNumber.h"
 #include "compiler/TermServices.h"
 #include "core/ExactNumber.h"
 #include "platform/Cp1251.h"
 
 namespace {
 
-bool ReadWhole(const std::string& text, double& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-bool ReadWhole(const std::string& text, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
+// An end of an axis: "inf" and "nan" read as numbers but span no range.
+bool ReadFinite(const std::string& text, double& value) { return ReadWhole(text, value) && std::isfinite(value); }
 
 // Every constant of that name (Latin letters without regard to case, as formulas bind them).
 std::vector<TScalar*> ConstantsNamed(const std::string& name, const TSSList& constants) {
@@ -73,8 +66,8 @@ TSweepAxis ParseSweepAxis(const std::string& text) {
         throw TUsageError("ось «" + text + "»: нужен вид ИМЯ=ОТ:ДО:ЧИСЛО");
     const std::string from = range.substr(0, first), to = range.substr(first + 1, second - first - 1),
                       count = range.substr(second + 1);
-    if (!ReadWhole(from, axis.From)) throw TUsageError("ось " + axis.Name + ": начало «" + from + "» не число");
-    if (!ReadWhole(to, axis.To)) throw TUsageError("ось " + axis.Name + ": конец «" + to + "» не число");
+    if (!ReadFinite(from, axis.From)) throw TUsageError("ось " + axis.Name + ": начало «" + from + "» не число");
+    if (!ReadFinite(to, axis.To)) throw TUsageError("ось " + axis.Name + ": конец «" + to + "» не число");
     if (!ReadWhole(count, axis.Count) || axis.Count < 1)
         throw TUsageError("ось " + axis.Name + ": число значений «" + count + "» должно быть целым от 1");
     if (axis.Count > MaxSweepPoints)
