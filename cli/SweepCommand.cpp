@@ -25,11 +25,7 @@ const bool kSweepRegistered = RegisterBatchOption(
      "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько); "
      "точки считаются сразу на всех ядрах, с --threads N — не больше N сразу",
      TBatchMode::bmRun, 46, [](TBatchRequest& request, const std::string& value) {
-         request.Sweep.Axes.push_back(ParseSweepAxis(value));
-         long long points = 1;
-         for (const TSweepAxis& axis : request.Sweep.Axes)
-             if ((points *= axis.Count) > MaxSweepPoints)
-                 throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
+         request.Sweep.Add(ParseSweepAxis(value));
      }});
 
 const bool kPartRegistered = RegisterBatchOption(

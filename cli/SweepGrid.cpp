@@ -75,9 +75,16 @@ TSweepAxis ParseSweepAxis(const std::string& text) {
     return axis;
 }
 
+void TSweepGrid::Add(TSweepAxis axis) {
+    // Each count is at most MaxSweepPoints, so the product cannot overflow before it is refused.
+    if (PointCount() * axis.Count > MaxSweepPoints)
+        throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
+    Axes.push_back(std::move(axis));
+}
+
 long long TSweepGrid::PointCount() const {
     long long count = 1;
-    for (const TSweepAxis& axis : Axes) count *= axis.Count;  // CheckSweepGrid keeps it small
+    for (const TSweepAxis& axis : Axes) count *= axis.Count;  // Add keeps it small
     return count;
 }
 
@@ -104,7 +111,6 @@ void TSweepGrid::Apply(long long point, TStudyInput& study, TSSList& constants) 
 }
 
 void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
-    long long points = 1;
     for (std::size_t a = 0; a < grid.Axes.size(); ++a) {
         const TSweepAxis& axis = grid.Axes[a];
         for (std::size_t b = 0; b < a; ++b)
@@ -122,7 +128,5 @@ void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
                               "; кроме констант — iterations и steps)");
         }
         if (axis.Target != TSweepTarget::stConstant) CheckCounts(axis);
-        points *= axis.Count;
-        if (points > MaxSweepPoints) throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
     }
 }
