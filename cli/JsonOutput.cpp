@@ -10,12 +10,6 @@
 
 namespace {
 
-std::string JsonArray(const TVector& vector) {
-    std::string out = "[";
-    for (int k = 0; k < vector.Rows(); ++k) out += (k ? ", " : "") + JsonNumber(vector.GetElement(k));
-    return out + "]";
-}
-
 std::string OptimalToJson(const TOptimalBound& bound) {
     if (!bound.Available()) return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(bound.Unavailable)) + "}";
     return "{\"mean_error\": " + JsonArray(*bound.Result.MeanError) +

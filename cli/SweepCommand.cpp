@@ -50,14 +50,8 @@ void CheckSweepRequest(const TBatchRequest& request) {
     if (!request.CsvTarget && !request.JsonTarget) throw TUsageError("для --sweep нужен --csv или --json");
 }
 
-std::string Values(const std::vector<double>& values) {
-    std::string out = "[";
-    for (std::size_t a = 0; a < values.size(); ++a) out += (a ? ", " : "") + JsonNumber(values[a]);
-    return out + "]";
-}
-
 std::string PointJsonHead(long long point, const std::vector<double>& values) {
-    return "{\"point\": " + std::to_string(point) + ", \"values\": " + Values(values);
+    return "{\"point\": " + std::to_string(point) + ", \"values\": " + JsonArray(values);
 }
 
 std::string CriteriaMeans(const TModellingResults& results) {
