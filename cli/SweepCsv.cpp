@@ -10,6 +10,8 @@
 namespace {
 
 constexpr const char* kPartMarkKey = "#sweep-part";
+// The columns after the point's; a failed point leaves all but the status empty.
+constexpr const char* kRowColumns[] = {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"};
 
 std::vector<std::string> PointFields(long long point, const std::vector<double>& values) {
     std::vector<std::string> fields{std::to_string(point)};
@@ -22,8 +24,7 @@ std::vector<std::string> PointFields(long long point, const std::vector<double>&
 std::string SweepCsvHeading(const TSweepGrid& grid) {
     std::vector<std::string> fields{"point"};
     for (const TSweepAxis& axis : grid.Axes) fields.push_back(axis.Name);
-    for (const char* column : {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"})
-        fields.push_back(column);
+    for (const char* column : kRowColumns) fields.push_back(column);
     return CsvRecord(fields);
 }
 
@@ -47,7 +48,7 @@ std::string SweepPointRows(long long point, const std::vector<double>& values, c
 
 std::string SweepFailedPointRow(long long point, const std::vector<double>& values, const std::string& message) {
     std::vector<std::string> fields = PointFields(point, values);
-    fields.resize(fields.size() + 7);
+    fields.resize(fields.size() + std::size(kRowColumns) - 1);
     fields.push_back(message);
     return CsvRecord(fields);
 }
