@@ -67,7 +67,6 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
         }
         option->Apply(request, value);
         used.push_back(option);
-        request.OptionsUsed.push_back(option->Name);
     }
     if (!request.MergeTarget.empty()) {  // --merge was given, before the parts or after them
         request.MergeParts = files;
@@ -84,5 +83,8 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
                                   : "параметр " + option->Name + " не сочетается с " + ModeOption(request.Mode));
     if (request.Mode == TBatchMode::bmFormula && request.StudyFile)
         throw TUsageError("файл исследования не сочетается с --formula");
+    if (!request.Sweep.Axes.empty())
+        for (const TBatchOption* option : used)
+            if (option->SingleRunOnly) throw TUsageError("параметр " + option->Name + " не сочетается с --sweep");
     return request;
 }

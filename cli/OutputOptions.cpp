@@ -22,6 +22,7 @@ const bool kFilterRegistered = RegisterBatchOption(
          request.TableFilter = FilterIndexByKey(value);
          if (request.TableFilter < 0)
              throw TUsageError("неизвестный фильтр «" + value + "»: " + JoinedFilterKeys(", ", " или "));
-     }});
+     },
+     /*ValueOptional=*/false, /*SingleRunOnly=*/true});
 
 }  // namespace

@@ -62,6 +62,7 @@ const bool kReportRegistered =
                              if (NamesFolder(value))
                                  throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
                              request.Outputs.push_back(std::make_unique<TReportOutput>(value));
-                         }});
+                         },
+                         /*ValueOptional=*/false, /*SingleRunOnly=*/true});
 
 }  // namespace

@@ -39,14 +39,8 @@ const bool kPartRegistered = RegisterBatchOption(
          request.SweepPart = part;
      }});
 
-// Options whose output has no form for many points.
-constexpr const char* kSingleRunOnly[] = {"--report", "--filter", "--validation"};
-
 void CheckSweepRequest(const TBatchRequest& request) {
     if (request.Sweep.Axes.empty()) throw TUsageError("параметр --sweep-part действует только вместе с --sweep");
-    for (const std::string& used : request.OptionsUsed)
-        for (const char* single : kSingleRunOnly)
-            if (used == single) throw TUsageError("параметр " + used + " не сочетается с --sweep");
     if (!request.CsvTarget && !request.JsonTarget) throw TUsageError("для --sweep нужен --csv или --json");
 }
 
