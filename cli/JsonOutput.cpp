@@ -5,7 +5,6 @@
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "cli/JsonText.h"
-#include "cli/OutputText.h"
 #include "platform/Cp1251.h"
 
 namespace {
@@ -54,10 +53,3 @@ std::string RunToJson(const TBatchRun& run) {
     if (results.Seed) out += ", \"seed\": " + std::to_string(*results.Seed);
     return out + "}\n";
 }
-
-std::vector<std::filesystem::path> TJsonOutput::Files() const {
-    if (FTarget == "-") return {};
-    return {FTarget};
-}
-
-void TJsonOutput::Write(const TBatchRun& run) { WriteOutputText(FTarget, RunToJson(run)); }
