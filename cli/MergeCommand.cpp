@@ -59,8 +59,7 @@ TPart ReadPart(const std::string& file) {
     // The point count sizes the merge: a damaged one must not.
     if (mark->Points < 1 || mark->Points > MaxSweepPoints)
         throw TUsageError(Quoted(file) + " — не часть перебора: в строке #sweep-part число точек " +
-                          std::to_string(mark->Points) + ", а в переборе их от 1 до " +
-                          std::to_string(MaxSweepPoints));
+                          std::to_string(mark->Points) + ", а в переборе их от 1 до " + std::to_string(MaxSweepPoints));
     part.Mark = *mark;
     return part;
 }
@@ -102,8 +101,7 @@ int RunMergeCommand(const TBatchRequest& request) {
         byIndex[part.Mark.Index] = &part;
     }
     for (int index = 1; index <= sweep.Count; ++index)
-        if (!byIndex.count(index))
-            throw TUsageError("нет части " + PartName(TSweepPartMark{index, sweep.Count}));
+        if (!byIndex.count(index)) throw TUsageError("нет части " + PartName(TSweepPartMark{index, sweep.Count}));
 
     // Each point's rows, from the one part that holds it.
     std::vector<std::string> rows(static_cast<std::size_t>(sweep.Points));

@@ -19,7 +19,8 @@ const bool kJsonRegistered =
 
 const bool kFilterRegistered = RegisterBatchOption(
     {"--filter", JoinedFilterKeys("|", "|"), "таблица одного фильтра: k, M[x], D[x], M[e], D[e], I[e]",
-     TBatchMode::bmRun, 50, [](TBatchRequest& request, const std::string& value) {
+     TBatchMode::bmRun, 50,
+     [](TBatchRequest& request, const std::string& value) {
          request.TableFilter = FilterIndexByKey(value);
          if (request.TableFilter < 0)
              throw TUsageError("неизвестный фильтр «" + value + "»: " + JoinedFilterKeys(", ", " или "));

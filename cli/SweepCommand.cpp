@@ -24,9 +24,8 @@ const bool kSweepRegistered = RegisterBatchOption(
     {"--sweep", "NAME=FROM:TO:COUNT",
      "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько); "
      "точки считаются сразу на всех ядрах, с --threads N — не больше N сразу",
-     TBatchMode::bmRun, 46, [](TBatchRequest& request, const std::string& value) {
-         request.Sweep.Add(ParseSweepAxis(value));
-     }});
+     TBatchMode::bmRun, 46,
+     [](TBatchRequest& request, const std::string& value) { request.Sweep.Add(ParseSweepAxis(value)); }});
 
 const bool kPartRegistered = RegisterBatchOption(
     {"--sweep-part", "I/N", "считать только I-ю из N частей перебора (точки раздаются по кругу)", TBatchMode::bmRun, 47,
