@@ -40,15 +40,12 @@ std::vector<const TBatchOption*> BatchOptionsInHelpOrder() {
 TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
     TBatchRequest request;
     std::vector<const TBatchOption*> used;
+    // The study file or, with --merge anywhere on the line, the parts.
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (!LooksLikeOption(arg) && request.Mode == TBatchMode::bmMerge) {
-            request.MergeParts.push_back(arg);
-            continue;
-        }
         if (!LooksLikeOption(arg)) {
-            if (request.StudyFile) throw TUsageError("лишний аргумент «" + arg + "»: файл исследования уже задан");
-            request.StudyFile = arg;
+            files.push_back(arg);
             continue;
         }
         // "--name value" or "--name=value".
@@ -70,7 +67,12 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
         }
         option->Apply(request, value);
         used.push_back(option);
-        request.OptionsUsed.push_back(option->Name);
+    }
+    if (!request.MergeTarget.empty()) {  // --merge was given, before the parts or after them
+        request.MergeParts = files;
+    } else if (!files.empty()) {
+        if (files.size() > 1) throw TUsageError("лишний аргумент «" + files[1] + "»: файл исследования уже задан");
+        request.StudyFile = files.front();
     }
 
     if (request.Mode == TBatchMode::bmHelp || request.Mode == TBatchMode::bmVersion) return request;
@@ -81,8 +83,8 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
                                   : "параметр " + option->Name + " не сочетается с " + ModeOption(request.Mode));
     if (request.Mode == TBatchMode::bmFormula && request.StudyFile)
         throw TUsageError("файл исследования не сочетается с --formula");
-    // Parts named before --merge were taken for a study.
-    if (request.Mode == TBatchMode::bmMerge && request.StudyFile)
-        request.MergeParts.insert(request.MergeParts.begin(), request.StudyFile->string());
+    if (!request.Sweep.Axes.empty())
+        for (const TBatchOption* option : used)
+            if (option->SingleRunOnly) throw TUsageError("параметр " + option->Name + " не сочетается с --sweep");
     return request;
 }

@@ -37,7 +37,6 @@ struct TBatchRequest {
     int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full; OptimalTable the bound's
     bool Optimal = false;  // --optimal: the optimal-filter bound after the five filters
     std::optional<std::string> CsvTarget, JsonTarget;  // --csv, --json: a sweep writes its own forms there
-    std::vector<std::string> OptionsUsed;              // the options given, in order, e.g. "--report"
     TSweepGrid Sweep;                                  // --sweep: no axes for a single run
     std::optional<std::pair<int, int>> SweepPart;      // --sweep-part I/N
     std::string MergeTarget;                           // --merge OUT.csv PART.csv...
@@ -60,13 +59,16 @@ struct TBatchOption {
     // The value may be left out: then only "--name=value" or a next argument
     // that starts with a digit gives one (a study file never does).
     bool ValueOptional = false;
+    // Its output has no form for the many points of a sweep: refused with --sweep.
+    bool SingleRunOnly = false;
 };
 
 // For a static initialiser in the option's own file: returns true.
 bool RegisterBatchOption(TBatchOption option);
 std::vector<const TBatchOption*> BatchOptionsInHelpOrder();
 
-// Reads argv[1..]: options with their values and at most one study file.
+// Reads argv[1..]: options with their values and at most one study file, or
+// with --merge the part files, before it or after it.
 // Throws TUsageError for unknown options, missing values, options of another
-// command and a second study file.
+// command, a second study file and single-run options in a sweep.
 TBatchRequest ParseCommandLine(int argc, const char* const* argv);

@@ -5,16 +5,9 @@
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "cli/JsonText.h"
-#include "cli/OutputText.h"
 #include "platform/Cp1251.h"
 
 namespace {
-
-std::string JsonArray(const TVector& vector) {
-    std::string out = "[";
-    for (int k = 0; k < vector.Rows(); ++k) out += (k ? ", " : "") + JsonNumber(vector.GetElement(k));
-    return out + "]";
-}
 
 std::string OptimalToJson(const TOptimalBound& bound) {
     if (!bound.Available()) return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(bound.Unavailable)) + "}";
@@ -60,10 +53,3 @@ std::string RunToJson(const TBatchRun& run) {
     if (results.Seed) out += ", \"seed\": " + std::to_string(*results.Seed);
     return out + "}\n";
 }
-
-std::vector<std::filesystem::path> TJsonOutput::Files() const {
-    if (FTarget == "-") return {};
-    return {FTarget};
-}
-
-void TJsonOutput::Write(const TBatchRun& run) { WriteOutputText(FTarget, RunToJson(run)); }

@@ -1,5 +1,5 @@
 #pragma once
-// The run as JSON (UTF-8), to a file or to standard output ("-"):
+// The run as JSON (UTF-8), the text --json writes (cli/OutputText.h):
 // {"steps": N, "iterations": R, "state_mean": [...], "state_variance": [...],
 //  "filters": {"AOF": {"mean_error": [...], "error_variance": [...]}, ...},
 //  "validation": {"iterations": R2, "state_mean": ..., "filters": ..., "optimal": ... with --optimal}
@@ -13,14 +13,3 @@
 #include "cli/RunOutput.h"
 
 std::string RunToJson(const TBatchRun& run);
-
-class TJsonOutput : public TRunOutput {
-public:
-    explicit TJsonOutput(std::string target) : FTarget(std::move(target)) {}
-    bool TakesStandardOutput() const override { return FTarget == "-"; }
-    std::vector<std::filesystem::path> Files() const override;
-    void Write(const TBatchRun& run) override;
-
-private:
-    std::string FTarget;
-};

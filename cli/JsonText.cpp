@@ -30,6 +30,12 @@ std::string JsonString(const std::string& utf8) {
 
 std::string JsonNumber(double x) { return std::isfinite(x) ? ExactNumberText(x) : "null"; }
 
+std::string JsonArray(std::span<const double> values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? ", " : "") + JsonNumber(values[i]);
+    return out + "]";
+}
+
 std::string FailureJson(const TRunFailure& failure) {
     return "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure.Stage)) +
            ", \"message\": " + JsonString(Cp1251ToUtf8(failure.Message)) + "}";

@@ -4,10 +4,10 @@
 // byte for byte, the CSV the whole sweep writes in one process.
 
 #include <cerrno>
-#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,6 +15,7 @@
 #include "cli/Commands.h"
 #include "cli/OutputText.h"
 #include "cli/SweepCsv.h"
+#include "cli/WholeNumber.h"
 #include "platform/Cp1251.h"
 #include "platform/FileErrors.h"
 
@@ -37,10 +38,6 @@ struct TPart {
 
 std::string Quoted(const std::string& file) { return "«" + file + "»"; }
 
-std::string PartName(const TSweepPartMark& mark) {
-    return std::to_string(mark.Index) + "/" + std::to_string(mark.Count);
-}
-
 TPart ReadPart(const std::string& file) {
     TPart part{file, {}, {}, {}};
     std::ifstream in(file, std::ios::binary);
@@ -59,6 +56,10 @@ TPart ReadPart(const std::string& file) {
     if (!mark || part.Records.size() < 2)
         throw TUsageError(Quoted(file) +
                           " — не часть перебора: в начале нет строки #sweep-part (её пишет --sweep-part)");
+    // The point count sizes the merge: a damaged one must not.
+    if (mark->Points < 1 || mark->Points > MaxSweepPoints)
+        throw TUsageError(Quoted(file) + " — не часть перебора: в строке #sweep-part число точек " +
+                          std::to_string(mark->Points) + ", а в переборе их от 1 до " + std::to_string(MaxSweepPoints));
     part.Mark = *mark;
     return part;
 }
@@ -88,19 +89,19 @@ int RunMergeCommand(const TBatchRequest& request) {
     for (const std::string& file : request.MergeParts) parts.push_back(ReadPart(file));
 
     const TSweepPartMark& sweep = parts.front().Mark;
-    std::vector<const TPart*> byIndex(sweep.Count + 1, nullptr);
+    // By the parts given, not by the count they claim.
+    std::map<int, const TPart*> byIndex;
     for (const TPart& part : parts) {
         CheckSameSweep(parts.front(), part);
         if (part.Mark.Index < 1 || part.Mark.Index > sweep.Count)
             throw TUsageError(Quoted(part.File) + ": нет части " + PartName(part.Mark));
-        if (const TPart* twice = byIndex[part.Mark.Index])
-            throw TUsageError("часть " + PartName(part.Mark) + " дана дважды: " + Quoted(twice->File) + " и " +
+        if (const auto twice = byIndex.find(part.Mark.Index); twice != byIndex.end())
+            throw TUsageError("часть " + PartName(part.Mark) + " дана дважды: " + Quoted(twice->second->File) + " и " +
                               Quoted(part.File));
         byIndex[part.Mark.Index] = &part;
     }
     for (int index = 1; index <= sweep.Count; ++index)
-        if (!byIndex[index])
-            throw TUsageError("нет части " + std::to_string(index) + "/" + std::to_string(sweep.Count));
+        if (!byIndex.count(index)) throw TUsageError("нет части " + PartName(TSweepPartMark{index, sweep.Count}));
 
     // Each point's rows, from the one part that holds it.
     std::vector<std::string> rows(static_cast<std::size_t>(sweep.Points));
@@ -110,8 +111,7 @@ int RunMergeCommand(const TBatchRequest& request) {
         for (std::size_t r = 2; r < part.Records.size(); ++r) {
             const std::string& field = part.Records[r].Fields.front();
             long long point = -1;
-            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), point);
-            if (error != std::errc() || end != field.data() + field.size() || point < 0 || point >= sweep.Points ||
+            if (!ReadWhole(field, point) || point < 0 || point >= sweep.Points ||
                 point % sweep.Count != part.Mark.Index - 1)
                 throw TUsageError(Quoted(part.File) + ": строка с точкой «" + field + "», которой нет в части " +
                                   PartName(part.Mark));
@@ -126,7 +126,7 @@ int RunMergeCommand(const TBatchRequest& request) {
     std::string csv(parts.front().Records[1].Text);
     for (std::size_t point = 0; point < rows.size(); ++point) {
         if (!holder[point]) {
-            const TPart& owner = *byIndex[point % sweep.Count + 1];
+            const TPart& owner = *byIndex.at(static_cast<int>(point % sweep.Count) + 1);
             throw TUsageError("нет точки " + std::to_string(point) + ": её должна содержать часть " +
                               PartName(owner.Mark) + ", " + Quoted(owner.File));
         }

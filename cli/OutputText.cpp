@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "cli/RunOutput.h"
 #include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
@@ -19,4 +18,13 @@ void WriteOutputText(const std::string& target, const std::string& text) {
     } catch (const Exception& e) {
         throw TOutputError(Cp1251ToUtf8(e.Message()));
     }
+}
+
+std::vector<std::filesystem::path> TTextOutput::Files() const {
+    if (FTarget == "-") return {};
+    return {FTarget};
+}
+
+void TTextOutput::Write(const TBatchRun& run) {
+    if (const std::optional<std::string> text = FText(run)) WriteOutputText(FTarget, *text);
 }

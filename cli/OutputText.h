@@ -3,6 +3,26 @@
 // file, replaced whole (platform/FileReplace.h) so that a failure leaves no
 // half-written file. Throws TOutputError naming the file and the reason.
 
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "cli/RunOutput.h"
+
 void WriteOutputText(const std::string& target, const std::string& text);
+
+// A run's output that is one text to a target as above.
+class TTextOutput : public TRunOutput {
+public:
+    // The text of the run; nothing when the run leaves nothing to write.
+    using TText = std::function<std::optional<std::string>(const TBatchRun&)>;
+
+    TTextOutput(std::string target, TText text) : FTarget(std::move(target)), FText(std::move(text)) {}
+    bool TakesStandardOutput() const override { return FTarget == "-"; }
+    std::vector<std::filesystem::path> Files() const override;
+    void Write(const TBatchRun& run) override;
+
+private:
+    std::string FTarget;
+    TText FText;
+};

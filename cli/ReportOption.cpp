@@ -56,12 +56,14 @@ void TReportOutput::Write(const TBatchRun& run) {
 
 const bool kReportRegistered =
     RegisterBatchOption({"--report", "STEM", "записать отчёт: STEM.htm, STEM_disp.jpg, STEM_crit.jpg и data.js рядом",
-                         TBatchMode::bmRun, 45, [](TBatchRequest& request, const std::string& value) {
+                         TBatchMode::bmRun, 45,
+                         [](TBatchRequest& request, const std::string& value) {
                              if (value.empty()) throw TUsageError("для --report нужно имя отчёта");
                              // The stem names the report's files; a folder would give files such as "..htm".
                              if (NamesFolder(value))
                                  throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
                              request.Outputs.push_back(std::make_unique<TReportOutput>(value));
-                         }});
+                         },
+                         /*ValueOptional=*/false, /*SingleRunOnly=*/true});
 
 }  // namespace

@@ -8,6 +8,13 @@
 
 namespace {
 
+// Two outputs on standard output would mix their texts in one stream.
+void RefuseSharedStandardOutput(const TBatchRequest& request) {
+    int taking = 0;
+    for (const auto& output : request.Outputs) taking += output->TakesStandardOutput();
+    if (taking > 1) throw TUsageError("--csv и --json не могут оба писать в стандартный вывод");
+}
+
 // An output over the study file would destroy the input it came from; the same
 // file is recognised under any name (a link, another spelling of the path).
 void RefuseOutputOverInput(const TBatchRequest& request) {
@@ -24,6 +31,7 @@ void RefuseOutputOverInput(const TBatchRequest& request) {
 }  // namespace
 
 TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
+    RefuseSharedStandardOutput(request);
     RefuseOutputOverInput(request);
     TStudyInput study = InitialStudy();
     if (request.StudyFile) {

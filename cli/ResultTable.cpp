@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/study/OptimalTexts.h"
+#include "app/study/RunTexts.h"
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "core/NumberText.h"
@@ -14,8 +16,6 @@ namespace {
 
 // ---- Texts of the table ------------------------------------------------------
 
-const char* const kCriteriaTitle = "Критерии эффективности I[e]";
-const char* const kOptimalCaption = "Оптимальный фильтр (граница)";
 const char* const kValidationTitle = "Проверочная выборка";
 
 // A filter's caption as the window's button has it, without the blank the DUOF's ends in.
@@ -49,7 +49,7 @@ void PrintRows(std::ostream& out, const std::vector<TRow>& rows) {
 // The bound in full, then I[e] of each filter over the bound's: how much each gives away.
 void PrintOptimalTable(std::ostream& out, const TVector& stateMean, const TVector& stateVariance,
                        const TOptimalBound* bound, const std::function<const FilterResult&(int)>& filterOf) {
-    out << kOptimalCaption << " (" << OptimalKey << ")\n";
+    out << Cp1251ToUtf8(OptimalTexts().Caption) << " (" << OptimalKey << ")\n";
     if (!bound || !bound->Available()) {
         if (bound) out << Cp1251ToUtf8(bound->Unavailable) << '\n';
         return;
@@ -77,7 +77,7 @@ void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector
                       const std::function<const FilterResult&(int)>& filterOf, int filter) {
     std::vector<TRow> rows;
     if (filter < 0) {
-        out << kCriteriaTitle << '\n';
+        out << Cp1251ToUtf8(RunTexts().CriteriaTitle) << '\n';
         TRow heading{"k", "M[x]", "D[x]"};
         for (const TFilterFacts& f : FilterTable()) heading.push_back("I[e] " + std::string(f.Key));
         rows.push_back(heading);

@@ -55,6 +55,6 @@ const bool kValidationRegistered = RegisterBatchOption(
              request.ValidationIterations = CheckedCount(value, RunTexts().ValidationIterationsField,
                                                          kNormalLimits.IterationsMin, kNormalLimits.IterationsMax);
      },
-     true});
+     /*ValueOptional=*/true, /*SingleRunOnly=*/true});
 
 }  // namespace

@@ -5,7 +5,6 @@
 // [, "part": [I, N]]}, "points": [{"point", "values": [...], "criteria_mean":
 // {"AOF": mean of I[e] over the steps, ...}} or {..., "error": {...}}]}.
 
-#include <charconv>
 #include <iostream>
 
 #include "app/study/ResultsCsv.h"
@@ -25,52 +24,27 @@ const bool kSweepRegistered = RegisterBatchOption(
     {"--sweep", "NAME=FROM:TO:COUNT",
      "перебор: константа NAME, iterations или steps, COUNT значений от FROM до TO (можно несколько); "
      "точки считаются сразу на всех ядрах, с --threads N — не больше N сразу",
-     TBatchMode::bmRun, 46, [](TBatchRequest& request, const std::string& value) {
-         request.Sweep.Axes.push_back(ParseSweepAxis(value));
-         long long points = 1;
-         for (const TSweepAxis& axis : request.Sweep.Axes)
-             if ((points *= axis.Count) > MaxSweepPoints)
-                 throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
-     }});
+     TBatchMode::bmRun, 46,
+     [](TBatchRequest& request, const std::string& value) { request.Sweep.Add(ParseSweepAxis(value)); }});
 
 const bool kPartRegistered = RegisterBatchOption(
     {"--sweep-part", "I/N", "считать только I-ю из N частей перебора (точки раздаются по кругу)", TBatchMode::bmRun, 47,
      [](TBatchRequest& request, const std::string& value) {
-         const std::size_t slash = value.find('/');
-         int index = 0, count = 0;
-         const auto whole = [](const std::string& text, int& number) {
-             const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-             return error == std::errc() && end == text.data() + text.size();
-         };
-         if (slash == std::string::npos || !whole(value.substr(0, slash), index) ||
-             !whole(value.substr(slash + 1), count) || count < 1)
-             throw TUsageError("--sweep-part «" + value + "»: нужен вид I/N, например 2/8");
+         const std::optional<std::pair<int, int>> part = ReadPartName(value);
+         if (!part || part->second < 1) throw TUsageError("--sweep-part «" + value + "»: нужен вид I/N, например 2/8");
+         const auto [index, count] = *part;
          if (index < 1 || index > count)
              throw TUsageError("--sweep-part " + value + ": номер части от 1 до " + std::to_string(count));
-         request.SweepPart = {index, count};
+         request.SweepPart = part;
      }});
-
-// Options whose output has no form for many points.
-constexpr const char* kSingleRunOnly[] = {"--report", "--filter", "--validation"};
 
 void CheckSweepRequest(const TBatchRequest& request) {
     if (request.Sweep.Axes.empty()) throw TUsageError("параметр --sweep-part действует только вместе с --sweep");
-    for (const std::string& used : request.OptionsUsed)
-        for (const char* single : kSingleRunOnly)
-            if (used == single) throw TUsageError("параметр " + used + " не сочетается с --sweep");
     if (!request.CsvTarget && !request.JsonTarget) throw TUsageError("для --sweep нужен --csv или --json");
-    if (request.CsvTarget == "-" && request.JsonTarget == "-")
-        throw TUsageError("--csv и --json не могут оба писать в стандартный вывод");
-}
-
-std::string Values(const std::vector<double>& values) {
-    std::string out = "[";
-    for (std::size_t a = 0; a < values.size(); ++a) out += (a ? ", " : "") + JsonNumber(values[a]);
-    return out + "]";
 }
 
 std::string PointJsonHead(long long point, const std::vector<double>& values) {
-    return "{\"point\": " + std::to_string(point) + ", \"values\": " + Values(values);
+    return "{\"point\": " + std::to_string(point) + ", \"values\": " + JsonArray(values);
 }
 
 std::string CriteriaMeans(const TModellingResults& results) {

@@ -1,14 +1,17 @@
 #include "cli/SweepCsv.h"
 
-#include <charconv>
 #include <cstdio>
+#include <tuple>
 
 #include "app/study/ResultsCsv.h"
+#include "cli/WholeNumber.h"
 #include "core/ExactNumber.h"
 
 namespace {
 
 constexpr const char* kPartMarkKey = "#sweep-part";
+// The columns after the point's; a failed point leaves all but the status empty.
+constexpr const char* kRowColumns[] = {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"};
 
 std::vector<std::string> PointFields(long long point, const std::vector<double>& values) {
     std::vector<std::string> fields{std::to_string(point)};
@@ -16,19 +19,12 @@ std::vector<std::string> PointFields(long long point, const std::vector<double>&
     return fields;
 }
 
-template <typename Number>
-bool ReadWhole(const std::string& text, Number& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
-
 }  // namespace
 
 std::string SweepCsvHeading(const TSweepGrid& grid) {
     std::vector<std::string> fields{"point"};
     for (const TSweepAxis& axis : grid.Axes) fields.push_back(axis.Name);
-    for (const char* column : {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"})
-        fields.push_back(column);
+    for (const char* column : kRowColumns) fields.push_back(column);
     return CsvRecord(fields);
 }
 
@@ -52,7 +48,7 @@ std::string SweepPointRows(long long point, const std::vector<double>& values, c
 
 std::string SweepFailedPointRow(long long point, const std::vector<double>& values, const std::string& message) {
     std::vector<std::string> fields = PointFields(point, values);
-    fields.resize(fields.size() + 7);
+    fields.resize(fields.size() + std::size(kRowColumns) - 1);
     fields.push_back(message);
     return CsvRecord(fields);
 }
@@ -63,19 +59,30 @@ TSweepPartMark PartMark(int index, int count, const TSweepGrid& grid, const std:
     return mark;
 }
 
+std::optional<std::pair<int, int>> ReadPartName(const std::string& text) {
+    const std::size_t slash = text.find('/');
+    int index = 0, count = 0;
+    if (slash == std::string::npos || !ReadWhole(text.substr(0, slash), index) ||
+        !ReadWhole(text.substr(slash + 1), count))
+        return std::nullopt;
+    return std::pair{index, count};
+}
+
+std::string PartName(const TSweepPartMark& mark) {
+    return std::to_string(mark.Index) + "/" + std::to_string(mark.Count);
+}
+
 std::string PartMarkRecord(const TSweepPartMark& mark) {
-    return CsvRecord({kPartMarkKey, std::to_string(mark.Index) + "/" + std::to_string(mark.Count),
-                      std::to_string(mark.Points), mark.Axes, mark.Study});
+    return CsvRecord({kPartMarkKey, PartName(mark), std::to_string(mark.Points), mark.Axes, mark.Study});
 }
 
 std::optional<TSweepPartMark> ReadPartMark(const TCsvRecord& record) {
     const std::vector<std::string>& f = record.Fields;
     if (f.size() != 5 || f[0] != kPartMarkKey) return std::nullopt;
     TSweepPartMark mark;
-    const std::size_t slash = f[1].find('/');
-    if (slash == std::string::npos || !ReadWhole(f[1].substr(0, slash), mark.Index) ||
-        !ReadWhole(f[1].substr(slash + 1), mark.Count) || !ReadWhole(f[2], mark.Points))
-        return std::nullopt;
+    const std::optional<std::pair<int, int>> part = ReadPartName(f[1]);
+    if (!part || !ReadWhole(f[2], mark.Points)) return std::nullopt;
+    std::tie(mark.Index, mark.Count) = *part;
     mark.Axes = f[3];
     mark.Study = f[4];
     return mark;

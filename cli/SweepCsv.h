@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/study/CsvText.h"
@@ -33,6 +34,11 @@ struct TSweepPartMark {
 
     bool operator==(const TSweepPartMark&) const = default;
 };
+
+// "I/N" of whole numbers, as --sweep-part takes it and the mark holds it; nothing
+// for another text. The numbers are not checked against each other.
+std::optional<std::pair<int, int>> ReadPartName(const std::string& text);
+std::string PartName(const TSweepPartMark& mark);
 
 TSweepPartMark PartMark(int index, int count, const TSweepGrid& grid, const std::string& study);
 std::string PartMarkRecord(const TSweepPartMark& mark);

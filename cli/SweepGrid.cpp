@@ -1,26 +1,19 @@
 #include "cli/SweepGrid.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "app/study/InputCheck.h"
 #include "app/study/RunTexts.h"
 #include "cli/BatchOptions.h"
+#include "cli/WholeNumber.h"
 #include "compiler/TermServices.h"
 #include "core/ExactNumber.h"
 #include "platform/Cp1251.h"
 
 namespace {
 
-bool ReadWhole(const std::string& text, double& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
-}
-
-bool ReadWhole(const std::string& text, int& value) {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size();
-}
+// An end of an axis: "inf" and "nan" read as numbers but span no range.
+bool ReadFinite(const std::string& text, double& value) { return ReadWhole(text, value) && std::isfinite(value); }
 
 // Every constant of that name (Latin letters without regard to case, as formulas bind them).
 std::vector<TScalar*> ConstantsNamed(const std::string& name, const TSSList& constants) {
@@ -73,8 +66,8 @@ TSweepAxis ParseSweepAxis(const std::string& text) {
         throw TUsageError("ось «" + text + "»: нужен вид ИМЯ=ОТ:ДО:ЧИСЛО");
     const std::string from = range.substr(0, first), to = range.substr(first + 1, second - first - 1),
                       count = range.substr(second + 1);
-    if (!ReadWhole(from, axis.From)) throw TUsageError("ось " + axis.Name + ": начало «" + from + "» не число");
-    if (!ReadWhole(to, axis.To)) throw TUsageError("ось " + axis.Name + ": конец «" + to + "» не число");
+    if (!ReadFinite(from, axis.From)) throw TUsageError("ось " + axis.Name + ": начало «" + from + "» не число");
+    if (!ReadFinite(to, axis.To)) throw TUsageError("ось " + axis.Name + ": конец «" + to + "» не число");
     if (!ReadWhole(count, axis.Count) || axis.Count < 1)
         throw TUsageError("ось " + axis.Name + ": число значений «" + count + "» должно быть целым от 1");
     if (axis.Count > MaxSweepPoints)
@@ -82,9 +75,16 @@ TSweepAxis ParseSweepAxis(const std::string& text) {
     return axis;
 }
 
+void TSweepGrid::Add(TSweepAxis axis) {
+    // Each count is at most MaxSweepPoints, so the product cannot overflow before it is refused.
+    if (PointCount() * axis.Count > MaxSweepPoints)
+        throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
+    Axes.push_back(std::move(axis));
+}
+
 long long TSweepGrid::PointCount() const {
     long long count = 1;
-    for (const TSweepAxis& axis : Axes) count *= axis.Count;  // CheckSweepGrid keeps it small
+    for (const TSweepAxis& axis : Axes) count *= axis.Count;  // Add keeps it small
     return count;
 }
 
@@ -111,7 +111,6 @@ void TSweepGrid::Apply(long long point, TStudyInput& study, TSSList& constants) 
 }
 
 void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
-    long long points = 1;
     for (std::size_t a = 0; a < grid.Axes.size(); ++a) {
         const TSweepAxis& axis = grid.Axes[a];
         for (std::size_t b = 0; b < a; ++b)
@@ -129,7 +128,5 @@ void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants) {
                               "; кроме констант — iterations и steps)");
         }
         if (axis.Target != TSweepTarget::stConstant) CheckCounts(axis);
-        points *= axis.Count;
-        if (points > MaxSweepPoints) throw TUsageError("в сетке больше " + std::to_string(MaxSweepPoints) + " точек");
     }
 }

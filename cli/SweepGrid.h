@@ -31,6 +31,8 @@ TSweepAxis ParseSweepAxis(const std::string& text);
 struct TSweepGrid {
     std::vector<TSweepAxis> Axes;
 
+    // Throws TUsageError when the grid would have more than MaxSweepPoints points.
+    void Add(TSweepAxis axis);
     long long PointCount() const;
     // The value of each axis at the point.
     std::vector<double> PointValues(long long point) const;
@@ -39,6 +41,5 @@ struct TSweepGrid {
 };
 
 // Checks the axes against the study: every name a constant of it or a count,
-// no axis twice, counts whole and in the spinners' ranges, at most
-// MaxSweepPoints points. Throws TUsageError.
+// no axis twice, counts whole and in the spinners' ranges. Throws TUsageError.
 void CheckSweepGrid(const TSweepGrid& grid, const TSSList& constants);

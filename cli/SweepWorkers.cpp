@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>

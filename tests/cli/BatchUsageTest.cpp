@@ -45,6 +45,8 @@ TEST(BatchUsageTest, BadCommandLinesAreRefusedWithAMessage) {
         {{"--validation=abc"}, kValidationRange},
         {{"--filter", "KF"}, "неизвестный фильтр «KF»: AOF, MAOF, DUOF, FOS или MFOS"},
         {{"--json", ""}, "для --json нужен файл или «-»"},
+        {{"--csv", "-", "--json", "-"}, "--csv и --json не могут оба писать в стандартный вывод"},
+        {{study, "--json", "-", "--csv", "-"}, "--csv и --json не могут оба писать в стандартный вывод"},
         {{"--bogus"}, "неизвестный параметр «--bogus» (список: tirlan-batch --help)"},
         {{"--steps"}, "параметру --steps нужно значение N"},
         {{"--help=1"}, "параметр --help не принимает значения"},

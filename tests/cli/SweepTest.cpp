@@ -351,12 +351,23 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     std::string again = a1Text;
     for (std::size_t r = 2; r < records.size() && records[r].Fields[0] == "0"; ++r) again += records[r].Text;
     std::ofstream(twice, std::ios::binary) << again;
+    // a1 with the numbers of its #sweep-part line damaged.
+    int damaged = 0;
+    const auto marked = [&](const std::string& part, const std::string& points) {
+        const std::vector<std::string>& mark = records[0].Fields;
+        std::string text = CsvRecord({mark[0], part, points, mark[3], mark[4]});
+        for (std::size_t r = 1; r < records.size(); ++r) text += records[r].Text;
+        const std::string file = (p / ("damaged-" + std::to_string(++damaged) + ".csv")).string();
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    };
+    const std::string pointCount = " — не часть перебора: в строке #sweep-part число точек ";
     ASSERT_EQ(RunBatch({Study.string(), "--sweep", "Alpha=0.1:0.2:4", "--csv", Out}).Status, 0);
     const std::string merged = (p / "merged.csv").string();
 
     const struct {
         std::vector<std::string> Parts;
-        const char* Message;
+        std::string Message;
     } cases[] = {
         {{a1, otherStudy}, "c2.csv» — часть другого перебора, чем «"},
         {{a1, otherStudy}, "a1.csv»: другое исследование"},
@@ -371,6 +382,16 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         {{twice, a2}, "точка 0 встречается дважды"},
         {{a1, Out}, "sweep.csv» — не часть перебора: в начале нет строки #sweep-part"},
         {{a1, (p / "absent.csv").string()}, "Не удалось прочитать файл «"},
+        {{marked("1/2", "99999999999999")}, "99999999999999, а в переборе их от 1 до 100000"},
+        {{marked("1/2", "100001")}, "100001, а в переборе их от 1 до 100000"},
+        {{marked("1/2", "-3")}, pointCount + "-3,"},
+        {{marked("1/2", "0"), a2}, pointCount + "0,"},
+        {{a1, marked("2/2", "-3")}, pointCount + "-3,"},
+        {{marked("-3/-3", "4")}, ".csv»: нет части -3/-3"},
+        {{marked("1/0", "4")}, ".csv»: нет части 1/0"},
+        {{marked("0/2", "4")}, ".csv»: нет части 0/2"},
+        {{marked("3/2", "4")}, ".csv»: нет части 3/2"},
+        {{marked("1/2147483647", "4")}, "нет части 2/2147483647"},
         {{}, "для --merge нужны файлы частей"},
     };
     const std::size_t files = Files();
@@ -389,9 +410,15 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
     EXPECT_EQ(overPart.Status, 2);
     EXPECT_NE(overPart.Err.find("a1.csv» — это часть, которая читается"), std::string::npos) << overPart.Err;
     EXPECT_EQ(ReadAll(a1), a1Text);
-    const TProcessResult ok = RunBatch({"--merge", merged, a2, a1});
-    ASSERT_EQ(ok.Status, 0) << ok.Err;
-    EXPECT_EQ(ReadAll(merged), ReadAll(Out));
+    // The parts may stand before --merge as well as after it.
+    const std::vector<std::string> orders[] = {
+        {"--merge", merged, a2, a1}, {a1, a2, "--merge", merged}, {a2, "--merge", merged, a1}};
+    for (const std::vector<std::string>& order : orders) {
+        fs::remove(merged);
+        const TProcessResult ok = RunBatch(order);
+        ASSERT_EQ(ok.Status, 0) << ok.Err;
+        EXPECT_EQ(ReadAll(merged), ReadAll(Out));
+    }
 }
 
 TEST_F(SweepTest, ProgressLineOnlyOnATerminal) {
