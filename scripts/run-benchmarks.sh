@@ -16,6 +16,16 @@ whole_run() {
                               median[1] / median[2], median[1] / median[0] }'
 }
 
+# The whole run of tirlan-batch against the numpy script of the same run
+# (Debian's python3-numpy; the tests do not need it).
+against_numpy() {
+    /usr/bin/python3 "$(dirname "$0")/../bench/against_numpy.py" "$build/cli/tirlan-batch" "$(dirname "$0")/.." \
+        "${BENCH_ROUNDS:-5}"
+}
+
+echo "== tirlan-batch against numpy"
+against_numpy
+
 for bench in "$build"/bench/bench_*; do
     [[ -x $bench ]] || continue
     echo "== $(basename "$bench")"
