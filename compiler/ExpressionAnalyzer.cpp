@@ -15,6 +15,8 @@ void TExpressionAnalyzer::BindVariable(const std::string& name, double* cell) {
     ::BindVariable(FRoot.Node, name, cell);
 }
 
+bool TExpressionAnalyzer::ReadsCell(const double* cell) const { return ::ReadsCell(FRoot.Node, cell); }
+
 TCompiledFunction TExpressionAnalyzer::Compile() {
     CheckTree(FRoot.Node);
     FBlock.reset();

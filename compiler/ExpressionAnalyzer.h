@@ -22,6 +22,8 @@ public:
     // Binds every variable of that name (Latin letters in any case) to the
     // cell; the last binding of a name wins. Takes effect at the next Compile.
     void BindVariable(const std::string& name, double* cell);
+    // Whether the formula, as bound now, reads the cell.
+    bool ReadsCell(const double* cell) const;
     // The cell the power operators use (PowerScratch() unless bound); code
     // that runs beside other code at the same time needs its own. Takes effect
     // at the next Compile.

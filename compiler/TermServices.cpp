@@ -64,6 +64,15 @@ void BindVariable(TTermItem* root, const std::string& name, double* cell) {
     });
 }
 
+bool ReadsCell(const TTermItem* root, const double* cell) {
+    bool reads = false;
+    if (!root) return reads;
+    WalkTerm(*root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        if (auto* variable = dynamic_cast<TVariable*>(node); variable && variable->Cell == cell) reads = true;
+    });
+    return reads;
+}
+
 void CheckTree(TTermItem* root) {
     if (!root) throw ETreeNotBuild(IncompleteTreeText());
     WalkTerm(

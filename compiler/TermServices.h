@@ -13,5 +13,7 @@ void FoldConstants(TTermItem*& root);
 bool SameVariableName(const std::string& a, const std::string& b);
 // Sets the cell of every variable whose name equals `name` (SameVariableName).
 void BindVariable(TTermItem* root, const std::string& name, double* cell);
+// Whether some variable of the tree is bound to the cell.
+bool ReadsCell(const TTermItem* root, const double* cell);
 // ETreeNotBuild when there is no root or an operand is missing.
 void CheckTree(TTermItem* root);

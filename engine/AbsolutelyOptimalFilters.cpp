@@ -19,6 +19,7 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
             c.S = prior.Mean;
             c.Q = prior.Variance;
             for (int k = 0; k < n; ++k) {
+                c.K = k;
                 const double g = CallCompiled(w.G);
                 const double gq = g * c.Q;
                 const double gain = gq / CallCompiled(w.F);
@@ -47,6 +48,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
+            c.K = k;
             for (int i = first; i < last; ++i) {
                 c.S = rows.S[i];
                 c.Q = rows.Q[i];
@@ -65,6 +67,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             rows.FitPrediction(states, k, log, fits);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
+                c.K = k;
                 for (int i = first; i < last; ++i) {
                     rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
                     c.Z = est[i];

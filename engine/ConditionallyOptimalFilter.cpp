@@ -21,6 +21,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         // Innovations against the noise-free measurement of the prediction.
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
+            c.K = k;
             for (int i = first; i < last; ++i) {
                 cv[i] = step.X[i] - xp[i];
                 c.X = xp[i];
@@ -31,6 +32,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
+            c.K = k;
             for (int i = first; i < last; ++i) {
                 est[i] = (xp[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
                 c.X = est[i];

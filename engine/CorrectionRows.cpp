@@ -22,6 +22,7 @@ TCorrectionRows::TCorrectionRows(const TPrior& prior, int realizations)
 void TCorrectionRows::Correct(TColumnWork& work, const TStepRows& step, const TFitLog& log, TStepFits& fits) const {
     work.ForColumns(FC->Cols(), [&](const TWorld& world, int first, int last) {
         TModelVariables& cells = *world.Cells;
+        cells.K = step.K;
         for (int i = first; i < last; ++i) {
             cells.S = S[i];
             cells.Q = Q[i];

@@ -14,7 +14,7 @@ void StartFromPrior(const TPrior& prior, double* s, double* q, int realizations)
 TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, int k) {
     const std::size_t row = static_cast<std::size_t>(k);
     return {states.Data() + row * states.Cols(), measurements.Data() + row * measurements.Cols(),
-            estimates.Data() + row * estimates.Cols()};
+            estimates.Data() + row * estimates.Cols(), k};
 }
 
 void FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k, TStepFits& fits) {

@@ -26,11 +26,12 @@ struct TStepFits {
 
 // Step k's rows of a filter's N x R matrices: the true states x(k), the
 // measurements y(k) (a wider measurement matrix keeps its own stride) and the
-// estimates the filter fills.
+// estimates the filter fills; and k, for the formulas' cell K.
 struct TStepRows {
     const double* X;
     const double* Y;
     double* Estimates;
+    int K;
 };
 TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, int k);
 

@@ -20,6 +20,7 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
         double* const est = step.Estimates;
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
+            c.K = k;
             for (int i = first; i < last; ++i) {
                 c.S = s[i];
                 c.Q = q[i];
@@ -31,6 +32,7 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
         if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
+            c.K = k;
             c.P = fits.ResidualVariance;
             for (int i = first; i < last; ++i) {
                 c.Z = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
@@ -58,6 +60,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
+            c.K = k;
             c.P = fits.ResidualVariance;
             for (int i = first; i < last; ++i) {
                 zv[i] = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
@@ -69,6 +72,7 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             rows.FitPrediction(states, k, log, fits);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
                 TModelVariables& c = *w.Cells;
+                c.K = k;
                 c.P = fits.ResidualVariance;
                 for (int i = first; i < last; ++i) {
                     c.Z = zv[i];

@@ -16,11 +16,13 @@ void SimulateColumns(TModelVariables& cells, TCompiledFunction initialState, TCo
     for (int i = first; i < last; ++i) {
         x[i] = CallCompiled(initialState);
         for (int k = 0; k + 1 < n; ++k) {
+            cells.K = k;
             cells.X = x[k * r + i];
             cells.V = CallCompiled(noiseV);
             x[(k + 1) * r + i] = CallCompiled(a);
         }
         for (int k = 0; k < n; ++k) {
+            cells.K = k;
             cells.X = x[k * r + i];
             cells.W = CallCompiled(noiseW);
             y[k * r + i] = CallCompiled(b);

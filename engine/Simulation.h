@@ -1,6 +1,7 @@
 #pragma once
 // Monte Carlo simulation of the scalar system
-//   x(0) = InitialState(),  x(k+1) = a(x(k), V(k)),  y(k) = b(x(k), W(k)).
+//   x(0) = InitialState(),  x(k+1) = a(x(k), V(k)),  y(k) = b(x(k), W(k)),
+// with the step number k in the cell K while a and b are called.
 
 #include <cstdint>
 

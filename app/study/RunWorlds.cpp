@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::size_t kCacheLine = 64;
 
-// The two names of each formula and their cells, in compiling order.
+// The two names of each formula and their cells, in compiling order; every
+// formula also reads the step number.
 struct TFormulaVariables {
     const char* First;
     double TModelVariables::*FirstCell;
@@ -32,16 +33,16 @@ constexpr std::array<TCompiledFunction TWorld::*, fiCount> kEntries{
 
 }  // namespace
 
+// Cache lines of their own: no two threads write to one line.
 struct alignas(kCacheLine) TRunWorlds::TLine {
     TModelVariables Cells{};
     int32_t PowerScratch = 0;
 };
-static_assert(sizeof(TModelVariables) + sizeof(int32_t) <= kCacheLine);
 
 TRunWorlds::TRunWorlds(int count) : FWorlds(1), FScratch(1, nullptr), FCompilers(count) {
     FWorlds[0].Cells = &ModelVariables();
     if (count > 1) {
-        FBlock = LowAllocate(static_cast<std::size_t>(count) * kCacheLine);
+        FBlock = LowAllocate(static_cast<std::size_t>(count - 1) * sizeof(TLine) + kCacheLine);
         const auto start = (reinterpret_cast<uintptr_t>(FBlock) + kCacheLine - 1) / kCacheLine * kCacheLine;
         auto* lines = reinterpret_cast<TLine*>(start);
         for (int w = 1; w < count; ++w) {
@@ -65,6 +66,7 @@ void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constant
         TModelVariables& cells = *FWorlds[w].Cells;
         compiler->BindVariable(kVariables[f].First, &(cells.*kVariables[f].FirstCell));
         compiler->BindVariable(kVariables[f].Second, &(cells.*kVariables[f].SecondCell));
+        compiler->BindVariable("K", &cells.K);
         for (int c = 0; c < constants.Count(); ++c)
             if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
                 compiler->BindVariable(constant->Name(), &constant->Value);
