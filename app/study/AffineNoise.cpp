@@ -8,7 +8,7 @@
 #include "platform/LowMemory.h"
 
 struct TAffineNoise::TCells {
-    double X = 0.0, V = 0.0, W = 0.0;
+    double X = 0.0, V = 0.0, W = 0.0, K = 0.0;
 };
 
 void TAffineNoise::TCellsDelete::operator()(TCells* cells) const {
@@ -24,10 +24,11 @@ constexpr double kCheckNoises[] = {-1.5, 2.5};
 constexpr double kAffineTolerance = 1e-8;
 
 std::unique_ptr<TExpressionAnalyzer> CompileBound(const std::string& text, const char* variable, double* x,
-                                                  double* noise, const TSSList& constants) {
+                                                  double* noise, double* step, const TSSList& constants) {
     auto analyzer = std::make_unique<TExpressionAnalyzer>(text);
     analyzer->BindVariable("X", x);
     analyzer->BindVariable(variable, noise);
+    analyzer->BindVariable("K", step);
     for (int c = 0; c < constants.Count(); ++c)
         if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
             analyzer->BindVariable(constant->Name(), &constant->Value);
@@ -38,10 +39,17 @@ std::unique_ptr<TExpressionAnalyzer> CompileBound(const std::string& text, const
 
 TAffineNoise::TAffineNoise(const TStudyInput& input, const TSSList& constants)
     : FCells(new (LowAllocate(sizeof(TCells))) TCells{}) {
-    FObject = CompileBound(input.Formulas[fiObject], "V", &FCells->X, &FCells->V, constants);
+    FObject = CompileBound(input.Formulas[fiObject], "V", &FCells->X, &FCells->V, &FCells->K, constants);
     FA = FObject->Compile();
-    FMeasure = CompileBound(input.Formulas[fiMeasure], "W", &FCells->X, &FCells->W, constants);
+    FMeasure = CompileBound(input.Formulas[fiMeasure], "W", &FCells->X, &FCells->W, &FCells->K, constants);
     FB = FMeasure->Compile();
+}
+
+std::optional<std::string> TAffineNoise::StepDependence() const {
+    const TOptimalTexts& t = OptimalTexts();
+    if (FObject->ReadsCell(&FCells->K)) return OptimalUnavailable(t.StepDependent, {t.ObjectFormula});
+    if (FMeasure->ReadsCell(&FCells->K)) return OptimalUnavailable(t.StepDependent, {t.MeasureFormula});
+    return std::nullopt;
 }
 
 TAffineNoise::~TAffineNoise() {
@@ -50,6 +58,7 @@ TAffineNoise::~TAffineNoise() {
 }
 
 std::optional<std::string> TAffineNoise::Tabulate(double origin, double spacing, int count, TPointMassTable& table) {
+    if (auto refused = StepDependence()) return refused;
     const TOptimalTexts& t = OptimalTexts();
     table.Origin = origin;
     table.Spacing = spacing;

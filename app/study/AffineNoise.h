@@ -23,12 +23,17 @@ public:
     ~TAffineNoise();
 
     // f, g, h, r at count points from origin (count >= 3), with Prepare() done;
-    // or the message why the bound is not available: a formula not affine in
-    // its noise, a noise coefficient that vanishes, a fault in a formula.
+    // or the message why the bound is not available: a formula that reads the
+    // step number, one not affine in its noise, a noise coefficient that
+    // vanishes, a fault in a formula.
     // Runs inside the caller's floating-point trap scope.
     std::optional<std::string> Tabulate(double origin, double spacing, int count, TPointMassTable& table);
 
 private:
+    // The table holds functions of X alone: a system whose a or b reads the
+    // step number (not a constant named k) is refused with this message.
+    std::optional<std::string> StepDependence() const;
+
     struct TCells;
     struct TCellsDelete {
         void operator()(TCells* cells) const;

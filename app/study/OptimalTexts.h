@@ -15,6 +15,7 @@ struct TOptimalTexts {
     std::string Head = Cp1251("Оптимальный фильтр недоступен: ");
     std::string NotAffine = Cp1251("%s не аффинна по %s при X = %s.");
     std::string Vanishes = Cp1251("коэффициент при %s в %s обращается в ноль при X = %s.");
+    std::string StepDependent = Cp1251("%s зависит от номера шага k.");
     std::string FormulaFault = Cp1251("%s при вычислении %s при X = %s.");
     std::string ZeroDivide = Cp1251("деление на ноль");
     std::string Overflow = Cp1251("вещественное переполнение");
