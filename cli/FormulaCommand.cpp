@@ -24,7 +24,7 @@ const bool kFormulaRegistered =
                          }});
 
 const bool kSetRegistered =
-    RegisterBatchOption({"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q) или константы для --formula",
+    RegisterBatchOption({"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q K) или константы для --formula",
                          TBatchMode::bmFormula, 70, [](TBatchRequest& request, const std::string& value) {
                              const std::size_t equals = value.find('=');
                              if (equals == std::string::npos)
@@ -61,9 +61,9 @@ int RunFormulaCommand(const TBatchRequest& request) {
         double* Cell;
     };
     const TModelCell model[] = {{"X", &cells.X}, {"V", &cells.V}, {"W", &cells.W}, {"Z", &cells.Z},
-                                {"P", &cells.P}, {"S", &cells.S}, {"Q", &cells.Q}};
+                                {"P", &cells.P}, {"S", &cells.S}, {"Q", &cells.Q}, {"K", &cells.K}};
 
-    // The seven cells first, then the other names as constants: the run's binding order.
+    // The model cells (K: the step number) first, then the other names as constants: the run's binding order.
     std::vector<TProbeBinding> bindings;
     for (const TModelCell& m : model) bindings.push_back({m.Name, m.Cell, false});
     TSSList constants;

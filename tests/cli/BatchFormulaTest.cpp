@@ -20,6 +20,9 @@ TEST(BatchFormulaTest, ShowsTextCodeAndValue) {
         {{"X + 1"}, 0, "(X+1)", "", ""},  // X has no value: nothing to run
         {{"A + B", "--set", "A=1", "--set", "B=2", "--set", "A=5"}, 0, "(A+B)", "7", ""},
         {{"1 / X", "--set", "X=0"}, 1, "(1/X)", "", "Деление на ноль.\n"},
+        // k is the step number's cell: bound without a value, set like X.
+        {{"cos(1.2 * k)"}, 0, "cos((1.2*k))", "", ""},
+        {{"k * 2 + X", "--set", "k=3", "--set", "X=1"}, 0, "((k*2)+X)", "7", ""},
     };
     for (const TCase& c : cases) {
         std::vector<std::string> args{"--formula"};
