@@ -29,10 +29,10 @@ inline constexpr const char* kMenuAbout = "&О программе";
 inline constexpr const char* kGroupSystem = "Уравнения системы";
 inline constexpr const char* kObjectTitle = "Объект:";
 inline constexpr const char* kObjectLabel = "a(X, V) =";
-inline constexpr const char* kObjectHint = "Уравнение объекта";
+inline constexpr const char* kObjectHint = "Уравнение объекта, k - номер шага";
 inline constexpr const char* kMeasureTitle = "Измеритель:";
 inline constexpr const char* kMeasureLabel = "b(X, W) =";
-inline constexpr const char* kMeasureHint = "Уравнение измерителя";
+inline constexpr const char* kMeasureHint = "Уравнение измерителя, k - номер шага";
 inline constexpr const char* kStepsLabel = "Число шагов дискретного времени:";
 inline constexpr const char* kStepsHint = "Число шагов дискретного времени";
 inline constexpr const char* kGroupSystemOptions = "Параметры системы";
@@ -48,16 +48,16 @@ inline constexpr const char* kSchemeFilter = "Фильтр";
 // Page "Структурные функции".
 inline constexpr const char* kGroupPredictor = "Прогноз";
 inline constexpr const char* kTauLabel = " (z, P) =";
-inline constexpr const char* kTauHint = "Структурная функция tau(z, P)";
+inline constexpr const char* kTauHint = "Структурная функция tau(z, P), k - номер шага";
 inline constexpr const char* kThetaLabel = " (z, P) =";
-inline constexpr const char* kThetaHint = "Структурная функция theta(z, P)";
+inline constexpr const char* kThetaHint = "Структурная функция theta(z, P), k - номер шага";
 inline constexpr const char* kGroupCorrector = "Коррекция";
 inline constexpr const char* kHLabel = "h (s, Q) =";
-inline constexpr const char* kHHint = "Структурная функция h(s, Q)";
+inline constexpr const char* kHHint = "Структурная функция h(s, Q), k - номер шага";
 inline constexpr const char* kFLabel = "F (s, Q) =";
-inline constexpr const char* kFHint = "Структурная функция F(s, Q)";
+inline constexpr const char* kFHint = "Структурная функция F(s, Q), k - номер шага";
 inline constexpr const char* kGLabel = "G (s, Q) =";
-inline constexpr const char* kGHint = "Структурная функция G(s, Q)";
+inline constexpr const char* kGHint = "Структурная функция G(s, Q), k - номер шага";
 
 // Page "Моделирование".
 inline constexpr const char* kGroupFilterOptions = "Параметры";

@@ -50,7 +50,7 @@ TEST_F(WindowTest, HintOfAnyControlAppearsInTheRoundedWindow) {
     QApplication::sendEvent(control, &hint);
     const TVelaHintWindow* shown = window->mhMain->HintWindow();
     EXPECT_TRUE(shown->isVisible());
-    EXPECT_EQ(shown->Text(), QString::fromUtf8("Уравнение объекта"));
+    EXPECT_EQ(shown->Text(), QString::fromUtf8("Уравнение объекта, k - номер шага"));
 }
 
 // The window with its file menu open (an item selected, one disabled) and a

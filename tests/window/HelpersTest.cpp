@@ -102,7 +102,7 @@ TEST_F(WindowTest, StartsWithTheInitialStudyOnTheFirstPage) {
     EXPECT_EQ(input.Steps, 8);
     EXPECT_EQ(input.Iterations, 1000);
     EXPECT_TRUE(input.Fixing);
-    EXPECT_EQ(window->Structure.edTau->statusTip(), QString::fromUtf8("Структурная функция tau(z, P)"));
+    EXPECT_EQ(window->Structure.edTau->statusTip(), QString::fromUtf8("Структурная функция tau(z, P), k - номер шага"));
     EXPECT_TRUE(window->Modeling.btModeling->isDefault());
     EXPECT_EQ(driver->ConstantCount(), 0);
     EXPECT_TRUE(window->FHomeDir.empty());
