@@ -1,5 +1,5 @@
 // --report STEM: after a successful run, the window's report (the page, the
-// pictures of the two accuracy plots and data.js) written without a window.
+// pictures of the two accuracy plots and its data file) written without a window.
 
 #include <filesystem>
 #include <memory>
@@ -54,16 +54,14 @@ void TReportOutput::Write(const TBatchRun& run) {
     }
 }
 
-const bool kReportRegistered =
-    RegisterBatchOption({"--report", "STEM", "записать отчёт: STEM.htm, STEM_disp.jpg, STEM_crit.jpg и data.js рядом",
-                         TBatchMode::bmRun, 45,
-                         [](TBatchRequest& request, const std::string& value) {
-                             if (value.empty()) throw TUsageError("для --report нужно имя отчёта");
-                             // The stem names the report's files; a folder would give files such as "..htm".
-                             if (NamesFolder(value))
-                                 throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
-                             request.Outputs.push_back(std::make_unique<TReportOutput>(value));
-                         },
-                         /*ValueOptional=*/false, /*SingleRunOnly=*/true});
+const bool kReportRegistered = RegisterBatchOption(
+    {"--report", "STEM", "записать отчёт: STEM.htm, STEM_disp.jpg, STEM_crit.jpg и STEM_data.js", TBatchMode::bmRun, 45,
+     [](TBatchRequest& request, const std::string& value) {
+         if (value.empty()) throw TUsageError("для --report нужно имя отчёта");
+         // The stem names the report's files; a folder would give files such as "..htm".
+         if (NamesFolder(value)) throw TUsageError("«" + value + "» — папка, а для --report нужно имя отчёта в ней");
+         request.Outputs.push_back(std::make_unique<TReportOutput>(value));
+     },
+     /*ValueOptional=*/false, /*SingleRunOnly=*/true});
 
 }  // namespace

@@ -48,16 +48,15 @@ void WriteJpeg(const std::string& path, const TRgbImage& image) {
 bool HasBound(const TModellingResults& results) { return results.Optimal && results.Optimal->Available(); }
 
 // The bound's table after the five and its name in the legend, in navy. The
-// table is written only while data.js (shared by the folder's reports) has it.
+// validation sample's table only when that sample's bound came out available.
 std::string WithBound(std::string page) {
     const TOptimalTexts& t = OptimalTexts();
-    const std::string lastTable = "memfos, demfos);\r\n";
-    ReplaceAll(page, lastTable,
-               lastTable + "if (typeof meopt != \"undefined\") writeTable(\"" + t.Caption + "\", meopt, deopt);\r\n");
-    const std::string lastSampleTable = "vmemfos, vdemfos, vxmean, vxdisp);\r\n";
+    const std::string lastTable = "memfos, demfos, iemfos);\r\n";
+    ReplaceAll(page, lastTable, lastTable + "writeTable(\"" + t.Caption + "\", meopt, deopt, ieopt);\r\n");
+    const std::string lastSampleTable = "vmemfos, vdemfos, viemfos, vxmean, vxdisp);\r\n";
     ReplaceAll(page, lastSampleTable,
                lastSampleTable + "  if (typeof vmeopt != \"undefined\") writeTable(\"" + t.Caption +
-                   "\", vmeopt, vdeopt, vxmean, vxdisp);\r\n");
+                   "\", vmeopt, vdeopt, vieopt, vxmean, vxdisp);\r\n");
     const std::string lastName = Cp1251("МФОС.</font>");
     ReplaceAll(page, lastName, Cp1251("МФОС,</font> <font color=\"#000080\">") + t.Name + ".</font>");
     return page;
@@ -66,7 +65,7 @@ std::string WithBound(std::string page) {
 }  // namespace
 
 TReportFiles ReportFiles(const std::string& stem) {
-    return {stem + ".htm", stem + "_disp.jpg", stem + "_crit.jpg", stem + "_vcrit.jpg", FolderOf(stem) + "data.js"};
+    return {stem + ".htm", stem + "_disp.jpg", stem + "_crit.jpg", stem + "_vcrit.jpg", stem + "_data.js"};
 }
 
 std::string ReportPage(const std::string& templatePage, const std::string& stem) {
@@ -75,6 +74,7 @@ std::string ReportPage(const std::string& templatePage, const std::string& stem)
     ReplaceAll(page, "src=\"report_disp.jpg\"", "src=\"" + name + "_disp.jpg\"");
     ReplaceAll(page, "src=\"report_crit.jpg\"", "src=\"" + name + "_crit.jpg\"");
     ReplaceAll(page, "src=\"report_vcrit.jpg\"", "src=\"" + name + "_vcrit.jpg\"");
+    ReplaceAll(page, "src=\"data.js\"", "src=\"" + name + "_data.js\"");
     return page;
 }
 
@@ -87,24 +87,34 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
                          ScriptNumberLine("iterations", input.Iterations);
     if (results.Seed) script += ScriptNumberLine("seed", *results.Seed);
     script += ScriptArrayLine("xmean", results.FStateMean) + ScriptArrayLine("xdisp", results.FStateVariance);
-    // A filter's arrays: "me" and "de" before its name in the report, "v" before those for the validation sample.
-    const auto arrays = [](const std::string& sample, int i, const FilterResult& filter) {
-        const std::string name(FilterTable()[i].ReportArrays);
+    // A filter's arrays: "me", "de" and "ie" before its name in the report, "v" before those for the
+    // validation sample. The criteria come from the run's own doubles, not from the rounded arrays.
+    const auto arrays = [](const std::string& sample, const std::string& name, const FilterResult& filter) {
         return ScriptArrayLine(sample + "me" + name, filter.MeanError) +
                ScriptArrayLine(sample + "de" + name, filter.ErrorVariance);
     };
-    for (int i = 0; i < kFilterCount; ++i) script += arrays("", i, results.Filter(i));
-    if (HasBound(results))
-        script += ScriptArrayLine("meopt", results.Optimal->Result.MeanError) +
-                  ScriptArrayLine("deopt", results.Optimal->Result.ErrorVariance);
+    const auto criteria = [](const std::string& sample, const std::string& name, const FilterResult& filter) {
+        return ScriptCriterionLine(sample + "ie" + name, filter.MeanError, filter.ErrorVariance);
+    };
+    // The five filters' me and de lines come first, in the order the page has always read them.
+    const auto filters = [&](const std::string& sample, const auto& filterAt, const TOptimalBound* bound) {
+        std::string lines;
+        for (int i = 0; i < kFilterCount; ++i)
+            lines += arrays(sample, std::string(FilterTable()[i].ReportArrays), filterAt(i));
+        for (int i = 0; i < kFilterCount; ++i)
+            lines += criteria(sample, std::string(FilterTable()[i].ReportArrays), filterAt(i));
+        if (bound && bound->Available())
+            lines += arrays(sample, "opt", bound->Result) + criteria(sample, "opt", bound->Result);
+        return lines;
+    };
+    script += filters(
+        "", [&](int i) -> const FilterResult& { return results.Filter(i); }, results.Optimal.get());
     if (const TValidationResults* validation = results.Validation.get()) {
         script += ScriptNumberLine("viterations", validation->Iterations) +
                   ScriptArrayLine("vxmean", validation->StateMean.get()) +
                   ScriptArrayLine("vxdisp", validation->StateVariance.get());
-        for (int i = 0; i < kFilterCount; ++i) script += arrays("v", i, validation->Filters[i]);
-        if (validation->Optimal && validation->Optimal->Available())
-            script += ScriptArrayLine("vmeopt", validation->Optimal->Result.MeanError) +
-                      ScriptArrayLine("vdeopt", validation->Optimal->Result.ErrorVariance);
+        script += filters(
+            "v", [&](int i) -> const FilterResult& { return validation->Filters[i]; }, validation->Optimal.get());
     }
     return script;
 }

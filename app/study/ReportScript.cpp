@@ -45,12 +45,29 @@ std::string ScriptNumber(double value) {
     return std::string(text, result.ptr);
 }
 
-std::string ScriptArrayLine(const std::string& name, const TVector* vector) {
-    if (vector == nullptr) return {};
+namespace {
+
+template <typename Element>
+std::string ArrayLine(const std::string& name, int count, const Element& element) {
     std::string line = name + " = new Array(";
-    for (int i = 0; i < vector->Rows(); ++i) {
+    for (int i = 0; i < count; ++i) {
         if (i > 0) line += ", ";
-        line += ScriptNumber(vector->GetElement(i));
+        line += ScriptNumber(element(i));
     }
     return line + ");" + kLineEnd;
+}
+
+}  // namespace
+
+std::string ScriptArrayLine(const std::string& name, const TVector* vector) {
+    if (vector == nullptr) return {};
+    return ArrayLine(name, vector->Rows(), [&](int i) { return vector->GetElement(i); });
+}
+
+std::string ScriptCriterionLine(const std::string& name, const TVector* meanError, const TVector* errorVariance) {
+    if (meanError == nullptr || errorVariance == nullptr) return {};
+    return ArrayLine(name, meanError->Rows(), [&](int i) {
+        const double mean = meanError->GetElement(i);
+        return mean * mean + errorVariance->GetElement(i);
+    });
 }

@@ -15,5 +15,9 @@ std::string ScriptNumberLine(const std::string& name, long long value);
 // decimal separator whatever the locale; no line at all when there is no vector.
 std::string ScriptArrayLine(const std::string& name, const TVector* vector);
 
+// The criterion M[e]² + D[e] per step as an array line like the others,
+// computed from the doubles themselves; no line unless both vectors exist.
+std::string ScriptCriterionLine(const std::string& name, const TVector* meanError, const TVector* errorVariance);
+
 // One element of an array line: fixed notation, six decimals, ".".
 std::string ScriptNumber(double value);

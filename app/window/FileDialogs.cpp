@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 
 #include "app/window/HomeDir.h"
 #include "app/window/SystemHelpers.h"
@@ -61,7 +60,5 @@ std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind ki
     if (facts.DefaultSuffix) dialog.setDefaultSuffix(QString::fromLatin1(facts.DefaultSuffix));
     if (facts.OfferedName) dialog.selectFile(Utf8Text(facts.OfferedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString file = dialog.selectedFiles().front();
-    QDir::setCurrent(QFileInfo(file).absolutePath());
-    return QFile::encodeName(file).toStdString();
+    return QFile::encodeName(dialog.selectedFiles().front()).toStdString();
 }

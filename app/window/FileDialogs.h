@@ -1,6 +1,6 @@
 #pragma once
-// The window's open and save dialogs: their titles, filters and options, the
-// folder they start in, and the current directory following the chosen file.
+// The window's open and save dialogs: their titles, filters and options and
+// the folder they start in (DialogFolders.h remembers the folders chosen).
 
 #include <optional>
 #include <string>
@@ -22,7 +22,7 @@ enum TFileDialogKind {
 std::string InitialFolder(const std::string& homeDir, const char* defaultFolder);
 
 // Shows the dialog (the toolkit's own, not the desktop's) starting in `folder`
-// (code page 1251). The chosen file's folder becomes the current directory.
+// (code page 1251). The current directory stays as it is.
 // Gives the chosen file's path as the file system takes it; nothing when the
 // user cancels.
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder);

@@ -21,6 +21,7 @@
 
 #include "app/study/ModellingRun.h"
 #include "app/study/Study.h"
+#include "app/window/DialogFolders.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/MainWindowPages.h"
 #include "app/window/UpDown.h"
@@ -50,6 +51,7 @@ public:
     TSSList* FConstants = nullptr;  // TScalar items, in table order
     TModellingResults FResults;     // complete or empty
     std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
+    TDialogFolders FDialogFolders;  // where the file dialogs start
 
     // The window's frame: the page control, the status bar, the menu's drawing and the hints.
     QTabWidget* pgMain = nullptr;

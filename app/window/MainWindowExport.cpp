@@ -20,7 +20,9 @@ bool TfmMain::ResultsModelled() {
 
 std::optional<std::string> TfmMain::ChooseResultsFile(TFileDialogKind kind) {
     if (!ResultsModelled()) return std::nullopt;
-    return ExecuteFileDialog(this, kind, InitialFolder(FHomeDir, WindowText::kReportsFolder));
+    std::optional<std::string> file = ExecuteFileDialog(this, kind, FDialogFolders.SaveReport(FHomeDir));
+    if (file) FDialogFolders.ReportChosen(*file);
+    return file;
 }
 
 void TfmMain::miExportClick() {

@@ -30,8 +30,10 @@ void TfmMain::SetUpPlotMenus() {
 
 void TfmMain::SavePictureOfPlot(TVelaGraphic& plot) {
     const std::optional<TPictureChoice> choice =
-        ExecutePictureDialog(this, PlotPictureSize(plot), InitialFolder(FHomeDir, WindowText::kReportsFolder));
-    if (choice) SavePlotPicture(plot, choice->File, choice->Format, choice->Size);
+        ExecutePictureDialog(this, PlotPictureSize(plot), FDialogFolders.SavePicture(FHomeDir));
+    if (!choice) return;
+    FDialogFolders.PictureChosen(choice->File);
+    SavePlotPicture(plot, choice->File, choice->Format, choice->Size);
 }
 
 void TfmMain::CopyPictureOfPlot(TVelaGraphic& plot) { QApplication::clipboard()->setImage(plot.CreateBitmap()); }

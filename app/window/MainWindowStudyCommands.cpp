@@ -30,18 +30,17 @@ void TfmMain::ShowConstantRows() {
 }
 
 void TfmMain::miSaveClick() {
-    const std::optional<std::string> file =
-        ExecuteFileDialog(this, dkSaveStudy, InitialFolder(FHomeDir, WindowText::kUsersFolder));
+    const std::optional<std::string> file = ExecuteFileDialog(this, dkSaveStudy, FDialogFolders.SaveStudy(FHomeDir));
     if (!file) return;
     TStudyInput input = StudyInput();
     input.Steps = System.udSteps->Position();
     input.Iterations = Modeling.udIteration->Position();
     SaveStudy(*file, input, *FConstants);
+    FDialogFolders.StudyChosen(*file);
 }
 
 void TfmMain::miLoadClick() {
-    const std::optional<std::string> file =
-        ExecuteFileDialog(this, dkOpenStudy, InitialFolder(FHomeDir, WindowText::kExamplesFolder));
+    const std::optional<std::string> file = ExecuteFileDialog(this, dkOpenStudy, FDialogFolders.OpenStudy(FHomeDir));
     if (file) LoadStudyFile(*file);
 }
 
@@ -56,10 +55,13 @@ void TfmMain::LoadStudyFile(const std::string& file) {
         throw;  // the file could not be read: nothing has changed
     } catch (...) {
         // The reader stopped among the constants: the window shows what was read.
+        FDialogFolders.StudyChosen(file);
         KeepCountsInRange(input, limits);
         ShowLoadedSystem(input);
         throw;
     }
+    // The next dialogs start beside the study.
+    FDialogFolders.StudyChosen(file);
     KeepCountsInRange(input, limits);
     ShowLoadedSystem(input);
     const auto fields = FormulaFields();

@@ -1,7 +1,6 @@
 #include "app/window/PictureDialog.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -62,6 +61,5 @@ TPictureChoice TPictureDialog::Choice() const {
 std::optional<TPictureChoice> ExecutePictureDialog(QWidget* parent, QSize plotSize, const std::string& folder) {
     TPictureDialog dialog(parent, plotSize, folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    QDir::setCurrent(QFileInfo(dialog.selectedFiles().front()).absolutePath());
     return dialog.Choice();
 }

@@ -34,6 +34,5 @@ public:
     TPictureChoice Choice() const;
 };
 
-// Shows the dialog; the chosen file's folder becomes the current directory.
-// Nothing when the user cancels.
+// Shows the dialog; nothing when the user cancels.
 std::optional<TPictureChoice> ExecutePictureDialog(QWidget* parent, QSize plotSize, const std::string& folder);

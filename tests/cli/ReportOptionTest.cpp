@@ -145,8 +145,8 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     EXPECT_EQ(batch.Err, "");
     EXPECT_NE(batch.Out.find("Критерии эффективности I[e]"), std::string::npos) << "the table stays";
-    EXPECT_EQ(FileNames(Folder.Path()),
-              (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg", "отчёт_crit.jpg", "data.js"}));
+    EXPECT_EQ(FileNames(Folder.Path()), (std::set<std::string>{"исследование.sfd", "отчёт.htm", "отчёт_disp.jpg",
+                                                               "отчёт_crit.jpg", "отчёт_data.js"}));
 
     EXPECT_EQ(Read("отчёт.htm"), ReportPage(ReadAll(TIRLAN_REPORT_TEMPLATE), (Folder.Path() / "отчёт").string()));
 
@@ -159,19 +159,21 @@ TEST_F(ReportOptionTest, WritesThePageThePicturesAndTheData) {
         EXPECT_FALSE(image->Progressive) << picture;
     }
 
-    const std::string data = Read("data.js");
+    const std::string data = Read("отчёт_data.js");
     ASSERT_FALSE(data.empty());
     EXPECT_EQ(data.substr(data.size() - 2), "\r\n");
     for (std::size_t at = data.find('\n'); at != std::string::npos; at = data.find('\n', at + 1))
         EXPECT_EQ(data[at - 1], '\r') << "a bare line feed at " << at;
     const std::vector<std::string> lines = CrLfLines(data);
-    // The 21 lines of the page's data, with the run's seed after the realizations.
-    ASSERT_EQ(lines.size(), 22u);
+    // The 21 lines of the page's data, with the run's seed after the realizations,
+    // then the five criteria.
+    ASSERT_EQ(lines.size(), 27u);
     EXPECT_EQ(lines[0], "object = \"0.2 * X * X + 0.8 * V\";");
     EXPECT_EQ(lines[2], "steps = 6;");
     EXPECT_EQ(lines[8], "iterations = 300;");
     EXPECT_EQ(lines[9], "seed = 0;");
     EXPECT_EQ(ArrayTexts(lines, "demfos").size(), 6u);
+    EXPECT_EQ(ArrayTexts(lines, "iemfos").size(), 6u);
 }
 
 // The curves in the window's colours: one blue curve of D[x]; the criteria
@@ -194,19 +196,24 @@ TEST_F(ReportOptionTest, DataHoldsTheNumbersOfJsonOnACommaLocale) {
     const TProcessResult batch = Report("report", {"--json", (Folder.Path() / "run.json").string()});
     ASSERT_EQ(batch.Status, 0) << batch.Err;
     const std::string json = Read("run.json");
-    const std::vector<std::string> lines = CrLfLines(Read("data.js"));
-    ASSERT_EQ(lines.size(), 22u);
+    const std::vector<std::string> lines = CrLfLines(Read("report_data.js"));
+    ASSERT_EQ(lines.size(), 27u);
 
     EXPECT_EQ(ArrayTexts(lines, "xmean"), SixDecimals(JsonArray(json, "state_mean")));
     EXPECT_EQ(ArrayTexts(lines, "xdisp"), SixDecimals(JsonArray(json, "state_variance")));
-    const char* const filters[][3] = {{"AOF", "meaof", "deaof"},
-                                      {"MAOF", "memaof", "demaof"},
-                                      {"DUOF", "meduof", "deduof"},
-                                      {"FOS", "mefos", "defos"},
-                                      {"MFOS", "memfos", "demfos"}};
-    for (const auto& [key, mean, variance] : filters) {
-        EXPECT_EQ(ArrayTexts(lines, mean), SixDecimals(JsonArray(json, "mean_error", key))) << key;
-        EXPECT_EQ(ArrayTexts(lines, variance), SixDecimals(JsonArray(json, "error_variance", key))) << key;
+    const char* const filters[][4] = {{"AOF", "meaof", "deaof", "ieaof"},
+                                      {"MAOF", "memaof", "demaof", "iemaof"},
+                                      {"DUOF", "meduof", "deduof", "ieduof"},
+                                      {"FOS", "mefos", "defos", "iefos"},
+                                      {"MFOS", "memfos", "demfos", "iemfos"}};
+    for (const auto& [key, mean, variance, criterion] : filters) {
+        const std::vector<double> me = JsonArray(json, "mean_error", key), de = JsonArray(json, "error_variance", key);
+        EXPECT_EQ(ArrayTexts(lines, mean), SixDecimals(me)) << key;
+        EXPECT_EQ(ArrayTexts(lines, variance), SixDecimals(de)) << key;
+        // The criterion from the run's own doubles, which JSON carries in full.
+        std::vector<double> ie;
+        for (std::size_t k = 0; k < me.size(); ++k) ie.push_back(me[k] * me[k] + de[k]);
+        EXPECT_EQ(ArrayTexts(lines, criterion), SixDecimals(ie)) << key;
     }
 }
 
@@ -214,7 +221,7 @@ TEST_F(ReportOptionTest, StemTypedWithAnExtensionKeepsIt) {
     ASSERT_EQ(Report("report.htm").Status, 0);
     EXPECT_EQ(FileNames(Folder.Path()),
               (std::set<std::string>{"исследование.sfd", "report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg",
-                                     "data.js"}));
+                                     "report.htm_data.js"}));
 }
 
 TEST_F(ReportOptionTest, FailedRunWritesNoReport) {
@@ -227,7 +234,7 @@ TEST_F(ReportOptionTest, FailedRunWritesNoReport) {
 
 TEST_F(ReportOptionTest, UnwritableFolderGivesTheMessageAndKeepsTheEarlierReport) {
     ASSERT_EQ(Report("report").Status, 0);
-    const std::string page = Read("report.htm"), picture = Read("report_disp.jpg"), data = Read("data.js");
+    const std::string page = Read("report.htm"), picture = Read("report_disp.jpg"), data = Read("report_data.js");
     // A study of other numbers, which the earlier files must not take on.
     Study = StudyWith(fiMeasure, "X + 0.5 * W");
 
@@ -242,7 +249,7 @@ TEST_F(ReportOptionTest, UnwritableFolderGivesTheMessageAndKeepsTheEarlierReport
     EXPECT_EQ(batch.Err, "tirlan-batch: Не удалось сохранить файл «" + stem + ".htm»: нет доступа.\n");
     EXPECT_EQ(Read("report.htm"), page);
     EXPECT_EQ(Read("report_disp.jpg"), picture);
-    EXPECT_EQ(Read("data.js"), data);
+    EXPECT_EQ(Read("report_data.js"), data);
     EXPECT_EQ(FileNames(Folder.Path()).size(), 6u) << "no temporary file stays";
 }
 

@@ -1,6 +1,6 @@
 // A report of a real run with the optimal-filter bound, opened in the browser
 // engine: a sixth table with the bound's statistics and its navy legend entry;
-// a run without the bound writes the page and data.js it always did.
+// a run without the bound writes the page and the data it always did.
 #include <gtest/gtest.h>
 
 #include <QtTest/QTest>
@@ -58,16 +58,19 @@ TEST(OptimalReport, SixthTableAndLegendEntryWhenTheRunHadTheBound) {
     QTest::qWait(300);  // let the page paint before the grab
     EXPECT_TRUE(page.View().grab().save("report-with-bound.png"));
 
-    // The same folder's next report without the bound: the template's page, data.js without the bound.
+    // The same folder's next report without the bound: the template's page, data without the bound.
     input.Optimal = false;
     ASSERT_FALSE(RunModelling(input, constants, results));
     WriteReport((folder / "plain").string(), ReportTemplatePage(), input, results, kPicture, kPicture);
     EXPECT_EQ(ReadAll(folder / "plain.htm"), ReportPage(ReportTemplatePage(), (folder / "plain").string()));
-    EXPECT_EQ(ReadAll(folder / "data.js").find("meopt"), std::string::npos);
-    // The first page now reads the shared data.js without the bound and shows five tables.
+    EXPECT_EQ(ReadAll(folder / "plain_data.js").find("meopt"), std::string::npos);
+    // The first page keeps its own data, bound and all.
     TLoadedPage first;
     ASSERT_TRUE(first.Load((folder / "report.htm").string()));
-    EXPECT_EQ(first.Tables().size(), kFilterCount);
+    EXPECT_EQ(first.Tables().size(), kFilterCount + 1);
+    TLoadedPage plain;
+    ASSERT_TRUE(plain.Load((folder / "plain.htm").string()));
+    EXPECT_EQ(plain.Tables().size(), kFilterCount);
     fs::remove_all(folder);
 }
 

@@ -1,5 +1,5 @@
 // A report of a real modelling run of the initial study: the page's tables
-// show the run's statistics (to the six decimals of data.js); with a validation
+// show the run's statistics (to the six decimals of its data file); with a validation
 // sample, the seed among the input, the sample's five tables and its picture.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The value the page reads back from data.js.
+// The value the page reads back from the report's data file.
 double AsWritten(double x) { return std::stod(ScriptNumber(x)); }
 
 TEST(RealRunReport, TablesShowTheRunsStatistics) {
@@ -55,7 +55,8 @@ TEST(RealRunReport, TablesShowTheRunsStatistics) {
             EXPECT_DOUBLE_EQ(cells[2].toDouble(), AsWritten(results.FStateVariance->GetElement(k)));
             EXPECT_DOUBLE_EQ(cells[3].toDouble(), me);
             EXPECT_DOUBLE_EQ(cells[4].toDouble(), de);
-            EXPECT_DOUBLE_EQ(cells[5].toDouble(), me * me + de);
+            const double mean = filter.MeanError->GetElement(k);
+            EXPECT_EQ(cells[5].toDouble(), AsWritten(mean * mean + filter.ErrorVariance->GetElement(k)));
         }
     }
     fs::remove_all(folder);
@@ -98,7 +99,10 @@ TEST(ValidationReport, PageShowsTheSeedAndTheSamplesTablesAndPicture) {
             EXPECT_DOUBLE_EQ(cells[1].toDouble(), AsWritten(v.StateMean->GetElement(k)));
             EXPECT_DOUBLE_EQ(cells[2].toDouble(), AsWritten(v.StateVariance->GetElement(k)));
             EXPECT_DOUBLE_EQ(cells[3].toDouble(), me);
-            EXPECT_DOUBLE_EQ(cells[5].toDouble(), me * me + de);
+            // The criterion from the run's own doubles, then rounded as the others.
+            const double mean = v.Filters[f].MeanError->GetElement(k);
+            EXPECT_EQ(cells[5].toDouble(), AsWritten(mean * mean + v.Filters[f].ErrorVariance->GetElement(k)));
+            EXPECT_NEAR(cells[5].toDouble(), me * me + de, 1e-5);
         }
     }
     // Three pictures, each loaded, the last the sample's; two legends.

@@ -1,6 +1,6 @@
 // A report written by the report writer, opened in the browser engine: the
 // five tables show the run's numbers, the formulas appear as typed, and the
-// numbers of data.js keep "." under a comma locale. The rendered page is saved
+// numbers of its data file keep "." under a comma locale. The rendered page is saved
 // as report_page.png in the build tree for looking at.
 #include <gtest/gtest.h>
 
@@ -79,8 +79,7 @@ protected:
             WriteReport((Folder / "report").string(), ReportTemplatePage(), Input, *Results, Picture(255, 0, 0),
                         Picture(0, 0, 255));
         }
-        // Kept now: a later report in the folder replaces the shared data.js.
-        Data = ReadAll(Folder / "data.js");
+        Data = ReadAll(Folder / "report_data.js");
         Page = new TLoadedPage;
         ASSERT_TRUE(Page->Load((Folder / "report.htm").string()));
     }
@@ -181,7 +180,47 @@ TEST_F(ReportPage, NumbersInDataKeepThePoint) {
             ++arrays;
             EXPECT_TRUE(std::regex_match(line, arrayLine)) << line;
         }
-    EXPECT_EQ(arrays, 12);
+    EXPECT_EQ(arrays, 17);
+}
+
+// A second report in the folder, of other numbers, leaves the first page
+// showing its own: each page reads the data named after it, from wherever the
+// page is opened.
+TEST_F(ReportPage, TwoReportsInOneFolderShowTheirOwnNumbers) {
+    TModellingResults other;
+    FillResults(other);
+    other.FStateMean->SetElement(0, 42);
+    WriteReport((Folder / "second").string(), ReportTemplatePage(), Input, other, Picture(0, 255, 0),
+                Picture(0, 255, 0));
+    const fs::path before = fs::current_path();
+    fs::current_path(fs::temp_directory_path());
+    TLoadedPage first, second;
+    ASSERT_TRUE(first.Load((Folder / "report.htm").string()));
+    ASSERT_TRUE(second.Load((Folder / "second.htm").string()));
+    fs::current_path(before);
+    ASSERT_EQ(first.Tables().size(), kFilterCount);
+    ASSERT_EQ(second.Tables().size(), kFilterCount);
+    EXPECT_EQ(first.Tables()[0].toList()[1].toStringList()[1], "0.5");
+    EXPECT_EQ(second.Tables()[0].toList()[1].toStringList()[1], "42");
+}
+
+// The criterion column is the run's own M[e]² + D[e] in six decimals, shown
+// like the other columns: 0.1² + 0.2 computed in the page from the rounded
+// arrays would read 0.21000000000000002.
+TEST_F(ReportPage, CriterionShownLikeTheOtherColumns) {
+    TModellingResults noisy;
+    FillResults(noisy);
+    noisy.Filter(0).MeanError->SetElement(0, 0.1);
+    noisy.Filter(0).ErrorVariance->SetElement(0, 0.2);
+    noisy.Filter(0).MeanError->SetElement(1, 1.0 / 3);
+    noisy.Filter(0).ErrorVariance->SetElement(1, 0.0000004);
+    WriteReport((Folder / "noisy").string(), ReportTemplatePage(), Input, noisy, Picture(0, 0, 0), Picture(0, 0, 0));
+    TLoadedPage page;
+    ASSERT_TRUE(page.Load((Folder / "noisy.htm").string()));
+    const QVariantList rows = page.Tables()[0].toList();
+    EXPECT_EQ(rows[1].toStringList()[5], "0.21");
+    // 1/9 + 4e-7 = 0.1111115…: from the rounded 0.333333 and 0.000000 the page made 0.111110888889.
+    EXPECT_EQ(rows[2].toStringList()[5], "0.111112");
 }
 
 TEST_F(ReportPage, Screenshot) {

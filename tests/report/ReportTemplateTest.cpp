@@ -19,7 +19,7 @@ TEST(ReportTemplate, StoredPageByteForByte) {
     EXPECT_EQ(page, stored.str());
     EXPECT_NE(page.find("charset=windows-1251"), std::string::npos);
     EXPECT_NE(page.find("<h1>" + Cp1251("Отчет") + "</h1>"), std::string::npos);
-    EXPECT_NE(page.find("src=\"data.js\""), std::string::npos);
+    EXPECT_NE(page.find("src=\"data.js\""), std::string::npos) << "named after the report when it is written";
 }
 
 }  // namespace

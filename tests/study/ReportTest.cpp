@@ -1,5 +1,5 @@
-// The whole report: the four file names, the 21 lines of data.js, and writing
-// the files in order with earlier files kept when one fails.
+// The whole report: the four file names, the lines of its data file, and
+// writing the files in order with earlier files kept when one fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,14 +48,17 @@ TEST(ReportFiles, StemTakenAsTyped) {
     EXPECT_EQ(typed.Page, "/tmp/out/report.htm.htm");
     EXPECT_EQ(typed.Dispersion, "/tmp/out/report.htm_disp.jpg");
     EXPECT_EQ(typed.Criteria, "/tmp/out/report.htm_crit.jpg");
-    EXPECT_EQ(typed.Data, "/tmp/out/data.js");
+    EXPECT_EQ(typed.Data, "/tmp/out/report.htm_data.js");
     const TReportFiles bare = ReportFiles("report");
     EXPECT_EQ(bare.Page, "report.htm");
-    EXPECT_EQ(bare.Data, "data.js");
+    EXPECT_EQ(bare.Data, "report_data.js");
 }
 
-TEST(ReportPage, PicturesNamedAfterTheStem) {
-    const std::string page = "<p><img src=\"report_disp.jpg\"></p>\r\n<h3><img src=\"report_crit.jpg\"></h3>";
+// Each report reads its own data file, so that two reports in one folder keep their own numbers.
+TEST(ReportPage, PicturesAndDataNamedAfterTheStem) {
+    const std::string page =
+        "<script src=\"data.js\"></script>\r\n"
+        "<p><img src=\"report_disp.jpg\"></p>\r\n<h3><img src=\"report_crit.jpg\"></h3>";
     const struct {
         const char* Stem;
         const char* Name;
@@ -66,12 +69,16 @@ TEST(ReportPage, PicturesNamedAfterTheStem) {
         {"q\"#%<", "q%22%23%25%3C"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReportPage(page, c.Stem), std::string("<p><img src=\"") + c.Name +
-                                                "_disp.jpg\"></p>\r\n<h3><img src=\"" + c.Name + "_crit.jpg\"></h3>")
+        EXPECT_EQ(ReportPage(page, c.Stem), std::string("<script src=\"") + c.Name + "_data.js\"></script>\r\n" +
+                                                "<p><img src=\"" + c.Name + "_disp.jpg\"></p>\r\n<h3><img src=\"" +
+                                                c.Name + "_crit.jpg\"></h3>")
             << c.Stem;
 }
 
-TEST(ReportScript, TwentyOneLinesInOrder) {
+// The 21 lines of the input and the statistics, then each filter's criterion
+// from the doubles themselves: 0.1² + 0.51 is 0.52 exactly to six decimals,
+// where the rounded arrays' own arithmetic in the page gave float noise.
+TEST(ReportScript, TwentyOneLinesInOrderThenTheCriteria) {
     TModellingResults results;
     FillResults(results);
     const std::string expected =
@@ -95,7 +102,12 @@ TEST(ReportScript, TwentyOneLinesInOrder) {
         "mefos = new Array(3.000000, 3.100000);\r\n"
         "defos = new Array(3.500000, 3.510000);\r\n"
         "memfos = new Array(4.000000, 4.100000);\r\n"
-        "demfos = new Array(4.500000, 4.510000);\r\n";
+        "demfos = new Array(4.500000, 4.510000);\r\n"
+        "ieaof = new Array(0.500000, 0.520000);\r\n"
+        "iemaof = new Array(2.500000, 2.720000);\r\n"
+        "ieduof = new Array(6.500000, 6.920000);\r\n"
+        "iefos = new Array(12.500000, 13.120000);\r\n"
+        "iemfos = new Array(20.500000, 21.320000);\r\n";
     EXPECT_EQ(ReportScript(Input(), results), expected);
 }
 
@@ -126,13 +138,24 @@ TEST_F(ReportWriting, FourFilesBesideTheStem) {
     EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
     for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"})
         EXPECT_EQ(ReadAll(Folder / jpeg).substr(0, 2), "\xFF\xD8");
-    EXPECT_EQ(ReadAll(Folder / "data.js"), ReportScript(Input(), Results));
+    EXPECT_EQ(ReadAll(Folder / "report_data.js"), ReportScript(Input(), Results));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4);
+}
+
+// A second report in the folder leaves the first one's data as it was.
+TEST_F(ReportWriting, TwoReportsInOneFolderKeepTheirOwnData) {
+    Write((Folder / "first").string());
+    const std::string first = ReadAll(Folder / "first_data.js");
+    Results.FStateMean->SetElement(0, 7);
+    Write((Folder / "second").string());
+    EXPECT_EQ(ReadAll(Folder / "first_data.js"), first);
+    EXPECT_NE(ReadAll(Folder / "second_data.js"), first);
+    EXPECT_FALSE(fs::exists(Folder / "data.js"));
 }
 
 TEST_F(ReportWriting, StemWithExtensionKeepsIt) {
     Write((Folder / "report.htm").string());
-    for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
+    for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "report.htm_data.js"})
         EXPECT_TRUE(fs::exists(Folder / name)) << name;
     EXPECT_EQ(ReadAll(Folder / "report.htm.htm"), ReportPage(Page, "report.htm"));
 }
@@ -145,24 +168,24 @@ TEST_F(ReportWriting, MissingFolderWritesNothing) {
 // The criteria picture cannot be written: the page and the first picture stay,
 // the data of an earlier report stays as it was.
 TEST_F(ReportWriting, FailureStopsAtThatFileAndKeepsEarlierOnes) {
-    std::ofstream(Folder / "data.js", std::ios::binary) << "old";
+    std::ofstream(Folder / "report_data.js", std::ios::binary) << "old";
     fs::create_directories(Folder / "report_crit.jpg" / "x");
     EXPECT_THROW(Write((Folder / "report").string()), EWriteError);
     EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
     EXPECT_TRUE(fs::is_regular_file(Folder / "report_disp.jpg"));
-    EXPECT_EQ(ReadAll(Folder / "data.js"), "old");
+    EXPECT_EQ(ReadAll(Folder / "report_data.js"), "old");
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4) << "no temporary file left";
 }
 
-// data.js cannot be replaced (a folder of that name): the page and both
+// The data file cannot be replaced (a folder of that name): the page and both
 // pictures are written, the command stops there.
 TEST_F(ReportWriting, DataThatCannotBeReplacedStopsLast) {
-    fs::create_directories(Folder / "data.js" / "x");
+    fs::create_directories(Folder / "report_data.js" / "x");
     EXPECT_THROW(Write((Folder / "report").string()), EWriteError);
     EXPECT_EQ(ReadAll(Folder / "report.htm"), Page);
     for (const char* jpeg : {"report_disp.jpg", "report_crit.jpg"})
         EXPECT_TRUE(fs::is_regular_file(Folder / jpeg)) << jpeg;
-    EXPECT_TRUE(fs::is_directory(Folder / "data.js" / "x"));
+    EXPECT_TRUE(fs::is_directory(Folder / "report_data.js" / "x"));
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder), {}), 4) << "no temporary file left";
 }
 

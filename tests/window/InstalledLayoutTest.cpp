@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/window/Application.h"
+#include "app/window/DialogFolders.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/FormulaField.h"
 #include "app/window/HomeDir.h"
@@ -89,6 +90,33 @@ TEST_F(InstalledLayoutTest, UserFolderThatCannotBeMadeLeavesTheCurrentDirectory)
     EXPECT_EQ(InitialFolder(program, "Users"), Cp(folder.File("home")));
     // The examples need nothing made.
     EXPECT_EQ(InitialFolder(program, "Examples"), Cp(folder.File("usr/share/tirlan/Examples")));
+}
+
+// Opened from a folder the user may not write (the examples, for a user; here
+// a file stands where the folder would be, since root writes anywhere), a study is saved to the user's studies folder, and reports go to
+// the user's reports folder wherever the program was started, until the user
+// chooses another.
+TEST_F(InstalledLayoutTest, SaveDialogsStartInTheUsersFoldersUnlessChosenBefore) {
+    const std::string program = Cp(folder.File("usr/bin/"));
+    ASSERT_TRUE(QDir::setCurrent(folder.File("elsewhere")));
+    TDialogFolders folders;
+    EXPECT_EQ(folders.OpenStudy(program), Cp(folder.File("elsewhere")));
+    EXPECT_EQ(folders.SaveStudy(program), Cp(folder.File("home/Тирлан/Исследования")));
+    EXPECT_EQ(folders.SaveReport(program), Cp(folder.File("home/Тирлан/Отчеты")));
+    EXPECT_EQ(folders.SavePicture(program), Cp(folder.File("home/Тирлан/Отчеты")));
+
+    folders.StudyChosen(folder.File("usr/share/tirlan/Examples/study.sfd").toStdString());
+    EXPECT_EQ(folders.OpenStudy(program), Cp(folder.File("usr/share/tirlan/Examples")));
+    EXPECT_EQ(folders.SaveStudy(program), Cp(folder.File("usr/share/tirlan/Examples"))) << "root may write there";
+    std::ofstream(folder.File("readonly").toStdString()) << "not a folder";
+    folders.StudyChosen(folder.File("readonly/study.sfd").toStdString());
+    EXPECT_EQ(folders.OpenStudy(program), Cp(folder.File("readonly")));
+    EXPECT_EQ(folders.SaveStudy(program), Cp(folder.File("home/Тирлан/Исследования")));
+
+    folders.ReportChosen(folder.File("elsewhere/mine").toStdString());
+    EXPECT_EQ(folders.SaveReport(program), Cp(folder.File("elsewhere")));
+    EXPECT_EQ(folders.SavePicture(program), Cp(folder.File("home/Тирлан/Отчеты"))) << "pictures keep their own";
+    EXPECT_EQ(QDir::currentPath(), folder.File("elsewhere"));
 }
 
 class CommandLineStudyTest : public ::testing::Test {

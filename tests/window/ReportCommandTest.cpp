@@ -82,7 +82,7 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     EXPECT_FALSE(shown.Native);
     EXPECT_EQ(shown.Folder, folder.Path());
 
-    for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "data.js"})
+    for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "report_data.js"})
         EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
     // The pictures are the plots as the window shows them, without their border:
     // at the design size those of tirlan-batch.
@@ -91,7 +91,7 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     EXPECT_EQ(dispersion.size(), window->Modeling.grDispersion->size() - QSize(4, 4));
     const QImage criteria(folder.File("report_crit.jpg"));
     EXPECT_EQ(criteria.size(), window->Modeling.grCriteria->size() - QSize(4, 4));
-    EXPECT_TRUE(Contents(folder.File("data.js")).startsWith("object = \"0.2 * X * X + 0.8 * V\";\r\n"));
+    EXPECT_TRUE(Contents(folder.File("report_data.js")).startsWith("object = \"0.2 * X * X + 0.8 * V\";\r\n"));
 
     ASSERT_TRUE(window->HasReportView());
     QWebEngineView* viewer = window->ReportView();
@@ -99,7 +99,7 @@ TEST_F(ReportPageTest, WritesTheFourFilesAndShowsThePage) {
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_TRUE(loaded.front().front().toBool());
     EXPECT_EQ(viewer->url(), QUrl::fromLocalFile(folder.File("report.htm")));
-    // The page's script has read data.js and drawn the five tables.
+    // The page's script has read its data and drawn the five tables.
     QVariant tables;
     viewer->page()->runJavaScript("document.getElementsByTagName('table').length",
                                   [&](const QVariant& result) { tables = result; });
@@ -127,16 +127,23 @@ TEST_F(ReportPageTest, DialogStartsInReportsBesideTheProgramsFolderWhileItIsCurr
         ASSERT_EQ(dialogs.Dialogs().size(), 1u);
         EXPECT_EQ(dialogs.Dialogs()[0].Folder, folder.File("Reports"));
     }
-    for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "data.js"})
+    for (const char* name : {"report.htm", "report_disp.jpg", "report_crit.jpg", "report_data.js"})
         EXPECT_TRUE(QFile::exists(folder.File(QString("Reports/") + name))) << name;
-    EXPECT_EQ(QDir::currentPath(), folder.File("Reports"));
+    // The process's folder stays; the next report starts where this one went.
+    EXPECT_EQ(QDir::currentPath(), folder.File("home"));
+    QDir::setCurrent(folder.Path());
+    TFileDialogDriver dialogs("again");
+    Report();
+    ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs()[0].Folder, folder.File("Reports"));
+    EXPECT_TRUE(QFile::exists(folder.File("Reports/again.htm")));
 }
 
 TEST_F(ReportPageTest, StemTypedWithAnExtensionKeepsIt) {
     driver->Run();
     TFileDialogDriver dialogs("report.htm");
     Report();
-    for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "data.js"})
+    for (const char* name : {"report.htm.htm", "report.htm_disp.jpg", "report.htm_crit.jpg", "report.htm_data.js"})
         EXPECT_TRUE(QFile::exists(folder.File(name))) << name;
     EXPECT_FALSE(QFile::exists(folder.File("report.htm")));
 }
@@ -147,7 +154,7 @@ TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles
         TFileDialogDriver dialogs("report");
         Report();
     }
-    const QByteArray data = Contents(folder.File("data.js"));
+    const QByteArray data = Contents(folder.File("report_data.js"));
     const QByteArray criteria = Contents(folder.File("report_crit.jpg"));
     ASSERT_FALSE(data.isEmpty());
     // A folder where the picture of the state variance would go.
@@ -163,7 +170,7 @@ TEST_F(ReportPageTest, FileThatCannotBeWrittenStopsTheReportAndKeepsEarlierFiles
     EXPECT_EQ(messages.Messages().back().Icon, QMessageBox::Critical);
     EXPECT_TRUE(messages.Messages().back().Text.contains("report_disp.jpg"))
         << messages.Messages().back().Text.toStdString();
-    EXPECT_EQ(Contents(folder.File("data.js")), data);
+    EXPECT_EQ(Contents(folder.File("report_data.js")), data);
     EXPECT_EQ(Contents(folder.File("report_crit.jpg")), criteria);
     EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no temporary files left
 }

@@ -121,18 +121,54 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
     EXPECT_EQ(driver->ReadFormula(fiObject), "0.5 * X + a * V");
 }
 
-TEST_F(StudyCommandsTest, ChosenFileFolderBecomesTheCurrentDirectory) {
+// The dialogs never move the process's folder: they remember the study's.
+TEST_F(StudyCommandsTest, ChosenFileFolderIsRememberedAndTheCurrentDirectoryStays) {
     QDir(folder.Path()).mkdir("studies");
     TFileDialogDriver dialogs(folder.File("studies/mine"));
     Deliver(&TfmMain::miSaveClick);
     EXPECT_TRUE(QFile::exists(folder.File("studies/mine.sfd")));
-    EXPECT_EQ(QDir::currentPath(), folder.File("studies"));
-    // Saving again asks before replacing the file.
+    EXPECT_EQ(QDir::currentPath(), folder.Path());
+    // Saving again starts beside the study and asks before replacing the file.
     TMessageCatcher messages(QMessageBox::Yes);
     Deliver(&TfmMain::miSaveClick);
     ASSERT_EQ(dialogs.Dialogs().size(), 2u);
     EXPECT_EQ(dialogs.Dialogs()[1].Folder, folder.File("studies"));
     EXPECT_EQ(messages.Messages().size(), 1u);
+    // Loading starts there too.
+    Deliver(&TfmMain::miLoadClick);
+    ASSERT_EQ(dialogs.Dialogs().size(), 3u);
+    EXPECT_EQ(dialogs.Dialogs()[2].Folder, folder.File("studies"));
+    EXPECT_EQ(QDir::currentPath(), folder.Path());
+}
+
+// A study loaded from a folder where no file can be made (the examples of an
+// installed program) is saved to the user's studies folder instead.
+TEST_F(StudyCommandsTest, SaveStartsInTheUsersFolderWhenTheStudysFolderCannotTakeFiles) {
+    QDir root(folder.Path());
+    for (const char* name : {"home", "Users", "examples"}) root.mkdir(name);
+    window->FHomeDir = Utf8ToCp1251(folder.File("home/").toStdString());
+    EnterStudy();
+    {
+        TFileDialogDriver dialogs(folder.File("examples/study"));
+        Deliver(&TfmMain::miSaveClick);
+    }
+    {
+        TFileDialogDriver dialogs(folder.File("examples/study.sfd"));
+        Deliver(&TfmMain::miLoadClick);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+    }
+    // Root may write anywhere: a file where the folder was stands for a folder it may not write.
+    ASSERT_TRUE(QDir(folder.File("examples")).removeRecursively());
+    std::ofstream(folder.File("examples").toStdString()) << "read-only";
+    for (const char* current : {"", "home"}) {
+        QDir::setCurrent(folder.File(current));
+        TFileDialogDriver dialogs("");
+        Deliver(&TfmMain::miSaveClick);
+        ASSERT_EQ(dialogs.Dialogs().size(), 1u);
+        // In a build tree the user's folder is Users beside the program's folder
+        // while that is current, else the current directory.
+        EXPECT_EQ(dialogs.Dialogs()[0].Folder, *current ? folder.File("Users") : folder.Path()) << current;
+    }
 }
 
 TEST_F(StudyCommandsTest, DialogsStartBesideTheProgramsFolderOnlyWhileItIsCurrent) {
@@ -152,7 +188,7 @@ TEST_F(StudyCommandsTest, DialogsStartBesideTheProgramsFolderOnlyWhileItIsCurren
         EXPECT_EQ(dialogs.Dialogs()[0].Folder, folder.File("Users"));
         ASSERT_TRUE(QFile::exists(folder.File("Users/first.sfd")));
     }
-    // The folder of the chosen file is current now: the next dialog opens there.
+    // The next dialog opens where the study was saved.
     TFileDialogDriver dialogs("first.sfd");
     Deliver(&TfmMain::miLoadClick);
     ASSERT_EQ(dialogs.Dialogs().size(), 1u);
