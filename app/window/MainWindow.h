@@ -108,6 +108,8 @@ public:
     void dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter);
     // The full text the table draws in a cell (before the cut), none for an empty cell.
     std::optional<std::string> ResultsCellText(int col, int row) const;
+    // The text the cell shows: cut to 6 characters, or a number in exponent form that fits the cell.
+    std::optional<std::string> ResultsShownText(int col, int row) const;
     // The number of a results cell below the headings (columns 1 to 5), none for an empty cell.
     std::optional<double> ResultsCellValue(int col, int row) const;
     // The result whose results radio button is on (0..4 = AOF..MFOS, kOptimalChoice = the bound).

@@ -1,6 +1,7 @@
 // Part of TfmMain: the results table. The step number, M[x] and D[x] of the
 // state, and M[e], D[e] and I[e] of the filter whose radio button is on, on the
 // sample the switch shows (the training one unless the run had a validation sample).
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRadioButton>
 
@@ -8,6 +9,7 @@
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 #include "core/NumberText.h"
 #include "platform/Cp1251.h"
 
@@ -87,8 +89,21 @@ std::optional<double> TfmMain::ResultsCellValue(int col, int row) const {
     return std::nullopt;
 }
 
+std::optional<std::string> TfmMain::ResultsShownText(int col, int row) const {
+    const std::optional<double> value = row > 0 && col > 0 ? ResultsCellValue(col, row) : std::nullopt;
+    if (!value) {
+        const std::optional<std::string> text = ResultsCellText(col, row);
+        return text ? std::optional(text->substr(0, kResultCellChars)) : std::nullopt;
+    }
+    // An exponent keeps within the cell's default box, with a pixel to spare on each side.
+    const QFontMetrics metrics(Modeling.dgResults->font());
+    const int room = Modeling.dgResults->DefaultColWidth() - 2;
+    return CellNumberText(*value, kResultCellChars,
+                          [&](const std::string& text) { return metrics.horizontalAdvance(Cp1251Text(text)) <= room; });
+}
+
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
-    if (const std::optional<std::string> text = ResultsCellText(col, row))
-        DrawCentredCellText(painter, *text, rect, kResultCellChars, Modeling.dgResults->DefaultColWidth(),
+    if (const std::optional<std::string> text = ResultsShownText(col, row))
+        DrawCentredCellText(painter, *text, rect, static_cast<int>(text->size()), Modeling.dgResults->DefaultColWidth(),
                             Modeling.dgResults->DefaultRowHeight());
 }

@@ -1,13 +1,17 @@
 // The results table, its filter buttons, the trajectory view and the cell text drawing.
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
+#include <cmath>
+
 #include "app/window/CellText.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
+#include "app/window/WidgetText.h"
 #include "core/NumberText.h"
 #include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
@@ -74,6 +78,70 @@ TEST_F(WindowTest, CellTextIsCutAndCentredInTheDefaultBox) {
         // A wider cell centres the text in the default box just the same.
         EXPECT_EQ(DrawnCell(c.Full, QRect(2, 2, 90, 18), 6), DrawnCell(c.Shown, QRect(2, 2, 39, 16), 100)) << c.Full;
     }
+}
+
+// How far a shown number may be from the value: one unit of its last shown digit.
+double LastDigitUnit(const std::string& shown) {
+    const std::size_t e = shown.find('e');
+    const std::string mantissa = shown.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    const int exponent = e == std::string::npos ? 0 : std::stoi(shown.substr(e + 1));
+    return std::pow(10.0, exponent - decimals);
+}
+
+// A number in exponent form keeps its exponent, rounded to the mantissa digits
+// that fit (here 7 characters); plain numbers keep the cut to 6 characters
+// unless it would drop whole digits.
+TEST(CellNumberText, ExponentFormKeepsItsExponentAndPlainFormIsCut) {
+    const struct {
+        double Value;
+        const char* Shown;
+    } cases[] = {
+        {1.9e-16, "1.9e-16"},    // was " 1.900"
+        {-4.39e-17, "-4e-17"},   // "-4.4e-17" is 8 characters; was "-4.390"
+        {2e-16, "2.0e-16"},      //
+        {9.96e-17, "1.0e-16"},   // the rounding carries into the exponent
+        {9.96e-16, "0.0000"},    // 15 decimals hold it: the plain form, as the design cuts it
+        {1e-300, "1e-300"},      //
+        {1234567.0, "1.235e6"},  // a seventh whole digit: "123456" would be ten times too small
+        {-123456.7, "-1.23e5"},  // the sign takes the sixth place
+        {1e18, "1.00e18"},       //
+        {0.1, "0.1000"},         // plain numbers as the design cuts them
+        {-1.5, "-1.500"},        //
+        {123456.7, "123456"},    // six whole digits still fit
+        {-12345.6, "-12345"},    //
+        {-1e-9, "-0.000"},       // within its last digit, as the design shows it
+    };
+    const auto sevenCharacters = [](const std::string& text) { return text.size() <= 7; };
+    for (const auto& c : cases) {
+        const std::string shown = CellNumberText(c.Value, 6, sevenCharacters);
+        EXPECT_EQ(shown, c.Shown) << c.Value;
+        EXPECT_LE(std::abs(std::stod(shown) - c.Value), LastDigitUnit(shown)) << c.Value;
+    }
+    // Nothing fits: the mantissa without decimals.
+    EXPECT_EQ(CellNumberText(-4.39e-17, 6, [](const std::string&) { return false; }), "-4e-17");
+}
+
+// The initial study's MAOF has mean errors of about 1e-16: every cell the table
+// draws is within its last shown digit of the value and fits the cell.
+TEST_F(WindowTest, EveryNumberShownIsTheValueToItsLastDigitAndFitsTheCell) {
+    driver->ChooseFilter(1);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    const QFontMetrics metrics(window->Modeling.dgResults->font());
+    int exponents = 0;
+    for (int row = 1; row < 9; ++row)
+        for (int col = 1; col < 6; ++col) {
+            const std::string shown = *window->ResultsShownText(col, row);
+            const double value = *window->ResultsCellValue(col, row);
+            EXPECT_LE(std::abs(std::stod(shown) - value), LastDigitUnit(shown)) << shown << " for " << value;
+            EXPECT_LE(metrics.horizontalAdvance(Cp1251Text(shown)), 37) << shown;
+            exponents += shown.find('e') != std::string::npos;
+        }
+    EXPECT_GT(exponents, 0) << "the study no longer shows the case";
+    EXPECT_TRUE(window->Modeling.dgResults->grab().save(QCoreApplication::applicationDirPath() +
+                                                        "/results-table-exponents.png"));
 }
 
 TEST_F(WindowTest, TrackBarChangesTheCurvesButNotTheirMatrices) {
@@ -174,7 +242,9 @@ TEST_F(WindowTest, TheTableDrawsEveryCellCutToSixCharacters) {
     };
     for (int row = 0; row < 9; ++row)
         for (int col = 0; col < 6; ++col) {
-            const std::string shown = Utf8ToCp1251(driver->ResultsText(col, row).left(6).toStdString());
+            const std::string shown = *window->ResultsShownText(col, row);
+            if (col == 0 || row == 0)
+                EXPECT_EQ(shown, Utf8ToCp1251(driver->ResultsText(col, row).left(6).toStdString()));
             EXPECT_EQ(drawn(col, row, nullptr), drawn(col, row, &shown)) << col << "," << row;
         }
 }
