@@ -17,6 +17,8 @@ void TExpressionAnalyzer::BindVariable(const std::string& name, double* cell) {
 
 bool TExpressionAnalyzer::ReadsCell(const double* cell) const { return ::ReadsCell(FRoot.Node, cell); }
 
+void TExpressionAnalyzer::BindVariables(const TNamedCells& cells) { ::BindVariables(FRoot.Node, cells); }
+
 TCompiledFunction TExpressionAnalyzer::Compile() {
     CheckTree(FRoot.Node);
     FBlock.reset();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/CompiledFunction.h"
+#include "compiler/TermServices.h"
 #include "compiler/TermTree.h"
 
 class TCompiledBlock;
@@ -24,6 +25,8 @@ public:
     void BindVariable(const std::string& name, double* cell);
     // Whether the formula, as bound now, reads the cell.
     bool ReadsCell(const double* cell) const;
+    // Binds every variable named in `cells` as BindVariable would, in one walk.
+    void BindVariables(const TNamedCells& cells);
     // The cell the power operators use (PowerScratch() unless bound); code
     // that runs beside other code at the same time needs its own. Takes effect
     // at the next Compile.

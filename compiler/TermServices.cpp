@@ -22,6 +22,24 @@ bool SameVariableName(const std::string& a, const std::string& b) {
 
 namespace {
 
+// The one spelling of a name that SameVariableName takes for the same.
+std::string NameKey(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) c = UpperLatin(c);
+    return key;
+}
+
+}  // namespace
+
+void TNamedCells::Add(const std::string& name, double* cell) { FCells[NameKey(name)] = cell; }
+
+double* TNamedCells::Find(const std::string& name) const {
+    const auto found = FCells.find(NameKey(name));
+    return found == FCells.end() ? nullptr : found->second;
+}
+
+namespace {
+
 // Operators and functions whose subtrees hold no variable and no empty slot.
 std::unordered_set<const TTermItem*> FoldableNodes(TTermItem*& root) {
     std::unordered_set<const TTermItem*> foldable;
@@ -71,6 +89,14 @@ bool ReadsCell(const TTermItem* root, const double* cell) {
         if (auto* variable = dynamic_cast<TVariable*>(node); variable && variable->Cell == cell) reads = true;
     });
     return reads;
+}
+
+void BindVariables(TTermItem* root, const TNamedCells& cells) {
+    if (!root) return;
+    WalkTerm(*root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        if (auto* variable = dynamic_cast<TVariable*>(node))
+            if (double* cell = cells.Find(variable->Name)) variable->Cell = cell;
+    });
 }
 
 void CheckTree(TTermItem* root) {

@@ -2,6 +2,7 @@
 // Whole-tree services of the analyzer: folding, binding, the completeness check.
 
 #include <string>
+#include <unordered_map>
 
 #include "compiler/TermTree.h"
 
@@ -15,5 +16,21 @@ bool SameVariableName(const std::string& a, const std::string& b);
 void BindVariable(TTermItem* root, const std::string& name, double* cell);
 // Whether some variable of the tree is bound to the cell.
 bool ReadsCell(const TTermItem* root, const double* cell);
+
+// Cells by name, for binding many names at once: a formula of a thousand
+// names and a study of a hundred thousand constants must not cost a walk of
+// the tree per constant.
+class TNamedCells {
+public:
+    // A later cell for the same name (SameVariableName) replaces the earlier one.
+    void Add(const std::string& name, double* cell);
+    // Nothing when no cell has that name.
+    double* Find(const std::string& name) const;
+
+private:
+    std::unordered_map<std::string, double*> FCells;  // by the name with its Latin letters upper-cased
+};
+// Sets the cell of every variable named in `cells`, in one walk of the tree.
+void BindVariables(TTermItem* root, const TNamedCells& cells);
 // ETreeNotBuild when there is no root or an operand is missing.
 void CheckTree(TTermItem* root);

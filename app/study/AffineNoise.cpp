@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/study/ConstantCells.h"
 #include "app/study/OptimalTexts.h"
 #include "core/Matrix.h"
 #include "platform/Exceptions.h"
@@ -29,9 +30,7 @@ std::unique_ptr<TExpressionAnalyzer> CompileBound(const std::string& text, const
     analyzer->BindVariable("X", x);
     analyzer->BindVariable(variable, noise);
     analyzer->BindVariable("K", step);
-    for (int c = 0; c < constants.Count(); ++c)
-        if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
-            analyzer->BindVariable(constant->Name(), &constant->Value);
+    analyzer->BindVariables(ConstantCells(constants));
     return analyzer;
 }
 

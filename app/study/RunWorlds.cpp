@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 
+#include "app/study/ConstantCells.h"
 #include "core/Matrix.h"
 #include "platform/LowMemory.h"
 
@@ -59,6 +60,7 @@ TRunWorlds::~TRunWorlds() {
 }
 
 void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constants, const std::function<void()>& check) {
+    const TNamedCells constantCells = ConstantCells(constants);
     for (int w = 0; w < Count(); ++w) {
         if (w > 0) check();
         auto& compiler = FCompilers[w][f];
@@ -67,9 +69,7 @@ void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constant
         compiler->BindVariable(kVariables[f].First, &(cells.*kVariables[f].FirstCell));
         compiler->BindVariable(kVariables[f].Second, &(cells.*kVariables[f].SecondCell));
         compiler->BindVariable("K", &cells.K);
-        for (int c = 0; c < constants.Count(); ++c)
-            if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
-                compiler->BindVariable(constant->Name(), &constant->Value);
+        compiler->BindVariables(constantCells);  // after the model variables: a constant of their name wins
         if (FScratch[w]) compiler->BindPowerScratch(FScratch[w]);
         FWorlds[w].*kEntries[f] = compiler->Compile();
     }

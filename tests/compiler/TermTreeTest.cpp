@@ -120,4 +120,28 @@ TEST(TermTree, BindingIgnoresLatinCaseAndTheLastWins) {
     EXPECT_EQ(analyzer.Root()->Evaluate(), 4);
 }
 
+// The study's constants bind all at once, after the model variables: the same
+// cells as binding them one by one in that order.
+TEST(TermTree, NamesBoundAllAtOnceAreBoundAsOneByOne) {
+    TLowCells cells;
+    cells.Set("first", 1);
+    cells.Set("second", 2);
+    cells.Set("third", 3);
+    TExpressionAnalyzer analyzer("x+X*alpha_1+V*v+q");
+    analyzer.BindVariable("X", cells["third"]);  // replaced by the later cells of its name
+    analyzer.BindVariable("V", cells["third"]);  // none of the later cells has its name: kept
+    analyzer.BindVariable("Q", cells["first"]);
+    TNamedCells named;
+    named.Add("X", cells["first"]);
+    named.Add("x", cells["second"]);
+    named.Add("ALPHA_1", cells["first"]);
+    named.Add("unused", cells["first"]);
+    named.Add("q", cells["third"]);
+    analyzer.BindVariables(named);
+    TFloatingPointTraps traps;
+    EXPECT_EQ(analyzer.Root()->Evaluate(), 2 + 2 * 1 + 3 * 3 + 3);
+    EXPECT_EQ(named.Find("Alpha_1"), cells["first"]);
+    EXPECT_EQ(named.Find("alpha_2"), nullptr);
+}
+
 }  // namespace
