@@ -1,5 +1,6 @@
 #include "app/study/StudyFile.h"
 
+#include "app/study/StudyFileEntry.h"
 #include "app/study/StudyFileExtras.h"
 
 #include <algorithm>
@@ -28,14 +29,6 @@ const TFormulaKey kFormulaKeys[fiCount] = {
 // More constants than this cannot come from a real study; a count beyond it
 // would only make the loader build millions of default constants.
 constexpr int32_t kMaxConstants = 100000;
-
-// "Файл «F», [Section] Key=value: " before what is wrong with the entry.
-std::string EntryPlace(const TIniFile& ini, const std::string& section, const std::string& key) {
-    std::string value = ini.ReadString(section, key, {});
-    if (value.size() > 40) value = value.substr(0, 40) + "...";
-    return Cp1251("Файл «") + Utf8ToCp1251(ini.FileName().string()) + Cp1251("», [") + section + "] " + key + "=" +
-           value + ": ";
-}
 
 // A value beyond the double range names its file and key.
 double ReadReal(const TIniFile& ini, const std::string& section, const std::string& key) {
@@ -70,6 +63,13 @@ const TScalar& ConstantAt(const TSSList& constants, int i) {
 }
 
 }  // namespace
+
+std::string EntryPlace(const TIniFile& ini, const std::string& section, const std::string& key) {
+    std::string value = ini.ReadString(section, key, {});
+    if (value.size() > 40) value = value.substr(0, 40) + "...";
+    return Cp1251("Файл «") + Utf8ToCp1251(ini.FileName().string()) + Cp1251("», [") + section + "] " + key + "=" +
+           value + ": ";
+}
 
 void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, const TSSList& constants) {
     TIniFile ini(file);

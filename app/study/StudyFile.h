@@ -22,7 +22,7 @@ void SaveStudy(const std::filesystem::path& file, const TStudyInput& study, cons
 // EInOutError before anything changes. Otherwise the fields are filled in the
 // file's order, and constants is emptied before the constants are appended, so
 // a failure later on (a value beyond the double range, an absurd constants
-// count) leaves what was read up to that point; the message names the file
+// count, a seed that is no seed) leaves what was read up to that point; the message names the file
 // and the entry. Returns false when the file has none of the three sections:
 // it holds no study, and the defaults it gave are no study of the user's.
 bool LoadStudy(const std::filesystem::path& file, TStudyInput& study, TSSList& constants);

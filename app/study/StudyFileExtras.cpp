@@ -1,7 +1,9 @@
 #include "app/study/StudyFileExtras.h"
 
 #include "app/study/RunSeed.h"
+#include "app/study/StudyFileEntry.h"
 #include "core/NumberText.h"
+#include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 
 namespace {
@@ -23,7 +25,10 @@ std::optional<int32_t> ReadInteger(const TIniFile& ini, const char* key) {
 }  // namespace
 
 void ReadStudyExtras(const TIniFile& ini, TStudyInput& study) {
-    study.Seed = SeedFromText(ini.ReadString(kModeling, kSeed, {}));
+    // A seed that does not read would run the study from another start than the file asks.
+    const std::string seed = ini.ReadString(kModeling, kSeed, {});
+    study.Seed = SeedFromText(seed);
+    if (!seed.empty() && !study.Seed) throw EReadError(EntryPlace(ini, kModeling, kSeed) + SeedWarning());
     study.Validation = ReadInteger(ini, kValidation).value_or(0) != 0;
     study.ValidationIterations = ReadInteger(ini, kValidationIterations);
 }

@@ -7,8 +7,10 @@
 
 class TIniFile;
 
-// Seed, Validation, ValidationIterations; a value that does not read as a
-// number leaves the option unset.
+// Seed, Validation, ValidationIterations. A seed that is not a whole number
+// from 0 to 4294967295 throws EReadError naming the file and the key (an empty
+// one is no seed); the other values leave their option unset when they do not
+// read as a number.
 void ReadStudyExtras(const TIniFile& ini, TStudyInput& study);
 // Writes the options that are set, and a Validation key the file already has
 // (so that switching the sample off sticks).

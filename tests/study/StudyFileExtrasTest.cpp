@@ -6,6 +6,8 @@
 
 #include "app/study/StudyFile.h"
 #include "core/Matrix.h"
+#include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -54,13 +56,28 @@ TEST_F(StudyFileExtrasTest, OptionsGoBackAndForthAndOffSticks) {
 }
 
 TEST_F(StudyFileExtrasTest, MissingOrUnreadableValuesLeaveTheOptionsUnset) {
-    for (const char* modeling :
-         {"", "Seed=-1\nValidation=x\nValidationIterations=1.5\n", "Seed=4294967296\n", "Seed=12a\n", "Seed=\n"}) {
+    for (const char* modeling : {"", "Validation=x\nValidationIterations=1.5\n", "Seed=\n"}) {
         std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
         const TStudyInput loaded = Load();
         EXPECT_EQ(loaded.Seed, std::nullopt) << modeling;
         EXPECT_FALSE(loaded.Validation) << modeling;
         EXPECT_EQ(loaded.ValidationIterations, std::nullopt) << modeling;
+    }
+}
+
+// A seed that is no seed would run the study from another start than its file
+// asks: the study is refused, the key named as for any bad entry.
+TEST_F(StudyFileExtrasTest, SeedThatIsNoSeedIsRefusedNamingTheKey) {
+    for (const char* seed : {"-1", "4294967296", "12a", "0x10", "5;x", "+5", "1e3"}) {
+        std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\nSeed=" << seed << "\n";
+        try {
+            Load();
+            ADD_FAILURE() << seed << " was taken";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(Cp1251ToUtf8(e.Message()), "Файл «" + File.string() + "», [Modeling] Seed=" + seed +
+                                                     ": Целочисленное поле [зерно датчика]\n"
+                                                     "должно принадлежать множеству [0,4294967295].");
+        }
     }
 }
 
