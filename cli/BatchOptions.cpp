@@ -17,7 +17,9 @@ const TBatchOption* FindOption(const std::string& name) {
 
 bool LooksLikeOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-'; }
 
-bool LooksLikeNumber(const char* arg) { return arg[0] >= '0' && arg[0] <= '9'; }
+bool LooksLikeNumber(const std::string& arg) {
+    return !arg.empty() && arg.find_first_not_of("0123456789") == std::string::npos;
+}
 
 // The option that chose a command other than the run.
 const char* ModeOption(TBatchMode mode) { return mode == TBatchMode::bmMerge ? "--merge" : "--formula"; }

@@ -57,7 +57,7 @@ struct TBatchOption {
     int Order;             // position in the help
     std::function<void(TBatchRequest&, const std::string& value)> Apply;  // throws TUsageError
     // The value may be left out: then only "--name=value" or a next argument
-    // that starts with a digit gives one (a study file never does).
+    // that is a whole number of digits gives one ("3study.sfd" is a study file).
     bool ValueOptional = false;
     // Its output has no form for the many points of a sweep: refused with --sweep.
     bool SingleRunOnly = false;

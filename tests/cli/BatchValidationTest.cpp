@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <regex>
+#include <unistd.h>
 
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
@@ -45,6 +46,13 @@ TEST(BatchValidationTest, JsonGetsTheSampleAndKeepsTheRunAsItWas) {
     const TProcessResult bare = RunBatch({"--validation", study, "--json", "-"});
     ASSERT_EQ(bare.Status, 0) << bare.Err;
     EXPECT_NE(bare.Out.find("\"validation\": {\"iterations\": 15, "), std::string::npos) << bare.Out;
+    // Nor is a study whose name starts with a digit: only a whole number is R2.
+    std::filesystem::copy_file(study, folder.Path() / "3s.sfd");
+    const TProcessResult digitName = RunBatch({"--validation", "3s.sfd", "--json", "-"}, [&] {
+        if (chdir(folder.Path().c_str()) != 0) _exit(126);
+    });
+    ASSERT_EQ(digitName.Status, 0) << digitName.Err;
+    EXPECT_EQ(digitName.Out, bare.Out);
     // The study file may ask for it too.
     std::ofstream(study, std::ios::app) << "Validation=1\nValidationIterations=12\n";
     EXPECT_NE(RunBatch({study, "--json", "-"}).Out.find("\"validation\": {\"iterations\": 12, "), std::string::npos);
