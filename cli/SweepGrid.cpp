@@ -46,7 +46,13 @@ void CheckCounts(const TSweepAxis& axis) {
 double TSweepAxis::Value(int index) const {
     if (index == 0) return From;
     if (index == Count - 1) return To;
-    return From + (To - From) * index / (Count - 1);
+    const double span = To - From;
+    // Ends of opposite sign near the double range: their difference overflows, the weighted sum does not.
+    if (std::isinf(span)) {
+        const double t = static_cast<double>(index) / (Count - 1);
+        return From * (1 - t) + To * t;
+    }
+    return From + span * index / (Count - 1);
 }
 
 std::string TSweepAxis::Text() const {

@@ -123,6 +123,16 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
     }
 }
 
+// Ends whose difference overflows: the values between them are still the
+// points of the segment, 0 in the middle, not infinities.
+TEST_F(SweepTest, AxisWhoseEndsDifferBeyondTheDoubleRangeKeepsItsValuesFinite) {
+    const TProcessResult sweep =
+        RunBatch({Study.string(), "--sweep", "c=1e308:-1e308:5", "--iterations", "10", "--json", "-"});
+    for (const char* values :
+         {"[1e+308]", "[5.0000000000000001e+307]", "[0]", "[-5.0000000000000001e+307]", "[-1e+308]"})
+        EXPECT_NE(sweep.Out.find(std::string("\"values\": ") + values), std::string::npos) << values << sweep.Out;
+}
+
 TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChangeNoByte) {
     // c = 0 makes F = 0: those points divide by zero in the AOF; 40 points keep every core busy.
     const std::vector<std::string> args{Faulty.string(),
