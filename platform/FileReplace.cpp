@@ -23,6 +23,7 @@ public:
     TDescriptor(const TDescriptor&) = delete;
     TDescriptor& operator=(const TDescriptor&) = delete;
     int Fd() const { return FFd; }
+    void Release() { FFd = -1; }
     void Reset(int fd) {
         if (FFd >= 0) ::close(FFd);
         FFd = fd;
@@ -123,11 +124,24 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// The content, the permissions and the sync, so that whatever gets renamed over
-// the target is complete on disk. Returns 0 or the error number.
-int Fill(int fd, std::string_view content, mode_t mode) {
-    if (!WriteAll(fd, content) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return errno;
+// The permissions and the sync, so that whatever gets renamed over the target
+// is complete on disk. Returns 0 or the error number.
+int Seal(int fd, mode_t mode) {
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return errno;
     return 0;
+}
+
+// The whole content of one file to the end of another. Returns 0 or the error number.
+int CopyContent(int from, int to) {
+    std::string buffer(1 << 20, '\0');
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(from, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!WriteAll(to, std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return errno;
+        at += n;
+    }
 }
 
 // A new file gets what any new file of the user gets.
@@ -139,16 +153,18 @@ mode_t NewFileMode() {
 
 // A pipe or a device has no content to replace: what is written goes into it
 // (a regular file put in its place would cut off its readers). A pipe that
-// nobody reads is refused rather than waited for. False for any other target.
-bool WroteIntoSpecialFile(const std::filesystem::path& file, std::string_view content) {
+// nobody reads is refused rather than waited for. -1 for any other target.
+int OpenSpecialFile(const std::filesystem::path& file) {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return false;
-    const TDescriptor target(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (::stat(file.c_str(), &info) != 0 || S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) return -1;
+    TDescriptor target(::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (target.Fd() < 0) ThrowFileWriteError(file, FileErrorReason(errno));
     const int flags = ::fcntl(target.Fd(), F_GETFL);
-    if (flags < 0 || ::fcntl(target.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(target.Fd(), content))
+    if (flags < 0 || ::fcntl(target.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0)
         ThrowFileWriteError(file, FileErrorReason(errno));
-    return true;
+    const int fd = target.Fd();
+    target.Release();
+    return fd;
 }
 
 // A link is followed to the file it names, one not yet there included:
@@ -210,44 +226,92 @@ bool NoUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR |
 
 }  // namespace
 
-void ReplaceFile(const std::filesystem::path& named, std::string_view content) {
-    if (WroteIntoSpecialFile(named, content)) return;
-    const std::filesystem::path file = LinkTarget(named);
-    const std::filesystem::path folderPath = file.has_parent_path() ? file.parent_path() : ".";
-    const std::string fileName = file.filename().string();
-    const TDescriptor folder(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Fd() < 0) ThrowFileWriteError(named, FileErrorReason(errno));
+struct TFileReplacement::TState {
+    std::filesystem::path Named, File;  // as named; the file it names after links
+    TDescriptor Folder, Target;         // Target: the temporary, or the pipe or device itself
+    bool Special = false;
+    std::string TemporaryName;  // empty while the unnamed temporary has no name
+    std::string Pending;        // appended, not yet written
+    bool Done = false;
+};
 
-    const std::string prefix = TemporaryPrefix(fileName);
-    RemoveStaleTemporaries(folder.Fd(), prefix);
-    struct stat old {};
-    const mode_t mode = ::fstatat(folder.Fd(), fileName.c_str(), &old, 0) == 0 ? (old.st_mode & 07777) : NewFileMode();
+namespace {
 
-    std::string temporaryName;
-    TDescriptor temporary(::openat(folder.Fd(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-    if (temporary.Fd() >= 0) {
+constexpr std::size_t kWriteSize = 1 << 20;
+
+}  // namespace
+
+TFileReplacement::TFileReplacement(const std::filesystem::path& named) : F(std::make_unique<TState>()) {
+    F->Named = named;
+    F->Target.Reset(OpenSpecialFile(named));
+    if ((F->Special = F->Target.Fd() >= 0)) return;
+    F->File = LinkTarget(named);
+    const std::filesystem::path folderPath = F->File.has_parent_path() ? F->File.parent_path() : ".";
+    F->Folder.Reset(::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (F->Folder.Fd() < 0) ThrowFileWriteError(named, FileErrorReason(errno));
+
+    const std::string prefix = TemporaryPrefix(F->File.filename().string());
+    RemoveStaleTemporaries(F->Folder.Fd(), prefix);
+    F->Target.Reset(::openat(F->Folder.Fd(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (F->Target.Fd() >= 0) {
         // Locked before it has a name, so no other writer ever sees it unlocked.
-        Lock(temporary.Fd());
-        if (const int error = Fill(temporary.Fd(), content, mode)) ThrowFileWriteError(named, FileErrorReason(error));
-        temporaryName = LinkUnnamedFile(folder.Fd(), temporary.Fd(), prefix);
-    } else if (!NoUnnamedFiles(errno)) {
-        ThrowFileWriteError(named, FileErrorReason(errno));
+        Lock(F->Target.Fd());
+        return;
     }
-    if (temporaryName.empty()) {
-        temporary.Reset(CreateNamedFile(folder.Fd(), prefix, temporaryName));
-        if (temporary.Fd() < 0) ThrowFileWriteError(named, FileErrorReason(errno));
-        if (const int error = Fill(temporary.Fd(), content, mode)) {
-            ::unlinkat(folder.Fd(), temporaryName.c_str(), 0);
-            ThrowFileWriteError(named, FileErrorReason(error));
+    if (!NoUnnamedFiles(errno)) ThrowFileWriteError(named, FileErrorReason(errno));
+    F->Target.Reset(CreateNamedFile(F->Folder.Fd(), prefix, F->TemporaryName));
+    if (F->Target.Fd() < 0) ThrowFileWriteError(named, FileErrorReason(errno));
+}
+
+TFileReplacement::~TFileReplacement() {
+    if (!F->Done && !F->TemporaryName.empty()) ::unlinkat(F->Folder.Fd(), F->TemporaryName.c_str(), 0);
+}
+
+void TFileReplacement::Flush() {
+    if (!WriteAll(F->Target.Fd(), F->Pending)) ThrowFileWriteError(F->Named, FileErrorReason(errno));
+    F->Pending.clear();
+}
+
+void TFileReplacement::Append(std::string_view bytes) {
+    F->Pending += bytes;
+    if (F->Pending.size() >= kWriteSize) Flush();
+}
+
+void TFileReplacement::Commit() {
+    Flush();
+    if (F->Special) {
+        F->Done = true;
+        return;
+    }
+    const std::string fileName = F->File.filename().string();
+    struct stat old {};
+    const mode_t mode =
+        ::fstatat(F->Folder.Fd(), fileName.c_str(), &old, 0) == 0 ? (old.st_mode & 07777) : NewFileMode();
+    if (const int error = Seal(F->Target.Fd(), mode)) ThrowFileWriteError(F->Named, FileErrorReason(error));
+    if (F->TemporaryName.empty()) {
+        const std::string prefix = TemporaryPrefix(fileName);
+        F->TemporaryName = LinkUnnamedFile(F->Folder.Fd(), F->Target.Fd(), prefix);
+        // Where the unnamed file cannot be linked, its content goes to a named temporary.
+        if (F->TemporaryName.empty()) {
+            TDescriptor named(CreateNamedFile(F->Folder.Fd(), prefix, F->TemporaryName));
+            if (named.Fd() < 0) ThrowFileWriteError(F->Named, FileErrorReason(errno));
+            int error = CopyContent(F->Target.Fd(), named.Fd());
+            if (!error) error = Seal(named.Fd(), mode);
+            if (error) ThrowFileWriteError(F->Named, FileErrorReason(error));
+            F->Target.Reset(named.Fd());
+            named.Release();
         }
     }
-
-    if (::renameat(folder.Fd(), temporaryName.c_str(), folder.Fd(), fileName.c_str()) != 0) {
-        const int error = errno;
-        ::unlinkat(folder.Fd(), temporaryName.c_str(), 0);
-        ThrowFileWriteError(named, FileErrorReason(error));
-    }
+    if (::renameat(F->Folder.Fd(), F->TemporaryName.c_str(), F->Folder.Fd(), fileName.c_str()) != 0)
+        ThrowFileWriteError(F->Named, FileErrorReason(errno));
+    F->Done = true;
     // The rename itself reaches the disk with the folder's own sync.
-    const TDescriptor sync(::openat(folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const TDescriptor sync(::openat(F->Folder.Fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (sync.Fd() >= 0) ::fsync(sync.Fd());
+}
+
+void ReplaceFile(const std::filesystem::path& file, std::string_view content) {
+    TFileReplacement replacement(file);
+    replacement.Append(content);
+    replacement.Commit();
 }

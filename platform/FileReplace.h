@@ -15,6 +15,7 @@
 // concurrent writers each rename a complete file and the last rename wins.
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 // Replaces (or creates) the file with the content. The replacement keeps the
@@ -24,3 +25,24 @@
 // the temporary file is removed, an earlier file stays as it was, and
 // EWriteError names the file and the reason.
 void ReplaceFile(const std::filesystem::path& file, std::string_view content);
+
+// The same replacement written piece by piece, for a content too large to hold
+// at once: the pieces go to the temporary (or into the pipe or device) as they
+// come, and Commit puts the whole in place of the target. Until then the
+// target stays as it was; an object destroyed without Commit (a failure, an
+// exception) leaves no temporary behind. Each step throws EWriteError as above.
+class TFileReplacement {
+public:
+    explicit TFileReplacement(const std::filesystem::path& file);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    void Append(std::string_view bytes);
+    void Commit();
+
+private:
+    struct TState;
+    void Flush();
+    std::unique_ptr<TState> F;
+};

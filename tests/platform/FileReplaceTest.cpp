@@ -51,6 +51,32 @@ TEST_F(FileReplaceTest, WritesBytesAndReplacesEarlierFile) {
     EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
 }
 
+// Written piece by piece, more than one write's worth: the target is the old
+// file until Commit, then the whole; dropped before Commit, it stays the old one.
+TEST_F(FileReplaceTest, PiecesReplaceTheFileOnlyOnCommit) {
+    const fs::path path = Folder / "sweep.csv";
+    ReplaceFile(path, "old");
+    const std::string piece(300000, 'p');
+    std::string whole;
+    {
+        TFileReplacement dropped(path);
+        for (int i = 0; i < 8; ++i) dropped.Append(piece);
+        EXPECT_EQ(ReadAll(path), "old");
+    }
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(FilesIn(Folder), 1) << "no temporary file left behind";
+    TFileReplacement replacement(path);
+    for (int i = 0; i < 8; ++i) {
+        const std::string numbered = std::to_string(i) + piece;
+        replacement.Append(numbered);
+        whole += numbered;
+    }
+    EXPECT_EQ(ReadAll(path), "old");
+    replacement.Commit();
+    EXPECT_EQ(ReadAll(path), whole);
+    EXPECT_EQ(FilesIn(Folder), 1);
+}
+
 TEST_F(FileReplaceTest, LinkStaysAndItsFileIsReplaced) {
     fs::create_directory(Folder / "real");
     const fs::path target = Folder / "real" / "study.sfd", link = Folder / "link.sfd";
