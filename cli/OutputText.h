@@ -1,7 +1,6 @@
 #pragma once
-// A finished text to its destination: standard output for "-", otherwise the
-// file, replaced whole (platform/FileReplace.h) so that a failure leaves no
-// half-written file. Throws TOutputError naming the file and the reason.
+// A finished text to its destination, an output file (cli/OutputFile.h) at once.
+// Throws TOutputError naming the file and the reason.
 
 #include <functional>
 #include <optional>
@@ -20,6 +19,7 @@ public:
     TTextOutput(std::string target, TText text) : FTarget(std::move(target)), FText(std::move(text)) {}
     bool TakesStandardOutput() const override { return FTarget == "-"; }
     std::vector<std::filesystem::path> Files() const override;
+    void Check() const override;
     void Write(const TBatchRun& run) override;
 
 private:

@@ -1,6 +1,9 @@
 #include "cli/RequestedStudy.h"
 
 #include <filesystem>
+#include <optional>
+#include <sys/stat.h>
+#include <tuple>
 
 #include "app/study/StudyFile.h"
 #include "platform/Cp1251.h"
@@ -13,6 +16,39 @@ void RefuseSharedStandardOutput(const TBatchRequest& request) {
     int taking = 0;
     for (const auto& output : request.Outputs) taking += output->TakesStandardOutput();
     if (taking > 1) throw TUsageError("--csv и --json не могут оба писать в стандартный вывод");
+}
+
+// Where an output's file is: the file itself once it exists, before that its
+// folder and its name. Nothing for a device or a pipe, which each output writes
+// into rather than replaces, and for a folder that is not there (the write fails).
+std::optional<std::tuple<dev_t, ino_t, std::string>> OutputPlace(const std::filesystem::path& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return std::nullopt;
+        return std::tuple{info.st_dev, info.st_ino, std::string()};
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (::stat(folder.c_str(), &info) != 0) return std::nullopt;
+    return std::tuple{info.st_dev, info.st_ino, file.filename().string()};
+}
+
+// Two outputs into one file would leave only the one written last.
+void RefuseOneFileForTwoOutputs(const TBatchRequest& request) {
+    std::vector<std::pair<std::filesystem::path, std::tuple<dev_t, ino_t, std::string>>> taken;
+    for (const auto& output : request.Outputs) {
+        const std::size_t others = taken.size();
+        for (const std::filesystem::path& file : output->Files()) {
+            const auto place = OutputPlace(file);
+            if (!place) continue;
+            for (std::size_t t = 0; t < others; ++t)
+                if (taken[t].second == *place)
+                    throw TUsageError(taken[t].first == file
+                                          ? "«" + file.string() + "» назван двум выводам; каждому нужен свой файл"
+                                          : "«" + taken[t].first.string() + "» и «" + file.string() +
+                                                "» — один и тот же файл; каждому выводу нужен свой");
+            taken.emplace_back(file, *place);
+        }
+    }
 }
 
 // An output over the study file would destroy the input it came from; the same
@@ -32,6 +68,7 @@ void RefuseOutputOverInput(const TBatchRequest& request) {
 
 TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
     RefuseSharedStandardOutput(request);
+    RefuseOneFileForTwoOutputs(request);
     RefuseOutputOverInput(request);
     TStudyInput study = InitialStudy();
     if (request.StudyFile) {

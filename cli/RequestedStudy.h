@@ -7,7 +7,7 @@
 #include "cli/BatchOptions.h"
 #include "core/Objects.h"
 
-// Throws TUsageError when more than one output takes standard output, when an
-// output would be written over the study file, when the file cannot be read,
+// Throws TUsageError when more than one output takes standard output, when two
+// outputs would write one file, when an output would be written over the study file, when the file cannot be read,
 // and when it holds no study.
 TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants);

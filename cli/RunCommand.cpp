@@ -21,6 +21,13 @@ int RunStudyCommand(TBatchRequest& request) {
         return esUsage;
     }
 
+    try {
+        for (const auto& output : request.Outputs) output->Check();
+    } catch (const TOutputError& e) {
+        std::cerr << "tirlan-batch: " << e.what() << '\n';
+        return esUsage;
+    }
+
     TModellingResults results;
     TRunControl control;
     control.Threads = request.Threads;

@@ -24,6 +24,9 @@ public:
     virtual bool TakesStandardOutput() const = 0;
     // The files it would write, so that none of them is an input of the run.
     virtual std::vector<std::filesystem::path> Files() const { return {}; }
+    // Throws TOutputError when it is plain before the run that the destination
+    // cannot be written (a file the user may not write).
+    virtual void Check() const {}
     // Throws TOutputError when the destination cannot be written.
     virtual void Write(const TBatchRun& run) = 0;
 };

@@ -175,4 +175,71 @@ TEST(BatchOutputTest, OutputOverTheStudyFileIsRefused) {
     }
 }
 
+// One file named by two outputs, under any of its names and whether or not it
+// exists yet, would keep only the output written last: refused before the run.
+TEST(BatchOutputTest, OneFileForTwoOutputsIsRefused) {
+    TScratchFolder scratch;
+    const fs::path folder = scratch.Path();
+    const std::string existing = (folder / "r.json").string(), fresh = (folder / "new.out").string();
+    std::ofstream(existing) << "old";
+    fs::create_symlink(existing, folder / "link.json");
+    fs::create_hard_link(existing, folder / "hard.csv");
+    const std::string other = (folder / ".." / folder.filename() / "r.json").string();
+    const std::string otherFresh = (folder / "." / "new.out").string();
+    struct TCase {
+        std::vector<std::string> Outputs;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {{"--csv", existing, "--json", existing}, "«" + existing + "» назван двум выводам; каждому нужен свой файл"},
+        {{"--csv", existing, "--json", other}, "«" + existing + "» и «" + other + "» — один и тот же файл"},
+        {{"--json", (folder / "link.json").string(), "--csv", existing}, "» — один и тот же файл"},
+        {{"--csv", (folder / "hard.csv").string(), "--json", existing}, "» — один и тот же файл"},
+        {{"--csv", fresh, "--json", fresh}, "«" + fresh + "» назван двум выводам"},
+        {{"--csv", fresh, "--json", otherFresh}, "«" + fresh + "» и «" + otherFresh + "» — один и тот же файл"},
+        {{"--csv", "-", "--json", "-"}, "--csv и --json не могут оба писать в стандартный вывод"},
+    };
+    for (const std::vector<std::string>& run :
+         {std::vector<std::string>{"--iterations", "10"},
+          std::vector<std::string>{"--iterations", "10", "--sweep", "steps=2:3:2"}})
+        for (const TCase& c : cases) {
+            std::vector<std::string> args = run;
+            args.insert(args.end(), c.Outputs.begin(), c.Outputs.end());
+            const TProcessResult batch = RunBatch(args);
+            EXPECT_EQ(batch.Status, 2) << c.Message;
+            EXPECT_NE(batch.Err.find(c.Message), std::string::npos) << batch.Err;
+            EXPECT_EQ(batch.Out, "");
+            EXPECT_EQ(ReadAll(existing), "old");
+            EXPECT_FALSE(fs::exists(fresh)) << c.Message;
+        }
+    // A device is written into, not replaced: both outputs may go there.
+    EXPECT_EQ(RunBatch({"--iterations", "10", "--csv", "/dev/null", "--json", "/dev/null"}).Status, 0);
+}
+
+// The shell refuses to write over a read-only file of the user's own; so does
+// every output, before the run or the sweep starts.
+TEST(BatchOutputTest, ReadOnlyFileOfTheUsersOwnIsRefused) {
+    TScratchFolder scratch;
+    const fs::path folder = scratch.Path();
+    fs::permissions(folder, fs::perms::all);
+    const std::string kept = (folder / "kept.out").string();
+    const auto runs = {std::vector<std::string>{"--iterations", "10", "--json", kept},
+                       std::vector<std::string>{"--iterations", "10", "--csv", kept},
+                       std::vector<std::string>{"--iterations", "10", "--sweep", "steps=2:3:2", "--csv", kept},
+                       std::vector<std::string>{"--iterations", "10", "--sweep", "steps=2:3:2", "--json", kept}};
+    for (const std::vector<std::string>& args : runs) {
+        std::ofstream(kept) << "old";
+        ASSERT_EQ(chown(kept.c_str(), 65534, 65534), 0);  // the unprivileged user the program runs as
+        fs::permissions(kept, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const TProcessResult run = RunBatch(args, [] {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(126);
+        });
+        EXPECT_EQ(run.Status, 2) << args[4];
+        EXPECT_EQ(run.Err, "tirlan-batch: Не удалось сохранить файл «" + kept + "»: нет доступа.\n") << args[4];
+        EXPECT_EQ(ReadAll(kept), "old");
+        EXPECT_EQ(FilesIn(folder), 1);
+        fs::remove(kept);
+    }
+}
+
 }  // namespace
