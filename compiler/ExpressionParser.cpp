@@ -8,7 +8,8 @@
 //              | '-' expression                  unary minus over a whole expression
 //              | number                          digits, '.' and ',' (no exponent part)
 //              | identifier                      a variable, or PI in any case
-//              | identifier ('(' | '[') expression closer     a function call
+//              | identifier ('(' | '[') expression closer     a function call:
+//                  sin cos arctg abs exp ln sqrt sign, in any case
 //   closer     = ')' | ']'
 //
 // Blanks are spaces only. Positions are 1-based; a missing operand is reported
@@ -43,8 +44,8 @@ std::string UpperLatin(std::string text) {
 
 bool FindFunction(const std::string& name, TFunctionKind& kind) {
     const std::string upper = UpperLatin(name);
-    for (uint32_t k = fkSin; k < fkNeg; ++k)
-        if (upper == UpperLatin(FunctionTextName(static_cast<TFunctionKind>(k)))) {
+    for (uint32_t k = fkSin; k <= fkSign; ++k)
+        if (k != fkNeg && upper == UpperLatin(FunctionTextName(static_cast<TFunctionKind>(k)))) {
             kind = static_cast<TFunctionKind>(k);
             return true;
         }

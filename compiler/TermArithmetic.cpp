@@ -27,6 +27,7 @@ double FunctionValue(uint32_t kind, double x) {
         case fkExp: return StoreDouble(std::exp(a));
         case fkLn: return StoreDouble(std::log(a));
         case fkSqrt: return StoreDouble(std::sqrt(a));
+        case fkSign: return x > 0 ? 1.0 : x < 0 ? -1.0 : x;  // a zero keeps its sign, as in the code
         default: return -x;
     }
 }

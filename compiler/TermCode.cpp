@@ -116,6 +116,13 @@ void TFunction::AppendCode(TCodeBytes& code, int32_t*) const {
             break;
         case fkSqrt: AppendBytes(code, {0xD9, 0xFA}); break;  // FSQRT
         case fkNeg: AppendBytes(code, {0xD9, 0xE0}); break;   // FCHS
+        case fkSign:  // zero stays; otherwise 1, negated below zero. No register beyond the argument's.
+            AppendBytes(code, {0xD9, 0xE4, 0x9B, 0xDF, 0xE0, 0x9E,  // FTST; FWAIT; FNSTSW AX; SAHF
+                               0x74, 0x08,                          // JE: x = 0 is its own sign
+                               0xDD, 0xD8, 0xD9, 0xE8,              // FSTP ST(0); FLD1
+                               0x73, 0x02,                          // JAE: x > 0 gives 1
+                               0xD9, 0xE0});                        // FCHS: x < 0 gives -1
+            break;
     }
 }
 

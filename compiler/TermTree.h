@@ -14,7 +14,8 @@
 
 #include "platform/LowMemory.h"
 
-enum TFunctionKind : uint32_t { fkSin, fkCos, fkArctg, fkAbs, fkExp, fkLn, fkSqrt, fkNeg };
+// fkNeg comes only from the unary minus; fkSign (-1, 0 or 1) is named "sign".
+enum TFunctionKind : uint32_t { fkSin, fkCos, fkArctg, fkAbs, fkExp, fkLn, fkSqrt, fkNeg, fkSign };
 enum TOperatorKind : uint32_t { okAdd, okSub, okMul, okDiv, okMulHash, okPow };
 
 using TCodeBytes = std::vector<uint8_t>;
@@ -104,6 +105,8 @@ public:
 
 // Releases the subtree in the slot and empties the slot, without recursion.
 void ReleaseTerm(TTermItem*& slot) noexcept;
+// A new tree equal to the subtree (variables keep their cells), without recursion.
+TTermItem* CopyTerm(const TTermItem& root);
 
 // Owns a subtree that is not yet hung into a tree (a parsed argument, a root).
 class TTermHolder {
@@ -125,7 +128,7 @@ public:
 // thread (TExpressionAnalyzer::BindPowerScratch); this one is the default.
 int32_t* PowerScratch();
 
-// Text-form names of the function kinds ("sin" ... "sqrt", "neg") and the
+// Text-form names of the function kinds ("sin" ... "sqrt", "neg", "sign") and the
 // operator characters in kind order ("+-*/#^").
 const char* FunctionTextName(TFunctionKind kind);
 char OperatorCharacter(TOperatorKind kind);

@@ -81,6 +81,7 @@ TEST_F(CodeGeneration, EveryNodeGivesItsBytes) {
         {"ln(X)", "D9 E8 D9 C9 D9 F1 D9 EA DE F9"},
         {"sqrt(X)", "D9 FA"},
         {"-X", "D9 E0"},
+        {"sign(X)", "D9 E4 9B DF E0 9E 74 08 DD D8 D9 E8 73 02 D9 E0"},
     };
     for (const auto& c : cases) {
         TExpressionAnalyzer analyzer(c.Text);

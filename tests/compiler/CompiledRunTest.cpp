@@ -69,6 +69,12 @@ TEST_F(CompiledRun, ValuesAndFaultsAreThoseOfTheCode) {
         {"ln(X)", 10, 0, kV, std::log(10.0)},
         {"abs(X)", -3, 0, kV, 3},
         {"sqrt(X)", 2, 0, kV, std::sqrt(2.0)},
+        {"sign(X)", -3, 0, kV, -1},
+        {"sign(X)", 0, 0, kV, 0},
+        {"sign(X)", 2.5, 0, kV, 1},
+        {"sign(X)", 1e-310, 0, kV, 1},                       // a denormal is no zero
+        {"sign(X)*Y", -1e300, 7, kV, -7},                    // the sign leaves one value on the stack
+        {"X+(X+(X+(X+(X+(X+(X+sign(X)))))))", 1, 0, kV, 8},  // and needs no register of its own
         {"1/X", 0, 0, TOutcome::ocZeroDivide, 0},
         {"X/Y", 0, 0, TOutcome::ocInvalidOp, 0},
         {"ln(X)", 0, 0, TOutcome::ocZeroDivide, 0},

@@ -26,6 +26,7 @@ TEST(TermTree, TextFormIsFullyBracketedAfterFolding) {
         {"-X", "neg(X)"},
         {"-3", "-3"},
         {"sin(X)+arctg(y)", "(sin(X)+arctg(y))"},
+        {"SIGN(X)*Sign(2)", "(sign(X)*1)"},
         {"X#Y^Z/W-V", "(((X#(Y^Z))/W)-V)"},
         {"0^0", "1"},
         {"0^(-1)", "8.5E307"},
@@ -95,6 +96,9 @@ TEST(TermTree, EvaluateFollowsTheTreeRules) {
     EXPECT_THROW(value("1/X", 0), EZeroDivide);
     EXPECT_THROW(value("X*X", 1e200), EOverflow);
     EXPECT_EQ(value("X*X", 1e-200), 0);  // underflow is quiet
+    EXPECT_EQ(value("sign(X)", -0.5), -1);
+    EXPECT_EQ(value("sign(X)", 0), 0);
+    EXPECT_EQ(value("sign(X)", 1e-310), 1);
 }
 
 TEST(TermTree, EvaluateOfAnUnboundVariableNamesIt) {
