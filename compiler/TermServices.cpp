@@ -74,6 +74,15 @@ void FoldConstants(TTermItem*& root) {
         kNoVisit, kNoVisit);
 }
 
+bool HasVariable(const TTermItem& root, const std::string& name) {
+    bool found = false;
+    WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        auto* variable = dynamic_cast<const TVariable*>(node);
+        found = found || (variable && SameVariableName(variable->Name, name));
+    });
+    return found;
+}
+
 void BindVariable(TTermItem* root, const std::string& name, double* cell) {
     if (!root) return;
     WalkTerm(*root, kNoVisit, kNoVisit, [&](TTermItem* node) {

@@ -12,6 +12,8 @@
 void FoldConstants(TTermItem*& root);
 // Whether two names are the same variable: Latin letters compared without regard to case.
 bool SameVariableName(const std::string& a, const std::string& b);
+// Whether a variable of that name (SameVariableName) occurs in the tree.
+bool HasVariable(const TTermItem& root, const std::string& name);
 // Sets the cell of every variable whose name equals `name` (SameVariableName).
 void BindVariable(TTermItem* root, const std::string& name, double* cell);
 // Whether some variable of the tree is bound to the cell.

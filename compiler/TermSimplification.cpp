@@ -41,6 +41,22 @@ bool AllOperandsAreNumbers(const TTermItem& node) {
     return node.OperandCount() > 0;
 }
 
+// x + (-y) is x - y and x - (-y) is x + y exactly: takes the minus off the
+// operand (a negative number or a negation), telling whether there was one.
+bool Negated(TTermItem*& operand) {
+    if (auto* number = dynamic_cast<TConstant*>(operand); number && number->Value < 0) {
+        number->Value = -number->Value;
+        return true;
+    }
+    auto* f = dynamic_cast<TFunction*>(operand);
+    if (!f || f->Kind != fkNeg) return false;
+    TTermItem* inner = f->Argument;
+    f->Argument = nullptr;
+    ReleaseTerm(operand);
+    operand = inner;
+    return true;
+}
+
 // Puts the operand `index` of the node in the slot into its place and releases the rest.
 void KeepOperand(TTermItem*& slot, int index) {
     TTermItem* kept = slot->Operand(index);
@@ -80,15 +96,22 @@ void DropNeutral(TTermItem*& slot) {
             return;
         case okAdd:
             if (IsNumber(right, 0)) return KeepOperand(slot, 0);
-            if (IsNumber(left, 0)) KeepOperand(slot, 1);
+            if (IsNumber(left, 0)) return KeepOperand(slot, 1);
+            if (Negated(op->Right)) {
+                op->Kind = okSub;
+                DropNeutral(slot);  // 0+(-x)
+            }
             return;
         case okSub:
             if (IsNumber(right, 0)) return KeepOperand(slot, 0);
+            if (Negated(op->Right)) {
+                op->Kind = okAdd;
+                return DropNeutral(slot);  // 0-(-x)
+            }
             if (IsNumber(left, 0)) {
                 TTermItem* negated = op->Right;
                 op->Right = nullptr;
                 Replace(slot, new TFunction(fkNeg, negated));
-                DropNeutral(slot);  // 0-(-x)
             }
             return;
         case okPow:

@@ -44,6 +44,11 @@ TEST(TermSimplification, FoldsNumbersAndDropsOnlyWhatChangesNoValue) {
         {"2^0.5*X", "(1.4142135623731*X)"},
         {"sign(-3)*X", "(-1*X)"},
         {"sin(X+0)*1+0", "sin(X)"},
+        {"X+(-2)", "(X-2)"},  // adding the negation is subtracting, exactly
+        {"X-(-2)", "(X+2)"},
+        {"X+(-sin(Y))", "(X-sin(Y))"},
+        {"X-(-Y)", "(X+Y)"},
+        {"X*(-2)", "(X*-2)"},
     };
     for (const auto& c : cases) EXPECT_EQ(Simplified(c.Text), c.Simplified) << c.Text;
 }
