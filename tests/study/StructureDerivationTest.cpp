@@ -42,22 +42,24 @@ TDerivedStructure Derived(const TStudyInput& study, const TDerivation& derivatio
     return DeriveStructure(study, constants, derivation, limitLength);
 }
 
-// Runs derived formulas at (m, var) in the cells they read.
+// Runs derived formulas at (m, var) and step k in the cells they read.
 class TFormulaCells {
 public:
-    TFormulaCells() : FCells(static_cast<double*>(LowAllocate(2 * sizeof(double)))) {}
+    TFormulaCells() : FCells(static_cast<double*>(LowAllocate(3 * sizeof(double)))) {}
     ~TFormulaCells() { LowFree(FCells); }
     TFormulaCells(const TFormulaCells&) = delete;
     TFormulaCells& operator=(const TFormulaCells&) = delete;
     // Function `index` (0 = tau ... 4 = G) at mean m and variance v.
-    double Value(const TDerivedStructure& derived, int index, double m, double v) {
+    double Value(const TDerivedStructure& derived, int index, double m, double v, double k = 0) {
         const bool prediction = index < 2;
         TExpressionAnalyzer analyzer(derived.Formulas[index]);
         analyzer.BindVariable(prediction ? "z" : "s", &FCells[0]);
         analyzer.BindVariable(prediction ? "P" : "Q", &FCells[1]);
+        analyzer.BindVariable("K", &FCells[2]);
         const TCompiledFunction function = analyzer.Compile();
         FCells[0] = m;
         FCells[1] = v;
+        FCells[2] = k;
         TFloatingPointTraps traps;
         return CallCompiled(function);
     }
@@ -104,6 +106,20 @@ TEST(StructureDerivation, LinearIsTheExtendedFiltersStructure) {
             const double expected[] = {std::sin(m), std::cos(m) * std::cos(m) * v + (m + 0.5) * (m + 0.5), m * m,
                                        4 * m * m * v + (1 + m) * (1 + m), 2 * m};
             for (int f = 0; f < 5; ++f) ExpectClose(cells.Value(derived, f, m, v), expected[f], derived.Formulas[f]);
+        }
+}
+
+// The step number is a constant for the derivative, and stays in the formulas.
+TEST(StructureDerivation, TheStepNumberIsHeldFixed) {
+    const TDerivedStructure derived = Derived(System("sin(k)*X*X + k*V", "(1 + 0.1*k)*X + 0.5*W"), kLinear);
+    ASSERT_EQ(derived.Refusal, "");
+    TFormulaCells cells;
+    for (double k : {0.0, 3.0, 17.0})
+        for (double m : kMeans) {
+            const double v = 0.7, c = 1 + 0.1 * k;
+            const double expected[] = {std::sin(k) * m * m, 4 * std::sin(k) * std::sin(k) * m * m * v + k * k, c * m,
+                                       c * c * v + 0.25, c};
+            for (int f = 0; f < 5; ++f) ExpectClose(cells.Value(derived, f, m, v, k), expected[f], derived.Formulas[f]);
         }
 }
 
