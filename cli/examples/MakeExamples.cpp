@@ -45,6 +45,25 @@ std::vector<TExample> Examples() {
                          "Q + C * C", "1"}),
                40, 5000),
          {{"A", 2}, {"B", 0.5}, {"C", 0.3}}},
+        // The univariate growth model of the filtering literature, x(k+1) =
+        // 0.5 x + 25 x / (1 + x^2) + 8 cos(1.2 k) + sqrt(10) V, y = x^2 / 20 + W,
+        // with the structural functions of the extended Kalman filter.
+        {"growth-model.sfd",
+         Sized(Formulas({"0.5 * X + 25 * X / (1 + X * X) + 8 * cos(1.2 * k) + 3.1622776601683795 * V", "X * X / 20 + W",
+                         "0.5 * z + 25 * z / (1 + z * z) + 8 * cos(1.2 * k)",
+                         "(0.5 + 25 * (1 - z * z) / ((1 + z * z) * (1 + z * z))) * (0.5 + 25 * (1 - z * z) / ((1 + z "
+                         "* z) * (1 + z * z))) * P + 10",
+                         "s * s / 20", "s * s / 100 * Q + 1", "s / 10"}),
+               50, 5000),
+         {}},
+        // x(k+1) = (A + B sin(0.4 k)) x + 0.5 V, y = x + 0.5 W: a coefficient that
+        // changes with the step; the structural functions are the exact moments,
+        // so the AOF is the Kalman filter.
+        {"time-varying-linear.sfd",
+         Sized(Formulas({"(A + B * sin(0.4 * k)) * X + 0.5 * V", "X + 0.5 * W", "(A + B * sin(0.4 * k)) * z",
+                         "(A + B * sin(0.4 * k)) * (A + B * sin(0.4 * k)) * P + 0.25", "s", "Q + 0.25", "1"}),
+               30, 10000),
+         {{"A", 0.8}, {"B", 0.3}}},
     };
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kExamples[] = {"initial.sfd", "linear-gaussian.sfd", "nonlinear-sine.sfd"};
+const char* const kExamples[] = {"initial.sfd", "linear-gaussian.sfd", "nonlinear-sine.sfd", "growth-model.sfd",
+                                 "time-varying-linear.sfd"};
 
 TEST(ExamplesTest, FilesAreTheWritersOwnOutput) {
     TScratchFolder folder;
@@ -40,6 +41,41 @@ TEST(ExamplesTest, LinearGaussianAofFollowsTheKalmanVariance) {
         EXPECT_NEAR(variance[k], corrected, 0.1 * corrected) << "step " << k;
         predicted = 0.81 * corrected + 0.25;
     }
+}
+
+// The coefficient of the time-varying example is the step's own: the AOF's
+// error variance follows the Riccati recursion with A + B sin(0.4 k).
+TEST(ExamplesTest, TimeVaryingLinearAofFollowsTheKalmanVarianceOfEachStep) {
+    const TProcessResult batch =
+        RunBatch({(fs::path(TIRLAN_EXAMPLES_DIR) / "time-varying-linear.sfd").string(), "--json", "-"});
+    ASSERT_EQ(batch.Status, 0) << batch.Err;
+    const std::vector<double> variance = JsonArray(batch.Out, "error_variance", "AOF");
+    ASSERT_EQ(variance.size(), 30u);
+    double predicted = 1;  // D[x(0)]
+    for (std::size_t k = 0; k < variance.size(); ++k) {
+        const double corrected = predicted - predicted * predicted / (predicted + 0.25);
+        EXPECT_NEAR(variance[k], corrected, 0.06 * corrected) << "step " << k;
+        const double a = 0.8 + 0.3 * std::sin(0.4 * static_cast<double>(k));
+        predicted = a * a * corrected + 0.25;
+    }
+}
+
+// The growth model reads k in a(X, V): with the bound asked for, every thread
+// count gives the same doubles and the same reason why the bound is not available.
+TEST(ExamplesTest, GrowthModelRunsWithTheBoundOnEveryThreadCount) {
+    const std::string study = (fs::path(TIRLAN_EXAMPLES_DIR) / "growth-model.sfd").string();
+    const TProcessResult serial = RunBatch({study, "--optimal", "--threads", "1", "--json", "-"});
+    ASSERT_EQ(serial.Status, 0) << serial.Err;
+    EXPECT_NE(serial.Out.find("\"unavailable\": \"Оптимальный фильтр недоступен: a(X, V) зависит от номера шага k.\""),
+              std::string::npos)
+        << serial.Out;
+    for (const char* threads : {"2", "7"}) {
+        const TProcessResult parallel = RunBatch({study, "--optimal", "--threads", threads, "--json", "-"});
+        EXPECT_EQ(parallel.Status, 0) << threads;
+        EXPECT_EQ(parallel.Out, serial.Out) << threads;
+    }
+    const TProcessResult all = RunBatch({study, "--optimal", "--json", "-"});
+    EXPECT_EQ(all.Out, serial.Out);
 }
 
 }  // namespace

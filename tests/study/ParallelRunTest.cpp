@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -80,12 +81,17 @@ TEST_P(ExampleStudies, SameResultsOnEveryThreadCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleStudies,
-                         testing::Values("initial.sfd", "linear-gaussian.sfd", "nonlinear-sine.sfd"),
+                         testing::Values("initial.sfd", "linear-gaussian.sfd", "nonlinear-sine.sfd", "growth-model.sfd",
+                                         "time-varying-linear.sfd"),
                          [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.')) == "initial" ? std::string("Initial")
-                                    : name[0] == 'l'                            ? std::string("LinearGaussian")
-                                                                                : std::string("NonlinearSine");
+                             // "linear-gaussian.sfd" is LinearGaussian.
+                             std::string name;
+                             bool wordStart = true;
+                             for (const char* c = info.param; *c && *c != '.'; ++c) {
+                                 if (*c != '-') name += wordStart ? static_cast<char>(std::toupper(*c)) : *c;
+                                 wordStart = *c == '-';
+                             }
+                             return name;
                          });
 
 class FailingStudies : public testing::TestWithParam<TFailureCase> {};
