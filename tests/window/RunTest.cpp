@@ -7,6 +7,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstring>
+
+#include "app/study/ModellingRun.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
 #include "plot/VelaGraphic.h"
@@ -242,4 +245,28 @@ TEST_F(WindowTest, EnterOnTheFocusedClearButtonClears) {
     window->Structure.edTau->setFocus();
     QTest::keyClick(window->Structure.edTau->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(driver->Results().Complete());
+}
+
+// The growth model reads the step number in a(X, V) and tau: the window runs it
+// as the run without a window does, and says why the bound is not available for it.
+TEST_F(WindowTest, GrowthModelRunsWithTheSameDoublesAsTheRunWithoutWindow) {
+    window->LoadStudyFile(TIRLAN_SOURCE_DIR "/Examples/growth-model.sfd");
+    driver->SetOptimal(true);
+    TMessageCatcher messages;
+    driver->Run();
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Text.toStdString(),
+              "Оптимальный фильтр недоступен: a(X, V) зависит от номера шага k.");
+    const TModellingResults& shown = driver->Results();
+    ASSERT_TRUE(shown.Complete());
+
+    TModellingResults serial;
+    TRunControl control;
+    control.Threads = 1;
+    ASSERT_FALSE(RunModelling(window->StudyInput(), *window->FConstants, serial, control));
+    for (int f = 0; f < kFilterCount; ++f)
+        EXPECT_EQ(std::memcmp(shown.Filter(f).Estimates->Data(), serial.Filter(f).Estimates->Data(),
+                              sizeof(double) * serial.FStates->Rows() * serial.FStates->Cols()),
+                  0)
+            << FilterName(f);
 }
