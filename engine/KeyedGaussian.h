@@ -1,0 +1,33 @@
+#pragma once
+// Gaussian draws addressed by a key instead of taken from a sequence: draw n
+// of (seed, sample, realization, step, stream) is the same double whoever
+// computes it, in whatever order, on whatever thread. The particle filter
+// needs about 3·10^11 draws in a full-size run, past the period of the run's
+// generator, and must leave that generator's state alone.
+//
+// The bits come from the counter-based Philox4x32-10 block function: key
+// (seed, sample), counter (realization, step, n / 2, stream). One block gives
+// two uniforms and, by the Box-Muller transform, draws 2m and 2m + 1.
+
+#include <array>
+#include <cstdint>
+
+// Which realizations a draw belongs to.
+enum class TDrawSample : uint32_t { Training = 0, Validation = 1 };
+
+struct TDrawKey {
+    uint32_t Seed = 0;
+    TDrawSample Sample = TDrawSample::Training;
+    uint32_t Realization = 0;
+    uint32_t Step = 0;
+    uint32_t Stream = 0;  // independent sequences of one realization and step
+};
+
+// The Philox4x32-10 block of counter under key.
+std::array<uint32_t, 4> Philox4x32(std::array<uint32_t, 4> counter, std::array<uint32_t, 2> key);
+
+// Standard Gaussian draws first .. first + count - 1 of key into out.
+void FillKeyedGaussians(const TDrawKey& key, uint32_t first, int count, double* out);
+
+// Uniform n of key in [0, 1), 53 bits.
+double KeyedUniform(const TDrawKey& key, uint32_t n);
