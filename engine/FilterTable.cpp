@@ -13,3 +13,10 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable() {
     }};
     return table;
 }
+
+const std::array<TReferenceFacts, kReferenceCount>& ReferenceTable() {
+    static const std::array<TReferenceFacts, kReferenceCount> table = {{
+        {"PF", Cp1251("ФЧ"), Cp1251("Фильтр частиц"), kOptimalCurveSlot + 1},
+    }};
+    return table;
+}

@@ -33,5 +33,16 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable();
 
 // The optimal-filter bound's curve follows the five.
 inline constexpr int kOptimalCurveSlot = kFilterCount;
+// The reference filters researchers compare against, after the five and the
+// bound, in the order a run computes them. The app's study runs them.
+inline constexpr int kReferenceCount = 1;
+struct TReferenceFacts {
+    std::string_view Key;  // "PF": CSV and JSON, the command line (ASCII)
+    std::string Name;      // "ФЧ": beside the five's short names
+    std::string Caption;   // "Фильтр частиц": the tables' titles
+    int CurveSlot;         // after the bound's
+};
+const std::array<TReferenceFacts, kReferenceCount>& ReferenceTable();
+
 // The curve slot of filter 0..4, or of the bound for kFilterCount.
 inline int CurveSlot(int index) { return index < kFilterCount ? FilterTable()[index].CurveSlot : kOptimalCurveSlot; }

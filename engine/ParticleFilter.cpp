@@ -36,7 +36,7 @@ void TParticleFilter::Step(int k, double y) {
     } else {
         Draw(k, FNoiseSize);
         for (int p = 0; p < FParticles; ++p)
-            FSystem.Propagate(&FStates[static_cast<std::size_t>(p) * FStateSize],
+            FSystem.Propagate(k - 1, &FStates[static_cast<std::size_t>(p) * FStateSize],
                               &FDraws[static_cast<std::size_t>(p) * FNoiseSize],
                               &FNext[static_cast<std::size_t>(p) * FStateSize]);
         FStates.swap(FNext);
@@ -51,7 +51,7 @@ void TParticleFilter::Weigh(int k, double y) {
     for (int p = 0; p < FParticles; ++p) {
         const double* state = &FStates[static_cast<std::size_t>(p) * FStateSize];
         double h = 0.0, r = 0.0;
-        FSystem.Measurement(state, h, r);
+        FSystem.Measurement(k, state, h, r);
         if (r == 0.0) throw EParticleNoiseVanishes{state[0], k};
         const double standardized = (y - h) / r;
         FWeights[p] = -0.5 * (standardized * standardized) - std::log(std::fabs(r));

@@ -23,10 +23,10 @@ public:
     virtual ~TParticleSystem() = default;
     virtual int StateSize() const = 0;
     virtual int NoiseSize() const = 0;
-    // next := a(state, noise).
-    virtual void Propagate(const double* state, const double* noise, double* next) = 0;
-    // The measurement's mean h(state) and noise coefficient r(state).
-    virtual void Measurement(const double* state, double& h, double& r) = 0;
+    // next := x(k + 1) = a(state, noise) at step k.
+    virtual void Propagate(int k, const double* state, const double* noise, double* next) = 0;
+    // The mean h(state) and noise coefficient r(state) of the measurement y(k).
+    virtual void Measurement(int k, const double* state, double& h, double& r) = 0;
 };
 
 // Thrown when r(x) = 0 at a particle: the measurement density has no weight there.

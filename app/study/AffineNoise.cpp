@@ -5,6 +5,7 @@
 #include "app/study/ConstantCells.h"
 #include "app/study/OptimalTexts.h"
 #include "core/Matrix.h"
+#include "core/TextHelpers.h"
 #include "platform/Exceptions.h"
 #include "platform/LowMemory.h"
 
@@ -56,6 +57,46 @@ TAffineNoise::~TAffineNoise() {
     FMeasure.reset();
 }
 
+TAffineParts AffineParts(TCompiledFunction formula, double& noise) {
+    noise = 0.0;
+    const double base = CallCompiled(formula);
+    noise = 1.0;
+    return {base, CallCompiled(formula) - base};
+}
+
+struct TAffineNoise::TPart {
+    TCompiledFunction Formula;
+    double* Noise;
+    const std::string& Name;
+    const char* NoiseName;
+};
+
+// base and slope at each point, or the reason why the formula is not affine
+// in its noise with a slope nowhere 0 there.
+std::optional<std::string> TAffineNoise::Split(const TPart& part, double origin, double spacing, int count,
+                                               double* base, double* slope) {
+    const TOptimalTexts& t = OptimalTexts();
+    for (int i = 0; i < count; ++i) {
+        const double x = origin + i * spacing;
+        FCells->X = x;
+        try {
+            const TAffineParts parts = AffineParts(part.Formula, *part.Noise);
+            for (double v : kCheckNoises) {
+                *part.Noise = v;
+                const double value = CallCompiled(part.Formula);
+                const double scale = std::fabs(parts.Base) + std::fabs(parts.Slope * v);
+                if (!(std::fabs(value - (parts.Base + parts.Slope * v)) <= kAffineTolerance * scale))
+                    return FormatText(t.NotAffine, {part.Name, part.NoiseName, ShortNumberText(x)});
+            }
+            base[i] = parts.Base;
+            slope[i] = parts.Slope;
+        } catch (const EMathError&) {
+            return FormatText(t.FormulaFault, {MathFaultText(std::current_exception()), part.Name, ShortNumberText(x)});
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> TAffineNoise::Tabulate(double origin, double spacing, int count, TPointMassTable& table) {
     if (auto refused = StepDependence()) return refused;
     const TOptimalTexts& t = OptimalTexts();
@@ -65,43 +106,29 @@ std::optional<std::string> TAffineNoise::Tabulate(double origin, double spacing,
     table.G.resize(count);
     table.H.resize(count);
     table.R.resize(count);
-    struct TPart {
-        TCompiledFunction Formula;
-        double* Noise;
-        std::vector<double>&Base, &Slope;
-        const std::string& Name;
-        const char* NoiseName;
-    };
-    const TPart parts[] = {{FA, &FCells->V, table.F, table.G, t.ObjectFormula, "V"},
-                           {FB, &FCells->W, table.H, table.R, t.MeasureFormula, "W"}};
-    for (const TPart& part : parts) {
-        for (int i = 0; i < count; ++i) {
-            const double x = table.X(i);
-            FCells->X = x;
-            try {
-                *part.Noise = 0.0;
-                const double base = CallCompiled(part.Formula);
-                *part.Noise = 1.0;
-                const double slope = CallCompiled(part.Formula) - base;
-                for (double v : kCheckNoises) {
-                    *part.Noise = v;
-                    const double value = CallCompiled(part.Formula);
-                    const double scale = std::fabs(base) + std::fabs(slope * v);
-                    if (!(std::fabs(value - (base + slope * v)) <= kAffineTolerance * scale))
-                        return OptimalUnavailable(t.NotAffine, {part.Name, part.NoiseName, ShortNumberText(x)});
-                }
-                part.Base[i] = base;
-                part.Slope[i] = slope;
-            } catch (const EMathError&) {
-                return OptimalUnavailable(t.FormulaFault,
-                                          {MathFaultText(std::current_exception()), part.Name, ShortNumberText(x)});
-            }
-        }
-    }
-    for (const TPart& part : parts)
+    const TPart parts[] = {{FA, &FCells->V, t.ObjectFormula, "V"}, {FB, &FCells->W, t.MeasureFormula, "W"}};
+    std::vector<double>* columns[][2] = {{&table.F, &table.G}, {&table.H, &table.R}};
+    for (int p = 0; p < 2; ++p)
+        if (auto reason = Split(parts[p], origin, spacing, count, columns[p][0]->data(), columns[p][1]->data()))
+            return t.Head + *reason;
+    for (int p = 0; p < 2; ++p)
         for (int i = 0; i < count; ++i)
-            if (part.Slope[i] == 0.0)
-                return OptimalUnavailable(t.Vanishes, {part.NoiseName, part.Name, ShortNumberText(table.X(i))});
+            if ((*columns[p][1])[i] == 0.0)
+                return OptimalUnavailable(t.Vanishes, {parts[p].NoiseName, parts[p].Name, ShortNumberText(table.X(i))});
     table.Prepare();
+    return std::nullopt;
+}
+
+std::optional<std::string> TAffineNoise::CheckMeasurement(double origin, double spacing, int count, int steps) {
+    const TOptimalTexts& t = OptimalTexts();
+    const TPart part{FB, &FCells->W, t.MeasureFormula, "W"};
+    std::vector<double> base(count), slope(count);
+    for (int k = 0; k < steps; ++k) {
+        FCells->K = k;
+        if (auto reason = Split(part, origin, spacing, count, base.data(), slope.data())) return reason;
+        for (int i = 0; i < count; ++i)
+            if (slope[i] == 0.0)
+                return FormatText(t.Vanishes, {part.NoiseName, part.Name, ShortNumberText(origin + i * spacing)});
+    }
     return std::nullopt;
 }

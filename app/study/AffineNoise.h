@@ -28,11 +28,18 @@ public:
     // vanishes, a fault in a formula.
     // Runs inside the caller's floating-point trap scope.
     std::optional<std::string> Tabulate(double origin, double spacing, int count, TPointMassTable& table);
+    // b alone at count points from origin and steps k = 0 .. steps - 1: the
+    // reason (without a head) why it is not h + r·W with r nowhere 0 there,
+    // or nothing when it is.
+    std::optional<std::string> CheckMeasurement(double origin, double spacing, int count, int steps);
 
 private:
     // The table holds functions of X alone: a system whose a or b reads the
     // step number (not a constant named k) is refused with this message.
     std::optional<std::string> StepDependence() const;
+    struct TPart;
+    std::optional<std::string> Split(const TPart& part, double origin, double spacing, int count, double* base,
+                                     double* slope);
 
     struct TCells;
     struct TCellsDelete {
@@ -42,3 +49,10 @@ private:
     std::unique_ptr<TExpressionAnalyzer> FObject, FMeasure;
     TCompiledFunction FA = nullptr, FB = nullptr;
 };
+
+// A formula at noise 0 (the base) and its change from noise 0 to 1 (the
+// slope), noise being the cell it reads its noise from; noise is left at 1.
+struct TAffineParts {
+    double Base, Slope;
+};
+TAffineParts AffineParts(TCompiledFunction formula, double& noise);

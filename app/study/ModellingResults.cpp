@@ -1,4 +1,5 @@
 #include "app/study/ModellingRun.h"
+#include "app/study/ReferenceRun.h"
 #include "app/study/RunTexts.h"
 #include "app/study/ValidationResults.h"
 #include "platform/Exceptions.h"
@@ -45,6 +46,7 @@ void TModellingResults::Clear() {
     ReleaseObject(DispersionData);
     ReleaseObject(CriteriaData);
     Optimal.reset();
+    References.reset();
     Validation.reset();
     ValidationFailure.reset();
 }

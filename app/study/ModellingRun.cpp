@@ -9,6 +9,7 @@
 #include "app/study/CriteriaData.h"
 #include "app/study/InputCheck.h"
 #include "app/study/OptimalTexts.h"
+#include "app/study/ReferenceRun.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunSeed.h"
 #include "app/study/RunTexts.h"
@@ -117,6 +118,16 @@ void RunOptimalBound(const TStudyInput& input, const TSSList& constants, TModell
         ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options));
 }
 
+void RunReferences(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                   const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork, TProgress& progress) {
+    auto references = std::make_unique<TReferenceFilters>();
+    const std::unique_ptr<TColumnWork> work = makeWork(results.FStates->Cols());
+    RunReferenceFilters(input, constants, *work, *results.FStates, *results.FMeasurements,
+                        {input.Particles, *results.Seed, TDrawSample::Training}, *references,
+                        [&](const std::string& stage) { progress.Enter(stage); });
+    results.References = std::move(references);
+}
+
 void BuildPlotData(TModellingResults& results, TProgress& progress) {
     const TRunTexts& t = RunTexts();
     const int n = results.FStates->Rows();
@@ -169,6 +180,7 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     const std::unique_ptr<TTrainedFits> fits = input.Validation ? std::make_unique<TTrainedFits>() : nullptr;
     RunFilters(work.get(), worlds, watch, results, progress, fits.get());
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
+    if (input.References) RunReferences(input, constants, results, makeWork, progress);
     BuildPlotData(results, progress);
     if (fits) {
         work.reset();

@@ -26,6 +26,7 @@ struct TRunFailure {
 };
 
 struct TValidationResults;
+struct TReferenceFilters;
 
 // The results of a run: complete or absent.
 struct TModellingResults {
@@ -41,6 +42,8 @@ struct TModellingResults {
     // clang-format on
     // The optimal-filter bound, present when the study asked for it (available or with its message).
     std::unique_ptr<TOptimalBound> Optimal;
+    // The reference filters (app/study/ReferenceRun.h), present when the study asked for them.
+    std::unique_ptr<TReferenceFilters> References;
     // Where the generator started in the last run that got as far; Clear keeps
     // it, so that a failed run can be replayed too.
     std::optional<uint32_t> Seed;
@@ -59,7 +62,8 @@ struct TModellingResults {
     const FilterResult& Filter(int index) const;
     FilterResult& Filter(int index);
     // Frees the state matrices and statistics, then the five filter results
-    // (AOF to MFOS), then the two plot matrices, then the validation sample, and
+    // (AOF to MFOS), then the two plot matrices, then the bound and the reference
+    // filters, then the validation sample, and
     // empties every field but Seed. A plot that shows DispersionData,
     // CriteriaData or the validation's criteria must drop it first.
     void Clear();

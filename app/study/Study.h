@@ -10,6 +10,9 @@
 // The seven formulas, in the order in which a run compiles them.
 enum TFormulaIndex : int { fiObject, fiMeasure, fiTau, fiTheta, fiH, fiF, fiG, fiCount };
 
+// The particle filter's particles per realization.
+inline constexpr int kMinParticles = 100, kMaxParticles = 100000, kDefaultParticles = 1000;
+
 struct TStudyInput {
     std::array<std::string, fiCount> Formulas;
     int Steps = 8;
@@ -23,6 +26,8 @@ struct TStudyInput {
     std::optional<uint32_t> Seed;             // the generator's start, whatever Fixing says
     bool Validation = false;                  // a validation sample after the run
     std::optional<int> ValidationIterations;  // its realizations; none: as many as Iterations
+    bool References = false;                  // the reference filters beside the five (app/study/ReferenceRun.h)
+    int Particles = kDefaultParticles;        // the particle filter's particles per realization
 };
 
 // The initial study of the window: the initial formulas, 8 steps, 1000 realizations, fixing on.

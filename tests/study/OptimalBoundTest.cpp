@@ -6,21 +6,14 @@
 #include <cstring>
 
 #include "app/study/ModellingRun.h"
+#include "LinearKalman.h"
+#include "SystemStudy.h"
 #include "platform/Cp1251.h"
 
 namespace {
 
-TStudyInput Study(const char* a, const char* b, int steps, int iterations) {
-    TStudyInput input = InitialStudy();
-    input.Formulas[fiObject] = a;
-    input.Formulas[fiMeasure] = b;
-    input.Steps = steps;
-    input.Iterations = iterations;
-    return input;
-}
-
 TStudyInput LinearStudy(int steps, int iterations) {
-    TStudyInput input = Study("0.9 * X + 0.5 * V", "X + 0.5 * W", steps, iterations);
+    TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", steps, iterations);
     input.Formulas[fiTau] = "0.9 * z";
     input.Formulas[fiTheta] = "0.81 * P + 0.25";
     input.Formulas[fiH] = "s";
@@ -28,27 +21,6 @@ TStudyInput LinearStudy(int steps, int iterations) {
     input.Formulas[fiG] = "1";
     return input;
 }
-
-// The Kalman filter of x(k+1) = 0.9 x + 0.5 V, y = x + r W, x(0) ~ N(0, 1),
-// written out on its own: the posterior mean and variance of the linear system.
-struct TKalman {
-    double R;
-    std::vector<double> Variance;  // P(k) after the update with y(k)
-    void Run(const TMatrix& measurements, int column, std::vector<double>& estimates) {
-        double mean = 0.0, variance = 1.0;
-        Variance.clear();
-        estimates.clear();
-        for (int k = 0; k < measurements.Rows(); ++k) {
-            const double gain = variance / (variance + R * R);
-            mean += gain * (measurements.GetElement(k, column) - mean);
-            variance *= 1.0 - gain;
-            estimates.push_back(mean);
-            Variance.push_back(variance);
-            mean *= 0.9;
-            variance = 0.81 * variance + 0.25;
-        }
-    }
-};
 
 TEST(OptimalBound, LinearGaussianIsTheKalmanFilter) {
     // Precise measurements give posteriors 40 times narrower than the first
@@ -67,7 +39,7 @@ TEST(OptimalBound, LinearGaussianIsTheKalmanFilter) {
         ASSERT_FALSE(RunModelling(input, constants, results));
         const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
         ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
-        TKalman kalman{c.R, {}};
+        TKalman kalman{0.0, 1.0, c.R, {}};
         std::vector<double> estimates;
         double worst = 0.0;
         for (int i = 0; i < input.Iterations; ++i) {
@@ -95,9 +67,9 @@ TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
     // clang-format off
     const TStudyInput studies[] = {
         LinearStudy(20, 2000),
-        Study("0.2 * X * X + 0.8 * V", "X + 0.25 * W", 9, 2000),  // the initial study
-        Study("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 20, 2000),
-        Study("0.9 * X + 0.3 * (1 + 0.5 * sin(X)) * V", "X + 0.5 * W", 15, 2000),  // multiplicative noise
+        SystemStudy("0.2 * X * X + 0.8 * V", "X + 0.25 * W", 9, 2000),  // the initial study
+        SystemStudy("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 20, 2000),
+        SystemStudy("0.9 * X + 0.3 * (1 + 0.5 * sin(X)) * V", "X + 0.5 * W", 15, 2000),  // multiplicative noise
     };
     // clang-format on
     for (const TStudyInput& input : studies) {
@@ -131,7 +103,7 @@ TEST(OptimalBound, LiesUnderTheFiveFiltersOnSmoothStudies) {
 // a refinement that fails must be mended by finer windows, not by a finer table
 // that the windows skip over (that once halved the table to no effect and gave up).
 TOptimalBound KinkStudyBound(const TOptimalOptions& options = {}) {
-    const TStudyInput input = Study("0.6 * X + 0.3 * abs(X) + 0.5 * V", "X + 0.5 * W", 10, 300);
+    const TStudyInput input = SystemStudy("0.6 * X + 0.3 * abs(X) + 0.5 * V", "X + 0.5 * W", 10, 300);
     TSSList constants;
     TModellingResults results;
     if (RunModelling(input, constants, results)) ADD_FAILURE() << "the run failed";
@@ -191,7 +163,7 @@ TEST(OptimalBound, NotAvailableSaysWhichFormulaAndWhy) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.A + std::string(" / ") + c.B);
-        const TStudyInput input = Study(c.A, c.B, c.Steps, 50);
+        const TStudyInput input = SystemStudy(c.A, c.B, c.Steps, 50);
         TSSList constants;
         TMatrix states(c.Steps, 50, std::string()), measurements(c.Steps, 50, std::string());
         FillSample(states, measurements, c.Growth);
@@ -207,7 +179,7 @@ TEST(OptimalBound, NotAvailableSaysWhichFormulaAndWhy) {
 // The bound's own fault, met by every chunk at once, is the same message for
 // every thread count; a stop request ends it as not available.
 TEST(OptimalBound, FaultsAndStopsAreTheBoundsForEveryThreadCount) {
-    const TStudyInput input = Study("exp(-700) * V", "X + 0.5 * W", 8, 300);
+    const TStudyInput input = SystemStudy("exp(-700) * V", "X + 0.5 * W", 8, 300);
     TSSList constants;
     TMatrix states(8, 300, std::string()), measurements(8, 300, std::string());
     FillSample(states, measurements, 1.0);
@@ -216,14 +188,14 @@ TEST(OptimalBound, FaultsAndStopsAreTheBoundsForEveryThreadCount) {
         const TOptimalBound faulty = ComputeOptimalBound(input, constants, states, measurements, {threads, nullptr});
         EXPECT_EQ(Cp1251ToUtf8(faulty.Unavailable),
                   "Оптимальный фильтр недоступен: деление на ноль в вычислениях оптимального фильтра.");
-        const TOptimalBound stopped = ComputeOptimalBound(Study("0.9 * X + 0.5 * V", "X + 0.5 * W", 8, 300), constants,
-                                                          states, measurements, {threads, &stop});
+        const TOptimalBound stopped = ComputeOptimalBound(SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", 8, 300),
+                                                          constants, states, measurements, {threads, &stop});
         EXPECT_EQ(Cp1251ToUtf8(stopped.Unavailable), "Оптимальный фильтр недоступен: расчёт остановлен.");
     }
 }
 
 TEST(OptimalBound, SameDoublesForEveryThreadCount) {
-    const TStudyInput input = Study("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 12, 500);
+    const TStudyInput input = SystemStudy("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 12, 500);
     TSSList constants;
     TModellingResults results;
     ASSERT_FALSE(RunModelling(input, constants, results));

@@ -1,0 +1,6 @@
+#include "app/study/ReferenceTexts.h"
+
+const TReferenceTexts& ReferenceTexts() {
+    static const TReferenceTexts texts;
+    return texts;
+}
