@@ -50,7 +50,8 @@ void CheckMeasurement(const TStudyInput& input, const TSSList& constants, const 
     const double* data = states.Data();
     const auto [low, high] = std::minmax_element(data, data + static_cast<std::size_t>(states.Rows()) * states.Cols());
     TAffineNoise noise(input, constants);
-    if (auto reason = noise.CheckMeasurement(*low, (*high - *low) / (kCheckedPoints - 1), kCheckedPoints, states.Rows()))
+    if (auto reason =
+            noise.CheckMeasurement(*low, (*high - *low) / (kCheckedPoints - 1), kCheckedPoints, states.Rows()))
         throw TUnavailable{*reason};
 }
 
