@@ -137,8 +137,10 @@ public:
     // After a run: the seed, the sample switch, the loss of the chosen filter.
     void ShowRunExtras();
     void ClearRunExtras();
-    // Puts the sample the switch chooses on the table and the criteria plot.
+    // Puts the sample the switch chooses on the table and the two accuracy plots.
     void ShowSample();
+    // The state variance plot's data of the validation sample, owned by the window.
+    void BuildValidationDispersion();
     // The selected filter's criterion on the validation sample against the
     // training one, averaged over the steps, as "+1.8 %"; empty without a sample.
     QString ValidationLossText() const;
@@ -239,4 +241,6 @@ private:
     // The data of the trajectory view, owned here and shown by grObject and grMeasure.
     TMatrix* FTrajectoryData = nullptr;
     TMatrix* FMeasureTrackData = nullptr;
+    // The state variance plot's data of the validation sample (MainWindowValidation.cpp).
+    std::unique_ptr<TMatrix> FValidationDispersion;
 };

@@ -117,7 +117,12 @@ void TfmMain::btReportClick() {
     FormResize();
     input.Steps = FResults.FStates->Rows();
     input.Iterations = FResults.FStates->Cols();
-    // Each criteria picture from its own sample, whichever the switch shows now.
+    // The state variance picture from the run's own sample, as the report's tables;
+    // each criteria picture from its own sample, whichever the switch shows now.
+    TMatrix* const shownDispersion = Modeling.grDispersion->DataMatrix();
+    Modeling.grDispersion->SetDataMatrix(FResults.DispersionData);
+    const TRgbImage dispersion = ToRgbImage(Modeling.grDispersion->CreateBitmap());
+    Modeling.grDispersion->SetDataMatrix(shownDispersion);
     TMatrix* const shown = Modeling.grCriteria->DataMatrix();
     Modeling.grCriteria->SetDataMatrix(FResults.CriteriaData);
     const TRgbImage criteria = ToRgbImage(Modeling.grCriteria->CreateBitmap());
@@ -127,8 +132,8 @@ void TfmMain::btReportClick() {
         validation = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     }
     Modeling.grCriteria->SetDataMatrix(shown);
-    WriteReport(*stem, ReportTemplatePage(), input, FResults, ToRgbImage(Modeling.grDispersion->CreateBitmap()),
-                criteria, validation ? &*validation : nullptr);
+    WriteReport(*stem, ReportTemplatePage(), input, FResults, dispersion, criteria,
+                validation ? &*validation : nullptr);
     QWebEngineView* viewer = ReportView();
     lbReportForming->show();
     lbReportForming->raise();

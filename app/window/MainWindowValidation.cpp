@@ -1,9 +1,9 @@
 // Part of TfmMain: the validation sample and the run's seed. The design's page has
 // no free row, so the two small panels sit in the title lines of "Параметры"
 // and "Результаты", right of the captions, and the seed on the status bar.
-// One switch turns the results table and the criteria plot to the validation
-// sample; both plots keep one value range, so that flipping the switch shows
-// how far each curve rises out of sample, and the switch's right end gives the
+// One switch turns the results table and both accuracy plots to the validation
+// sample; each plot keeps one value range for the two samples, so that flipping
+// the switch shows how far each curve rises out of sample, and the switch's right end gives the
 // chosen filter's loss in per cent.
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,6 +22,7 @@
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
 #include "app/window/WidgetText.h"
+#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;
@@ -113,22 +114,45 @@ QString TfmMain::ValidationLossText() const {
     return (loss >= 0 ? "+" : "") + QString::fromLatin1(text, end - text) + " %";
 }
 
+namespace {
+
+// The plot shows one sample's matrix in the range that holds both.
+void ShowOneOfTwo(TVelaGraphic& plot, TMatrix* training, TMatrix* validation, bool showsValidation) {
+    plot.AutoReal = false;
+    plot.SetDataMatrix(showsValidation ? validation : training);
+    plot.SetReal(FittedRange({training, validation}));
+}
+
+}  // namespace
+
 void TfmMain::ShowSample() {
-    if (FResults.Validation && FResults.CriteriaData) {
-        TMatrix* shown = ShowsValidation() ? FResults.Validation->CriteriaData.get() : FResults.CriteriaData;
-        Modeling.grCriteria->AutoReal = false;
-        Modeling.grCriteria->SetDataMatrix(shown);
-        Modeling.grCriteria->SetReal(FittedRange({FResults.CriteriaData, FResults.Validation->CriteriaData.get()}));
+    if (FResults.Validation && FResults.CriteriaData && FValidationDispersion) {
+        ShowOneOfTwo(*Modeling.grDispersion, FResults.DispersionData, FValidationDispersion.get(), ShowsValidation());
+        ShowOneOfTwo(*Modeling.grCriteria, FResults.CriteriaData, FResults.Validation->CriteriaData.get(),
+                     ShowsValidation());
     } else {
+        Modeling.grDispersion->AutoReal = true;
         Modeling.grCriteria->AutoReal = true;
     }
     Modeling.dgResults->Invalidate();
+}
+
+void TfmMain::BuildValidationDispersion() {
+    const TVector* variance = FResults.Validation ? FResults.Validation->StateVariance.get() : nullptr;
+    if (!variance) return;
+    const int n = variance->Rows();
+    FValidationDispersion = std::make_unique<TMatrix>(2, n, Cp1251(kValidationDispersionTitle));
+    for (int k = 0; k < n; ++k) {
+        FValidationDispersion->SetElement(0, k, k);
+        FValidationDispersion->SetElement(1, k, variance->GetElement(k));
+    }
 }
 
 void TfmMain::ShowRunExtras() {
     lbSeed->setText(FResults.Seed ? Utf8Text(kSeedText).arg(*FResults.Seed) : QString());
     Modeling.pnSampleSwitch->setEnabled(FResults.Validation != nullptr);
     Modeling.lbValidationLoss->setText(ValidationLossText());
+    BuildValidationDispersion();
     ShowSample();
 }
 
@@ -139,5 +163,8 @@ void TfmMain::ClearRunExtras() {
     Modeling.rbTraining->setChecked(true);
     Modeling.pnSampleSwitch->setEnabled(false);
     Modeling.lbValidationLoss->clear();
+    // The plot has let go of it (ClearResults).
+    FValidationDispersion.reset();
+    Modeling.grDispersion->AutoReal = true;
     Modeling.grCriteria->AutoReal = true;
 }

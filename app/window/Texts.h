@@ -84,6 +84,7 @@ inline constexpr const char* kTrainingSampleCaption = "обучение";
 inline constexpr const char* kValidationSampleCaption = "проверка";
 inline constexpr const char* kSampleSwitchHint =
     "Результаты на обучающей выборке или на проверочной (справа - потеря точности выбранного фильтра на проверке)";
+inline constexpr const char* kValidationDispersionTitle = "Дисперсия состояния D[x] на проверочной выборке";
 inline constexpr const char* kSeedText = "Зерно датчика: %1";
 inline constexpr const char* kSeedHint = "Начальное состояние датчика случайных чисел последнего расчета";
 inline constexpr const char* kDispersionHint = "Дисперсия состояния";

@@ -60,6 +60,8 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
     EXPECT_TRUE(window->Modeling.rbTraining->isChecked());
     EXPECT_EQ(driver->ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
     const TRealRect trainingRange = window->Modeling.grCriteria->RealRect();
+    const TRealRect trainingDispersionRange = window->Modeling.grDispersion->RealRect();
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), results.DispersionData);
 
     driver->ChooseFilter(1);
     QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
@@ -75,6 +77,17 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
     const TRealRect validationRange = window->Modeling.grCriteria->RealRect();
     EXPECT_EQ(validationRange.YMin, trainingRange.YMin);
     EXPECT_EQ(validationRange.YMax, trainingRange.YMax);
+    // The state variance plot shows the D[x] the table shows, on one scale with the run's.
+    const TMatrix* dispersion = window->Modeling.grDispersion->DataMatrix();
+    ASSERT_NE(dispersion, nullptr);
+    ASSERT_EQ(dispersion->Rows(), 2);
+    ASSERT_EQ(dispersion->Cols(), 8);
+    for (int k = 0; k < 8; ++k) {
+        EXPECT_EQ(dispersion->GetElement(0, k), k);
+        EXPECT_EQ(dispersion->GetElement(1, k), v.StateVariance->GetElement(k));
+    }
+    EXPECT_EQ(window->Modeling.grDispersion->RealRect().YMin, trainingDispersionRange.YMin);
+    EXPECT_EQ(window->Modeling.grDispersion->RealRect().YMax, trainingDispersionRange.YMax);
 
     // The loss of the chosen filter: its criteria summed over the steps, sample against run.
     double training = 0, validation = 0;
@@ -92,6 +105,7 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
     QTest::mouseClick(window->Modeling.rbTraining, Qt::LeftButton);
     EXPECT_EQ(driver->ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), results.CriteriaData);
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), results.DispersionData);
 
     // A run without the sample after one with it: the switch goes back and the plot fits its own data again.
     QTest::mouseClick(window->Modeling.rbValidation, Qt::LeftButton);
@@ -101,6 +115,7 @@ TEST_F(WindowTest, SwitchShowsTheSampleInTheTableAndThePlotOnOneScale) {
     EXPECT_TRUE(window->Modeling.rbTraining->isChecked());
     EXPECT_FALSE(window->Modeling.pnSampleSwitch->isEnabled());
     EXPECT_TRUE(window->Modeling.grCriteria->AutoReal);
+    EXPECT_TRUE(window->Modeling.grDispersion->AutoReal);
     EXPECT_EQ(driver->ResultsText(1, 1), Number(results.FStateMean->GetElement(0)));
 }
 
@@ -115,6 +130,7 @@ TEST_F(WindowTest, ClearingWhileTheSampleIsShownLeavesThePlotNoMatrix) {
     ASSERT_TRUE(window->ShowsValidation());
     window->ClearResults();
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), nullptr);
+    EXPECT_EQ(window->Modeling.grDispersion->DataMatrix(), nullptr);
     EXPECT_TRUE(window->Modeling.rbTraining->isChecked());
 }
 
