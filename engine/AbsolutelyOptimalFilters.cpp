@@ -13,6 +13,9 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
     const TPrior prior = log.Prior(states);
     const double* const y = measurements.Data();
     double* const est = estimates.Data();
+    double* const variance = log.TraceRow(&TFilterTrace::Variance, 0);
+    double* const innovations = log.TraceRow(&TFilterTrace::Innovation, 0);
+    double* const innovationVariance = log.TraceRow(&TFilterTrace::InnovationVariance, 0);
     work.ForColumns(estimates.Cols(), [&](const TWorld& w, int first, int last) {
         TModelVariables& c = *w.Cells;
         for (int i = first; i < last; ++i) {
@@ -22,11 +25,15 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
                 c.K = k;
                 const double g = CallCompiled(w.G);
                 const double gq = g * c.Q;
-                const double gain = gq / CallCompiled(w.F);
+                const double f = CallCompiled(w.F);
+                const double gain = gq / f;
                 const double innovation = y[k * ry + i] - CallCompiled(w.H);
                 c.Z = innovation * gain + c.S;
                 const double g2 = CallCompiled(w.G);
                 c.P = c.Q - g2 * (gain * c.Q);
+                if (variance) variance[k * r + i] = c.P;
+                if (innovations) innovations[k * r + i] = innovation;
+                if (innovationVariance) innovationVariance[k * r + i] = f;
                 c.S = CallCompiled(w.Tau);
                 c.Q = CallCompiled(w.Theta);
                 est[k * r + i] = c.Z;
@@ -44,6 +51,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     double* const pv = rows.Handed;
     ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
+        double* const variance = log.TraceRow(&TFilterTrace::Variance, k);
         // Correction terms of the AOF, K * (y - h), refitted to the true prediction error.
         rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
@@ -57,6 +65,7 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
                 // Squared before F is called: a square too large for a double faults first.
                 const double square = gq * gq;
                 pv[i] = c.Q - square / CallCompiled(w.F);
+                if (variance) variance[i] = pv[i];
                 c.Z = est[i];
                 c.P = pv[i];
                 rows.E[i] = CallCompiled(w.Tau);

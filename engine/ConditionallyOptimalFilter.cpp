@@ -16,6 +16,8 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
     double* const dv = dRow->Data();
     double* const ev = eRow->Data();
 
+    // The prediction error is only fitted: a replay has no states to take it from.
+    const bool fitting = log.Fits();
     ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
         // Innovations against the noise-free measurement of the prediction.
@@ -23,13 +25,13 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             TModelVariables& c = *w.Cells;
             c.K = k;
             for (int i = first; i < last; ++i) {
-                cv[i] = step.X[i] - xp[i];
+                if (fitting) cv[i] = step.X[i] - xp[i];
                 c.X = xp[i];
                 c.W = 0.0;
                 dv[i] = step.Y[i] - CallCompiled(w.B);
             }
         });
-        if (log.Fits()) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
+        if (fitting) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             TModelVariables& c = *w.Cells;
             c.K = k;
@@ -41,7 +43,7 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
             }
         });
         if (k < n - 1) {
-            if (log.Fits()) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
+            if (fitting) fits.Prediction = FitLine(states, k + 1, *eRow, 0);
             work.ForColumns(r, [&](const TWorld&, int first, int last) {
                 for (int i = first; i < last; ++i) xp[i] = fits.Prediction.Slope * ev[i] + fits.Prediction.Offset;
             });

@@ -20,19 +20,21 @@ TCorrectionRows::TCorrectionRows(const TPrior& prior, int realizations)
 }
 
 void TCorrectionRows::Correct(TColumnWork& work, const TStepRows& step, const TFitLog& log, TStepFits& fits) const {
+    // The prediction error is only fitted: a replay has no states to take it from.
+    const bool fitting = log.Fits();
     work.ForColumns(FC->Cols(), [&](const TWorld& world, int first, int last) {
         TModelVariables& cells = *world.Cells;
         cells.K = step.K;
         for (int i = first; i < last; ++i) {
             cells.S = S[i];
             cells.Q = Q[i];
-            C[i] = step.X[i] - cells.S;
+            if (fitting) C[i] = step.X[i] - cells.S;
             const double innovation = step.Y[i] - CallCompiled(world.H);
             const double gq = CallCompiled(world.G) * cells.Q;
             D[i] = innovation * (gq / CallCompiled(world.F));
         }
     });
-    if (log.Fits()) fits.Correction = FitLine(*FC, 0, *FD, 0);
+    if (fitting) fits.Correction = FitLine(*FC, 0, *FD, 0);
 }
 
 void TCorrectionRows::FitPrediction(const TMatrix& states, int k, const TFitLog& log, TStepFits& fits) const {

@@ -19,7 +19,8 @@ public:
     // The correction term K * (y - h) of every realization, with the gain
     // G*Q / F at the cells S := S[i], Q := Q[i], into D and the prediction
     // error x - S into C; then, unless log replays, the line of C on D as
-    // fits.Correction. Calls the world's h, G and F in that order.
+    // fits.Correction (a replay leaves C as it is). Calls the world's h, G and
+    // F in that order.
     void Correct(TColumnWork& work, const TStepRows& step, const TFitLog& log, TStepFits& fits) const;
     // Unless log replays, the line of the true state x(k+1) on E as fits.Prediction.
     void FitPrediction(const TMatrix& states, int k, const TFitLog& log, TStepFits& fits) const;

@@ -8,9 +8,10 @@ TFitLog TFitLog::Recording(TFilterFits& fits, int steps) {
     return log;
 }
 
-TFitLog TFitLog::Replaying(const TFilterFits& fits) {
+TFitLog TFitLog::Replaying(const TFilterFits& fits, const TFilterTrace* trace) {
     TFitLog log;
     log.FReplay = &fits;
+    log.FTrace = trace;
     return log;
 }
 
@@ -27,11 +28,16 @@ void TFitLog::Keep(int k, const TStepFits& fits) const {
     if (FRecord) FRecord->Steps[k] = fits;
 }
 
+double* TFitLog::TraceRow(TMatrix* TFilterTrace::*member, int k) const {
+    TMatrix* const matrix = FTrace ? FTrace->*member : nullptr;
+    return matrix ? matrix->Data() + static_cast<std::size_t>(k) * matrix->Cols() : nullptr;
+}
+
 void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, const TFitLog& log,
                  const TFilterStep& step) {
     for (int k = 0; k < estimates.Rows(); ++k) {
         TStepFits fits = log.StepFits(k);
-        step(k, StepRows(states, measurements, estimates, k), fits);
+        step(k, StepRows(log.Fits() ? &states : nullptr, measurements, estimates, k), fits);
         log.Keep(k, fits);
     }
     estimates.Modified = true;

@@ -15,14 +15,25 @@ struct TFilterFits {
     std::vector<TStepFits> Steps;  // N entries once recorded
 };
 
+// What a filter can tell of its own estimates besides them, for a caller that
+// asks: matrices shaped like the estimates, null where not asked for. The
+// filters without such a quantity leave its matrix as it is.
+struct TFilterTrace {
+    TMatrix* Variance = nullptr;            // AOF, MAOF: P, the variance the filter gives its estimate
+    TMatrix* Innovation = nullptr;          // AOF: y(k) - h(s, Q)
+    TMatrix* InnovationVariance = nullptr;  // AOF: F(s, Q)
+};
+
 // How one filter call treats what it fits. The default log fits, as the
 // filters always have; a recording log also keeps every fit; a replaying log
-// fits nothing and hands back what was kept, whatever the realizations.
+// fits nothing and hands back what was kept, whatever the realizations, and
+// reads nothing of the states: on series whose states are unknown any matrix
+// may stand in for them. A replaying log may also carry a trace to fill.
 class TFitLog {
 public:
     TFitLog() = default;
     static TFitLog Recording(TFilterFits& fits, int steps);
-    static TFitLog Replaying(const TFilterFits& fits);
+    static TFitLog Replaying(const TFilterFits& fits, const TFilterTrace* trace = nullptr);
 
     // The prior of every realization: that of row 0 of states, or the kept one.
     TPrior Prior(const TMatrix& states) const;
@@ -32,10 +43,13 @@ public:
     TStepFits StepFits(int k) const;
     // The step's fits, kept when recording.
     void Keep(int k, const TStepFits& fits) const;
+    // Row k of a traced quantity (trace member member), or null when not asked for.
+    double* TraceRow(TMatrix* TFilterTrace::*member, int k) const;
 
 private:
     TFilterFits* FRecord = nullptr;
     const TFilterFits* FReplay = nullptr;
+    const TFilterTrace* FTrace = nullptr;
 };
 
 // The step loop of the filters that fit: step k = 0 .. N-1 gets its rows and

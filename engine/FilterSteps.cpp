@@ -11,9 +11,9 @@ void StartFromPrior(const TPrior& prior, double* s, double* q, int realizations)
     }
 }
 
-TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, int k) {
+TStepRows StepRows(const TMatrix* states, const TMatrix& measurements, TMatrix& estimates, int k) {
     const std::size_t row = static_cast<std::size_t>(k);
-    return {states.Data() + row * states.Cols(), measurements.Data() + row * measurements.Cols(),
+    return {states ? states->Data() + row * states->Cols() : nullptr, measurements.Data() + row * measurements.Cols(),
             estimates.Data() + row * estimates.Cols(), k};
 }
 

@@ -24,16 +24,16 @@ struct TStepFits {
     TLineFit Prediction{};        // MAOF, DUOF, MFOS: the next true state on the prediction (not in the last step)
 };
 
-// Step k's rows of a filter's N x R matrices: the true states x(k), the
-// measurements y(k) (a wider measurement matrix keeps its own stride) and the
-// estimates the filter fills; and k, for the formulas' cell K.
+// Step k's rows of a filter's N x R matrices: the true states x(k) (null
+// without states), the measurements y(k) (a wider measurement matrix keeps its
+// own stride) and the estimates the filter fills; and k, for the formulas' cell K.
 struct TStepRows {
     const double* X;
     const double* Y;
     double* Estimates;
     int K;
 };
-TStepRows StepRows(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, int k);
+TStepRows StepRows(const TMatrix* states, const TMatrix& measurements, TMatrix& estimates, int k);
 
 // FOS and MFOS: the line of the true state on the estimate at step k, and its
 // residual variance RowVarianceAbout(states) - Slope * Covariance.

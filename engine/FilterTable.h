@@ -27,6 +27,8 @@ struct TFilterFacts {
     TFilterRun Run;
     // The criteria data's row 1 + CurveSlot, drawn in the plot's colour slot CurveSlot.
     int CurveSlot;
+    // Whether the filter gives its estimate a variance of its own (TFilterTrace::Variance).
+    bool OwnVariance = false;
 };
 
 const std::array<TFilterFacts, kFilterCount>& FilterTable();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "EngineFormulas.h"
@@ -75,6 +76,39 @@ TEST(FrozenFits, TinyStudyReplaysTheTrainedFitsAsWorkedOutByHand) {
                 if (k == 1) {
                     EXPECT_NE(replayed.GetElement(k, i), refitted.GetElement(k, i)) << c.Name;
                 }
+            }
+    }
+}
+
+// A replay reads nothing of the states: states of signaling NaNs would trap at
+// the first use. The AOF and MAOF trace their own variance and the AOF its
+// innovations on the way, worked out by hand as above: Q = 1, F = 2, P = 1/2;
+// then Q = 3/2, F = 5/2, P = 3/5; the innovations y - s with s the last estimate.
+TEST(FrozenFits, ReplayReadsNoStatesAndTracesWhatTheFilterKnowsOfItself) {
+    const auto x = Rows({{0, 1, 2}, {1, 0, 2}}), y = Rows({{0.5, 1, 2.5}, {1, 0.5, 2}});
+    const auto yv = Rows({{1, -1}, {2, -0.5}});
+    const double snan = std::numeric_limits<double>::signaling_NaN();
+    const auto unknown = Rows({{snan, snan}, {snan, snan}});
+    const TFilterCall filters[] = {Structural(RunAOF), Structural(RunMAOF), kDuof, Structural(RunFOS),
+                                   Structural(RunMFOS)};
+    const double ownVariance[2] = {0.5, 0.6};
+    TFloatingPointTraps traps;
+    for (int f = 0; f < 5; ++f) {
+        TFilterFits fits;
+        TMatrix trained(2, 3, ""), known(2, 2, ""), blind(2, 2, "");
+        TMatrix variance(2, 2, ""), innovation(2, 2, ""), innovationVariance(2, 2, "");
+        const TFilterTrace trace{&variance, &innovation, &innovationVariance};
+        filters[f](*x, *y, trained, TFitLog::Recording(fits, 2));
+        filters[f](*x, *yv, known, TFitLog::Replaying(fits));
+        filters[f](*unknown, *yv, blind, TFitLog::Replaying(fits, &trace));
+        EXPECT_EQ(0, std::memcmp(known.Data(), blind.Data(), sizeof(double) * 4)) << "filter " << f;
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 2; ++i) {
+                EXPECT_NEAR(f < 2 ? ownVariance[k] : 0.0, variance.GetElement(k, i), 1e-15) << "filter " << f;
+                const double expectedInnovation =
+                    k == 0 ? yv->GetElement(0, i) - 1 : yv->GetElement(1, i) - known.GetElement(0, i);
+                EXPECT_EQ(f == 0 ? expectedInnovation : 0.0, innovation.GetElement(k, i)) << "filter " << f;
+                EXPECT_EQ(f == 0 ? (k == 0 ? 2.0 : 2.5) : 0.0, innovationVariance.GetElement(k, i)) << "filter " << f;
             }
     }
 }
