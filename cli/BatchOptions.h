@@ -37,6 +37,8 @@ struct TBatchRequest {
     int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full; OptimalTable the bound's
     bool Optimal = false;  // --optimal: the optimal-filter bound after the five filters
     std::optional<std::string> CsvTarget, JsonTarget;  // --csv, --json: a sweep writes its own forms there
+    std::optional<std::filesystem::path> ApplySeries;  // --apply: measured series for the run's filters
+    std::optional<std::string> EstimatesTarget;        // --estimates: their estimates
     TSweepGrid Sweep;                                  // --sweep: no axes for a single run
     std::optional<std::pair<int, int>> SweepPart;      // --sweep-part I/N
     std::string MergeTarget;                           // --merge OUT.csv PART.csv...

@@ -28,7 +28,8 @@ void PrintHelp(std::ostream& out) {
            "  tirlan-batch [STUDY.sfd] [--steps N] [--iterations R] [--fixing 0|1] [--seed S]\n"
            "               [--threads N] [--validation [R2]] [--json FILE|-] [--csv FILE|-]\n"
            "               [--filter "
-        << JoinedFilterKeys("|", "|") << "] [--optimal [--filter " << OptimalKey << "]]\n";
+        << JoinedFilterKeys("|", "|") << "] [--optimal [--filter " << OptimalKey << "]]\n"
+        << "               [--apply SERIES.csv [--estimates FILE|-]]\n";
     // Builds without Qt have no report.
     if (Offered("--report")) out << "               [--report STEM]\n";
     out << "  tirlan-batch [STUDY.sfd] --sweep NAME=FROM:TO:COUNT... [--sweep-part I/N]\n"
@@ -50,6 +51,16 @@ void PrintHelp(std::ostream& out) {
            "и берёт x(0), V, W стандартными гауссовскими; генератор же складывает по 100\n"
            "равномерных чисел, что очень близко к гауссовскому закону. Фильтры, подогнанные\n"
            "по тем же реализациям, могут оказаться чуть ниже границы на этой выборке.\n"
+           "\n"
+           "Измерения (--apply) — CSV, столбец на ряд, строка на шаг k = 0, 1, … (не больше N\n"
+           "строк): «,» между числами и «.» в дробях или «;» и «,»; первая строка без чисел —\n"
+           "имена рядов. После расчёта каждый фильтр с замороженными подгонками обрабатывает\n"
+           "ряды; --estimates пишет series, k, y, filter, estimate, own_variance, band_low,\n"
+           "band_high (полоса: оценка ± 2·sqrt(D[e]) проверочной выборки, если она была,\n"
+           "иначе обучающей). В JSON «applied» для каждого ряда — нормированные невязки АОФ:\n"
+           "среднее, дисперсия, T = Σν² и p = (1 + #{r : T_r ≥ T}) / (R + 1) по реализациям\n"
+           "расчёта; малое p — данные не согласуются с моделью. Хвост хи-квадрат\n"
+           "(chi_square_p_value) дан только для линейного гауссовского исследования.\n"
            "\n"
            "Код завершения: 0 готово, 1 расчёт не удался, 2 ошибка в параметрах или входном файле.\n"
            "Ctrl+C (SIGINT) и SIGTERM останавливают расчёт без вывода результатов: код 130 и 143.\n";

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/study/MeasuredResults.h"
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "cli/JsonText.h"
@@ -30,6 +31,27 @@ std::string SampleJson(const TVector& stateMean, const TVector& stateVariance,
     return out + "}";
 }
 
+// "band_from", "linear_gaussian" and per series its name and innovation check.
+std::string AppliedJson(const TMeasuredResults& measured) {
+    std::string out = std::string("{\"band_from\": ") +
+                      (measured.BandFromValidation ? "\"validation\"" : "\"training\"") +
+                      ", \"linear_gaussian\": " + (measured.LinearGaussian ? "true" : "false") + ", \"series\": [";
+    for (int j = 0; j < measured.Count(); ++j) {
+        out += (j ? ", " : "") + std::string("{\"name\": ") + JsonString(Cp1251ToUtf8(measured.Names[j])) +
+               ", \"innovation\": ";
+        if (measured.Innovation.empty()) {
+            out += "null}";
+            continue;
+        }
+        const TInnovationCheck& check = measured.Innovation[j];
+        out += "{\"mean\": " + JsonNumber(check.Mean) + ", \"variance\": " + JsonNumber(check.Variance) +
+               ", \"statistic\": " + JsonNumber(check.Statistic) + ", \"p_value\": " + JsonNumber(check.PValue);
+        if (check.ChiSquareTail) out += ", \"chi_square_p_value\": " + JsonNumber(*check.ChiSquareTail);
+        out += "}}";
+    }
+    return out + "]}";
+}
+
 }  // namespace
 
 std::string RunToJson(const TBatchRun& run) {
@@ -49,6 +71,10 @@ std::string RunToJson(const TBatchRun& run) {
                    (validation->Optimal ? ", \"optimal\": " + OptimalToJson(*validation->Optimal) : "") + "}";
         else if (results.ValidationFailure)
             out += ", \"validation\": {" + FailureJson(*results.ValidationFailure) + "}";
+        if (results.Measured)
+            out += ", \"applied\": " + AppliedJson(*results.Measured);
+        else if (results.MeasuredFailure)
+            out += ", \"applied\": {" + FailureJson(*results.MeasuredFailure) + "}";
     }
     if (results.Seed) out += ", \"seed\": " + std::to_string(*results.Seed);
     return out + "}\n";

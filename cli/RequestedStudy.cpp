@@ -15,6 +15,8 @@ namespace {
 void RefuseSharedStandardOutput(const TBatchRequest& request) {
     int taking = 0;
     for (const auto& output : request.Outputs) taking += output->TakesStandardOutput();
+    if (taking > 1 && request.EstimatesTarget == "-")
+        throw TUsageError("--estimates и другой вывод не могут оба писать в стандартный вывод");
     if (taking > 1) throw TUsageError("--csv и --json не могут оба писать в стандартный вывод");
 }
 
@@ -54,14 +56,17 @@ void RefuseOneFileForTwoOutputs(const TBatchRequest& request) {
 // An output over the study file would destroy the input it came from; the same
 // file is recognised under any name (a link, another spelling of the path).
 void RefuseOutputOverInput(const TBatchRequest& request) {
-    if (!request.StudyFile) return;
-    for (const auto& output : request.Outputs)
-        for (const std::filesystem::path& file : output->Files()) {
-            std::error_code error;
-            if (std::filesystem::equivalent(file, *request.StudyFile, error))
-                throw TUsageError("«" + file.string() +
-                                  "» — это файл исследования, который читается; результаты в него не пишутся");
-        }
+    for (const auto& [input, what] :
+         {std::pair{request.StudyFile, "файл исследования"}, std::pair{request.ApplySeries, "файл измерений"}}) {
+        if (!input) continue;
+        for (const auto& output : request.Outputs)
+            for (const std::filesystem::path& file : output->Files()) {
+                std::error_code error;
+                if (std::filesystem::equivalent(file, *input, error))
+                    throw TUsageError("«" + file.string() + "» — это " + what +
+                                      ", который читается; результаты в него не пишутся");
+            }
+    }
 }
 
 }  // namespace

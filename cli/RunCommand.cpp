@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/study/MeasuredRun.h"
 #include "app/study/ModellingRun.h"
 #include "app/study/RunTexts.h"
 #include "cli/Commands.h"
@@ -12,6 +13,7 @@
 #include "cli/ResultTable.h"
 #include "cli/StandardOutput.h"
 #include "platform/Cp1251.h"
+#include "platform/Exceptions.h"
 
 int RunStudyCommand(TBatchRequest& request) {
     TSSList constants;
@@ -28,11 +30,24 @@ int RunStudyCommand(TBatchRequest& request) {
         return esUsage;
     }
 
+    std::optional<TMeasuredSeries> series;
+    if (request.EstimatesTarget && !request.ApplySeries) {
+        std::cerr << "tirlan-batch: --estimates действует только вместе с --apply\n";
+        return esUsage;
+    }
+    if (request.ApplySeries) try {
+            series = ReadMeasuredSeries(*request.ApplySeries, study.Steps);
+        } catch (const Exception& e) {
+            std::cerr << "tirlan-batch: " << Cp1251ToUtf8(e.Message()) << '\n';
+            return esUsage;
+        }
+
     TModellingResults results;
     TRunControl control;
     control.Threads = request.Threads;
     const TInterruptStop interrupt(control.StopRequested);
     const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);
+    if (series && !failure && !interrupt.Signal()) RunMeasuredPass(std::move(*series), results, control);
     if (interrupt.Signal()) {
         std::cerr << Cp1251ToUtf8(RunTexts().Stopped) << '\n';
         return interrupt.ExitStatus();
@@ -44,6 +59,7 @@ int RunStudyCommand(TBatchRequest& request) {
     // The run's warning comes first, so that an output failing after it cannot hide it.
     if (failure) std::cerr << Cp1251ToUtf8(failure->Message) << '\n';
     if (results.ValidationFailure) std::cerr << Cp1251ToUtf8(results.ValidationFailure->Message) << '\n';
+    if (results.MeasuredFailure) std::cerr << Cp1251ToUtf8(results.MeasuredFailure->Message) << '\n';
     try {
         if (tableWanted) {
             PrintResultTable(std::cout, results, request.TableFilter);
@@ -56,5 +72,5 @@ int RunStudyCommand(TBatchRequest& request) {
     }
     if (interrupt.Signal()) return interrupt.ExitStatus();  // the outputs are whole, the run was not stopped
     // A failed validation pass keeps the training outputs but is a failure all the same.
-    return failure || results.ValidationFailure ? esFailed : esDone;
+    return failure || results.ValidationFailure || results.MeasuredFailure ? esFailed : esDone;
 }

@@ -33,9 +33,6 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads);
 std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
                                             int realizations);
 
-// What each of the five filters fitted on the run's realizations.
-using TTrainedFits = std::array<TFilterFits, kFilterCount>;
-
 // One filter (0..4 = AOF..MFOS) on the given realizations with its error
 // statistics into record; what it fits goes through log.
 void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,

@@ -1,3 +1,4 @@
+#include "app/study/MeasuredResults.h"
 #include "app/study/ModellingRun.h"
 #include "app/study/ReferenceRun.h"
 #include "app/study/RunTexts.h"
@@ -49,6 +50,9 @@ void TModellingResults::Clear() {
     References.reset();
     Validation.reset();
     ValidationFailure.reset();
+    Measured.reset();
+    MeasuredFailure.reset();
+    Trained.reset();
 }
 
 const std::string& FilterName(int index) {

@@ -11,6 +11,7 @@
 #include "app/study/OptimalTexts.h"
 #include "app/study/ReferenceRun.h"
 #include "app/study/RunFailure.h"
+#include "app/study/RunProgress.h"
 #include "app/study/RunSeed.h"
 #include "app/study/RunTexts.h"
 #include "app/study/RunWorlds.h"
@@ -21,36 +22,10 @@
 #include "engine/Random.h"
 #include "engine/Simulation.h"
 #include "engine/Statistics.h"
-#include "platform/Cores.h"
 #include "platform/FloatingPoint.h"
 #include "platform/StopSignal.h"
 
 namespace {
-
-constexpr int kMaxThreads = 256;
-
-// What a failure needs to be reported: where the run was. Entering a stage
-// shows it to the caller and is where a stop request takes effect.
-struct TProgress {
-    std::string Stage;
-    std::string FormulaText;
-    TRunControl* Control = nullptr;
-
-    void Enter(const std::string& stage) {
-        Stage = stage;
-        if (!Control) return;
-        Control->Stage.store(&stage);
-        Check();
-    }
-    void Check() const {
-        if (Control && Control->StopRequested.load()) throw TStopRequest{};
-    }
-};
-
-int ThreadsFor(const TRunControl& control) {
-    const int requested = control.Threads > 0 ? control.Threads : UsableCores();
-    return std::min(requested, kMaxThreads);
-}
 
 // The window and the command line check the counts before they call; a run
 // that gets them anyway refuses them in the words of those checks.
@@ -64,16 +39,6 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
         if (auto warning = CheckIntegerField(std::to_string(count), *name, low, high, kClosedInterval))
             return TRunFailure{t.Initialization, *warning};
     return std::nullopt;
-}
-
-// Each formula's names go to their cells first, then every constant in list
-// order: a later binding of a name replaces an earlier one.
-void CompileFormulas(const TStudyInput& input, const TSSList& constants, TRunWorlds& worlds, TProgress& progress) {
-    for (int f = 0; f < fiCount; ++f) {
-        progress.Enter(RunTexts().Compiling[f]);
-        progress.FormulaText = input.Formulas[f];
-        worlds.Compile(f, progress.FormulaText, constants, [&] { progress.Check(); });
-    }
 }
 
 // On one thread the filters run in order, each entering its stage; on more,
@@ -153,6 +118,15 @@ void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress
     FillSampleStatistics(work, states, *results.FStateMean, *results.FStateVariance);
 }
 
+std::unique_ptr<TTrainedRun> KeepInput(const TStudyInput& input, const TSSList& constants) {
+    auto trained = std::make_unique<TTrainedRun>();
+    trained->Input = input;
+    for (int c = 0; c < constants.Count(); ++c)
+        if (const auto* constant = dynamic_cast<const TScalar*>(constants.Items(c)))
+            trained->Constants.Add(new TScalar(constant->Name(), constant->Value));
+    return trained;
+}
+
 void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& results, TRunWorlds& worlds,
          TProgress& progress) {
     TFloatingPointTraps traps;
@@ -177,14 +151,16 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     // The filter groups bring threads of their own.
     if (worlds.Count() > 1) work.reset();
 
-    const std::unique_ptr<TTrainedFits> fits = input.Validation ? std::make_unique<TTrainedFits>() : nullptr;
-    RunFilters(work.get(), worlds, watch, results, progress, fits.get());
+    // Recording the fits changes none of the filters' doubles.
+    results.Trained = KeepInput(input, constants);
+    TTrainedFits& fits = results.Trained->Fits;
+    RunFilters(work.get(), worlds, watch, results, progress, &fits);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     if (input.References) RunReferences(input, constants, results, makeWork, progress);
     BuildPlotData(results, progress);
-    if (fits) {
+    if (input.Validation) {
         work.reset();
-        RunValidationPass(input, constants, *fits, BoundOptions(progress), results, makeWork,
+        RunValidationPass(input, constants, fits, BoundOptions(progress), results, makeWork,
                           [&](const std::string& stage) { progress.Enter(stage); });
     }
 }

@@ -17,6 +17,7 @@
 #include "app/study/Study.h"
 #include "core/Matrix.h"
 #include "core/Objects.h"
+#include "engine/FilterFits.h"
 #include "engine/FilterResult.h"
 #include "engine/FilterTable.h"
 
@@ -27,6 +28,19 @@ struct TRunFailure {
 
 struct TValidationResults;
 struct TReferenceFilters;
+struct TMeasuredResults;
+
+// What each of the five filters fitted on the run's realizations.
+using TTrainedFits = std::array<TFilterFits, kFilterCount>;
+
+// What a run was given and what its filters fitted, kept with its results so
+// that the same filters can later run on other data exactly as trained there,
+// whatever the window's fields say by then.
+struct TTrainedRun {
+    TStudyInput Input;
+    TSSList Constants;  // copies of the run's TScalar constants, in list order
+    TTrainedFits Fits;
+};
 
 // The results of a run: complete or absent.
 struct TModellingResults {
@@ -51,6 +65,12 @@ struct TModellingResults {
     // succeeded; when the pass failed, its failure (the training results stay).
     std::unique_ptr<TValidationResults> Validation;
     std::optional<TRunFailure> ValidationFailure;
+    // What the run was given and fitted (complete results have it).
+    std::unique_ptr<TTrainedRun> Trained;
+    // The filters on measured series, after the run (app/study/MeasuredRun.h),
+    // or the failure of that pass.
+    std::unique_ptr<TMeasuredResults> Measured;
+    std::optional<TRunFailure> MeasuredFailure;
 
     TModellingResults();
     TModellingResults(const TModellingResults&) = delete;
@@ -63,8 +83,8 @@ struct TModellingResults {
     FilterResult& Filter(int index);
     // Frees the state matrices and statistics, then the five filter results
     // (AOF to MFOS), then the two plot matrices, then the bound and the reference
-    // filters, then the validation sample, and
-    // empties every field but Seed. A plot that shows DispersionData,
+    // filters, then the validation sample, then the measured series' results,
+    // and empties every field but Seed. A plot that shows DispersionData,
     // CriteriaData or the validation's criteria must drop it first.
     void Clear();
 };

@@ -1,0 +1,28 @@
+#include "app/study/MeasuredCsv.h"
+
+#include "app/study/CsvText.h"
+#include "core/ExactNumber.h"
+#include "platform/Cp1251.h"
+
+std::string MeasuredCsv(const TMeasuredResults& measured) {
+    std::string csv = CsvRecord({"series", "k", "y", "filter", "estimate", "own_variance", "band_low", "band_high"});
+    std::vector<std::string> fields(8);
+    for (int j = 0; j < measured.Count(); ++j) {
+        fields[0] = Cp1251ToUtf8(measured.Names[j]);
+        for (int k = 0; k < measured.Steps(); ++k) {
+            fields[1] = std::to_string(k);
+            fields[2] = ExactNumberText(measured.Measurements->GetElement(k, j));
+            for (int f = 0; f < kFilterCount; ++f) {
+                const double estimate = measured.Estimates[f]->GetElement(k, j);
+                const double half = measured.BandHalfWidth(f, k);
+                fields[3] = FilterTable()[f].Key;
+                fields[4] = ExactNumberText(estimate);
+                fields[5] = measured.OwnVariance[f] ? ExactNumberText(measured.OwnVariance[f]->GetElement(k, j)) : "";
+                fields[6] = ExactNumberText(estimate - half);
+                fields[7] = ExactNumberText(estimate + half);
+                csv += CsvRecord(fields);
+            }
+        }
+    }
+    return csv;
+}

@@ -1,0 +1,144 @@
+#include "app/study/MeasuredRun.h"
+
+#include <cmath>
+
+#include "app/study/FilterGroups.h"
+#include "app/study/InnovationCheck.h"
+#include "app/study/LinearGaussian.h"
+#include "app/study/MeasuredResults.h"
+#include "app/study/MeasuredTexts.h"
+#include "app/study/RunFailure.h"
+#include "app/study/RunProgress.h"
+#include "app/study/RunTexts.h"
+#include "app/study/ValidationResults.h"
+#include "platform/FloatingPoint.h"
+
+namespace {
+
+// The AOF: its innovations are the check's.
+constexpr int kInnovationFilter = 0;
+
+// The filter's D[e](k), k < steps, of the validation sample when there is one.
+std::vector<double> BandVariance(const TModellingResults& results, int index, int steps) {
+    const FilterResult& sample = results.Validation ? results.Validation->Filters[index] : results.Filter(index);
+    std::vector<double> variance(steps);
+    for (int k = 0; k < steps; ++k) variance[k] = sample.ErrorVariance->GetElement(k);
+    return variance;
+}
+
+std::unique_ptr<TMatrix> NewRows(const TMatrix& shape) {
+    return std::make_unique<TMatrix>(shape.Rows(), shape.Cols(), std::string(), TMatrixFill::flWrittenBeforeRead);
+}
+
+// The AOF's innovations and their variances on the first rows(estimates) of measurements.
+struct TInnovations {
+    std::unique_ptr<TMatrix> Values, Variances;
+};
+
+class TMeasuredPass {
+public:
+    TMeasuredPass(const TModellingResults& results, const TRunWorlds& worlds, TStopWatch& watch, TProgress& progress)
+        : FResults(results), FWorlds(worlds), FWatch(watch), FProgress(progress) {}
+
+    std::unique_ptr<TMeasuredResults> Run(TMeasuredSeries& series) {
+        auto m = std::make_unique<TMeasuredResults>();
+        m->Names = std::move(series.Names);
+        m->Measurements = std::move(series.Values);
+        const TMatrix& y = *m->Measurements;
+        const int steps = y.Rows();
+        const std::unique_ptr<TColumnWork> work = MakeWork(y.Cols());
+        TInnovations innovations;
+        for (int index = 0; index < kFilterCount; ++index) {
+            FProgress.Enter(MeasuredFilterStage(index));
+            m->Estimates[index] = NewRows(y);
+            if (FilterTable()[index].OwnVariance) m->OwnVariance[index] = NewRows(y);
+            TFilterTrace trace{m->OwnVariance[index].get()};
+            if (index == kInnovationFilter) innovations = TraceInnovations(trace, y);
+            Replay(*work, index, y, *m->Estimates[index], &trace);
+            m->BandVariance[index] = BandVariance(FResults, index, steps);
+        }
+        m->BandFromValidation = FResults.Validation != nullptr;
+
+        FProgress.Enter(InnovationStage());
+        m->LinearGaussian = IsLinearGaussian(FWorlds.Worlds()[0]);
+        const auto checks = InnovationChecks(*innovations.Values, *innovations.Variances);
+        const auto training = TrainingStatistics(steps);
+        if (checks && training) {
+            m->Innovation = *checks;
+            std::vector<double> statistics;
+            for (const TInnovationCheck& check : *training) statistics.push_back(check.Statistic);
+            RankAgainstTraining(m->Innovation, std::move(statistics), steps, m->LinearGaussian);
+        }
+        return m;
+    }
+
+private:
+    std::unique_ptr<TColumnWork> MakeWork(int columns) const {
+        return MakeColumnWork(FWorlds.Worlds(), 0, FWorlds.Count(), FWatch, columns);
+    }
+
+    static TInnovations TraceInnovations(TFilterTrace& trace, const TMatrix& shape) {
+        TInnovations innovations{NewRows(shape), NewRows(shape)};
+        trace.Innovation = innovations.Values.get();
+        trace.InnovationVariance = innovations.Variances.get();
+        return innovations;
+    }
+
+    // The filter with its training fits frozen; states unknown, so a stand-in
+    // that a replay never reads (its one element would trap if it did).
+    void Replay(TColumnWork& work, int index, const TMatrix& measurements, TMatrix& estimates,
+                const TFilterTrace* trace) const {
+        static const TMatrix unknownStates = [] {
+            TMatrix states(1, 1, std::string());
+            states.SetElement(0, 0, std::numeric_limits<double>::signaling_NaN());
+            return states;
+        }();
+        FilterTable()[index].Run(work, unknownStates, measurements, estimates,
+                                 TFitLog::Replaying(FResults.Trained->Fits[index], trace));
+    }
+
+    // The check's statistic on each training realization over the first steps
+    // steps: the AOF replayed there gives the run's own doubles.
+    std::optional<std::vector<TInnovationCheck>> TrainingStatistics(int steps) const {
+        const TMatrix& y = *FResults.FMeasurements;
+        TMatrix estimates(steps, y.Cols(), std::string(), TMatrixFill::flWrittenBeforeRead);
+        TFilterTrace trace;
+        const TInnovations innovations = TraceInnovations(trace, estimates);
+        Replay(*MakeWork(y.Cols()), kInnovationFilter, y, estimates, &trace);
+        return InnovationChecks(*innovations.Values, *innovations.Variances);
+    }
+
+    const TModellingResults& FResults;
+    const TRunWorlds& FWorlds;
+    TStopWatch& FWatch;
+    TProgress& FProgress;
+};
+
+}  // namespace
+
+double TMeasuredResults::BandHalfWidth(int filter, int k) const { return 2 * std::sqrt(BandVariance[filter][k]); }
+
+void RunMeasuredPass(TMeasuredSeries series, TModellingResults& results, TRunControl& control) {
+    results.Measured.reset();
+    results.MeasuredFailure.reset();
+    const TTrainedRun& trained = *results.Trained;
+    TProgress progress{RunTexts().Initialization, std::string(), &control};
+    try {
+        progress.Enter(RunTexts().Initialization);
+        // The compiled code outlives every call of it and goes last, whatever happens.
+        TRunWorlds worlds(ThreadsFor(control));
+        TFloatingPointTraps traps;
+        CompileFormulas(trained.Input, trained.Constants, worlds, progress);
+        TStopWatch watch(control.StopRequested);
+        TWatchedThread watched(&watch);
+        results.Measured = TMeasuredPass(results, worlds, watch, progress).Run(series);
+    } catch (const TStopRequest&) {
+        results.MeasuredFailure = TRunFailure{progress.Stage, RunTexts().Stopped};
+    } catch (...) {
+        std::optional<TRunFailure> failure =
+            DescribeRunFailure(std::current_exception(), progress.Stage, progress.FormulaText);
+        if (!failure) throw;
+        failure->Message += '\n' + MeasuredDroppedText();
+        results.MeasuredFailure = std::move(failure);
+    }
+}

@@ -1,0 +1,179 @@
+// The filters of a run on measured series: fed the validation sample's own
+// measurements they give the validation pass's estimates to the bit, on every
+// thread count; the innovation check tells series from the model apart from
+// series of another.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "app/study/MeasuredResults.h"
+#include "app/study/MeasuredRun.h"
+#include "app/study/StudyFile.h"
+#include "app/study/ValidationResults.h"
+#include "core/ExactNumber.h"
+#include "tests/study/SameResults.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+TSSList& Constants() {
+    static TSSList constants;
+    return constants;
+}
+
+TStudyInput Study(const char* example, int steps, int iterations, int validation) {
+    TStudyInput input = InitialStudy();
+    Constants().Clear();
+    if (example) LoadStudy(std::string(TIRLAN_EXAMPLES_DIR) + "/" + example, input, Constants());
+    input.Steps = steps;
+    input.Iterations = iterations;
+    input.Validation = true;
+    input.ValidationIterations = validation;
+    return input;
+}
+
+// The first rows of measurements as a CSV of one column per realization.
+std::filesystem::path WriteSeries(const TScratchFolder& folder, const TMatrix& measurements, int rows) {
+    const std::filesystem::path file = folder.Path() / "series.csv";
+    std::ofstream out(file, std::ios::binary);
+    for (int k = 0; k < rows; ++k)
+        for (int j = 0; j < measurements.Cols(); ++j)
+            out << ExactNumberText(measurements.GetElement(k, j)) << (j + 1 < measurements.Cols() ? "," : "\n");
+    return file;
+}
+
+void Apply(const std::filesystem::path& file, TModellingResults& results, int threads) {
+    TRunControl control;
+    control.Threads = threads;
+    RunMeasuredPass(ReadMeasuredSeries(file, results.FStates->Rows()), results, control);
+    ASSERT_FALSE(results.MeasuredFailure) << results.MeasuredFailure->Message;
+    ASSERT_TRUE(results.Measured);
+}
+
+// The top rows of a matrix, as a matrix of their own.
+std::unique_ptr<TMatrix> Top(const TMatrix& m, int rows) {
+    auto top = std::make_unique<TMatrix>(rows, m.Cols(), "");
+    std::copy(m.Data(), m.Data() + static_cast<std::size_t>(rows) * m.Cols(), top->Data());
+    return top;
+}
+
+TEST(MeasuredRun, TheValidationMeasurementsGiveTheValidationEstimatesOnEveryThreadCount) {
+    const TScratchFolder folder;
+    for (const char* example : {static_cast<const char*>(nullptr), "nonlinear-sine.sfd"}) {
+        TModellingResults results;
+        ASSERT_FALSE(RunModelling(Study(example, 12, 400, 300), Constants(), results));
+        const TValidationResults& validation = *results.Validation;
+        const std::filesystem::path whole = WriteSeries(folder, *validation.Measurements, 12);
+        for (int threads : {1, 2, 3, 7, 0}) {
+            Apply(whole, results, threads);
+            const TMeasuredResults& measured = *results.Measured;
+            EXPECT_TRUE(measured.BandFromValidation);
+            for (int f = 0; f < kFilterCount; ++f) {
+                EXPECT_TRUE(SameMatrix(validation.Filters[f].Estimates, measured.Estimates[f].get()))
+                    << FilterTable()[f].Key << " on " << threads << " threads";
+                EXPECT_EQ(FilterTable()[f].OwnVariance, measured.OwnVariance[f] != nullptr);
+            }
+        }
+        // A series shorter than the study: the filters look only back, so the same first rows.
+        Apply(WriteSeries(folder, *validation.Measurements, 5), results, 3);
+        for (int f = 0; f < kFilterCount; ++f)
+            EXPECT_TRUE(
+                SameMatrix(Top(*validation.Filters[f].Estimates, 5).get(), results.Measured->Estimates[f].get()))
+                << FilterTable()[f].Key;
+    }
+}
+
+TEST(MeasuredRun, WithoutAValidationSampleTheBandIsTheTrainingOnesAndANewRunClearsTheSeries) {
+    const TScratchFolder folder;
+    TStudyInput input = Study(nullptr, 6, 200, 10);
+    input.Validation = false;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    Apply(WriteSeries(folder, *results.FMeasurements, 6), results, 2);
+    const TMeasuredResults& measured = *results.Measured;
+    EXPECT_FALSE(measured.BandFromValidation);
+    EXPECT_FALSE(measured.LinearGaussian);
+    for (int f = 0; f < kFilterCount; ++f)
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(results.Filter(f).ErrorVariance->GetElement(k), measured.BandVariance[f][k]);
+            // The training realizations themselves: their own estimates, as the run gave them.
+            EXPECT_TRUE(SameMatrix(results.Filter(f).Estimates, measured.Estimates[f].get()));
+        }
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    EXPECT_FALSE(results.Measured);
+}
+
+// p-values of series from the study's own model are spread over (0, 1]; with
+// the measurement noise doubled they are small. The linear Gaussian study's
+// AOF is its Kalman filter: the chi-square tail is given and agrees.
+TEST(MeasuredRun, TheInnovationCheckTellsTheModelFromAnother) {
+    const TScratchFolder folder;
+    TModellingResults trained, other;
+    const TStudyInput own = Study("linear-gaussian.sfd", 30, 2000, 400);
+    ASSERT_FALSE(RunModelling(own, Constants(), trained));
+    TStudyInput doubled = own;
+    doubled.Formulas[fiMeasure] = Cp1251("X + 1.0 * W");
+    ASSERT_FALSE(RunModelling(doubled, Constants(), other));
+
+    Apply(WriteSeries(folder, *trained.Validation->Measurements, 30), trained, 0);
+    ASSERT_EQ(400u, trained.Measured->Innovation.size());
+    EXPECT_TRUE(trained.Measured->LinearGaussian);
+    int low = 0, high = 0;
+    for (const TInnovationCheck& check : trained.Measured->Innovation) {
+        EXPECT_GT(check.PValue, 0.0);
+        EXPECT_LE(check.PValue, 1.0);
+        low += check.PValue <= 0.1;
+        high += check.PValue > 0.9;
+        ASSERT_TRUE(check.ChiSquareTail);
+        EXPECT_NEAR(check.PValue, *check.ChiSquareTail, 0.05);
+    }
+    // About 40 each for a uniform p; binomial spread is about 6.
+    EXPECT_GT(low, 15);
+    EXPECT_LT(low, 70);
+    EXPECT_GT(high, 15);
+    EXPECT_LT(high, 70);
+
+    Apply(WriteSeries(folder, *other.Validation->Measurements, 30), trained, 0);
+    int rejected = 0;
+    for (const TInnovationCheck& check : trained.Measured->Innovation) rejected += check.PValue <= 0.05;
+    EXPECT_GT(rejected, 360);
+}
+
+TEST(MeasuredRun, TheCheckOfASeriesIsItsOwnInnovationsByHand) {
+    // The AOF of the linear example on one series, as a Kalman filter written
+    // out here: s, Q from the training prior; F = Q + 0.25; nu = (y - s) / sqrt(F).
+    const TScratchFolder folder;
+    TStudyInput input = Study("linear-gaussian.sfd", 4, 300, 10);
+    input.Validation = false;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    const std::filesystem::path file = folder.Path() / "one.csv";
+    std::ofstream(file) << "y\n0.3\n-0.2\n1.1\n";
+    Apply(file, results, 1);
+    const double y[] = {0.3, -0.2, 1.1};
+    double s = results.Trained->Fits[0].Prior.Mean, q = results.Trained->Fits[0].Prior.Variance;
+    double nu[3], sum = 0, squares = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double f = q + 0.25, gain = q / f;
+        nu[k] = (y[k] - s) / std::sqrt(f);
+        EXPECT_NEAR(s + gain * (y[k] - s), results.Measured->Estimates[0]->GetElement(k, 0), 1e-12);
+        EXPECT_NEAR(q - gain * q, results.Measured->OwnVariance[0]->GetElement(k, 0), 1e-12);
+        const double z = s + gain * (y[k] - s), p = q - gain * q;
+        s = 0.9 * z;
+        q = 0.81 * p + 0.25;
+        sum += nu[k];
+        squares += nu[k] * nu[k];
+    }
+    const TInnovationCheck& check = results.Measured->Innovation.at(0);
+    EXPECT_NEAR(sum / 3, check.Mean, 1e-12);
+    EXPECT_NEAR(squares, check.Statistic, 1e-12);
+    const double mean = sum / 3;
+    double deviations = 0;
+    for (double v : nu) deviations += (v - mean) * (v - mean);
+    EXPECT_NEAR(deviations / 2, check.Variance, 1e-12);
+    EXPECT_EQ(Cp1251("y"), results.Measured->Names.at(0));
+}
+
+}  // namespace
