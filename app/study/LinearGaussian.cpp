@@ -42,17 +42,23 @@ bool Matches(const TWorld& world, TCompiledFunction f, double TModelVariables::*
 
 }  // namespace
 
-bool IsLinearGaussian(const TWorld& world) {
+bool IsLinearGaussian(const TWorld& world, int steps) {
     using M = TModelVariables;
     try {
-        double a0, A, B, b0, C, D;
-        if (!Affine(world, world.A, &M::X, &M::V, a0, A, B) || !Affine(world, world.B, &M::X, &M::W, b0, C, D))
-            return false;
-        return Matches(world, world.Tau, &M::Z, &M::P, [&](double z, double) { return a0 + A * z; }) &&
-               Matches(world, world.Theta, &M::Z, &M::P, [&](double, double p) { return A * A * p + B * B; }) &&
-               Matches(world, world.H, &M::S, &M::Q, [&](double s, double) { return b0 + C * s; }) &&
-               Matches(world, world.F, &M::S, &M::Q, [&](double, double q) { return C * C * q + D * D; }) &&
-               Matches(world, world.G, &M::S, &M::Q, [&](double, double) { return C; });
+        for (int k = 0; k < steps; ++k) {
+            world.Cells->K = k;
+            double a0, A, B, b0, C, D;
+            if (!Affine(world, world.A, &M::X, &M::V, a0, A, B) || !Affine(world, world.B, &M::X, &M::W, b0, C, D))
+                return false;
+            const bool kalman =
+                Matches(world, world.Tau, &M::Z, &M::P, [&](double z, double) { return a0 + A * z; }) &&
+                Matches(world, world.Theta, &M::Z, &M::P, [&](double, double p) { return A * A * p + B * B; }) &&
+                Matches(world, world.H, &M::S, &M::Q, [&](double s, double) { return b0 + C * s; }) &&
+                Matches(world, world.F, &M::S, &M::Q, [&](double, double q) { return C * C * q + D * D; }) &&
+                Matches(world, world.G, &M::S, &M::Q, [&](double, double) { return C; });
+            if (!kalman) return false;
+        }
+        return true;
     } catch (const EMathError&) {
         return false;
     }

@@ -60,7 +60,7 @@ public:
         m->BandFromValidation = FResults.Validation != nullptr;
 
         FProgress.Enter(InnovationStage());
-        m->LinearGaussian = IsLinearGaussian(FWorlds.Worlds()[0]);
+        m->LinearGaussian = IsLinearGaussian(FWorlds.Worlds()[0], steps);
         const auto checks = InnovationChecks(*innovations.Values, *innovations.Variances);
         const auto training = TrainingStatistics(steps);
         if (checks && training) {

@@ -13,6 +13,7 @@
 #include "app/study/StudyFile.h"
 #include "app/study/ValidationResults.h"
 #include "core/ExactNumber.h"
+#include "platform/Cp1251.h"
 #include "tests/study/SameResults.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -59,11 +60,21 @@ std::unique_ptr<TMatrix> Top(const TMatrix& m, int rows) {
     return top;
 }
 
+// The initial study, the sine example, and one whose formulas read the step number k.
+TStudyInput AnchorStudy(int which) {
+    TStudyInput input = Study(which == 1 ? "nonlinear-sine.sfd" : nullptr, 12, 400, 300);
+    if (which == 2) {
+        input.Formulas[fiObject] = Cp1251("0.9 * X + 0.1 * k + 0.5 * V");
+        input.Formulas[fiTau] = Cp1251("0.9 * z + 0.1 * k");
+    }
+    return input;
+}
+
 TEST(MeasuredRun, TheValidationMeasurementsGiveTheValidationEstimatesOnEveryThreadCount) {
     const TScratchFolder folder;
-    for (const char* example : {static_cast<const char*>(nullptr), "nonlinear-sine.sfd"}) {
+    for (int which = 0; which < 3; ++which) {
         TModellingResults results;
-        ASSERT_FALSE(RunModelling(Study(example, 12, 400, 300), Constants(), results));
+        ASSERT_FALSE(RunModelling(AnchorStudy(which), Constants(), results));
         const TValidationResults& validation = *results.Validation;
         const std::filesystem::path whole = WriteSeries(folder, *validation.Measurements, 12);
         for (int threads : {1, 2, 3, 7, 0}) {
@@ -72,7 +83,7 @@ TEST(MeasuredRun, TheValidationMeasurementsGiveTheValidationEstimatesOnEveryThre
             EXPECT_TRUE(measured.BandFromValidation);
             for (int f = 0; f < kFilterCount; ++f) {
                 EXPECT_TRUE(SameMatrix(validation.Filters[f].Estimates, measured.Estimates[f].get()))
-                    << FilterTable()[f].Key << " on " << threads << " threads";
+                    << FilterTable()[f].Key << " on " << threads << " threads, study " << which;
                 EXPECT_EQ(FilterTable()[f].OwnVariance, measured.OwnVariance[f] != nullptr);
             }
         }
