@@ -22,7 +22,9 @@ bool LooksLikeNumber(const std::string& arg) {
 }
 
 // The option that chose a command other than the run.
-const char* ModeOption(TBatchMode mode) { return mode == TBatchMode::bmMerge ? "--merge" : "--formula"; }
+const char* ModeOption(TBatchMode mode) {
+    return mode == TBatchMode::bmMerge ? "--merge" : mode == TBatchMode::bmDerive ? "--derive" : "--formula";
+}
 
 }  // namespace
 

@@ -14,10 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/study/StructureDerivation.h"
 #include "cli/RunOutput.h"
 #include "cli/SweepGrid.h"
 
-enum class TBatchMode { bmRun, bmFormula, bmMerge, bmHelp, bmVersion };
+enum class TBatchMode { bmRun, bmFormula, bmDerive, bmMerge, bmHelp, bmVersion };
 
 // What the command line asks for. Texts as typed (UTF-8).
 struct TBatchRequest {
@@ -41,6 +42,7 @@ struct TBatchRequest {
     std::optional<std::string> EstimatesTarget;        // --estimates: their estimates
     TSweepGrid Sweep;                                  // --sweep: no axes for a single run
     std::optional<std::pair<int, int>> SweepPart;      // --sweep-part I/N
+    std::optional<TDerivation> Derivation;             // --derive, --structure: the method
     std::string MergeTarget;                           // --merge OUT.csv PART.csv...
     std::vector<std::string> MergeParts;
 };

@@ -10,6 +10,7 @@ enum : int { esDone = 0, esFailed = 1, esUsage = 2 };
 
 int RunStudyCommand(TBatchRequest& request);
 int RunFormulaCommand(const TBatchRequest& request);
+int RunDeriveCommand(const TBatchRequest& request);
 int RunSweepCommand(const TBatchRequest& request);
 int RunMergeCommand(const TBatchRequest& request);
 void PrintHelp(std::ostream& out);

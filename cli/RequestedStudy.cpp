@@ -95,5 +95,11 @@ TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
     if (request.ValidationIterations) study.ValidationIterations = *request.ValidationIterations;
     // The bound is asked for by the study (saved with the window's check box on) or by --optimal.
     if (request.Optimal) study.Optimal = true;
+    // --structure: the derived functions in place of the study's own; nothing is saved, so no length limit.
+    if (request.Derivation && request.Mode == TBatchMode::bmRun) {
+        const TDerivedStructure derived = DeriveStructure(study, constants, *request.Derivation, false);
+        if (!derived.Refusal.empty()) throw Exception(derived.Refusal);
+        for (int index = fiTau; index <= fiG; ++index) study.Formulas[index] = derived.Formulas[index - fiTau];
+    }
     return study;
 }

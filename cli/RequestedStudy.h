@@ -9,5 +9,6 @@
 
 // Throws TUsageError when more than one output takes standard output, when two
 // outputs would write one file, when an output would be written over the study file, when the file cannot be read,
-// and when it holds no study.
+// and when it holds no study. With --structure the study's structural
+// functions are the derived ones; a refused derivation throws Exception.
 TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants);

@@ -16,6 +16,7 @@ int RunCommand(int argc, char** argv) {
             case TBatchMode::bmHelp: PrintHelp(std::cout); return esDone;
             case TBatchMode::bmVersion: PrintVersion(std::cout); return esDone;
             case TBatchMode::bmFormula: return RunFormulaCommand(request);
+            case TBatchMode::bmDerive: return RunDeriveCommand(request);
             case TBatchMode::bmMerge: return RunMergeCommand(request);
             case TBatchMode::bmRun:
                 return request.Sweep.Axes.empty() && !request.SweepPart ? RunStudyCommand(request)

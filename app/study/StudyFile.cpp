@@ -26,6 +26,12 @@ const TFormulaKey kFormulaKeys[fiCount] = {
     {kStructure, "H"},   {kStructure, "F"},    {kStructure, "G"},
 };
 
+}  // namespace
+
+const char* FormulaKey(int index) { return kFormulaKeys[index].Key; }
+
+namespace {
+
 // More constants than this cannot come from a real study; a count beyond it
 // would only make the loader build millions of default constants.
 constexpr int32_t kMaxConstants = 100000;

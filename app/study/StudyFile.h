@@ -10,6 +10,9 @@
 #include "app/study/Study.h"
 #include "core/Objects.h"
 
+// The key of formula `index` (TFormulaIndex) in its section: "Object" ... "G".
+const char* FormulaKey(int index);
+
 // Writes the study over the file, updating it in place: keys present keep their
 // lines, entries not written again (constants left from a longer list, foreign
 // sections) stay. Constants are the TScalar items of the list. A file that
