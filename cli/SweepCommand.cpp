@@ -3,14 +3,16 @@
 // (cli/SweepWorkers.h), the long CSV (cli/SweepCsv.h) and a JSON summary per
 // point: {"sweep": {"axes": [{"name", "from", "to", "count"}...], "point_count": P
 // [, "part": [I, N]]}, "points": [{"point", "values": [...], "criteria_mean":
-// {"AOF": mean of I[e] over the steps, ...}} or {..., "error": {...}}]}.
+// {"AOF": mean of I[e] over the steps, ...}, "seed": S} or {..., "error": {...}, "seed": S}]}
+// (the seed whenever the point's run got as far as starting its generator).
+// Both are written as the points come, in their order.
 
 #include <iostream>
 
 #include "app/study/ResultsCsv.h"
 #include "cli/Commands.h"
 #include "cli/JsonText.h"
-#include "cli/OutputText.h"
+#include "cli/OutputFile.h"
 #include "cli/RequestedStudy.h"
 #include "cli/SweepCsv.h"
 #include "cli/SweepProgress.h"
@@ -67,35 +69,30 @@ std::string PointOutcome(long long point, const TSweepGrid& grid, TStudyInput st
     TRunControl control;
     control.Threads = 1;
     const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);
+    const std::string seed = results.Seed ? ", \"seed\": " + std::to_string(*results.Seed) : "";
     if (failure)
-        return "F" + SweepFailedPointRow(point, values, Cp1251ToUtf8(failure->Message)) + '\0' +
-               PointJsonHead(point, values) + ", " + FailureJson(*failure) + "}";
+        return "F" + SweepFailedPointRow(point, values, Cp1251ToUtf8(failure->Message), results.Seed) + '\0' +
+               PointJsonHead(point, values) + ", " + FailureJson(*failure) + seed + "}";
     return "S" + SweepPointRows(point, values, results) + '\0' + PointJsonHead(point, values) + ", " +
-           CriteriaMeans(results) + "}";
+           CriteriaMeans(results) + seed + "}";
 }
-
-bool Complete(const TPointReport& report) { return report.Delivered && report.Text.find('\0') != std::string::npos; }
-
-bool Failed(const TPointReport& report) { return !Complete(report) || report.Text[0] != 'S'; }
 
 struct TPointTexts {
     bool Failed;
     std::string Csv, Json;
 };
 
-TPointTexts PointTexts(long long point, const TSweepGrid& grid, const TPointReport& report) {
-    if (Complete(report)) {
-        const std::size_t split = report.Text.find('\0');
-        return {Failed(report), report.Text.substr(1, split - 1), report.Text.substr(split + 1)};
-    }
+TPointTexts PointTexts(long long point, const TSweepGrid& grid, TPointReport& report) {
+    const std::size_t split = report.Delivered ? report.Text.find('\0') : std::string::npos;
+    if (split != std::string::npos)
+        return {report.Text[0] != 'S', report.Text.substr(1, split - 1), report.Text.substr(split + 1)};
     // The child died or could not start: the point failed without a run's message.
     const std::vector<double> values = grid.PointValues(point);
-    return {true, SweepFailedPointRow(point, values, report.Text),
+    return {true, SweepFailedPointRow(point, values, report.Text, std::nullopt),
             PointJsonHead(point, values) + ", \"error\": {\"message\": " + JsonString(report.Text) + "}}"};
 }
 
-std::string SweepJson(const TSweepGrid& grid, const std::optional<std::pair<int, int>>& part,
-                      const std::vector<TPointTexts>& points) {
+std::string SweepJsonHead(const TSweepGrid& grid, const std::optional<std::pair<int, int>>& part) {
     std::string out = "{\"sweep\": {\"axes\": [";
     for (std::size_t a = 0; a < grid.Axes.size(); ++a) {
         const TSweepAxis& axis = grid.Axes[a];
@@ -105,10 +102,55 @@ std::string SweepJson(const TSweepGrid& grid, const std::optional<std::pair<int,
     }
     out += "], \"point_count\": " + std::to_string(grid.PointCount());
     if (part) out += ", \"part\": [" + std::to_string(part->first) + ", " + std::to_string(part->second) + "]";
-    out += "}, \"points\": [";
-    for (std::size_t p = 0; p < points.size(); ++p) out += (p ? ",\n  " : "\n  ") + points[p].Json;
-    return out + (points.empty() ? "]}\n" : "\n]}\n");
+    return out + "}, \"points\": [";
 }
+
+// The sweep's outputs, written point by point as the points come in order:
+// nothing of a point is kept once it is written.
+class TSweepOutputs {
+public:
+    TSweepOutputs(const TBatchRequest& request, const TStudyInput& study, const TSSList& constants) {
+        const TSweepGrid& grid = request.Sweep;
+        if (request.CsvTarget) {
+            FCsv.emplace(*request.CsvTarget);
+            if (request.SweepPart) {
+                FProofs = true;
+                const auto [index, count] = *request.SweepPart;
+                FCsv->Append(PartMarkRecord(PartMark(index, count, grid, StudyDigest(study, constants))));
+            }
+            FCsv->Append(SweepCsvHeading(grid));
+        }
+        if (request.JsonTarget) {
+            FJson.emplace(*request.JsonTarget);
+            FJson->Append(SweepJsonHead(grid, request.SweepPart));
+        }
+    }
+
+    void Add(long long point, const TPointTexts& texts) {
+        if (FCsv) {
+            FCsv->Append(texts.Csv);
+            if (FProofs) FCsv->Append(PointProofRecord({point, CsvRowCount(texts.Csv), RowsDigest(texts.Csv)}));
+        }
+        if (FJson) FJson->Append((FPoints ? ",\n  " : "\n  ") + texts.Json);
+        ++FPoints;
+    }
+
+    void Commit() {
+        if (FCsv) FCsv->Commit();
+        if (!FJson) return;
+        FJson->Append(FPoints ? "\n]}\n" : "]}\n");
+        FJson->Commit();
+    }
+
+private:
+    static long long CsvRowCount(const std::string& rows) {
+        return static_cast<long long>(ReadCsvRecords(rows).size());
+    }
+
+    std::optional<TOutputFile> FCsv, FJson;
+    bool FProofs = false;
+    long long FPoints = 0;
+};
 
 }  // namespace
 
@@ -119,34 +161,30 @@ int RunSweepCommand(const TBatchRequest& request) {
     const TSweepGrid& grid = request.Sweep;
     CheckSweepGrid(grid, constants);
 
+    // The points of the slice: index - 1, then every count-th.
     const auto [index, count] = request.SweepPart.value_or(std::pair{1, 1});
-    std::vector<long long> points;
-    for (long long point = index - 1; point < grid.PointCount(); point += count) points.push_back(point);
+    const long long first = index - 1;
+    const std::size_t points = first < grid.PointCount() ? (grid.PointCount() - first + count - 1) / count : 0;
+    const auto pointOf = [&](std::size_t slot) { return first + static_cast<long long>(slot) * count; };
 
-    std::vector<TPointReport> reports;
-    {
-        TSweepProgress progress(static_cast<long long>(points.size()));
-        reports = RunPointsInChildren(
-            points, request.Threads > 0 ? request.Threads : UsableCores(),
-            [&](long long point) { return PointOutcome(point, grid, study, constants); },
-            [&](const TPointReport& report) { progress.PointDone(Failed(report)); });
-    }
-
-    std::vector<TPointTexts> texts;
-    std::string csv =
-        request.SweepPart ? PartMarkRecord(PartMark(index, count, grid, StudyDigest(study, constants))) : std::string();
-    csv += SweepCsvHeading(grid);
-    int failed = 0;
-    for (std::size_t p = 0; p < points.size(); ++p) {
-        texts.push_back(PointTexts(points[p], grid, reports[p]));
-        csv += texts.back().Csv;
-        failed += texts.back().Failed;
-    }
-    if (failed)
-        std::cerr << "точек со сбоем: " << failed << " из " << points.size() << " (сообщения — в столбце status)\n";
+    std::size_t failed = 0;
     try {
-        if (request.CsvTarget) WriteOutputText(*request.CsvTarget, csv);
-        if (request.JsonTarget) WriteOutputText(*request.JsonTarget, SweepJson(grid, request.SweepPart, texts));
+        TSweepOutputs outputs(request, study, constants);
+        {
+            TSweepProgress progress(static_cast<long long>(points));
+            RunPointsInChildren(
+                points, request.Threads > 0 ? request.Threads : UsableCores(),
+                [&](std::size_t slot) { return PointOutcome(pointOf(slot), grid, study, constants); },
+                [&](std::size_t slot, TPointReport& report) {
+                    const TPointTexts texts = PointTexts(pointOf(slot), grid, report);
+                    outputs.Add(pointOf(slot), texts);
+                    failed += texts.Failed;
+                    progress.PointDone(texts.Failed);
+                });
+        }
+        if (failed)
+            std::cerr << "точек со сбоем: " << failed << " из " << points << " (сообщения — в столбце status)\n";
+        outputs.Commit();
     } catch (const TOutputError& e) {
         std::cerr << "tirlan-batch: " << e.what() << '\n';
         return esUsage;

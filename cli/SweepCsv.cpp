@@ -10,8 +10,21 @@
 namespace {
 
 constexpr const char* kPartMarkKey = "#sweep-part";
-// The columns after the point's; a failed point leaves all but the status empty.
-constexpr const char* kRowColumns[] = {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"};
+constexpr const char* kPointProofKey = "#point-rows";
+// The columns after the point's; a failed point leaves the figures empty.
+constexpr const char* kRowColumns[] = {"filter", "k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status", "seed"};
+constexpr std::size_t kColumnsAfterStatus = 1;  // the seed
+
+std::string SeedField(std::optional<uint32_t> seed) { return seed ? std::to_string(*seed) : std::string(); }
+
+// FNV-1a, 64 bits, as 16 hexadecimal digits: enough to tell texts apart, not a safeguard against forgery.
+std::string Fnv1a(std::string_view text) {
+    unsigned long long hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", hash);
+    return digits;
+}
 
 std::vector<std::string> PointFields(long long point, const std::vector<double>& values) {
     std::vector<std::string> fields{std::to_string(point)};
@@ -28,6 +41,10 @@ std::string SweepCsvHeading(const TSweepGrid& grid) {
     return CsvRecord(fields);
 }
 
+const std::string& SweepRowStatus(const std::vector<std::string>& fields) {
+    return fields[fields.size() - 1 - kColumnsAfterStatus];
+}
+
 std::string SweepPointRows(long long point, const std::vector<double>& values, const TModellingResults& results) {
     const std::vector<std::string> head = PointFields(point, values);
     std::string rows;
@@ -40,16 +57,19 @@ std::string SweepPointRows(long long point, const std::vector<double>& values, c
                              filter.MeanError.GetElement(k), filter.ErrorVariance.GetElement(k), filter.Criterion[k]})
                 fields.push_back(ExactNumberText(x));
             fields.push_back(SweepOkStatus);
+            fields.push_back(SeedField(results.Seed));
             rows += CsvRecord(fields);
         }
     }
     return rows;
 }
 
-std::string SweepFailedPointRow(long long point, const std::vector<double>& values, const std::string& message) {
+std::string SweepFailedPointRow(long long point, const std::vector<double>& values, const std::string& message,
+                                std::optional<uint32_t> seed) {
     std::vector<std::string> fields = PointFields(point, values);
-    fields.resize(fields.size() + std::size(kRowColumns) - 1);
+    fields.resize(fields.size() + std::size(kRowColumns) - 1 - kColumnsAfterStatus);
     fields.push_back(message);
+    fields.push_back(SeedField(seed));
     return CsvRecord(fields);
 }
 
@@ -88,6 +108,20 @@ std::optional<TSweepPartMark> ReadPartMark(const TCsvRecord& record) {
     return mark;
 }
 
+std::string RowsDigest(std::string_view rows) { return Fnv1a(rows); }
+
+std::string PointProofRecord(const TPointProof& proof) {
+    return CsvRecord({kPointProofKey, std::to_string(proof.Point), std::to_string(proof.Rows), proof.Digest});
+}
+
+std::optional<TPointProof> ReadPointProof(const TCsvRecord& record) {
+    const std::vector<std::string>& f = record.Fields;
+    if (f.empty() || f[0] != kPointProofKey) return std::nullopt;
+    TPointProof proof{-1, -1, {}};
+    if (f.size() == 4 && ReadWhole(f[1], proof.Point) && ReadWhole(f[2], proof.Rows)) proof.Digest = f[3];
+    return proof;
+}
+
 std::string StudyDigest(const TStudyInput& study, const TSSList& constants) {
     std::string text;
     for (const std::string& formula : study.Formulas) text += formula + '\n';
@@ -96,10 +130,5 @@ std::string StudyDigest(const TStudyInput& study, const TSSList& constants) {
     for (int c = 0; c < constants.Count(); ++c)
         if (auto* constant = dynamic_cast<TScalar*>(constants.Items(c)))
             text += constant->Name() + '=' + ExactNumberText(constant->Value) + '\n';
-    // FNV-1a, 64 bits: enough to tell studies apart, not a safeguard against forgery.
-    unsigned long long hash = 14695981039346656037ull;
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", hash);
-    return digits;
+    return Fnv1a(text);
 }

@@ -6,19 +6,23 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <map>
 #include <poll.h>
+#include <stdexcept>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
-#include <stdexcept>
+#include "platform/Cp1251.h"
+#include "platform/FileErrors.h"
 
 namespace {
 
 struct TChild {
     pid_t Pid = -1;
     int Pipe = -1;
-    std::size_t Slot = 0;  // index into points
+    std::size_t Slot = 0;
     std::string Text;
 };
 
@@ -35,10 +39,10 @@ bool WriteAll(int fd, const std::string& text) {
 
 // In the child: the work's text to the pipe, then out without running the
 // parent's exit handlers or flushing its buffers a second time.
-[[noreturn]] void RunChild(int pipe, long long point, const std::function<std::string(long long)>& work) {
+[[noreturn]] void RunChild(int pipe, std::size_t slot, const std::function<std::string(std::size_t)>& work) {
     int status = 0;
     try {
-        status = WriteAll(pipe, work(point)) ? 0 : 3;
+        status = WriteAll(pipe, work(slot)) ? 0 : 3;
     } catch (const std::exception& e) {
         WriteAll(pipe, std::string("\x01") + e.what());
         status = 4;
@@ -67,24 +71,47 @@ TPointReport Finish(TChild& child) {
     return {false, Ending(status)};
 }
 
+std::string Reason(int error) {
+    // fork says EAGAIN when the user's processes are at their limit.
+    return Cp1251ToUtf8(error == EAGAIN ? Cp1251("достигнут предел числа процессов") : FileErrorReason(error));
+}
+
+// The children running now; those still running when it ends (an exception
+// on the way out) are killed and waited for.
+class TRunningChildren {
+public:
+    ~TRunningChildren() {
+        for (TChild& child : FChildren) {
+            ::kill(child.Pid, SIGKILL);
+            Finish(child);
+        }
+    }
+    std::vector<TChild>& operator*() { return FChildren; }
+    std::vector<TChild>* operator->() { return &FChildren; }
+
+private:
+    std::vector<TChild> FChildren;
+};
+
 }  // namespace
 
-std::vector<TPointReport> RunPointsInChildren(const std::vector<long long>& points, int workers,
-                                              const std::function<std::string(long long point)>& work,
-                                              const std::function<void(const TPointReport&)>& done) {
-    std::vector<TPointReport> reports(points.size());
-    std::vector<TChild> running;
-    std::size_t next = 0;
-    // The children must not repeat what the parent has buffered.
-    std::cout.flush();
-    std::cerr.flush();
+void RunPointsInChildren(std::size_t count, int workers, const std::function<std::string(std::size_t slot)>& work,
+                         const std::function<void(std::size_t slot, TPointReport& report)>& delivered) {
+    workers = std::max(1, workers);
+    const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
+    TRunningChildren running;
+    std::map<std::size_t, TPointReport> waiting;  // ended, an earlier slot not yet delivered
+    std::size_t next = 0, oldest = 0;
     const pid_t parent = ::getpid();
-    while (next < points.size() || !running.empty()) {
-        while (next < points.size() && static_cast<int>(running.size()) < std::max(1, workers)) {
+    while (oldest < count) {
+        while (next < count && static_cast<int>(running->size()) < workers && next < oldest + ahead) {
+            // The children must not repeat what the parent has buffered.
+            std::cout.flush();
+            std::cerr.flush();
             int fds[2];
             if (::pipe2(fds, O_CLOEXEC) != 0) {
-                reports[next] = {false, std::string("не удалось создать канал: ") + std::strerror(errno)};
-                done(reports[next++]);
+                if (!running->empty()) break;  // a running child's end frees a descriptor
+                waiting[next++] = {false, "не удалось создать канал: " + Reason(errno)};
                 continue;
             }
             const pid_t pid = ::fork();
@@ -93,40 +120,43 @@ std::vector<TPointReport> RunPointsInChildren(const std::vector<long long>& poin
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);
                 if (::getppid() != parent) ::_exit(5);
                 ::close(fds[0]);
-                for (const TChild& other : running) ::close(other.Pipe);
-                RunChild(fds[1], points[next], work);
+                for (const TChild& other : *running) ::close(other.Pipe);
+                RunChild(fds[1], next, work);
             }
+            const int error = errno;
             ::close(fds[1]);
             if (pid < 0) {
                 ::close(fds[0]);
-                reports[next] = {false, std::string("не удалось запустить процесс: ") + std::strerror(errno)};
-                done(reports[next++]);
+                if (!running->empty()) break;  // a running child's end frees a process
+                waiting[next++] = {false, "не удалось запустить процесс: " + Reason(error)};
                 continue;
             }
-            running.push_back({pid, fds[0], next++, {}});
+            running->push_back({pid, fds[0], next++, {}});
         }
-        if (running.empty()) continue;
+        for (auto first = waiting.begin(); first != waiting.end() && first->first == oldest;
+             first = waiting.erase(first))
+            delivered(oldest++, first->second);
+        if (running->empty()) continue;
 
         std::vector<pollfd> watched;
-        for (const TChild& child : running) watched.push_back({child.Pipe, POLLIN, 0});
+        for (const TChild& child : *running) watched.push_back({child.Pipe, POLLIN, 0});
         if (::poll(watched.data(), watched.size(), -1) < 0) {
             if (errno == EINTR) continue;
             throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
         }
-        for (std::size_t c = running.size(); c-- > 0;) {
+        for (std::size_t c = running->size(); c-- > 0;) {
             if (!watched[c].revents) continue;
+            TChild& child = (*running)[c];
             char buffer[65536];
-            const ssize_t n = ::read(running[c].Pipe, buffer, sizeof buffer);
+            const ssize_t n = ::read(child.Pipe, buffer, sizeof buffer);
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
-                running[c].Text.append(buffer, static_cast<std::size_t>(n));
+                child.Text.append(buffer, static_cast<std::size_t>(n));
                 continue;
             }
-            const std::size_t slot = running[c].Slot;
-            reports[slot] = Finish(running[c]);
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(c));
-            done(reports[slot]);
+            const std::size_t slot = child.Slot;
+            waiting[slot] = Finish(child);
+            running->erase(running->begin() + static_cast<std::ptrdiff_t>(c));
         }
     }
-    return reports;
 }

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,7 +72,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
     const std::vector<TCsvRecord> records = ReadCsvRecords(ReadAll(Out));
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records[0].Fields, (std::vector<std::string>{"point", "Alpha", "iterations", "steps", "filter", "k",
-                                                           "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status"}));
+                                                           "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "status", "seed"}));
     std::map<int, std::vector<const TCsvRecord*>> byPoint;
     for (std::size_t r = 1; r < records.size(); ++r) byPoint[std::stoi(records[r].Fields[0])].push_back(&records[r]);
     ASSERT_EQ(byPoint.size(), 12u);
@@ -112,6 +115,7 @@ TEST_F(SweepTest, EachPointIsTheSingleRunWithItsValues) {
                 EXPECT_EQ(ReadExactNumber(row[9]), d);
                 EXPECT_EQ(ReadExactNumber(row[10]), m * m + d);
                 EXPECT_EQ(row[11], "ok");
+                EXPECT_EQ(row[12], "0") << "fixing on: every point starts its generator at 0";
                 sum += m * m + d;
             }
             // The JSON's summary: the mean of I[e] over the steps.
@@ -151,13 +155,14 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
     int failed = 0, ok = 0;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const std::vector<std::string>& row = records[r].Fields;
-        if (row.back() == "ok") {
+        if (row[row.size() - 2] == "ok") {
             ++ok;
             continue;
         }
         ++failed;
         EXPECT_EQ(row[1], "0") << "only c = 0 fails";
-        EXPECT_EQ(row.back(), "Деление на ноль на этапе синтеза АОФ");
+        EXPECT_EQ(row[row.size() - 2], "Деление на ноль на этапе синтеза АОФ");
+        EXPECT_EQ(row.back(), "0") << "the run had started its generator";
         EXPECT_EQ(row[3], "") << "no figures for a failed point";
     }
     EXPECT_EQ(failed, 8);
@@ -165,7 +170,7 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
     const std::string summary = ReadAll(Folder.Path() / "summary.json");
     EXPECT_NE(
         summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "
-                     "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}}"),
+                     "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}, \"seed\": 0}"),
         std::string::npos)
         << summary;
 
@@ -194,9 +199,56 @@ TEST_F(SweepTest, APointWhoseProcessDiesFailsAloneWithTheSignal) {
     EXPECT_EQ(limited.Status, 1) << limited.Err;
     const std::vector<TCsvRecord> records = ReadCsvRecords(limited.Out);
     ASSERT_EQ(records.size(), 1u + 5u * 100u + 1u);
-    EXPECT_EQ(records[1].Fields.back(), "ok");
+    EXPECT_EQ(records[1].Fields[9], "ok");
     EXPECT_EQ(records.back().Fields[0], "1");
-    EXPECT_EQ(records.back().Fields.back().rfind("расчёт точки прерван сигналом ", 0), 0u) << records.back().Text;
+    EXPECT_EQ(records.back().Fields[9].rfind("расчёт точки прерван сигналом ", 0), 0u) << records.back().Text;
+    EXPECT_EQ(records.back().Fields[10], "") << "no seed came back from the killed point";
+}
+
+// At the user's limit of processes or of open files, a point that cannot be
+// started waits for a running one to end: the sweep is the unlimited one byte
+// for byte. Only when no point runs at all does a point fail, with the reason.
+TEST_F(SweepTest, ProcessAndDescriptorLimitsMakePointsWaitNotFail) {
+    const std::vector<std::string> args{TIRLAN_EXAMPLES_DIR "/linear-gaussian.sfd",
+                                        "--steps",
+                                        "3",
+                                        "--iterations",
+                                        "20",
+                                        "--sweep",
+                                        "iterations=20:43:24",
+                                        "--threads",
+                                        "8",
+                                        "--csv",
+                                        "-"};
+    const TProcessResult free = RunBatch(args);
+    ASSERT_EQ(free.Status, 0) << free.Err;
+    const auto limited = [&](int resource, rlim_t most) {
+        return RunBatch(args, [resource, most] {
+            // The limit of processes counts every process of the user and spares root: a user of our own.
+            if (resource == RLIMIT_NPROC) {
+                const uid_t user = 60000 + static_cast<uid_t>(getpid() % 5000);
+                if (setgid(user) != 0 || setuid(user) != 0) _exit(126);
+            }
+            // Only the standard streams open, whatever the test runner left to its children.
+            for (int fd = 3; fd < 1024; ++fd) close(fd);
+            const rlimit limit{most, most};
+            if (setrlimit(resource, &limit) != 0) _exit(126);
+        });
+    };
+    // The sweep and two points; standard streams and two points' pipes.
+    for (const auto& [resource, most] : {std::pair{RLIMIT_NPROC, 3}, std::pair{RLIMIT_NOFILE, 6}}) {
+        const TProcessResult waited = limited(resource, most);
+        EXPECT_EQ(waited.Status, 0) << resource << ": " << waited.Err;
+        EXPECT_EQ(waited.Out, free.Out) << resource;
+    }
+    // Room for no point's pipe at all: each point fails, and the sweep ends.
+    const TProcessResult none = limited(RLIMIT_NOFILE, 4);
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_NE(none.Err.find("точек со сбоем: 24 из 24"), std::string::npos) << none.Err;
+    const std::vector<TCsvRecord> records = ReadCsvRecords(none.Out);
+    ASSERT_EQ(records.size(), 25u);
+    for (std::size_t r = 1; r < records.size(); ++r)
+        EXPECT_EQ(records[r].Fields[9], "не удалось создать канал: открыто слишком много файлов") << r;
 }
 
 // A process's state letter from /proc, or 0 when it is gone.
@@ -263,7 +315,8 @@ TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
     std::vector<std::string> merge{"--merge", merged};
     for (int i : {3, 1, 2}) merge.push_back((Folder.Path() / ("part-" + std::to_string(i) + ".csv")).string());
     const TProcessResult joined = RunBatch(merge);
-    ASSERT_EQ(joined.Status, 0) << joined.Err;
+    ASSERT_EQ(joined.Status, 1) << "a point failed, as in the whole sweep: " << joined.Err;
+    EXPECT_EQ(joined.Err, "точек со сбоем: 4 из 12 (сообщения — в столбце status)\n");
     EXPECT_EQ(ReadAll(merged), expected);
 
     const std::string slurm = (Folder.Path() / "slurm").string();
@@ -279,7 +332,7 @@ TEST_F(SweepTest, SlicesMergeToTheSingleProcessSweepByteForByte) {
     }
     const TProcessResult fromSlurm =
         RunBatch({"--merge", "-", slurm + "/part-1.csv", slurm + "/part-2.csv", slurm + "/part-3.csv"});
-    ASSERT_EQ(fromSlurm.Status, 0) << fromSlurm.Err;
+    ASSERT_EQ(fromSlurm.Status, 1) << fromSlurm.Err;
     EXPECT_EQ(fromSlurm.Out, expected);
 }
 
@@ -429,6 +482,112 @@ TEST_F(SweepTest, BadMergesNameTheProblemAndWriteNothing) {
         ASSERT_EQ(ok.Status, 0) << ok.Err;
         EXPECT_EQ(ReadAll(merged), ReadAll(Out));
     }
+}
+
+// Each point's rows in a part end with the record that proves them: their
+// number and digest. A part damaged in any way is refused, naming the part,
+// the line and the point, and nothing is written.
+TEST_F(SweepTest, DamagedPartsAreRefusedNamingPartLineAndPoint) {
+    const fs::path p = Folder.Path();
+    const std::vector<std::string> sweep{Study.string(), "--sweep", "Alpha=0.1:0.2:4", "--steps", "2"};
+    const auto slice = [&](const std::string& part, const std::string& csv) {
+        std::vector<std::string> args = sweep;
+        args.insert(args.end(), {"--sweep-part", part, "--csv", csv});
+        EXPECT_EQ(RunBatch(args).Status, 0);
+        return csv;
+    };
+    const std::string a1 = slice("1/2", (p / "a1.csv").string()), a2 = slice("2/2", (p / "a2.csv").string());
+    const std::string a1Text = ReadAll(a1);
+    const std::vector<TCsvRecord> records = ReadCsvRecords(a1Text);
+    // The mark, the heading, point 0's ten rows (lines 3 to 12) and its proof, point 2's rows and proof.
+    ASSERT_EQ(records.size(), 24u);
+    ASSERT_EQ(records[12].Fields[0], "#point-rows");
+    using TRecords = std::vector<std::string>;
+    const auto damaged = [&](const std::function<void(TRecords&)>& damage) {
+        TRecords texts;
+        for (const TCsvRecord& record : records) texts.emplace_back(record.Text);
+        damage(texts);
+        std::string text;
+        for (const std::string& t : texts) text += t;
+        return text;
+    };
+    const auto respelled = [](std::string row, const std::string& point) { return point + row.substr(row.find(',')); };
+    const std::string at = "«" + a1 + "», строка ";
+    const struct {
+        const char* What;
+        std::string Text;
+        std::string Message;
+    } cases[] = {
+        {"a row cut off at its end", damaged([](TRecords& r) { r.erase(r.begin() + 11); }),
+         at + "12: строки точки 0 не те, что записаны при расчёте"},
+        {"a row doubled", damaged([](TRecords& r) { r.insert(r.begin() + 5, r[5]); }),
+         at + "14: строки точки 0 не те, что записаны при расчёте"},
+        {"two rows swapped", damaged([](TRecords& r) { std::swap(r[3], r[4]); }),
+         at + "13: строки точки 0 не те, что записаны при расчёте"},
+        {"a figure changed", damaged([](TRecords& r) { r[6][r[6].find(",0.") + 3] ^= 1; }),
+         at + "13: строки точки 0 не те, что записаны при расчёте"},
+        {"a proof's digest changed", damaged([](TRecords& r) { r[12][r[12].size() - 3] ^= 1; }),
+         at + "13: строки точки 0 не те, что записаны при расчёте"},
+        {"a row cut down to its point", damaged([](TRecords& r) { r[4] = "0\r\n"; }),
+         at + "5: в строке точки 0 полей 1, а столбцов 11"},
+        {"a point written as 02", damaged([&](TRecords& r) { r[15] = respelled(r[15], "02"); }),
+         at + "16: строка с точкой «02», которой нет в части 1/2"},
+        {"a point written as 00", damaged([&](TRecords& r) { r[2] = respelled(r[2], "00"); }),
+         at + "3: строка с точкой «00», которой нет в части 1/2"},
+        {"a proof missing", damaged([](TRecords& r) { r.erase(r.begin() + 12); }),
+         at + "13: после строк точки 0 нет записи #point-rows"},
+        {"a part written before there were proofs", damaged([](TRecords& r) {
+             r.erase(std::remove_if(r.begin(), r.end(),
+                                    [](const std::string& t) { return t.rfind("#point-rows", 0) == 0; }),
+                     r.end());
+         }),
+         at + "13: после строк точки 0 нет записи #point-rows"},
+        {"the last point lost", damaged([](TRecords& r) { r.resize(13); }),
+         "нет точки 2: её должна содержать часть 1/2, «" + a1 + "» (она кончается раньше)"},
+        {"cut inside a record", a1Text.substr(0, a1Text.size() - 30), at + "24: файл обрывается посреди записи"},
+        {"a point again at the end", damaged([](TRecords& r) { r.push_back(r[2]); }),
+         at + "25: точка 0 встречается дважды"},
+    };
+    const std::string merged = (p / "merged.csv").string();
+    const std::size_t files = Files();
+    for (const auto& c : cases) {
+        std::ofstream(a1, std::ios::binary | std::ios::trunc) << c.Text;
+        const TProcessResult refused = RunBatch({"--merge", merged, a1, a2});
+        EXPECT_EQ(refused.Status, 2) << c.What;
+        EXPECT_NE(refused.Err.find(c.Message), std::string::npos) << c.What << ": " << refused.Err;
+        EXPECT_EQ(Files(), files) << c.What;
+    }
+    // Any cut short of the whole: at every record's end and at bytes in between.
+    std::set<std::size_t> cuts;
+    for (std::size_t end = 0, r = 0; r + 1 < records.size(); ++r) cuts.insert(end += records[r].Text.size());
+    for (std::size_t cut = 1; cut < a1Text.size(); cut += 37) cuts.insert(cut);
+    for (const std::size_t cut : cuts) {
+        std::ofstream(a1, std::ios::binary | std::ios::trunc) << a1Text.substr(0, cut);
+        EXPECT_EQ(RunBatch({"--merge", merged, a1, a2}).Status, 2) << "cut at byte " << cut;
+    }
+    EXPECT_EQ(Files(), files);
+    // Whole again, it merges.
+    std::ofstream(a1, std::ios::binary | std::ios::trunc) << a1Text;
+    std::vector<std::string> whole = sweep;
+    whole.insert(whole.end(), {"--csv", Out});
+    ASSERT_EQ(RunBatch(whole).Status, 0);
+    ASSERT_EQ(RunBatch({"--merge", merged, a1, a2}).Status, 0);
+    EXPECT_EQ(ReadAll(merged), ReadAll(Out));
+}
+
+// Only regular files are parts: a pipe would hold the merge forever, a device never end.
+TEST_F(SweepTest, PartsThatAreNoRegularFilesAreRefusedUnread) {
+    const fs::path pipe = Folder.Path() / "part.fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string merged = (Folder.Path() / "merged.csv").string();
+    for (const auto& [part, reason] :
+         {std::pair{pipe.string(), "это не обычный файл"}, std::pair{std::string("/dev/zero"), "это не обычный файл"},
+          std::pair{Folder.Path().string(), "это папка, а не файл"}}) {
+        const TProcessResult refused = RunBatch({"--merge", merged, part});
+        EXPECT_EQ(refused.Status, 2) << part;
+        EXPECT_EQ(refused.Err, "tirlan-batch: Не удалось прочитать файл «" + part + "»: " + reason + ".\n");
+    }
+    EXPECT_FALSE(fs::exists(merged));
 }
 
 TEST_F(SweepTest, ProgressLineOnlyOnATerminal) {
