@@ -35,8 +35,11 @@ struct TBatchRequest {
     // Where a finished run goes besides the table; the table is printed unless
     // an output takes standard output.
     std::vector<std::unique_ptr<TRunOutput>> Outputs;
-    int TableFilter = -1;  // -1: all five filters' criteria; 0..4 one filter in full; OptimalTable the bound's
-    bool Optimal = false;  // --optimal: the optimal-filter bound after the five filters
+    int TableFilter = -1;          // -1: all five filters' criteria; 0..4 one filter in full; OptimalTable the bound's;
+                                   // ReferenceTables + j a reference filter's
+    bool Optimal = false;          // --optimal: the optimal-filter bound after the five filters
+    bool References = false;       // --references: the reference filters after the bound
+    std::optional<int> Particles;  // --particles M: the particle filter's particles
     std::optional<std::string> CsvTarget, JsonTarget;  // --csv, --json: a sweep writes its own forms there
     std::optional<std::filesystem::path> ApplySeries;  // --apply: measured series for the run's filters
     std::optional<std::string> EstimatesTarget;        // --estimates: their estimates

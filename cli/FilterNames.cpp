@@ -8,6 +8,8 @@ int FilterIndexByKey(const std::string& key) {
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     for (int i = 0; i < kFilterCount; ++i)
         if (FilterTable()[i].Key == upper) return i;
+    for (int j = 0; j < kReferenceCount; ++j)
+        if (ReferenceTable()[j].Key == upper) return ReferenceTables + j;
     return upper == OptimalKey ? OptimalTable : -1;
 }
 

@@ -10,7 +10,11 @@
 // The optimal-filter bound's table number after the five.
 inline constexpr int OptimalTable = 5;
 
-// 0..4 for a key in any letter case, OptimalTable for OptimalKey, -1 otherwise.
+// The reference filters' table numbers after the bound's: ReferenceTables + j for ReferenceTable()[j].
+inline constexpr int ReferenceTables = OptimalTable + 1;
+
+// 0..4 for a key in any letter case, OptimalTable for OptimalKey, ReferenceTables + j
+// for a reference filter's key, -1 otherwise.
 int FilterIndexByKey(const std::string& key);
 
 // The five keys in run order, between each two, beforeLast before the last:

@@ -6,6 +6,7 @@
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "cli/JsonText.h"
+#include "cli/ReferenceJson.h"
 #include "platform/Cp1251.h"
 
 namespace {
@@ -64,6 +65,7 @@ std::string RunToJson(const TBatchRun& run) {
         out += SampleJson(*results.FStateMean, *results.FStateVariance,
                           [&](int i) -> const FilterResult& { return results.Filter(i); });
         if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal);
+        if (results.References) out += ", \"references\": " + ReferencesToJson(*results.References);
         if (const TValidationResults* validation = results.Validation.get())
             out += ", \"validation\": {\"iterations\": " + std::to_string(validation->Iterations) + ", " +
                    SampleJson(*validation->StateMean, *validation->StateVariance,

@@ -101,5 +101,7 @@ TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
         if (!derived.Refusal.empty()) throw Exception(derived.Refusal);
         for (int index = fiTau; index <= fiG; ++index) study.Formulas[index] = derived.Formulas[index - fiTau];
     }
+    if (request.References) study.References = true;
+    if (request.Particles) study.Particles = *request.Particles;
     return study;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/study/OptimalTexts.h"
+#include "app/study/ReferenceRun.h"
 #include "app/study/RunTexts.h"
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
@@ -17,6 +18,7 @@ namespace {
 // ---- Texts of the table ------------------------------------------------------
 
 const char* const kValidationTitle = "Проверочная выборка";
+const char* const kConsistencyBand = "ANEES согласованного фильтра: 1 ± ";
 
 // A filter's caption as the window's button has it, without the blank the DUOF's ends in.
 std::string Caption(int filter) {
@@ -72,6 +74,26 @@ void PrintOptimalTable(std::ostream& out, const TVector& stateMean, const TVecto
     PrintRows(out, rows);
 }
 
+// A reference filter in full, with what it believes of itself: its mean own
+// variance P and ANEES, 1 within the band for a consistent filter.
+void PrintReferenceTable(std::ostream& out, const TModellingResults& results, int index) {
+    out << Cp1251ToUtf8(ReferenceTable()[index].Caption) << " (" << ReferenceTable()[index].Key << ")\n";
+    const TReferenceResult& reference = results.References->Filters[index];
+    if (!reference.Available()) {
+        out << Cp1251ToUtf8(reference.Unavailable) << '\n';
+        return;
+    }
+    std::vector<TRow> rows{{"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]", "P", "ANEES"}};
+    for (int k = 0; k < results.FStateMean->Rows(); ++k)
+        rows.push_back(
+            {std::to_string(k), RealToText(results.FStateMean->GetElement(k)),
+             RealToText(results.FStateVariance->GetElement(k)), RealToText(reference.Result.MeanError->GetElement(k)),
+             RealToText(reference.Result.ErrorVariance->GetElement(k)), RealToText(Criterion(reference.Result, k)),
+             RealToText(reference.Consistency.OwnVariance[k]), RealToText(reference.Consistency.Anees[k])});
+    PrintRows(out, rows);
+    out << kConsistencyBand << RealToText(ConsistencyBand(results.FStates->Cols())) << '\n';
+}
+
 // One sample's table; filterOf gives the sample's result of filter i.
 void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector& stateVariance,
                       const std::function<const FilterResult&(int)>& filterOf, int filter) {
@@ -103,6 +125,7 @@ void PrintSampleTable(std::ostream& out, const TVector& stateMean, const TVector
 }  // namespace
 
 void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter) {
+    if (filter >= ReferenceTables) return PrintReferenceTable(out, results, filter - ReferenceTables);
     const auto training = [&](int i) -> const FilterResult& { return results.Filter(i); };
     if (filter == OptimalTable)
         PrintOptimalTable(out, *results.FStateMean, *results.FStateVariance, results.Optimal.get(), training);

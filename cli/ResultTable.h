@@ -9,5 +9,7 @@
 #include "app/study/ModellingRun.h"
 
 // filter: -1 for the criteria of all five, 0..4 for one filter in full, OptimalTable
-// (cli/FilterNames.h) for the bound with each filter's I[e] over its own.
+// (cli/FilterNames.h) for the bound with each filter's I[e] over its own,
+// ReferenceTables + j for reference filter j in full with its own variance and
+// ANEES (the references run on the run's realizations only).
 void PrintResultTable(std::ostream& out, const TModellingResults& results, int filter);

@@ -22,6 +22,11 @@ int RunStudyCommand(TBatchRequest& request) {
         std::cerr << "tirlan-batch: таблица --filter OPT есть только вместе с --optimal\n";
         return esUsage;
     }
+    if (request.TableFilter >= ReferenceTables && !study.References) {
+        std::cerr << "tirlan-batch: таблица --filter " << ReferenceTable()[request.TableFilter - ReferenceTables].Key
+                  << " есть только вместе с --references\n";
+        return esUsage;
+    }
 
     try {
         for (const auto& output : request.Outputs) output->Check();

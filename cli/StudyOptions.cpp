@@ -1,27 +1,11 @@
 // The study to run and the overrides of its counts and switches.
 
-#include "app/study/InputCheck.h"
 #include "app/study/RunTexts.h"
 #include "app/study/StudyFile.h"
 #include "cli/BatchOptions.h"
-#include "core/NumberText.h"
-#include "platform/Cp1251.h"
+#include "cli/CheckedCount.h"
 
 namespace {
-
-// A count override passes the window's own check of its field, with its message.
-int CheckedCount(const std::string& text, const std::string& fieldName, int32_t low, int32_t high) {
-    const std::string cp1251 = Utf8ToCp1251(text);
-    if (const auto warning = CheckIntegerField(cp1251, fieldName, low, high, kClosedInterval))
-        throw TUsageError(Cp1251ToUtf8(*warning));
-    int32_t value = 0;
-    TextToInteger(cp1251, value);
-    return value;
-}
-
-std::string CountHelp(const std::string& what, int low, int high) {
-    return what + " (" + std::to_string(low) + ".." + std::to_string(high) + ")";
-}
 
 const bool kStepsRegistered = RegisterBatchOption(
     {"--steps", "N", CountHelp("число шагов N", kNormalLimits.StepsMin, kNormalLimits.StepsMax), TBatchMode::bmRun, 10,

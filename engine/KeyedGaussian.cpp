@@ -37,13 +37,14 @@ void FillKeyedGaussians(const TDrawKey& key, uint32_t first, int count, double* 
         const double u1 = static_cast<double>((Join(bits[0], bits[1]) >> 11) + 1) * kTwoToMinus53;
         const double u2 = static_cast<double>(Join(bits[2], bits[3]) >> 11) * kTwoToMinus53;
         const double radius = std::sqrt(-2.0 * std::log(u1));
-        const double angle = 2.0 * std::numbers::pi * u2;
+        double sine = 0.0, cosine = 0.0;
+        ::sincos(2.0 * std::numbers::pi * u2, &sine, &cosine);
         if (n % 2 == 0) {
-            out[done++] = radius * std::cos(angle);
+            out[done++] = radius * cosine;
             ++n;
             if (done == count) break;
         }
-        out[done++] = radius * std::sin(angle);
+        out[done++] = radius * sine;
         ++n;
     }
 }

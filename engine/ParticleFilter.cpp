@@ -48,13 +48,19 @@ void TParticleFilter::Step(int k, double y) {
 
 void TParticleFilter::Weigh(int k, double y) {
     double largest = -HUGE_VAL;
+    // Most systems have one noise coefficient for every state: its logarithm is taken once.
+    double lastAbsR = 0.0, lastLog = 0.0;
     for (int p = 0; p < FParticles; ++p) {
         const double* state = &FStates[static_cast<std::size_t>(p) * FStateSize];
         double h = 0.0, r = 0.0;
         FSystem.Measurement(k, state, h, r);
         if (r == 0.0) throw EParticleNoiseVanishes{state[0], k};
         const double standardized = (y - h) / r;
-        FWeights[p] = -0.5 * (standardized * standardized) - std::log(std::fabs(r));
+        if (std::fabs(r) != lastAbsR) {
+            lastAbsR = std::fabs(r);
+            lastLog = std::log(lastAbsR);
+        }
+        FWeights[p] = -0.5 * (standardized * standardized) - lastLog;
         largest = std::max(largest, FWeights[p]);
     }
     for (double& weight : FWeights) weight = std::exp(weight - largest);

@@ -99,6 +99,7 @@ TReferenceResult RunParticleFilter(const TStudyInput& input, const TSSList& cons
         reference.OwnVariance = std::make_unique<TMatrix>(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
         Filter(work, measurements, PriorOf(states), options, *reference.Result.Estimates, *reference.OwnVariance);
         ComputeErrorStatistics(work, reference.Result, states);
+        reference.Consistency = ComputeConsistency(states, *reference.Result.Estimates, *reference.OwnVariance);
     } catch (const TUnavailable& unavailable) {
         return Unavailable(unavailable.Reason);
     } catch (const EParticleNoiseVanishes& vanishes) {

@@ -9,6 +9,7 @@ TReferenceResult& TReferenceResult::operator=(TReferenceResult&& other) noexcept
     Result = other.Result;
     other.Result = FilterResult{};
     OwnVariance = std::move(other.OwnVariance);
+    Consistency = std::move(other.Consistency);
     return *this;
 }
 

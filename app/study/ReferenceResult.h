@@ -7,12 +7,14 @@
 #include <string>
 
 #include "core/Matrix.h"
+#include "engine/Consistency.h"
 #include "engine/FilterResult.h"
 
 struct TReferenceResult {
     std::string Unavailable;               // the message (CP1251) when not available; empty otherwise
     FilterResult Result{};                 // when available
     std::unique_ptr<TMatrix> OwnVariance;  // N x R: the filter's own variance of each estimate
+    TConsistency Consistency;              // per step: the mean own variance and ANEES
 
     TReferenceResult() = default;
     TReferenceResult(TReferenceResult&& other) noexcept;

@@ -8,6 +8,7 @@
 #include "platform/Cp1251.h"
 
 struct TReferenceTexts {
+    std::string ParticlesField = Cp1251("Число частиц");
     std::string ParticleHead = Cp1251("Фильтр частиц недоступен: ");
     std::string ParticleStage = Cp1251("расчёта фильтра частиц");
     std::string ParticleFault = Cp1251("%s в вычислениях фильтра частиц.");

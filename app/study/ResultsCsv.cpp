@@ -3,6 +3,7 @@
 #include "app/study/CriteriaData.h"
 #include "app/study/CsvText.h"
 #include "app/study/FilterKeys.h"
+#include "app/study/ReferenceRun.h"
 #include "app/study/ValidationResults.h"
 #include "core/ExactNumber.h"
 
@@ -63,8 +64,19 @@ std::vector<TResultsColumn> ResultsColumns(const TModellingResults& results) {
 }  // namespace
 
 std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results) {
-    return SampleSeries([&results](int i) -> const FilterResult& { return results.Filter(i); }, results.Optimal.get(),
-                        *results.CriteriaData);
+    std::vector<TErrorSeries> series =
+        SampleSeries([&results](int i) -> const FilterResult& { return results.Filter(i); }, results.Optimal.get(),
+                     *results.CriteriaData);
+    if (results.References)
+        for (int j = 0; j < kReferenceCount; ++j)
+            if (const TReferenceResult& reference = results.References->Filters[j]; reference.Available()) {
+                std::vector<double> criterion(reference.Result.MeanError->Rows());
+                for (int k = 0; k < static_cast<int>(criterion.size()); ++k)
+                    criterion[k] = Criterion(reference.Result, k);
+                series.push_back({ReferenceTable()[j].Key, *reference.Result.MeanError, *reference.Result.ErrorVariance,
+                                  std::move(criterion)});
+            }
+    return series;
 }
 
 std::string ResultsCsv(const TModellingResults& results) {

@@ -7,7 +7,8 @@
 //
 // Headings: "k", "M[x]", "D[x]", "M[e] AOF", "D[e] AOF", "I[e] AOF", ...,
 // "I[e] MFOS", then "M[e] OPT", "D[e] OPT", "I[e] OPT" when the run had the
-// optimal-filter bound and it was available; then, when the run had a
+// optimal-filter bound and it was available; then the same of each available
+// reference filter ("M[e] PF", ...) when the run had them; then, when the run had a
 // validation sample, the same columns of that sample with " val" added
 // ("M[x] val", ..., "I[e] MFOS val", and its own bound's "M[e] OPT val", ...).
 
@@ -25,7 +26,8 @@ struct TErrorSeries {
     std::vector<double> Criterion;  // I[e](k), as the criteria plot shows it
 };
 
-// The filters of complete results, in the window's order, then the bound when available.
+// The filters of complete results, in the window's order, then the bound and
+// the reference filters that were available.
 std::vector<TErrorSeries> ErrorSeries(const TModellingResults& results);
 
 // The whole table of complete results.

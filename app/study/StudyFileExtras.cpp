@@ -12,6 +12,8 @@ const std::string kModeling = "Modeling";
 const char* const kSeed = "Seed";
 const char* const kValidation = "Validation";
 const char* const kValidationIterations = "ValidationIterations";
+const char* const kReferences = "References";
+const char* const kParticles = "Particles";
 
 // No value can hold a line break, so this default means the key is missing.
 const std::string kMissing = "\n";
@@ -31,6 +33,10 @@ void ReadStudyExtras(const TIniFile& ini, TStudyInput& study) {
     if (!seed.empty() && !study.Seed) throw EReadError(EntryPlace(ini, kModeling, kSeed) + SeedWarning());
     study.Validation = ReadInteger(ini, kValidation).value_or(0) != 0;
     study.ValidationIterations = ReadInteger(ini, kValidationIterations);
+    study.References = ReadInteger(ini, kReferences).value_or(0) != 0;
+    const std::optional<int32_t> particles = ReadInteger(ini, kParticles);
+    study.Particles =
+        particles && *particles >= kMinParticles && *particles <= kMaxParticles ? *particles : kDefaultParticles;
 }
 
 void WriteStudyExtras(TIniFile& ini, const TStudyInput& study) {
@@ -39,4 +45,8 @@ void WriteStudyExtras(TIniFile& ini, const TStudyInput& study) {
         ini.WriteString(kModeling, kValidation, study.Validation ? "1" : "0");
     if (study.ValidationIterations)
         ini.WriteString(kModeling, kValidationIterations, std::to_string(*study.ValidationIterations));
+    if (study.References || ini.ReadString(kModeling, kReferences, kMissing) != kMissing)
+        ini.WriteString(kModeling, kReferences, study.References ? "1" : "0");
+    if (study.Particles != kDefaultParticles || ini.ReadString(kModeling, kParticles, kMissing) != kMissing)
+        ini.WriteString(kModeling, kParticles, std::to_string(study.Particles));
 }

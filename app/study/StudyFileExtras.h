@@ -1,17 +1,17 @@
 #pragma once
-// The keys of "[Modeling]" beyond the window's fields: the seed and the
-// validation sample. Older readers ignore them; a study without these options
+// The keys of "[Modeling]" beyond the window's fields: the seed, the
+// validation sample and the reference filters. Older readers ignore them; a study without these options
 // gets none of them written, so its file stays as it always was.
 
 #include "app/study/Study.h"
 
 class TIniFile;
 
-// Seed, Validation, ValidationIterations. A seed that is not a whole number
+// Seed, Validation, ValidationIterations, References, Particles. A seed that is not a whole number
 // from 0 to 4294967295 throws EReadError naming the file and the key (an empty
 // one is no seed); the other values leave their option unset when they do not
-// read as a number.
+// read as a number (Particles also when it is outside 100..100000).
 void ReadStudyExtras(const TIniFile& ini, TStudyInput& study);
-// Writes the options that are set, and a Validation key the file already has
-// (so that switching the sample off sticks).
+// Writes the options that are set, and a Validation, References or Particles
+// key the file already has (so that switching them off sticks).
 void WriteStudyExtras(TIniFile& ini, const TStudyInput& study);

@@ -10,6 +10,7 @@
 #include "app/study/StudyFile.h"
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
+#include "tests/cli/SineMeasurementStudy.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
@@ -46,12 +47,7 @@ TEST(BatchOptimal, JsonGetsTheBoundAndNothingElseChanges) {
 
 TEST(BatchOptimal, UnavailableBoundIsItsMessageAndTheRunSucceeds) {
     TScratchFolder scratch;
-    const auto file = scratch.Path() / "sine.sfd";
-    TStudyInput study = InitialStudy();
-    study.Formulas[fiMeasure] = "X + 0.25 * sin(W)";
-    study.Steps = 5;
-    study.Iterations = 200;
-    SaveStudy(file, study, TSSList());
+    const auto file = SaveSineMeasurementStudy(scratch.Path());
     const TProcessResult sine = RunBatch({file.string(), "--optimal", "--json", "-"});
     ASSERT_EQ(sine.Status, 0) << sine.Err;
     EXPECT_NE(sine.Out.find(", \"optimal\": {\"unavailable\": \"Оптимальный фильтр недоступен: b(X, W) не аффинна по W "

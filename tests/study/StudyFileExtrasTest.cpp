@@ -65,6 +65,33 @@ TEST_F(StudyFileExtrasTest, MissingOrUnreadableValuesLeaveTheOptionsUnset) {
     }
 }
 
+// The reference filters' switch and particle count; a count the field would
+// refuse, or none, is the default, and switching off sticks.
+TEST_F(StudyFileExtrasTest, ReferenceFiltersGoBackAndForth) {
+    TStudyInput study = InitialStudy();
+    study.References = true;
+    study.Particles = 2500;
+    TSSList constants;
+    SaveStudy(File, study, constants);
+    EXPECT_NE(ReadAll(File).find("References=1\r\nParticles=2500\r\n"), std::string::npos) << ReadAll(File);
+    TStudyInput loaded = Load();
+    EXPECT_TRUE(loaded.References);
+    EXPECT_EQ(loaded.Particles, 2500);
+
+    study.References = false;
+    study.Particles = kDefaultParticles;
+    SaveStudy(File, study, constants);
+    EXPECT_NE(ReadAll(File).find("References=0\r\nParticles=1000\r\n"), std::string::npos) << ReadAll(File);
+    EXPECT_FALSE(Load().References);
+
+    for (const char* modeling : {"", "References=x\nParticles=99\n", "Particles=100001\n", "Particles=1e3\n"}) {
+        std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
+        loaded = Load();
+        EXPECT_FALSE(loaded.References) << modeling;
+        EXPECT_EQ(loaded.Particles, kDefaultParticles) << modeling;
+    }
+}
+
 // A seed that is no seed would run the study from another start than its file
 // asks: the study is refused, the key named as for any bad entry.
 TEST_F(StudyFileExtrasTest, SeedThatIsNoSeedIsRefusedNamingTheKey) {

@@ -1,0 +1,100 @@
+// tirlan-batch --references: the reference filters' JSON object, their CSV
+// columns and the table of --filter PF; without the option nothing of the
+// output changes.
+
+#include <gtest/gtest.h>
+
+#include "app/study/ModellingRun.h"
+#include "app/study/ReferenceRun.h"
+#include "app/study/StudyFile.h"
+#include "tests/cli/BatchJson.h"
+#include "tests/cli/BatchProcess.h"
+#include "tests/cli/SineMeasurementStudy.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
+    const std::vector<std::string> run{"--steps", "6", "--iterations", "300", "--json", "-"};
+    std::vector<std::string> asked = run;
+    asked.insert(asked.end(), {"--references", "--particles", "200"});
+    const TProcessResult without = RunBatch(run);
+    const TProcessResult with = RunBatch(asked);
+    ASSERT_EQ(without.Status, 0) << without.Err;
+    ASSERT_EQ(with.Status, 0) << with.Err;
+    EXPECT_EQ(without.Out.find("references"), std::string::npos);
+    const std::size_t at = with.Out.find(", \"references\": {\"PF\": {\"mean_error\": [");
+    ASSERT_NE(at, std::string::npos) << with.Out;
+    const std::size_t seed = with.Out.rfind(", \"seed\": ");
+    ASSERT_NE(seed, std::string::npos);
+    EXPECT_EQ(with.Out.substr(0, at) + with.Out.substr(seed), without.Out);
+
+    // The same numbers as the particle filter computed in this process.
+    TStudyInput study = InitialStudy();
+    study.Steps = 6;
+    study.Iterations = 300;
+    study.References = true;
+    study.Particles = 200;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(study, constants, results));
+    const TReferenceResult& pf = results.References->Filters[0];
+    const TVector& variance = *pf.Result.ErrorVariance;
+    EXPECT_EQ(JsonArray(with.Out, "error_variance", "PF"),
+              std::vector<double>(variance.Data(), variance.Data() + variance.Rows()));
+    EXPECT_EQ(JsonArray(with.Out, "own_variance", "PF"), pf.Consistency.OwnVariance);
+    EXPECT_EQ(JsonArray(with.Out, "anees", "PF"), pf.Consistency.Anees);
+}
+
+TEST(BatchReferences, CsvGetsThePfColumnsAfterTheFive) {
+    const TProcessResult csv =
+        RunBatch({"--steps", "3", "--iterations", "200", "--references", "--particles", "100", "--csv", "-"});
+    ASSERT_EQ(csv.Status, 0) << csv.Err;
+    EXPECT_EQ(csv.Out.find("I[e] MFOS,M[e] PF,D[e] PF,I[e] PF\r\n"), csv.Out.find("\r\n") - 33) << csv.Out;
+}
+
+TEST(BatchReferences, UnavailableIsItsMessageAndTheRunSucceeds) {
+    TScratchFolder scratch;
+    const auto file = SaveSineMeasurementStudy(scratch.Path());
+    const TProcessResult json = RunBatch({file.string(), "--references", "--json", "-"});
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find(", \"references\": {\"PF\": {\"unavailable\": \"Фильтр частиц недоступен: b(X, W) не "
+                            "аффинна по W при X = "),
+              std::string::npos)
+        << json.Out;
+    const TProcessResult table = RunBatch({file.string(), "--references", "--filter", "PF"});
+    ASSERT_EQ(table.Status, 0);
+    EXPECT_EQ(table.Out.rfind("Фильтр частиц (PF)\nФильтр частиц недоступен: b(X, W)", 0), 0u) << table.Out;
+}
+
+TEST(BatchReferences, FilterPfPrintsItsOwnVarianceAndTheBand) {
+    const TProcessResult run =
+        RunBatch({"--steps", "4", "--iterations", "200", "--references", "--particles", "100", "--filter", "pf"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind("Фильтр частиц (PF)\nk ", 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find("I[e]  "), std::string::npos);
+    EXPECT_NE(run.Out.find("  P  "), std::string::npos);
+    EXPECT_NE(run.Out.find("ANEES\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("\nANEES согласованного фильтра: 1 ± 0.196000000000000\n"), std::string::npos) << run.Out;
+}
+
+TEST(BatchReferences, BadUsageIsRefused) {
+    struct TCase {
+        std::vector<std::string> Arguments;
+        const char* Message;
+    } cases[] = {
+        {{"--filter", "PF"}, "tirlan-batch: таблица --filter PF есть только вместе с --references\n"},
+        {{"--references", "--particles", "99"},
+         "tirlan-batch: Целочисленное поле [Число частиц]\nдолжно принадлежать множеству [100,100000].\n"},
+        {{"--references", "--particles", "100001"},
+         "tirlan-batch: Целочисленное поле [Число частиц]\nдолжно принадлежать множеству [100,100000].\n"},
+    };
+    for (const TCase& c : cases) {
+        const TProcessResult run = RunBatch(c.Arguments);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Err.substr(0, std::string(c.Message).size()), c.Message);
+        EXPECT_EQ(run.Out, "");
+    }
+}
+
+}  // namespace
