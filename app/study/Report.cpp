@@ -6,6 +6,7 @@
 #include "platform/Cp1251.h"
 #include "app/study/ValidationResults.h"
 #include "platform/FileReplace.h"
+#include "platform/FolderLock.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ void WriteReport(const std::string& stem, const std::string& templatePage, const
                  const TRgbImage* validationCriteria) {
     const TReportFiles files = ReportFiles(stem);
     const std::string page = ReportPage(templatePage, stem);
+    // Another writer of the same report waits until this one's files are all in place.
+    const TFolderLock lock(FolderOf(stem));
     ReplaceFile(files.Page, HasBound(results) ? WithBound(page) : page);
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);

@@ -36,8 +36,9 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
 
 // Writes the page (ReportPage; with the bound's table and legend entry when
 // the run has the bound), the two pictures as JPEG (and the validation
-// criteria's picture, when given), and the data file, in this order. Each file appears
-// complete or not at all; a file that cannot be written stops the report with
+// criteria's picture, when given), and the data file, in this order, holding a
+// lock on the report's folder meanwhile, so that reports written at once to one
+// stem end as the files of one of them. Each file appears complete or not at all; a file that cannot be written stops the report with
 // EWriteError, files written before stay.
 void WriteReport(const std::string& stem, const std::string& templatePage, const TStudyInput& input,
                  const TModellingResults& results, const TRgbImage& dispersion, const TRgbImage& criteria,

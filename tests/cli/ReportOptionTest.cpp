@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <set>
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/study/Report.h"
@@ -308,6 +310,40 @@ TEST(ReportOptionUsageTest, HelpOffersTheReport) {
     ASSERT_EQ(help.Status, 0);
     EXPECT_NE(help.Out.find("[--report STEM]"), std::string::npos) << help.Out;
     EXPECT_NE(help.Out.find("  --report STEM "), std::string::npos) << help.Out;
+}
+
+// Eight runs writing one report at once: its page, pictures and data end as
+// the files of one of them, never some of one run and some of another.
+TEST_F(ReportOptionTest, ConcurrentReportsOfOneStemLeaveOneRunsFiles) {
+    constexpr int kRuns = 8;
+    const auto files = [&](const std::string& stem) {
+        return Read(stem + "_data.js") + Read(stem + "_disp.jpg") + Read(stem + "_crit.jpg");
+    };
+    std::vector<std::string> alone;
+    for (int i = 0; i < kRuns; ++i) {
+        const std::string stem = "alone" + std::to_string(i);
+        ASSERT_EQ(Report(stem, {"--iterations", std::to_string(100 + 10 * i)}).Status, 0);
+        alone.push_back(files(stem));
+    }
+    const std::string stem = (Folder.Path() / "one").string();
+    std::vector<pid_t> children;
+    for (int i = 0; i < kRuns; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execl(TIRLAN_BATCH, TIRLAN_BATCH, Study.c_str(), "--iterations", std::to_string(100 + 10 * i).c_str(),
+                  "--report", stem.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_NE(std::find(alone.begin(), alone.end(), files("one")), alone.end());
 }
 
 }  // namespace
