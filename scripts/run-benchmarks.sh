@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark binary of a build and prints its figures.
+# bench_sweep runs tirlan-batch itself on sweeps and merges of 1000 to 16000
+# points; TIRLAN_BENCH_SWEEP_POINTS=100000 adds a sweep of that many (minutes).
 set -euo pipefail
 build=$1
 shopt -s nullglob
