@@ -121,23 +121,10 @@ TEST_F(BatchJsonFileTest, ConcurrentRunsLeaveOneCompleteFile) {
     constexpr int runs = 8;
     std::vector<std::string> jsons;
     for (int i = 0; i < runs; ++i) jsons.push_back(JsonOf(10 + i));
-    std::vector<pid_t> children;
-    for (int i = 0; i < runs; ++i) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", std::to_string(10 + i).c_str(), "--json", Target.c_str(),
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    std::vector<std::vector<std::string>> writers;
+    for (int i = 0; i < runs; ++i)
+        writers.push_back({"--iterations", std::to_string(10 + i), "--json", Target.string()});
+    for (const int status : RunBatchesAtOnce(writers)) EXPECT_EQ(status, 0);
     EXPECT_NE(std::find(jsons.begin(), jsons.end(), ReadAll(Target)), jsons.end());
     EXPECT_EQ(FilesIn(Scratch.Path()), 1);
 }

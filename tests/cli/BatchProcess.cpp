@@ -31,3 +31,27 @@ TProcessResult RunProgram(const std::string& program, const std::vector<std::str
     waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
 }
+
+std::vector<int> RunBatchesAtOnce(const std::vector<std::vector<std::string>>& runs) {
+    std::vector<pid_t> children;
+    for (const std::vector<std::string>& args : runs) {
+        std::vector<char*> argv{const_cast<char*>(TIRLAN_BATCH)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            execv(TIRLAN_BATCH, argv.data());
+            _exit(127);
+        }
+        children.push_back(child);
+    }
+    std::vector<int> statuses;
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return statuses;
+}

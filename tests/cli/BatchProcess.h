@@ -21,3 +21,8 @@ TProcessResult RunProgram(const std::string& program, const std::vector<std::str
 inline TProcessResult RunBatch(const std::vector<std::string>& args, const std::function<void()>& inChild = {}) {
     return RunProgram(TIRLAN_BATCH, args, inChild);
 }
+
+// Starts tirlan-batch once for each argument list, all at once, their standard
+// output on /dev/null, and gives the exit statuses (-1 for a run that did not
+// exit normally) once all have ended.
+std::vector<int> RunBatchesAtOnce(const std::vector<std::vector<std::string>>& runs);

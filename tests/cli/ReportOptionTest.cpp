@@ -10,7 +10,6 @@
 #include <set>
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/study/Report.h"
@@ -325,24 +324,11 @@ TEST_F(ReportOptionTest, ConcurrentReportsOfOneStemLeaveOneRunsFiles) {
         ASSERT_EQ(Report(stem, {"--iterations", std::to_string(100 + 10 * i)}).Status, 0);
         alone.push_back(files(stem));
     }
-    const std::string stem = (Folder.Path() / "one").string();
-    std::vector<pid_t> children;
-    for (int i = 0; i < kRuns; ++i) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            execl(TIRLAN_BATCH, TIRLAN_BATCH, Study.c_str(), "--iterations", std::to_string(100 + 10 * i).c_str(),
-                  "--report", stem.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        children.push_back(child);
-    }
-    for (const pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    std::vector<std::vector<std::string>> writers;
+    for (int i = 0; i < kRuns; ++i)
+        writers.push_back({Study.string(), "--iterations", std::to_string(100 + 10 * i), "--report",
+                           (Folder.Path() / "one").string()});
+    for (const int status : RunBatchesAtOnce(writers)) EXPECT_EQ(status, 0);
     EXPECT_NE(std::find(alone.begin(), alone.end(), files("one")), alone.end());
 }
 
