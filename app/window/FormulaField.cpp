@@ -56,6 +56,12 @@ void TFormulaField::SetText(const std::string& text) {
     }
 }
 
+void TFormulaField::TypeOver(const std::string& text) {
+    lineEdit()->selectAll();
+    lineEdit()->insert(Cp1251Text(text));
+    lineEdit()->setCursorPosition(0);  // a long formula shows its beginning
+}
+
 void TFormulaField::MakePickList() {
     setEditable(false);
     setItemDelegate(new TFormulaItemDelegate(this));

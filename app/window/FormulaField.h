@@ -14,6 +14,9 @@ public:
 
     std::string Text() const;
     void SetText(const std::string& text);
+    // As if the whole text were selected and the new one typed over it: the
+    // field's own undo brings the old text back. Free-text fields only.
+    void TypeOver(const std::string& text);
 
     // Turns the field into a fixed-height drop-down list without free typing,
     // whose open list shows "%d: %s" for each item.

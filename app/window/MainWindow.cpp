@@ -133,6 +133,7 @@ void TfmMain::SetLabLimits() {
     System.udSteps->SetMaximum(kLabLimits.StepsMax);
     Modeling.udIteration->SetMaximum(kLabLimits.IterationsMax);
     for (QAction* command : {Menu.miClear, Menu.miLoad, Menu.miSave}) command->setEnabled(false);
+    Structure.btDerive->setEnabled(false);  // the fields become pick lists of prepared formulas
 }
 
 void TfmMain::resizeEvent(QResizeEvent* event) {

@@ -148,6 +148,10 @@ public:
     // MainWindowTrajectoryView.cpp.
     void trTrackNumberChange();
 
+    // MainWindowDerivation.cpp: the five structural functions derived from the
+    // system, typed over the fields (their own undo takes it back).
+    void btDeriveClick();
+
     // MainWindowStudyCommands.cpp.
     void miSaveClick();
     void miLoadClick();

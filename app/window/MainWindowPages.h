@@ -81,6 +81,7 @@ struct TStructurePage {
     TFormulaField* edF = nullptr;
     QLabel* lbG = nullptr;
     TFormulaField* edG = nullptr;
+    QPushButton* btDerive = nullptr;  // beyond the design: the five formulas derived from the system
 };
 
 // Page "Моделирование": the run's options and buttons, the results table and

@@ -3,6 +3,7 @@
 // corrector's three.
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "app/window/FormulaField.h"
@@ -10,6 +11,7 @@
 #include "app/window/PageControls.h"
 #include "app/window/SchemePictures.h"
 #include "app/window/Texts.h"
+#include "app/window/WidgetText.h"
 
 using namespace WindowText;
 
@@ -31,4 +33,9 @@ void TfmMain::CreateStructurePage() {
     Structure.edF = new TFormulaField(Structure.gbCorrector, {10, 98, 596, 21}, kFHint);
     Structure.lbG = NewLabel(Structure.gbCorrector, kGLabel, 10, 132);
     Structure.edG = new TFormulaField(Structure.gbCorrector, {10, 152, 596, 21}, kGHint);
+
+    Structure.btDerive = new QPushButton(Utf8Text(kDeriveCaption), Structure.gbCorrector);
+    Structure.btDerive->setGeometry(10, 188, 170, 25);
+    SetHint(Structure.btDerive, kDeriveHint);
+    connect(Structure.btDerive, &QPushButton::clicked, this, &TfmMain::btDeriveClick);
 }

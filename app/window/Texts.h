@@ -58,6 +58,15 @@ inline constexpr const char* kFLabel = "F (s, Q) =";
 inline constexpr const char* kFHint = "Структурная функция F(s, Q), k - номер шага";
 inline constexpr const char* kGLabel = "G (s, Q) =";
 inline constexpr const char* kGHint = "Структурная функция G(s, Q), k - номер шага";
+inline constexpr const char* kDeriveCaption = "Вывести из системы…";
+inline constexpr const char* kDeriveHint = "Вывести пять структурных функций из уравнений a(X, V) и b(X, W)";
+
+// The dialog of the derivation.
+inline constexpr const char* kDerivationTitle = "Структурные функции из системы";
+inline constexpr const char* kDerivationMethod = "Метод";
+inline constexpr const char* kDerivationNodes = "Узлов на переменную M:";
+inline constexpr const char* kDerivationOk = "Вывести";
+inline constexpr const char* kDerivationCancel = "Отмена";
 
 // Page "Моделирование".
 inline constexpr const char* kGroupFilterOptions = "Параметры";
