@@ -79,7 +79,9 @@ TBatchRequest ParseCommandLine(int argc, const char* const* argv) {
         request.StudyFile = files.front();
     }
 
-    if (request.Mode == TBatchMode::bmHelp || request.Mode == TBatchMode::bmVersion) return request;
+    if (request.Mode == TBatchMode::bmHelp || request.Mode == TBatchMode::bmVersion ||
+        request.Mode == TBatchMode::bmGuide)
+        return request;
     for (const TBatchOption* option : used)
         if (option->Mode != request.Mode)
             throw TUsageError(request.Mode == TBatchMode::bmRun

@@ -18,7 +18,7 @@
 #include "cli/RunOutput.h"
 #include "cli/SweepGrid.h"
 
-enum class TBatchMode { bmRun, bmFormula, bmDerive, bmMerge, bmHelp, bmVersion };
+enum class TBatchMode { bmRun, bmFormula, bmDerive, bmMerge, bmHelp, bmVersion, bmGuide };
 
 // What the command line asks for. Texts as typed (UTF-8).
 struct TBatchRequest {

@@ -15,3 +15,4 @@ int RunSweepCommand(const TBatchRequest& request);
 int RunMergeCommand(const TBatchRequest& request);
 void PrintHelp(std::ostream& out);
 void PrintVersion(std::ostream& out);
+int RunGuideCommand();

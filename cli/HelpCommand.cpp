@@ -38,7 +38,7 @@ void PrintHelp(std::ostream& out) {
            "  tirlan-batch --merge OUT.csv PART.csv...\n"
            "  tirlan-batch [STUDY.sfd] --derive METHOD\n"
            "  tirlan-batch --formula TEXT [--set NAME=VALUE]...\n"
-           "  tirlan-batch --help | --version\n"
+           "  tirlan-batch --help | --version | --guide\n"
            "\n"
            "Без файла исследования считается начальное исследование окна.\n"
            "\n";

@@ -15,6 +15,7 @@ int RunCommand(int argc, char** argv) {
         switch (request.Mode) {
             case TBatchMode::bmHelp: PrintHelp(std::cout); return esDone;
             case TBatchMode::bmVersion: PrintVersion(std::cout); return esDone;
+            case TBatchMode::bmGuide: return RunGuideCommand();
             case TBatchMode::bmFormula: return RunFormulaCommand(request);
             case TBatchMode::bmDerive: return RunDeriveCommand(request);
             case TBatchMode::bmMerge: return RunMergeCommand(request);

@@ -12,6 +12,9 @@ include(GNUInstallDirs)
 
 install(TARGETS tirlan tirlan-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tirlan/Examples)
+# The user guide as the build laid it out, with its pictures of the window.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/share/doc/tirlan/guide/ DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tirlan/guide
+        PATTERN guide.qrc EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tirlan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tirlan-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME tirlan.xml)

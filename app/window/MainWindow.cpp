@@ -106,6 +106,9 @@ void TfmMain::CreateMenu() {
     connect(Menu.miExit, &QAction::triggered, this, &TfmMain::miExitClick);
 
     Menu.miHelp = menuBar()->addMenu(Utf8Text(WindowText::kMenuHelp));
+    Menu.miGuide = Menu.miHelp->addAction(Utf8Text(WindowText::kMenuGuide));
+    Menu.miGuide->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(Menu.miGuide, &QAction::triggered, this, &TfmMain::miGuideClick);
     Menu.miAbout = Menu.miHelp->addAction(Utf8Text(WindowText::kMenuAbout));
     connect(Menu.miAbout, &QAction::triggered, this, &TfmMain::miAboutClick);
 }

@@ -33,6 +33,7 @@ class QStatusBar;
 class QTabWidget;
 class QWebEnginePage;
 class QWebEngineView;
+class TGuideWindow;
 class TVelaGraphic;
 class TVelaMenuModifier;
 class TVelaModifyHint;
@@ -79,6 +80,8 @@ public:
     void SetLabLimits();
     void FormClose();
     void miAboutClick();
+    // The guide; from a formula field, its section on the formula language.
+    void miGuideClick();
     void miExitClick();
 
     // MainWindowResize.cpp.
@@ -199,6 +202,8 @@ protected:
 private:
     // MainWindow.cpp.
     void CreateMenu();
+    // MainWindowGuide.cpp: after a formula's failure, the status line says where its rules are.
+    void PointToFormulaGuide(const std::string& stage);
     void PaintColorMarks();
     void SetUpPlots();
     // MainWindowSystemPage.cpp, MainWindowStructurePage.cpp, MainWindowModelingPage.cpp,
@@ -236,6 +241,7 @@ private:
     // The report's viewer (MainWindowReport.cpp).
     QWebEngineView* wbReport = nullptr;
     QWebEnginePage* FReportPage = nullptr;  // started early, shown by wbReport
+    TGuideWindow* FGuide = nullptr;         // made when first asked for
     bool FReportEngineStarting = false;     // FReportPage still loads its own blank page
     // "Формируется отчет…" over the viewer until the report's page has loaded.
     QLabel* lbReportForming = nullptr;

@@ -41,6 +41,7 @@ struct TMainMenu {
     QAction* miExport = nullptr;
     QAction* miExit = nullptr;
     QMenu* miHelp = nullptr;
+    QAction* miGuide = nullptr;
     QAction* miAbout = nullptr;
 };
 

@@ -104,6 +104,7 @@ void TfmMain::RunModelling() {
     }
     if (failure) {
         ShowAppMessage(failure->Message, msWarning);
+        PointToFormulaGuide(failure->Stage);
         ClearResults();
         return;
     }

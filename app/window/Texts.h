@@ -160,4 +160,13 @@ inline constexpr const char* kNoDisplay =
     "Нет дисплея, на котором можно открыть окно программы; исследования без окна выполняет tirlan-batch.";
 // Over the report viewer until the report's page has loaded.
 inline constexpr const char* kReportForming = "Формируется отчет…";
+// The user guide's viewer.
+inline constexpr const char* kMenuGuide = "&Руководство";
+inline constexpr const char* kGuideTitle = "Тирлан: руководство";
+inline constexpr const char* kGuideBack = "Назад";
+inline constexpr const char* kGuideForward = "Вперёд";
+inline constexpr const char* kGuideContents = "Содержание";
+inline constexpr const char* kGuideFind = "Найти:";
+inline constexpr const char* kGuideFormulaPointer =
+    "Правила записи формул: F1 в поле формулы (руководство, «Язык формул»)";
 }  // namespace WindowText

@@ -27,7 +27,8 @@ dpkg-deb -x "$deb" "$root"
 for file in usr/bin/tirlan usr/bin/tirlan-batch usr/share/applications/tirlan.desktop \
             usr/share/mime/packages/tirlan.xml usr/share/icons/hicolor/scalable/apps/tirlan.svg \
             usr/share/man/man1/tirlan.1.gz usr/share/man/man1/tirlan-batch.1.gz usr/share/tirlan/Examples/lab.lab \
-            usr/share/tirlan/Examples/linear-gaussian.sfd; do
+            usr/share/tirlan/Examples/linear-gaussian.sfd usr/share/doc/tirlan/guide/index.html \
+            usr/share/doc/tirlan/guide/formulas.html usr/share/doc/tirlan/guide/pictures/modeling.png; do
     [[ -e $root/$file ]] || fail "$file is not in the package"
 done
 [[ -x $root/usr/bin/tirlan && -x $root/usr/bin/tirlan-batch ]] || fail "the programs are not executable"
@@ -62,6 +63,10 @@ options=$("$root/usr/bin/tirlan-batch" --help | sed -n 's/^  \(--[a-z-]*\).*/\1/
 for option in $options; do
     grep -qx -- "$option" <<<"$described" || fail "the manual page does not describe $option"
 done
+
+# The installed tirlan-batch finds the installed guide.
+guide=$("$root/usr/bin/tirlan-batch" --guide) || fail "--guide failed"
+[[ $guide == "$root/usr/share/doc/tirlan/guide" ]] || fail "--guide says $guide"
 
 # The installed tirlan-batch on an installed example: the build tree's doubles.
 example=$root/usr/share/tirlan/Examples/linear-gaussian.sfd

@@ -22,15 +22,25 @@ constexpr int kEngineGuardMs = 60000;
 
 }  // namespace
 
+void TLoadedPage::TWatchedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                                         int line, const QString& source) {
+    if (level == ErrorMessageLevel) Errors << QString("%1:%2: %3").arg(source).arg(line).arg(message);
+}
+
 TLoadedPage::TLoadedPage() {
     Q_ASSERT(kEngineSettings);
+    FPage = new TWatchedPage;
+    FPage->setParent(&FView);
+    FView.setPage(FPage);
     FView.resize(760, 1900);
     FView.show();
 }
 
-bool TLoadedPage::Load(const std::string& path) {
+bool TLoadedPage::Load(const std::string& path) { return Load(QUrl::fromLocalFile(QString::fromStdString(path))); }
+
+bool TLoadedPage::Load(const QUrl& url) {
     QSignalSpy loaded(&FView, &QWebEngineView::loadFinished);
-    FView.load(QUrl::fromLocalFile(QString::fromStdString(path)));
+    FView.load(url);
     return loaded.wait(kEngineGuardMs) && loaded.front().front().toBool();
 }
 

@@ -1,0 +1,145 @@
+// Every statement the guide makes about a formula, an option or a key is one
+// the program is asked about here: the formula examples run through
+// tirlan-batch --formula and give the value or the message the guide states;
+// every option of --help has its line in the batch section; every key a study
+// file holds with all features on is in the files section.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/study/StudyFile.h"
+#include "core/NumberText.h"
+#include "core/Matrix.h"
+#include "core/Objects.h"
+#include "tests/guide/GuidePages.h"
+#include "tests/support/FileText.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+struct TBatchAnswer {
+    std::string Out, Err;
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+TBatchAnswer AskBatch(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+    std::string command = Quoted(TIRLAN_BATCH);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    command += " 2>" + Quoted(errFile.string());
+    TBatchAnswer answer;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+            answer.Out.append(buffer.data(), n);
+        ::pclose(pipe);
+    }
+    answer.Err = ReadAll(errFile);
+    return answer;
+}
+
+std::string Line(const std::string& text, const std::string& head) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(head, 0) == 0) return line.substr(head.size());
+    return {};
+}
+
+class GuideTest : public ::testing::Test {
+protected:
+    TScratchFolder scratch{"guide"};
+};
+
+}  // namespace
+
+TEST_F(GuideTest, EveryFormulaExampleGivesWhatTheGuideSays) {
+    int examples = 0;
+    for (const std::string& page : GuidePageNames()) {
+        for (const TGuideElement& example : GuideElements(page, "formula")) {
+            ++examples;
+            SCOPED_TRACE(page + ": " + example.Text);
+            std::vector<std::string> args{"--formula", example.Text};
+            if (auto set = example.Attributes.find("data-set"); set != example.Attributes.end()) {
+                std::istringstream settings(set->second);
+                for (std::string s; settings >> s;) args.insert(args.end(), {"--set", s});
+            }
+            const TBatchAnswer answer = AskBatch(args, scratch.Path() / "err.txt");
+            if (auto error = example.Attributes.find("data-error"); error != example.Attributes.end()) {
+                EXPECT_EQ(answer.Err, error->second + "\n");
+                continue;
+            }
+            EXPECT_EQ(answer.Err, "") << "the guide shows it as a working formula";
+            if (auto value = example.Attributes.find("data-value"); value != example.Attributes.end()) {
+                EXPECT_EQ(std::strtod(Line(answer.Out, "value: ").c_str(), nullptr),
+                          std::strtod(value->second.c_str(), nullptr))
+                    << answer.Out;
+            }
+        }
+    }
+    EXPECT_GT(examples, 0) << "the pages hold no formula examples: the markup changed";
+}
+
+TEST_F(GuideTest, EveryBatchOptionHasItsLineInTheBatchSection) {
+    const std::string help = AskBatch({"--help"}, scratch.Path() / "err.txt").Out;
+    const std::string section = GuidePageText("batch.html");
+    const std::regex option("^  (--[a-z0-9-]+)");
+    std::set<std::string> options;
+    std::istringstream in(help);
+    for (std::string line; std::getline(in, line);)
+        if (std::smatch m; std::regex_search(line, m, option)) options.insert(m[1]);
+    ASSERT_FALSE(options.empty()) << help;
+    for (const std::string& name : options)
+        EXPECT_NE(section.find("<code>" + name), std::string::npos) << name << " is not in batch.html";
+}
+
+TEST_F(GuideTest, EveryStudyKeyIsInTheFilesSection) {
+    // A study with every feature on writes every key the loader reads.
+    TStudyInput study = InitialStudy();
+    study.Optimal = study.Validation = true;
+    study.Seed = 7;
+    study.ValidationIterations = 500;
+    TSSList constants;
+    constants.Add(new TScalar("A", 1));
+    const std::filesystem::path file = scratch.Path() / "all.sfd";
+    SaveStudy(file, study, constants);
+
+    std::set<std::string> documented;
+    for (const TGuideElement& key : GuideElements("files.html", "key")) documented.insert(key.Text);
+    std::istringstream in(ReadAll(file));
+    int keys = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (line.empty() || line[0] == '[' || equals == std::string::npos) continue;
+        ++keys;
+        EXPECT_TRUE(documented.count(line.substr(0, equals))) << line.substr(0, equals) << " is not in files.html";
+    }
+    EXPECT_GT(keys, 15);
+}
+
+TEST_F(GuideTest, EveryLinkAndPictureResolves) {
+    for (const std::string& page : GuidePageNames()) {
+        for (const std::string& link : GuideLinks(page)) {
+            SCOPED_TRACE(page + " -> " + link);
+            ASSERT_EQ(link.find("://"), std::string::npos) << "the guide links nothing outside itself";
+            const std::size_t hash = link.find('#');
+            const std::string target = link.substr(0, hash);
+            const std::string targetPage = target.empty() ? page : target;
+            // Pictures of the window are made by the build; the rest is in the source tree.
+            const bool built = target.rfind("pictures/", 0) == 0;
+            EXPECT_TRUE(std::filesystem::exists((built ? GuideBuiltFolder() : GuideSourceFolder()) / targetPage));
+            if (hash != std::string::npos) {
+                const std::vector<std::string> anchors = GuideAnchors(targetPage);
+                EXPECT_NE(std::find(anchors.begin(), anchors.end(), link.substr(hash + 1)), anchors.end());
+            }
+        }
+    }
+}

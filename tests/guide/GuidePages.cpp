@@ -1,0 +1,68 @@
+#include "tests/guide/GuidePages.h"
+
+#include <algorithm>
+#include <regex>
+
+#include "tests/support/FileText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Decoded(std::string text) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
+    for (const auto& [entity, character] : entities)
+        for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+            text.replace(at, std::string(entity).size(), character);
+    return text;
+}
+
+}  // namespace
+
+fs::path GuideSourceFolder() { return TIRLAN_GUIDE_SOURCE; }
+fs::path GuideBuiltFolder() { return TIRLAN_GUIDE_BUILT; }
+
+std::vector<std::string> GuidePageNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(GuideSourceFolder()))
+        if (entry.path().extension() == ".html") names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string GuidePageText(const std::string& page) { return ReadAll(GuideSourceFolder() / page); }
+
+std::vector<TGuideElement> GuideElements(const std::string& page, const std::string& cssClass) {
+    const std::string text = GuidePageText(page);
+    const std::regex element("<code class=\"" + cssClass + "\"([^>]*)>([^<]*)</code>");
+    const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
+    std::vector<TGuideElement> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it) {
+        TGuideElement e{Decoded((*it)[2]), {}};
+        const std::string attributes = (*it)[1];
+        for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
+             a != std::sregex_iterator(); ++a)
+            e.Attributes[(*a)[1]] = Decoded((*a)[2]);
+        found.push_back(e);
+    }
+    return found;
+}
+
+std::vector<std::string> GuideLinks(const std::string& page) {
+    const std::string text = GuidePageText(page);
+    const std::regex link("(?:href|src)=\"([^\"]*)\"");
+    std::vector<std::string> links;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it)
+        links.push_back((*it)[1]);
+    return links;
+}
+
+std::vector<std::string> GuideAnchors(const std::string& page) {
+    const std::string text = GuidePageText(page);
+    const std::regex id(" id=\"([^\"]*)\"");
+    std::vector<std::string> ids;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), id); it != std::sregex_iterator(); ++it)
+        ids.push_back((*it)[1]);
+    return ids;
+}
