@@ -104,7 +104,8 @@ TEST_F(GuideTest, EveryBatchOptionHasItsLineInTheBatchSection) {
 TEST_F(GuideTest, EveryStudyKeyIsInTheFilesSection) {
     // A study with every feature on writes every key the loader reads.
     TStudyInput study = InitialStudy();
-    study.Optimal = study.Validation = true;
+    study.Optimal = study.Validation = study.References = true;
+    study.Particles = 2000;
     study.Seed = 7;
     study.ValidationIterations = 500;
     TSSList constants;
