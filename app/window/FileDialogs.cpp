@@ -44,6 +44,8 @@ constexpr TFileDialogFacts kFileDialogs[] = {
     /* dkSaveStudy */     {WindowText::kSaveStudyTitle, WindowText::kStudyFilter, "sfd", nullptr},
     /* dkSaveReport */    {WindowText::kSaveReportTitle, nullptr, nullptr, WindowText::kReportDefaultName},
     /* dkExportResults */ {WindowText::kExportTitle, WindowText::kCsvFilter, "csv", nullptr},
+    /* dkOpenMeasured */  {WindowText::kApplyMeasuredTitle, WindowText::kMeasuredFilter, nullptr, nullptr},
+    /* dkExportEstimates */ {WindowText::kExportEstimatesTitle, WindowText::kCsvFilter, "csv", nullptr},
 };
 // clang-format on
 
@@ -51,7 +53,7 @@ constexpr TFileDialogFacts kFileDialogs[] = {
 
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
     const TFileDialogFacts& facts = kFileDialogs[kind];
-    const bool open = kind == dkOpenStudy;
+    const bool open = kind == dkOpenStudy || kind == dkOpenMeasured;
     QFileDialog dialog(parent, Utf8Text(facts.Title), Cp1251Text(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

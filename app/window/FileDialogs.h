@@ -12,6 +12,8 @@ enum TFileDialogKind {
     dkSaveStudy,      // "Сохранить файл": ".sfd" added to a name typed without extension
     dkSaveReport,     // "Сохранить отчет": the stem of a report, "report" offered, taken as typed
     dkExportResults,  // "Экспорт результатов": ".csv" added to a name typed without extension
+    dkOpenMeasured,   // "Обработать измерения": a CSV of measured series that exists
+    dkExportEstimates,  // "Экспорт оценок": ".csv" added to a name typed without extension
 };
 
 // The folder a dialog starts in: `defaultFolder` beside the program's folder

@@ -26,6 +26,7 @@
 #include "app/window/MainWindowPages.h"
 #include "app/window/UpDown.h"
 #include "core/Objects.h"
+#include "plot/CustomGraphic.h"
 
 class QLabel;
 class QPainter;
@@ -155,6 +156,21 @@ public:
     // system, typed over the fields (their own undo takes it back).
     void btDeriveClick();
 
+    // MainWindowMeasured.cpp: the run's filters on measured series, beyond the design.
+    // "Обработать измерения…": a CSV of series after a run; refusals in the
+    // warning box, the results as they were.
+    void miApplyMeasuredClick();
+    // Reads file and runs the filters on it; false (with the warning shown) when it cannot.
+    bool ApplyMeasured(const std::string& file);
+    // "Экспорт оценок…": the estimates on the series as tirlan-batch --estimates writes them.
+    void miExportEstimatesClick();
+    // The trajectory page shows the measured series when there are any, else the run's realizations.
+    void ShowTrackSource();
+    // The series the track bar picks, with the chosen filter's estimate and band.
+    void ShowMeasuredSeries();
+    // Before the results go: the plots drop the series' matrices and show realizations again.
+    void ClearMeasuredView();
+
     // MainWindowStudyCommands.cpp.
     void miSaveClick();
     void miLoadClick();
@@ -221,6 +237,8 @@ private:
     void SetUpPlotMenus();
     // MainWindowResultsCopy.cpp.
     void SetUpResultsCopy();
+    // MainWindowMeasured.cpp.
+    void SetUpMeasured();
     // MainWindowLabMode.cpp.
     void SetUpLabMode(const QStringList& arguments);
     // The prepared formulas and constants; the whole file when complete.
@@ -253,4 +271,11 @@ private:
     TMatrix* FMeasureTrackData = nullptr;
     // The state variance plot's data of the validation sample (MainWindowValidation.cpp).
     std::unique_ptr<TMatrix> FValidationDispersion;
+    // The trajectory view of a measured series (MainWindowMeasured.cpp): the
+    // estimate and its band without the unknown state, and the measurement; the
+    // innovation check on the status bar; the trajectory plot's colours for realizations.
+    TMatrix* FMeasuredTrackData = nullptr;
+    TMatrix* FMeasuredMeasureData = nullptr;
+    QLabel* lbInnovation = nullptr;
+    std::optional<TColorTable> FRealizationColors;
 };

@@ -39,6 +39,8 @@ struct TMainMenu {
     QAction* miLoad = nullptr;
     QAction* miSave = nullptr;
     QAction* miExport = nullptr;
+    QAction* miApplyMeasured = nullptr;    // beyond the design: the run's filters on measured series
+    QAction* miExportEstimates = nullptr;  // and their estimates as CSV
     QAction* miExit = nullptr;
     QMenu* miHelp = nullptr;
     QAction* miGuide = nullptr;

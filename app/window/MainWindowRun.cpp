@@ -141,6 +141,7 @@ void TfmMain::ClearResults() {
     Modeling.grDispersion->SetDataMatrix(nullptr);
     Modeling.grCriteria->SetDataMatrix(nullptr);
     ClearRunExtras();
+    ClearMeasuredView();
     FResults.Clear();
     OfferOptimalChoice();
     Modeling.dgResults->Invalidate();

@@ -12,6 +12,7 @@
 #include "plot/VelaGraphic.h"
 
 void TfmMain::trTrackNumberChange() {
+    if (FResults.Measured) return ShowMeasuredSeries();
     const TMatrix* states = FResults.FStates;
     if (!states) return;
     const int steps = states->Rows();

@@ -169,4 +169,23 @@ inline constexpr const char* kGuideContents = "Содержание";
 inline constexpr const char* kGuideFind = "Найти:";
 inline constexpr const char* kGuideFormulaPointer =
     "Правила записи формул: F1 в поле формулы (руководство, «Язык формул»)";
+
+// Measured series: the run's filters on a CSV of measurements (MainWindowMeasured.cpp).
+inline constexpr const char* kMenuApplyMeasured = "Обработать &измерения…";
+inline constexpr const char* kMenuExportEstimates = "Экспорт &оценок…";
+inline constexpr const char* kApplyMeasuredTitle = "Обработать измерения";
+inline constexpr const char* kExportEstimatesTitle = "Экспорт оценок";
+inline constexpr const char* kMeasuredFilter = "Таблица CSV (*.csv);;Все файлы (*)";
+inline constexpr const char* kNotApplied = "Измерения не обработаны";
+inline constexpr const char* kMeasuredTrackHint = "Измеренный ряд № %1: «%2»";
+inline constexpr const char* kMeasuredTrackTitle = "Оценка ряда «%1»";
+inline constexpr const char* kMeasuredMeasureTitle = "Измерения ряда «%1»";
+inline constexpr const char* kMeasuredLegendNote = "* отклонение от оценки на          2 * Sqrt(D[e])";
+// The innovation check of the series shown, on the status bar.
+inline constexpr const char* kInnovationStatus =
+    "Ряд «%1»: согласие с моделью p = %2 (T = %3, шагов %4; невязки: среднее %5, дисперсия %6)";
+inline constexpr const char* kChiSquareStatus = "; хи-квадрат (линейная гауссовская модель): p = %1";
+inline constexpr const char* kInnovationUnavailable = "Ряд «%1»: согласие с моделью не проверить, F(s, Q) ≤ 0";
+inline constexpr const char* kBandFromValidation = "; D[e] полосы — проверочной выборки";
+inline constexpr const char* kBandFromTraining = "; D[e] полосы — обучающей выборки";
 }  // namespace WindowText
