@@ -82,7 +82,7 @@ struct TPointTexts {
     std::string Csv, Json;
 };
 
-TPointTexts PointTexts(long long point, const TSweepGrid& grid, TPointReport& report) {
+TPointTexts PointTexts(long long point, const TSweepGrid& grid, const TPointReport& report) {
     const std::size_t split = report.Delivered ? report.Text.find('\0') : std::string::npos;
     if (split != std::string::npos)
         return {report.Text[0] != 'S', report.Text.substr(1, split - 1), report.Text.substr(split + 1)};
@@ -175,7 +175,7 @@ int RunSweepCommand(const TBatchRequest& request) {
             RunPointsInChildren(
                 points, request.Threads > 0 ? request.Threads : UsableCores(),
                 [&](std::size_t slot) { return PointOutcome(pointOf(slot), grid, study, constants); },
-                [&](std::size_t slot, TPointReport& report) {
+                [&](std::size_t slot, const TPointReport& report) {
                     const TPointTexts texts = PointTexts(pointOf(slot), grid, report);
                     outputs.Add(pointOf(slot), texts);
                     failed += texts.Failed;

@@ -96,7 +96,7 @@ private:
 }  // namespace
 
 void RunPointsInChildren(std::size_t count, int workers, const std::function<std::string(std::size_t slot)>& work,
-                         const std::function<void(std::size_t slot, TPointReport& report)>& delivered) {
+                         const std::function<void(std::size_t slot, const TPointReport& report)>& delivered) {
     workers = std::max(1, workers);
     const std::size_t ahead = 2 * static_cast<std::size_t>(workers);
     TRunningChildren running;

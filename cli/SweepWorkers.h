@@ -26,4 +26,4 @@ struct TPointReport {
 // in the order of the slots. An exception from delivered ends the running
 // children and leaves through this call.
 void RunPointsInChildren(std::size_t count, int workers, const std::function<std::string(std::size_t slot)>& work,
-                         const std::function<void(std::size_t slot, TPointReport& report)>& delivered);
+                         const std::function<void(std::size_t slot, const TPointReport& report)>& delivered);

@@ -242,6 +242,8 @@ TEST_F(SweepTest, ProcessAndDescriptorLimitsMakePointsWaitNotFail) {
         EXPECT_EQ(waited.Out, free.Out) << resource;
     }
     // Room for no point's pipe at all: each point fails, and the sweep ends.
+    // (Not under the sanitizers: their checks of memory need a pipe of their own.)
+#ifndef __SANITIZE_ADDRESS__
     const TProcessResult none = limited(RLIMIT_NOFILE, 4);
     EXPECT_EQ(none.Status, 1);
     EXPECT_NE(none.Err.find("точек со сбоем: 24 из 24"), std::string::npos) << none.Err;
@@ -249,6 +251,7 @@ TEST_F(SweepTest, ProcessAndDescriptorLimitsMakePointsWaitNotFail) {
     ASSERT_EQ(records.size(), 25u);
     for (std::size_t r = 1; r < records.size(); ++r)
         EXPECT_EQ(records[r].Fields[9], "не удалось создать канал: открыто слишком много файлов") << r;
+#endif
 }
 
 // A process's state letter from /proc, or 0 when it is gone.
