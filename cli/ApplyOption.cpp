@@ -8,15 +8,31 @@
 #include "app/study/MeasuredCsv.h"
 #include "app/study/MeasuredResults.h"
 #include "cli/BatchOptions.h"
-#include "cli/OutputText.h"
+#include "cli/OutputFile.h"
 
 namespace {
 
-// A failed run or pass leaves no estimates; its failure is reported as usual.
-std::optional<std::string> RunToEstimates(const TBatchRun& run) {
-    if (run.Failure || !run.Results.Measured) return std::nullopt;
-    return MeasuredCsv(*run.Results.Measured);
-}
+// The estimates go out one series at a time; a failed run or pass leaves
+// none, its failure is reported as usual.
+class TEstimatesOutput : public TRunOutput {
+public:
+    explicit TEstimatesOutput(std::string target) : FTarget(std::move(target)) {}
+    bool TakesStandardOutput() const override { return FTarget == "-"; }
+    std::vector<std::filesystem::path> Files() const override {
+        if (FTarget == "-") return {};
+        return {FTarget};
+    }
+    void Check() const override { CheckOutputWritable(FTarget); }
+    void Write(const TBatchRun& run) override {
+        if (run.Failure || !run.Results.Measured) return;
+        TOutputFile output(FTarget);
+        WriteMeasuredCsv(*run.Results.Measured, [&output](std::string_view piece) { output.Append(piece); });
+        output.Commit();
+    }
+
+private:
+    std::string FTarget;
+};
 
 const bool kApplyRegistered = RegisterBatchOption(
     {"--apply", "SERIES.csv", "применить фильтры с замороженными подгонками к измеренным рядам (столбцы CSV)",
@@ -33,7 +49,7 @@ const bool kEstimatesRegistered = RegisterBatchOption(
      [](TBatchRequest& request, const std::string& value) {
          if (value.empty()) throw TUsageError("для --estimates нужен файл или «-»");
          request.EstimatesTarget = value;
-         request.Outputs.push_back(std::make_unique<TTextOutput>(value, RunToEstimates));
+         request.Outputs.push_back(std::make_unique<TEstimatesOutput>(value));
      },
      /*ValueOptional=*/false, /*SingleRunOnly=*/true});
 

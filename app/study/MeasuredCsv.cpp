@@ -4,10 +4,12 @@
 #include "core/ExactNumber.h"
 #include "platform/Cp1251.h"
 
-std::string MeasuredCsv(const TMeasuredResults& measured) {
-    std::string csv = CsvRecord({"series", "k", "y", "filter", "estimate", "own_variance", "band_low", "band_high"});
+void WriteMeasuredCsv(const TMeasuredResults& measured, const std::function<void(std::string_view)>& append) {
+    append(CsvRecord({"series", "k", "y", "filter", "estimate", "own_variance", "band_low", "band_high"}));
     std::vector<std::string> fields(8);
+    std::string csv;
     for (int j = 0; j < measured.Count(); ++j) {
+        csv.clear();
         fields[0] = Cp1251ToUtf8(measured.Names[j]);
         for (int k = 0; k < measured.Steps(); ++k) {
             fields[1] = std::to_string(k);
@@ -23,6 +25,6 @@ std::string MeasuredCsv(const TMeasuredResults& measured) {
                 csv += CsvRecord(fields);
             }
         }
+        append(csv);
     }
-    return csv;
 }

@@ -7,8 +7,12 @@
 // estimate +- 2 sqrt(D[e](k)). Numbers have 17 significant digits and "."
 // whatever the locale.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/study/MeasuredResults.h"
 
-std::string MeasuredCsv(const TMeasuredResults& measured);
+// The table piece by piece (the heading, then one series at a time), so that a
+// table of many series never has to be held whole.
+void WriteMeasuredCsv(const TMeasuredResults& measured, const std::function<void(std::string_view)>& append);

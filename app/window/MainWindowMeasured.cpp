@@ -99,7 +99,9 @@ void TfmMain::miExportEstimatesClick() {
     if (!file) return;
     FDialogFolders.ReportChosen(*file);
     // A file that cannot be written reaches the standard error message; an earlier one stays as it was.
-    ReplaceFile(*file, MeasuredCsv(*FResults.Measured));
+    TFileReplacement replacement(*file);
+    WriteMeasuredCsv(*FResults.Measured, [&replacement](std::string_view piece) { replacement.Append(piece); });
+    replacement.Commit();
 }
 
 void TfmMain::ShowTrackSource() {
