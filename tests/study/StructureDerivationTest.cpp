@@ -384,3 +384,125 @@ TEST(StructureDerivation, MethodNamesAreTheCommandLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each example's system written here in C++, with its derivatives by hand.
+struct TExampleSystem {
+    const char* File;
+    std::function<double(double x, double v, double k)> A, AX, AV;
+    std::function<double(double x, double w, double k)> B, BX, BW;
+};
+
+const TExampleSystem kExampleSystems[] = {
+    {"initial.sfd", [](double x, double v, double) { return 0.2 * x * x + 0.8 * v; },
+     [](double x, double, double) { return 0.4 * x; }, [](double, double, double) { return 0.8; },
+     [](double x, double w, double) { return x + 0.25 * w; }, [](double, double, double) { return 1.0; },
+     [](double, double, double) { return 0.25; }},
+    {"linear-gaussian.sfd", [](double x, double v, double) { return 0.9 * x + 0.5 * v; },
+     [](double, double, double) { return 0.9; }, [](double, double, double) { return 0.5; },
+     [](double x, double w, double) { return x + 0.5 * w; }, [](double, double, double) { return 1.0; },
+     [](double, double, double) { return 0.5; }},
+    {"nonlinear-sine.sfd", [](double x, double v, double) { return 2 * std::sin(x) + 0.5 * v; },
+     [](double x, double, double) { return 2 * std::cos(x); }, [](double, double, double) { return 0.5; },
+     [](double x, double w, double) { return x + 0.3 * w; }, [](double, double, double) { return 1.0; },
+     [](double, double, double) { return 0.3; }},
+    {"growth-model.sfd",
+     [](double x, double v, double k) {
+         return 0.5 * x + 25 * x / (1 + x * x) + 8 * std::cos(1.2 * k) + 3.1622776601683795 * v;
+     },
+     [](double x, double, double) { return 0.5 + 25 * (1 - x * x) / ((1 + x * x) * (1 + x * x)); },
+     [](double, double, double) { return 3.1622776601683795; },
+     [](double x, double w, double) { return x * x / 20 + w; }, [](double x, double, double) { return x / 10; },
+     [](double, double, double) { return 1.0; }},
+    {"time-varying-linear.sfd",
+     [](double x, double v, double k) { return (0.8 + 0.3 * std::sin(0.4 * k)) * x + 0.5 * v; },
+     [](double, double, double k) { return 0.8 + 0.3 * std::sin(0.4 * k); }, [](double, double, double) { return 0.5; },
+     [](double x, double w, double) { return x + 0.5 * w; }, [](double, double, double) { return 1.0; },
+     [](double, double, double) { return 0.5; }},
+};
+
+struct TGaussianMoments {
+    double Mean, Variance, Gain;  // Gain: Cov(x, f) / var
+};
+
+using TPointRule = std::vector<std::array<double, 3>>;  // xi, noise, weight
+
+// The sigma points, and Gauss–Hermite with M = 5 from the published table.
+const TPointRule kSigmaPoints = {{0, 0, 1.0 / 3},
+                                 {std::sqrt(3.0), 0, 1.0 / 6},
+                                 {-std::sqrt(3.0), 0, 1.0 / 6},
+                                 {0, std::sqrt(3.0), 1.0 / 6},
+                                 {0, -std::sqrt(3.0), 1.0 / 6}};
+TPointRule HermiteFivePoints() {
+    const double nodes[] = {-2.8569700138728056, -1.3556261799742659, 0, 1.3556261799742659, 2.8569700138728056};
+    const double weights[] = {0.011257411327720689, 0.22207592200561266, 0.53333333333333333, 0.22207592200561266,
+                              0.011257411327720689};
+    TPointRule rule;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) rule.push_back({nodes[i], nodes[j], weights[i] * weights[j]});
+    return rule;
+}
+
+TGaussianMoments PointMoments(const std::function<double(double, double, double)>& f, double m, double v, double k,
+                              const TPointRule& rule) {
+    TGaussianMoments moments{0, 0, 0};
+    for (const auto& [xi, noise, weight] : rule) moments.Mean += weight * f(m + xi * std::sqrt(v), noise, k);
+    for (const auto& [xi, noise, weight] : rule) {
+        const double d = f(m + xi * std::sqrt(v), noise, k) - moments.Mean;
+        moments.Variance += weight * d * d;
+        moments.Gain += weight * xi * std::sqrt(v) * d / v;
+    }
+    return moments;
+}
+
+// The AOF of the engine with these moments, on the run's measurements from its
+// prior. Two algebraically equal forms of a variance round differently, and
+// the growth model's recursion amplifies that to about 1e-10 within 25 steps.
+void ExpectTheIndependentFilter(const TModellingResults& results, const TExampleSystem& system,
+                                TDerivationMethod method, const std::string& what) {
+    const auto moments = [&](bool prediction, double m, double v, double k) -> TGaussianMoments {
+        const auto& f = prediction ? system.A : system.B;
+        if (method == dmUnscented) return PointMoments(f, m, v, k, kSigmaPoints);
+        if (method == dmGaussHermite) return PointMoments(f, m, v, k, HermiteFivePoints());
+        const double slope = (prediction ? system.AX : system.BX)(m, 0, k);
+        const double noise = (prediction ? system.AV : system.BW)(m, 0, k);
+        return {f(m, 0, k), slope * slope * v + noise * noise, slope};
+    };
+    const TMatrix& y = *results.FMeasurements;
+    const TMatrix& aof = *results.FResultAOF.Estimates;
+    for (int i = 0; i < y.Cols(); ++i) {
+        double s = results.FStateMean->GetElement(0), q = results.FStateVariance->GetElement(0);
+        for (int k = 0; k < y.Rows(); ++k) {
+            const TGaussianMoments correction = moments(false, s, q, k);
+            const double gain = correction.Gain * q / correction.Variance;
+            const double z = s + gain * (y.GetElement(k, i) - correction.Mean);
+            const double p = q - correction.Gain * gain * q;
+            ASSERT_NEAR(aof.GetElement(k, i), z, 1e-8 * std::max(1.0, std::fabs(z)))
+                << what << " at " << k << ", " << i;
+            const TGaussianMoments prediction = moments(true, z, p, k);
+            s = prediction.Mean;
+            q = prediction.Variance;
+        }
+    }
+}
+
+TEST(StructureDerivation, TheAofWithTheDerivedFunctionsIsTheIndependentExtendedUnscentedOrGaussHermiteFilter) {
+    for (const TExampleSystem& system : kExampleSystems)
+        for (TDerivationMethod method : {dmLinear, dmUnscented, dmGaussHermite}) {
+            TStudyInput study;
+            TSSList constants;
+            ASSERT_TRUE(LoadStudy(fs::path(TIRLAN_EXAMPLES_DIR) / system.File, study, constants)) << system.File;
+            const TDerivedStructure derived = DeriveStructure(study, constants, {method}, true);
+            ASSERT_EQ(derived.Refusal, "");
+            for (int f = 0; f < 5; ++f) study.Formulas[fiTau + f] = derived.Formulas[f];
+            study.Steps = std::min(study.Steps, 25);
+            study.Iterations = 200;
+            TModellingResults results;
+            ASSERT_FALSE(RunModelling(study, constants, results)) << system.File;
+            ExpectTheIndependentFilter(results, system, method,
+                                       std::string(system.File) + " by " + std::to_string(method));
+        }
+}
+
+}  // namespace
