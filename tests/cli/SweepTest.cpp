@@ -241,17 +241,25 @@ TEST_F(SweepTest, ProcessAndDescriptorLimitsMakePointsWaitNotFail) {
         EXPECT_EQ(waited.Status, 0) << resource << ": " << waited.Err;
         EXPECT_EQ(waited.Out, free.Out) << resource;
     }
-    // Room for no point's pipe at all: each point fails, and the sweep ends.
-    // (Not under the sanitizers: their checks of memory need a pipe of their own.)
+    // Room for no point's process or pipe at all: each point fails, and the sweep ends.
+    struct TNoRoom {
+        int Resource;
+        rlim_t Most;
+        const char* Message;
+    };
+    std::vector<TNoRoom> noRoom{{RLIMIT_NPROC, 1, "не удалось запустить процесс: достигнут предел числа процессов"}};
+    // Not under the sanitizers: their checks of memory need a pipe of their own.
 #ifndef __SANITIZE_ADDRESS__
-    const TProcessResult none = limited(RLIMIT_NOFILE, 4);
-    EXPECT_EQ(none.Status, 1);
-    EXPECT_NE(none.Err.find("точек со сбоем: 24 из 24"), std::string::npos) << none.Err;
-    const std::vector<TCsvRecord> records = ReadCsvRecords(none.Out);
-    ASSERT_EQ(records.size(), 25u);
-    for (std::size_t r = 1; r < records.size(); ++r)
-        EXPECT_EQ(records[r].Fields[9], "не удалось создать канал: открыто слишком много файлов") << r;
+    noRoom.push_back({RLIMIT_NOFILE, 4, "не удалось создать канал: открыто слишком много файлов"});
 #endif
+    for (const TNoRoom& c : noRoom) {
+        const TProcessResult none = limited(c.Resource, c.Most);
+        EXPECT_EQ(none.Status, 1) << c.Message;
+        EXPECT_NE(none.Err.find("точек со сбоем: 24 из 24"), std::string::npos) << none.Err;
+        const std::vector<TCsvRecord> records = ReadCsvRecords(none.Out);
+        ASSERT_EQ(records.size(), 25u) << c.Message;
+        for (std::size_t r = 1; r < records.size(); ++r) EXPECT_EQ(records[r].Fields[9], c.Message) << r;
+    }
 }
 
 // A process's state letter from /proc, or 0 when it is gone.
