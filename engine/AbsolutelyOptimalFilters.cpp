@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "compiler/CompiledFunction.h"
 #include "engine/CorrectionRows.h"
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
+#include "engine/FormulaPasses.h"
 #include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
@@ -17,28 +20,36 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
     double* const innovations = log.TraceRow(&TFilterTrace::Innovation, 0);
     double* const innovationVariance = log.TraceRow(&TFilterTrace::InnovationVariance, 0);
     work.ForColumns(estimates.Cols(), [&](const TWorld& w, int first, int last) {
-        TModelVariables& c = *w.Cells;
-        for (int i = first; i < last; ++i) {
-            c.S = prior.Mean;
-            c.Q = prior.Variance;
-            for (int k = 0; k < n; ++k) {
-                c.K = k;
-                const double g = CallCompiled(w.G);
-                const double gq = g * c.Q;
-                const double f = CallCompiled(w.F);
-                const double gain = gq / f;
-                const double innovation = y[k * ry + i] - CallCompiled(w.H);
-                c.Z = innovation * gain + c.S;
-                const double g2 = CallCompiled(w.G);
-                c.P = c.Q - g2 * (gain * c.Q);
-                if (variance) variance[k * r + i] = c.P;
-                if (innovations) innovations[k * r + i] = innovation;
-                if (innovationVariance) innovationVariance[k * r + i] = f;
-                c.S = CallCompiled(w.Tau);
-                c.Q = CallCompiled(w.Theta);
-                est[k * r + i] = c.Z;
+        ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+            const int m = to - from;
+            double s[kPassBlock], q[kPassBlock], gq[kPassBlock], f[kPassBlock], gain[kPassBlock],
+                innovation[kPassBlock], z[kPassBlock], p[kPassBlock];
+            for (int j = 0; j < m; ++j) {
+                s[j] = prior.Mean;
+                q[j] = prior.Variance;
             }
-        }
+            for (int k = 0; k < n; ++k) {
+                Pass(w, fsG, k, Each(s), Each(q), gq, m);
+                for (int j = 0; j < m; ++j) gq[j] = gq[j] * q[j];
+                Pass(w, fsF, k, Each(s), Each(q), f, m);
+                for (int j = 0; j < m; ++j) gain[j] = gq[j] / f[j];
+                Pass(w, fsH, k, Each(s), Each(q), innovation, m);
+                const double* const yk = y + k * ry + from;
+                for (int j = 0; j < m; ++j) {
+                    innovation[j] = yk[j] - innovation[j];
+                    z[j] = innovation[j] * gain[j] + s[j];
+                }
+                Pass(w, fsG, k, Each(s), Each(q), p, m);
+                for (int j = 0; j < m; ++j) p[j] = q[j] - p[j] * (gain[j] * q[j]);
+                const std::size_t row = k * r + from;
+                if (variance) std::copy(p, p + m, variance + row);
+                if (innovations) std::copy(innovation, innovation + m, innovations + row);
+                if (innovationVariance) std::copy(f, f + m, innovationVariance + row);
+                Pass(w, fsTau, k, Each(z), Each(p), s, m);
+                Pass(w, fsTheta, k, Each(z), Each(p), q, m);
+                std::copy(z, z + m, est + k * r + from);
+            }
+        });
     });
     estimates.Modified = true;
 }
@@ -55,34 +66,32 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         // Correction terms of the AOF, K * (y - h), refitted to the true prediction error.
         rows.Correct(work, step, log, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            TModelVariables& c = *w.Cells;
-            c.K = k;
-            for (int i = first; i < last; ++i) {
-                c.S = rows.S[i];
-                c.Q = rows.Q[i];
-                est[i] = fits.Correction.Slope * rows.D[i] + c.S + fits.Correction.Offset;
-                const double gq = CallCompiled(w.G) * c.Q;
-                // Squared before F is called: a square too large for a double faults first.
-                const double square = gq * gq;
-                pv[i] = c.Q - square / CallCompiled(w.F);
-                if (variance) variance[i] = pv[i];
-                c.Z = est[i];
-                c.P = pv[i];
-                rows.E[i] = CallCompiled(w.Tau);
-            }
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                const int m = to - from;
+                double square[kPassBlock], f[kPassBlock];
+                for (int i = from; i < to; ++i)
+                    est[i] = fits.Correction.Slope * rows.D[i] + rows.S[i] + fits.Correction.Offset;
+                Pass(w, fsG, k, Each(rows.S + from), Each(rows.Q + from), square, m);
+                for (int j = 0; j < m; ++j) {
+                    // Squared before F is called: a square too large for a double faults first.
+                    const double gq = square[j] * rows.Q[from + j];
+                    square[j] = gq * gq;
+                }
+                Pass(w, fsF, k, Each(rows.S + from), Each(rows.Q + from), f, m);
+                for (int j = 0; j < m; ++j) pv[from + j] = rows.Q[from + j] - square[j] / f[j];
+                if (variance) std::copy(pv + from, pv + to, variance + from);
+                Pass(w, fsTau, k, Each(est + from), Each(pv + from), rows.E + from, m);
+            });
         });
         if (k < n - 1) {
             // The predicted mean refitted to the true next state.
             rows.FitPrediction(states, k, log, fits);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-                TModelVariables& c = *w.Cells;
-                c.K = k;
-                for (int i = first; i < last; ++i) {
-                    rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
-                    c.Z = est[i];
-                    c.P = pv[i];
-                    rows.Q[i] = CallCompiled(w.Theta);
-                }
+                ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                    for (int i = from; i < to; ++i)
+                        rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
+                    Pass(w, fsTheta, k, Each(est + from), Each(pv + from), rows.Q + from, to - from);
+                });
             });
         }
     });

@@ -1,9 +1,14 @@
 #include "compiler/CompiledFunction.h"
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
+#include "engine/FormulaPasses.h"
 #include "engine/LineFit.h"
-#include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
+
+namespace {
+// The noise the noise-free a and b see.
+constexpr double kNoNoise = 0.0;
+}  // namespace
 
 void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log) {
@@ -22,25 +27,20 @@ void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         double* const est = step.Estimates;
         // Innovations against the noise-free measurement of the prediction.
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            TModelVariables& c = *w.Cells;
-            c.K = k;
-            for (int i = first; i < last; ++i) {
-                if (fitting) cv[i] = step.X[i] - xp[i];
-                c.X = xp[i];
-                c.W = 0.0;
-                dv[i] = step.Y[i] - CallCompiled(w.B);
-            }
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                if (fitting)
+                    for (int i = from; i < to; ++i) cv[i] = step.X[i] - xp[i];
+                Pass(w, fsB, k, Each(xp + from), Same(kNoNoise), dv + from, to - from);
+                for (int i = from; i < to; ++i) dv[i] = step.Y[i] - dv[i];
+            });
         });
         if (fitting) fits.Correction = FitLine(*cRow, 0, *dRow, 0);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            TModelVariables& c = *w.Cells;
-            c.K = k;
-            for (int i = first; i < last; ++i) {
-                est[i] = (xp[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
-                c.X = est[i];
-                c.V = 0.0;
-                ev[i] = CallCompiled(w.A);
-            }
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                for (int i = from; i < to; ++i)
+                    est[i] = (xp[i] + fits.Correction.Slope * dv[i]) + fits.Correction.Offset;
+                Pass(w, fsA, k, Each(est + from), Same(kNoNoise), ev + from, to - from);
+            });
         });
         if (k < n - 1) {
             if (fitting) fits.Prediction = FitLine(states, k + 1, *eRow, 0);

@@ -1,7 +1,7 @@
 #include "engine/CorrectionRows.h"
 
+#include "engine/FormulaPasses.h"
 #include "engine/LineFit.h"
-#include "engine/ModelVariables.h"
 
 TCorrectionRows::TCorrectionRows(const TPrior& prior, int realizations)
     : FS(MakeWorkingRow(realizations)),
@@ -23,16 +23,18 @@ void TCorrectionRows::Correct(TColumnWork& work, const TStepRows& step, const TF
     // The prediction error is only fitted: a replay has no states to take it from.
     const bool fitting = log.Fits();
     work.ForColumns(FC->Cols(), [&](const TWorld& world, int first, int last) {
-        TModelVariables& cells = *world.Cells;
-        cells.K = step.K;
-        for (int i = first; i < last; ++i) {
-            cells.S = S[i];
-            cells.Q = Q[i];
-            if (fitting) C[i] = step.X[i] - cells.S;
-            const double innovation = step.Y[i] - CallCompiled(world.H);
-            const double gq = CallCompiled(world.G) * cells.Q;
-            D[i] = innovation * (gq / CallCompiled(world.F));
-        }
+        ForPassBlocks(first, last, PassBlock(world), [&](int from, int to) {
+            const int m = to - from;
+            double innovation[kPassBlock], gq[kPassBlock], f[kPassBlock];
+            if (fitting)
+                for (int i = from; i < to; ++i) C[i] = step.X[i] - S[i];
+            Pass(world, fsH, step.K, Each(S + from), Each(Q + from), innovation, m);
+            for (int j = 0; j < m; ++j) innovation[j] = step.Y[from + j] - innovation[j];
+            Pass(world, fsG, step.K, Each(S + from), Each(Q + from), gq, m);
+            for (int j = 0; j < m; ++j) gq[j] = gq[j] * Q[from + j];
+            Pass(world, fsF, step.K, Each(S + from), Each(Q + from), f, m);
+            for (int j = 0; j < m; ++j) D[from + j] = innovation[j] * (gq[j] / f[j]);
+        });
     });
     if (fitting) fits.Correction = FitLine(*FC, 0, *FD, 0);
 }

@@ -2,7 +2,7 @@
 #include "engine/CorrectionRows.h"
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
-#include "engine/ModelVariables.h"
+#include "engine/FormulaPasses.h"
 #include "engine/WorkingRow.h"
 
 // Both filters hand the prediction the least-squares line of the true state on
@@ -19,26 +19,27 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
     ForEachStep(states, measurements, estimates, log, [&](int k, const TStepRows& step, TStepFits& fits) {
         double* const est = step.Estimates;
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            TModelVariables& c = *w.Cells;
-            c.K = k;
-            for (int i = first; i < last; ++i) {
-                c.S = s[i];
-                c.Q = q[i];
-                const double innovation = step.Y[i] - CallCompiled(w.H);
-                const double gq = CallCompiled(w.G) * c.Q;
-                est[i] = innovation * (gq / CallCompiled(w.F)) + c.S;
-            }
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                const int m = to - from;
+                double innovation[kPassBlock], gq[kPassBlock], f[kPassBlock];
+                Pass(w, fsH, k, Each(s + from), Each(q + from), innovation, m);
+                for (int j = 0; j < m; ++j) innovation[j] = step.Y[from + j] - innovation[j];
+                Pass(w, fsG, k, Each(s + from), Each(q + from), gq, m);
+                for (int j = 0; j < m; ++j) gq[j] = gq[j] * q[from + j];
+                Pass(w, fsF, k, Each(s + from), Each(q + from), f, m);
+                for (int j = 0; j < m; ++j) est[from + j] = innovation[j] * (gq[j] / f[j]) + s[from + j];
+            });
         });
         if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            TModelVariables& c = *w.Cells;
-            c.K = k;
-            c.P = fits.ResidualVariance;
-            for (int i = first; i < last; ++i) {
-                c.Z = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
-                s[i] = CallCompiled(w.Tau);
-                q[i] = CallCompiled(w.Theta);
-            }
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                const int m = to - from;
+                double z[kPassBlock];
+                for (int j = 0; j < m; ++j)
+                    z[j] = fits.StateOnEstimate.Slope * est[from + j] + fits.StateOnEstimate.Offset;
+                Pass(w, fsTau, k, Each(z), Same(fits.ResidualVariance), s + from, m);
+                Pass(w, fsTheta, k, Each(z), Same(fits.ResidualVariance), q + from, m);
+            });
         });
     });
 }
@@ -59,26 +60,20 @@ void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
 
         if (log.Fits()) FitStateOnEstimate(states, estimates, k, fits);
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-            TModelVariables& c = *w.Cells;
-            c.K = k;
-            c.P = fits.ResidualVariance;
-            for (int i = first; i < last; ++i) {
-                zv[i] = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
-                c.Z = zv[i];
-                rows.E[i] = CallCompiled(w.Tau);
-            }
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                for (int i = from; i < to; ++i)
+                    zv[i] = fits.StateOnEstimate.Slope * est[i] + fits.StateOnEstimate.Offset;
+                Pass(w, fsTau, k, Each(zv + from), Same(fits.ResidualVariance), rows.E + from, to - from);
+            });
         });
         if (k < n - 1) {
             rows.FitPrediction(states, k, log, fits);
             work.ForColumns(r, [&](const TWorld& w, int first, int last) {
-                TModelVariables& c = *w.Cells;
-                c.K = k;
-                c.P = fits.ResidualVariance;
-                for (int i = first; i < last; ++i) {
-                    c.Z = zv[i];
-                    rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
-                    rows.Q[i] = CallCompiled(w.Theta);
-                }
+                ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                    for (int i = from; i < to; ++i)
+                        rows.S[i] = fits.Prediction.Slope * rows.E[i] + fits.Prediction.Offset;
+                    Pass(w, fsTheta, k, Each(zv + from), Same(fits.ResidualVariance), rows.Q + from, to - from);
+                });
             });
         }
     });

@@ -4,29 +4,25 @@
 #include <new>
 
 #include "app/study/ConstantCells.h"
+#include "compiler/FormulaLoop.h"
 #include "core/Matrix.h"
+#include "engine/FormulaPasses.h"
 #include "platform/LowMemory.h"
 
 namespace {
 
 constexpr std::size_t kCacheLine = 64;
 
-// The two names of each formula and their cells, in compiling order; every
-// formula also reads the step number.
-struct TFormulaVariables {
-    const char* First;
-    double TModelVariables::*FirstCell;
-    const char* Second;
-    double TModelVariables::*SecondCell;
-};
-constexpr std::array<TFormulaVariables, fiCount> kVariables{{
-    {"X", &TModelVariables::X, "V", &TModelVariables::V},
-    {"X", &TModelVariables::X, "W", &TModelVariables::W},
-    {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
-    {"Z", &TModelVariables::Z, "P", &TModelVariables::P},
-    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
-    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
-    {"S", &TModelVariables::S, "Q", &TModelVariables::Q},
+// The two names of each formula, in compiling order; their cells are the
+// engine's (FormulaCells). Every formula also reads the step number.
+constexpr std::array<std::array<const char*, 2>, fiCount> kVariables{{
+    {"X", "V"},
+    {"X", "W"},
+    {"Z", "P"},
+    {"Z", "P"},
+    {"S", "Q"},
+    {"S", "Q"},
+    {"S", "Q"},
 }};
 
 constexpr std::array<TCompiledFunction TWorld::*, fiCount> kEntries{
@@ -40,7 +36,7 @@ struct alignas(kCacheLine) TRunWorlds::TLine {
     int32_t PowerScratch = 0;
 };
 
-TRunWorlds::TRunWorlds(int count) : FWorlds(1), FScratch(1, nullptr), FCompilers(count) {
+TRunWorlds::TRunWorlds(int count) : FWorlds(1), FScratch(1, nullptr), FCompilers(count), FLoops(count) {
     FWorlds[0].Cells = &ModelVariables();
     if (count > 1) {
         FBlock = LowAllocate(static_cast<std::size_t>(count - 1) * sizeof(TLine) + kCacheLine);
@@ -55,6 +51,7 @@ TRunWorlds::TRunWorlds(int count) : FWorlds(1), FScratch(1, nullptr), FCompilers
 }
 
 TRunWorlds::~TRunWorlds() {
+    FLoops.clear();
     FCompilers.clear();
     LowFree(FBlock);
 }
@@ -66,11 +63,19 @@ void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constant
         auto& compiler = FCompilers[w][f];
         compiler = std::make_unique<TExpressionAnalyzer>(text);
         TModelVariables& cells = *FWorlds[w].Cells;
-        compiler->BindVariable(kVariables[f].First, &(cells.*kVariables[f].FirstCell));
-        compiler->BindVariable(kVariables[f].Second, &(cells.*kVariables[f].SecondCell));
+        const TFormulaCells formulaCells = FormulaCells(static_cast<TFormulaSlot>(f));
+        double* const first = &(cells.*formulaCells.First);
+        double* const second = &(cells.*formulaCells.Second);
+        compiler->BindVariable(kVariables[f][0], first);
+        compiler->BindVariable(kVariables[f][1], second);
         compiler->BindVariable("K", &cells.K);
         compiler->BindVariables(constantCells);  // after the model variables: a constant of their name wins
         if (FScratch[w]) compiler->BindPowerScratch(FScratch[w]);
         FWorlds[w].*kEntries[f] = compiler->Compile();
+        // The engine's loops over blocks of realizations run the same code.
+        auto& loop = FLoops[w][f];
+        loop = std::make_unique<TFormulaLoop>(TCodeBytes(compiler->Code(), compiler->Code() + compiler->CodeSize()),
+                                              first, second);
+        FWorlds[w].Loops[f] = loop.get();
     }
 }

@@ -15,6 +15,7 @@
 #include "app/study/Study.h"
 #include "compiler/ExpressionAnalyzer.h"
 #include "core/Objects.h"
+#include "compiler/FormulaLoop.h"
 #include "engine/World.h"
 
 class TRunWorlds {
@@ -37,4 +38,6 @@ private:
     std::vector<int32_t*> FScratch;
     // Declared last: the code goes before the cells it reads.
     std::vector<std::array<std::unique_ptr<TExpressionAnalyzer>, fiCount>> FCompilers;
+    // The same code in loops over blocks; it goes before the trees it reads.
+    std::vector<std::array<std::unique_ptr<TFormulaLoop>, fiCount>> FLoops;
 };

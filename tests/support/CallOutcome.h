@@ -8,11 +8,12 @@
 
 enum class TOutcome { ocValue, ocInvalidOp, ocZeroDivide, ocOverflow };
 
-// Calls the function with the traps on; `value` is written only when it returns.
-inline TOutcome CallOutcome(const TCompiledFunction& function, double& value) {
+// Runs run() with the traps on and says how it ended.
+template <class Run>
+TOutcome RunOutcome(Run run) {
     TFloatingPointTraps traps;
     try {
-        value = CallCompiled(function);
+        run();
         return TOutcome::ocValue;
     } catch (const EInvalidOp&) {
         return TOutcome::ocInvalidOp;
@@ -21,4 +22,9 @@ inline TOutcome CallOutcome(const TCompiledFunction& function, double& value) {
     } catch (const EOverflow&) {
         return TOutcome::ocOverflow;
     }
+}
+
+// Calls the function with the traps on; `value` is written only when it returns.
+inline TOutcome CallOutcome(const TCompiledFunction& function, double& value) {
+    return RunOutcome([&] { value = CallCompiled(function); });
 }
