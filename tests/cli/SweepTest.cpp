@@ -262,6 +262,24 @@ TEST_F(SweepTest, ProcessAndDescriptorLimitsMakePointsWaitNotFail) {
     }
 }
 
+// The rows go to the output as the points end; a write that fails midway (here
+// beyond the file-size limit) ends the sweep with the reason, the earlier file
+// kept whole and no temporary left.
+TEST_F(SweepTest, OutputFailingMidwayEndsTheSweepAndKeepsTheEarlierFile) {
+    std::ofstream(Out, std::ios::binary) << "old";
+    const TProcessResult failed =
+        RunBatch({TIRLAN_EXAMPLES_DIR "/linear-gaussian.sfd", "--steps", "100", "--iterations", "10", "--sweep",
+                  "iterations=10:10:40", "--csv", Out},
+                 [] {
+                     const rlimit limit{1 << 20, 1 << 20};  // a megabyte: 40 points write more than two
+                     setrlimit(RLIMIT_FSIZE, &limit);
+                 });
+    EXPECT_EQ(failed.Status, 2);
+    EXPECT_EQ(failed.Err, "tirlan-batch: Не удалось сохранить файл «" + Out + "»: слишком большой файл.\n");
+    EXPECT_EQ(ReadAll(Out), "old");
+    EXPECT_EQ(Files(), 3u) << "the two studies and the earlier file";
+}
+
 // A process's state letter from /proc, or 0 when it is gone.
 char ProcessState(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
