@@ -54,16 +54,46 @@ QSize PlotPictureSize(const TCustomGraphic& plot) {
     return plot.size() - QSize(2 * edge, 2 * edge);
 }
 
-QImage PlotBitmap(const TCustomGraphic& plot, QSize size) { return TPlotCopy(plot, size).CreateBitmap(); }
+namespace {
+
+// How many times larger than the plot's own picture `size` is, when it is a
+// whole multiple of it; else 1.
+int EnlargementOf(const TCustomGraphic& plot, QSize size) {
+    const QSize own = PlotPictureSize(plot);
+    if (own.isEmpty()) return 1;
+    const int factor = size.width() / own.width();
+    return factor > 1 && own * factor == size ? factor : 1;
+}
+
+}  // namespace
+
+QImage PlotBitmap(const TCustomGraphic& plot, QSize size) {
+    const int factor = EnlargementOf(plot, size);
+    if (factor == 1) return TPlotCopy(plot, size).CreateBitmap();
+    // Laid out as on the screen, then every length (text, pens, markers) drawn `factor` times larger.
+    TPlotCopy copy(plot, size / factor);
+    QImage bitmap(size, QImage::Format_RGB32);
+    bitmap.setDotsPerMeterX(qRound(copy.logicalDpiX() / 0.0254));
+    bitmap.setDotsPerMeterY(qRound(copy.logicalDpiY() / 0.0254));
+    bitmap.setDevicePixelRatio(factor);
+    {
+        QPainter canvas(&bitmap);
+        copy.PaintOn(canvas);
+    }
+    bitmap.setDevicePixelRatio(1);
+    return bitmap.convertToFormat(QImage::Format_RGB888);
+}
 
 QByteArray PlotSvg(const TCustomGraphic& plot, QSize size) {
-    TPlotCopy copy(plot, size);
+    const int factor = EnlargementOf(plot, size);
+    TPlotCopy copy(plot, size / factor);
     QByteArray document;
     QBuffer output(&document);
     QSvgGenerator generator;
     generator.setOutputDevice(&output);
     generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
+    // The drawing's own units are the screen's pixels; the document is `factor` times as large.
+    generator.setViewBox(QRect(QPoint(0, 0), size / factor));
     // Text in points comes out as large as on the screen.
     generator.setResolution(copy.logicalDpiX());
     generator.setTitle(Cp1251Text(plot.GetTitle()));

@@ -16,8 +16,11 @@ enum TPictureFormat { pfPng, pfSvg };
 QSize PlotPictureSize(const TCustomGraphic& plot);
 
 // The plot drawn on `size` pixels (its client area's size): the same data,
-// range, styles, colours and font; grid counts follow the size when the plot
-// takes them from its size. At the plot's own size this is its CreateBitmap.
+// range, styles, colours and font. A whole multiple of the plot's own size
+// is the screen's picture enlarged, text, pens and markers included, so that
+// it prints as the screen shows; at another size the layout follows the size
+// (grid counts too, when the plot takes them from its size). At the plot's
+// own size this is its CreateBitmap.
 QImage PlotBitmap(const TCustomGraphic& plot, QSize size);
 // The same drawing as an SVG document of `size` pixels.
 QByteArray PlotSvg(const TCustomGraphic& plot, QSize size);

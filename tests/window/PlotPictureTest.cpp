@@ -9,6 +9,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 
+#include <cmath>
 #include <vector>
 
 #include <signal.h>
@@ -77,27 +78,57 @@ TEST_F(PlotPictureTest, SavedPngIsThePlotsOwnBitmap) {
     }
 }
 
-TEST_F(PlotPictureTest, LargerSizeIsThePlotDrawnAtThatSize) {
+// How far two pictures of one size are apart: the mean difference of their channels.
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < 3 * x.width(); ++i) sum += std::abs(x.constScanLine(row)[i] - y.constScanLine(row)[i]);
+    return sum / (3.0 * x.width() * x.height());
+}
+
+// Two to four times the plot's size is the screen's picture enlarged: text,
+// pens and markers grow with it, so that shrunk back it looks like the screen.
+// Before, the plot was laid out anew at that size with the screen's 8-pixel
+// text, which shrunk back is a different picture.
+TEST_F(PlotPictureTest, LargerSizeIsTheScreensPictureEnlarged) {
     for (TVelaGraphic* plot : {window->Modeling.grCriteria, window->Trajectories.grObject}) {
         // A hidden plot would take its new size only when shown.
         driver->ShowPage(plot == window->Trajectories.grObject ? wpTrajectories : wpModeling);
+        QApplication::processEvents();
         const QSize own = PlotPictureSize(*plot);
         const std::vector<QSize> offered = TPictureDialog::OfferedSizes(own);
         ASSERT_EQ(offered.front(), own);
-        const QSize large = offered.back();
-        ASSERT_GT(large.width(), own.width());
-        SavePlotPicture(*plot, "large.png", pfPng, large);
-        const QImage saved = Rgb(QImage("large.png"));
-        ASSERT_EQ(saved.size(), large);
-        // The window's plot itself at that size draws the same picture.
-        const QSize before = plot->size();
-        plot->resize(large + (plot->size() - own));
-        const QImage expected = plot->CreateBitmap();
-        plot->resize(before);
-        EXPECT_EQ(saved, expected);
+        const QImage screen = plot->CreateBitmap();
+        for (int factor = 2; factor <= 4; ++factor) {
+            const QSize large = offered[factor - 1];
+            ASSERT_EQ(large, own * factor);
+            SavePlotPicture(*plot, "large.png", pfPng, large);
+            const QImage saved = Rgb(QImage("large.png"));
+            ASSERT_EQ(saved.size(), large);
+            const QImage shrunk = saved.scaled(own, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            // The plot laid out anew at the large size, as the pictures were before.
+            const QSize before = plot->size();
+            plot->resize(large + (plot->size() - own));
+            const QImage relaidOut = plot->CreateBitmap().scaled(own, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            plot->resize(before);
+            const double enlarged = MeanDifference(shrunk, screen), before_ = MeanDifference(relaidOut, screen);
+            EXPECT_LT(enlarged, 6.0) << factor;
+            EXPECT_LT(enlarged, before_ / 3) << factor;
+            if (factor == 4 && plot == window->Modeling.grCriteria)
+                EXPECT_TRUE(saved.save(QCoreApplication::applicationDirPath() + "/plot-picture-4x.png"));
+        }
         // The window's plot is as it was.
         EXPECT_EQ(PlotBitmap(*plot, own), plot->CreateBitmap());
     }
+}
+
+TEST_F(PlotPictureTest, LargerSvgIsTheScreensDrawingEnlarged) {
+    TVelaGraphic& plot = *window->Modeling.grCriteria;
+    const QSize own = PlotPictureSize(plot);
+    QSvgRenderer renderer(PlotSvg(plot, own * 3));
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), own));
 }
 
 TEST_F(PlotPictureTest, DialogOffersTheTypesAndSizes) {
