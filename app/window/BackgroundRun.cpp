@@ -12,6 +12,7 @@
 
 #include "app/window/OverrideCursor.h"
 #include "app/window/ProgressWindow.h"
+#include "app/window/RunStages.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ private:
 
 std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSList& constants,
                                            TModellingResults& results, TRunControl& control, QWidget* window) {
-    TfmProgress progress(control, window);
+    TfmProgress progress(control, RunStages(input), window);
     const TInputGuard guard(control, progress);
     QTimer delay;
     delay.setSingleShot(true);

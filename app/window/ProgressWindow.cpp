@@ -1,22 +1,31 @@
 #include "app/window/ProgressWindow.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "app/study/ModellingRun.h"
 #include "app/study/RunTexts.h"
 #include "app/window/Texts.h"
 #include "app/window/WidgetText.h"
 
-TfmProgress::TfmProgress(TRunControl& control, QWidget* parent) : QDialog(parent), FControl(control) {
+TfmProgress::TfmProgress(TRunControl& control, std::vector<const std::string*> stages, QWidget* parent)
+    : QDialog(parent), FControl(control), FStages(std::move(stages)) {
     using namespace WindowText;
     setWindowTitle(Utf8Text(kAppTitle));
-    setModal(true);
-    setFixedSize(320, 84);
+    // A caption with the close box only: nothing to minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(320, 108);
     lbStage = new QLabel(this);
-    lbStage->setGeometry(12, 14, 296, 16);
+    lbStage->setGeometry(12, 12, 296, 16);
+    pbStages = new QProgressBar(this);
+    pbStages->setGeometry(12, 36, 296, 18);
+    pbStages->setRange(0, static_cast<int>(FStages.size()));
+    pbStages->setFormat(Utf8Text(kProgressStageCount));
     btStop = new QPushButton(Utf8Text(kStopCaption), this);
-    btStop->setGeometry(122, 46, 75, 25);
+    btStop->setGeometry(122, 70, 75, 25);
     btStop->setDefault(true);
     connect(btStop, &QPushButton::clicked, this, &TfmProgress::btStopClick);
     ShowStage();
@@ -29,6 +38,9 @@ void TfmProgress::ShowStage() {
     const std::string* stage = FControl.Stage.load();
     const std::string& text = stage ? *stage : RunTexts().Initialization;
     lbStage->setText(Utf8Text(WindowText::kProgressStage) + Cp1251Text(text));
+    // A stage the list lacks leaves the bar where it was.
+    const auto found = std::find(FStages.begin(), FStages.end(), stage ? stage : &RunTexts().Initialization);
+    if (found != FStages.end()) pbStages->setValue(static_cast<int>(found - FStages.begin()) + 1);
 }
 
 void TfmProgress::reject() { btStopClick(); }

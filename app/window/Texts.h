@@ -101,6 +101,7 @@ inline constexpr const char* kCriteriaHint = "Значения критерие�
 
 // The progress window of a long run: the stage's name follows the line's start.
 inline constexpr const char* kProgressStage = "Выполняется этап ";
+inline constexpr const char* kProgressStageCount = "этап %v из %m";
 inline constexpr const char* kStopCaption = "Остановить";
 
 // Page "Траектории".

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -14,6 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <qpa/qwindowsysteminterface.h>
+
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -21,6 +25,7 @@
 #include "app/study/RunTexts.h"
 #include "app/window/FormulaField.h"
 #include "app/window/ProgressWindow.h"
+#include "app/window/RunStages.h"
 #include "app/window/WidgetText.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
@@ -264,9 +269,33 @@ TEST_F(BackgroundRunTest, ClosingDuringARunStopsItAndClosesWhenItHasEnded) {
     ExpectMaskedFloatingPoint();
 }
 
+// The main window's close box, as the window system delivers it, while the
+// progress window shows: before, the progress window was modal and the close
+// was dropped as for any window a modal one blocks.
+TEST_F(BackgroundRunTest, TheWindowsCloseBoxDuringTheProgressWindowStopsTheRunAndCloses) {
+    driver->TypeFormula(fiObject, EndlessObject);
+    bool stillOpen = false;
+    TProgressSpy spy([&](TfmProgress& progress) {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(window->windowHandle());
+        stillOpen = window->isVisible();
+        // Should the close be dropped, the endless run still ends (and the test fails, not hangs).
+        QTimer::singleShot(3000, progress.btStop, &QPushButton::click);
+    });
+    TMessageCatcher catcher;
+    driver->Run();
+    ASSERT_TRUE(spy.ShownAfter);
+    EXPECT_TRUE(stillOpen) << "open until the run has ended";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(catcher.Messages().empty());
+    ExpectNoResults();
+}
+
 TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
     TRunControl control;
-    TfmProgress progress(control, window.get());
+    TStudyInput everything = InitialStudy();
+    everything.Optimal = everything.Validation = true;
+    const std::vector<const std::string*> order = RunStages(everything);
+    TfmProgress progress(control, order, window.get());
     const TRunTexts& t = RunTexts();
     std::vector<const std::string*> stages{&t.Initialization, &t.Simulation, &OptimalTexts().Stage, &t.DispersionPlot,
                                            &t.CriteriaPlot};
@@ -281,6 +310,11 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
         control.Stage = stage;
         progress.ShowStage();
         EXPECT_EQ(progress.lbStage->text(), QString::fromUtf8("Выполняется этап ") + Cp1251Text(*stage));
+        // How far the run is: the stage's place among the run's stages.
+        const auto place = std::find(order.begin(), order.end(), stage);
+        ASSERT_NE(place, order.end()) << Cp1251ToUtf8(*stage);
+        EXPECT_EQ(progress.pbStages->text(),
+                  QString::fromUtf8("этап %1 из %2").arg(place - order.begin() + 1).arg(order.size()));
         const int width = progress.lbStage->sizeHint().width();
         EXPECT_LE(width, progress.lbStage->width()) << Cp1251ToUtf8(*stage);
         if (width > widestWidth) widest = stage, widestWidth = width;
@@ -293,11 +327,14 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
     EXPECT_EQ(progress.lbStage->text(), QString::fromUtf8("Выполняется этап синтеза АОФ"));
     EXPECT_EQ(progress.windowTitle(), QString::fromUtf8("Тирлан"));
     EXPECT_EQ(progress.btStop->text(), QString::fromUtf8("Остановить"));
-    EXPECT_TRUE(progress.isModal());
+    EXPECT_EQ(progress.pbStages->text(), QString::fromUtf8("этап 10 из %1").arg(order.size()));
+    EXPECT_FALSE(progress.isModal()) << "the main window's close box must reach it";
+    EXPECT_FALSE(progress.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(progress.windowFlags() & Qt::WindowCloseButtonHint);
     // The picture shows the widest line.
     control.Stage = widest;
     progress.ShowStage();
     const QImage picture = progress.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(320, 84));
+    EXPECT_EQ(picture.size(), QSize(320, 108));
     EXPECT_TRUE(picture.save("progress-window.png"));
 }

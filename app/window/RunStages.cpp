@@ -1,0 +1,22 @@
+#include "app/window/RunStages.h"
+
+#include "app/study/OptimalTexts.h"
+#include "app/study/RunTexts.h"
+
+std::vector<const std::string*> RunStages(const TStudyInput& input) {
+    const TRunTexts& t = RunTexts();
+    std::vector<const std::string*> stages{&t.Initialization};
+    for (const std::string& stage : t.Compiling) stages.push_back(&stage);
+    stages.push_back(&t.Simulation);
+    for (const std::string& stage : t.Filters) stages.push_back(&stage);
+    if (input.Optimal) stages.push_back(&OptimalTexts().Stage);
+    stages.push_back(&t.DispersionPlot);
+    stages.push_back(&t.CriteriaPlot);
+    if (input.Validation) {
+        stages.push_back(&t.ValidationSimulation);
+        for (const std::string& stage : t.ValidationFilters) stages.push_back(&stage);
+        if (input.Optimal) stages.push_back(&t.ValidationOptimal);
+        stages.push_back(&t.ValidationCriteriaPlot);
+    }
+    return stages;
+}
