@@ -106,6 +106,7 @@ void TfmMain::CreateMenu() {
     connect(Menu.miSave, &QAction::triggered, this, &TfmMain::miSaveClick);
     connect(Menu.miExit, &QAction::triggered, this, &TfmMain::miExitClick);
 
+    CreateModellingMenu();
     Menu.miHelp = menuBar()->addMenu(Utf8Text(WindowText::kMenuHelp));
     Menu.miGuide = Menu.miHelp->addAction(Utf8Text(WindowText::kMenuGuide));
     Menu.miGuide->setShortcut(QKeySequence(Qt::Key_F1));

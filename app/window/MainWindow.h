@@ -53,6 +53,7 @@ public:
     TSSList* FConstants = nullptr;  // TScalar items, in table order
     TModellingResults FResults;     // complete or empty
     std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
+    std::optional<uint32_t> FSeed;  // the generator's start the user set, whatever "Фиксация параметров" says
     TDialogFolders FDialogFolders;  // where the file dialogs start
 
     // The window's frame: the page control, the status bar, the menu's drawing and the hints.
@@ -178,6 +179,9 @@ public:
     void LoadStudyFile(const std::string& file);
     void miClearClick();
 
+    // MainWindowSeed.cpp: asks for a seed (the last run's offered) and runs from it.
+    void miReplaySeedClick();
+
     // MainWindowExport.cpp.
     void miExportClick();
     // For the commands that need the last run's results: when there are none,
@@ -235,6 +239,8 @@ private:
     void SetUpAdornments();
     // MainWindowPlotMenus.cpp.
     void SetUpPlotMenus();
+    // MainWindowSeed.cpp.
+    void CreateModellingMenu();
     // MainWindowResultsCopy.cpp.
     void SetUpResultsCopy();
     // MainWindowMeasured.cpp.

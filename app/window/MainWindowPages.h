@@ -32,7 +32,7 @@ class TVelaGraphic;
 inline constexpr int kOptimalChoice = kFilterCount;
 inline constexpr int kChoiceCount = kFilterCount + 1;
 
-// The menus "Файл" and "Справка".
+// The menus "Файл", "Моделирование" and "Справка".
 struct TMainMenu {
     QMenu* miFile = nullptr;
     QAction* miClear = nullptr;
@@ -42,6 +42,8 @@ struct TMainMenu {
     QAction* miApplyMeasured = nullptr;    // beyond the design: the run's filters on measured series
     QAction* miExportEstimates = nullptr;  // and their estimates as CSV
     QAction* miExit = nullptr;
+    QMenu* miModelling = nullptr;
+    QAction* miReplaySeed = nullptr;
     QMenu* miHelp = nullptr;
     QAction* miGuide = nullptr;
     QAction* miAbout = nullptr;

@@ -56,6 +56,7 @@ TStudyInput TfmMain::StudyInput() const {
     input.Optimal = Modeling.cbOptimal->isChecked();
     input.Validation = Modeling.cbValidation->isChecked();
     if (!Modeling.edValidation->text().isEmpty()) input.ValidationIterations = CountOf(Modeling.edValidation);
+    input.Seed = FSeed;
     return input;
 }
 

@@ -70,6 +70,7 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     Modeling.cbFixing->setChecked(input.Fixing);
     Modeling.cbOptimal->setChecked(input.Optimal);
     Modeling.cbValidation->setChecked(input.Validation);
+    FSeed = input.Seed;
     const std::optional<int>& validation = input.ValidationIterations;
     Modeling.edValidation->setText(validation ? QString::number(*validation) : QString());
     // The defaults are shown as from any study file; the user learns they came from none.
@@ -99,5 +100,6 @@ void TfmMain::miClearClick() {
     for (TFormulaField* field : FormulaFields()) field->SetText(std::string());
     ClearResults();
     FConstants->Clear();
+    FSeed.reset();
     System.dgConst->Invalidate();
 }

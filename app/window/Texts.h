@@ -22,6 +22,9 @@ inline constexpr const char* kMenuLoad = "&Загрузить";
 inline constexpr const char* kMenuSave = "&Сохранить";
 inline constexpr const char* kMenuExport = "&Экспорт результатов…";
 inline constexpr const char* kMenuExit = "&Выход";
+inline constexpr const char* kMenuModelling = "&Моделирование";
+inline constexpr const char* kMenuReplaySeed = "Повторить с зерном…";
+inline constexpr const char* kSeedQuestion = "Зерно датчика (пусто - по часам или по фиксации параметров):";
 inline constexpr const char* kMenuHelp = "&Справка";
 inline constexpr const char* kMenuAbout = "&О программе";
 
