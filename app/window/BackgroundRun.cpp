@@ -69,7 +69,15 @@ private:
 
 std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSList& constants,
                                            TModellingResults& results, TRunControl& control, QWidget* window) {
-    TfmProgress progress(control, RunStages(input), window);
+    std::optional<TRunFailure> failure;
+    RunWorkInBackground([&] { failure = RunModelling(input, constants, results, control); }, RunStages(input), control,
+                        window);
+    return failure;
+}
+
+void RunWorkInBackground(const std::function<void()>& work, std::vector<const std::string*> stages,
+                         TRunControl& control, QWidget* window) {
+    TfmProgress progress(control, std::move(stages), window);
     const TInputGuard guard(control, progress);
     QTimer delay;
     delay.setSingleShot(true);
@@ -82,12 +90,11 @@ std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSLi
     });
 
     QEventLoop wait;
-    std::optional<TRunFailure> failure;
     std::exception_ptr escaped;
     std::atomic<bool> finished{false};
     std::thread worker([&] {
         try {
-            failure = RunModelling(input, constants, results, control);
+            work();
         } catch (...) {
             escaped = std::current_exception();
         }
@@ -111,5 +118,4 @@ std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSLi
     if (!finished) control.StopRequested = true;
     worker.join();
     if (escaped) std::rethrow_exception(escaped);
-    return failure;
 }

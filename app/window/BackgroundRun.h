@@ -6,7 +6,10 @@
 // can be stopped as well. Everything after the run (results, views, messages)
 // is the caller's, on its own thread.
 
+#include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/study/ModellingRun.h"
 
@@ -18,3 +21,8 @@ class QWidget;
 // until the call returns (they are the worker's meanwhile).
 std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSList& constants,
                                            TModellingResults& results, TRunControl& control, QWidget* window);
+
+// Any such work steered by control (a pass after the run) that goes through
+// stages (RunStages.h), watched the same way.
+void RunWorkInBackground(const std::function<void()>& work, std::vector<const std::string*> stages,
+                         TRunControl& control, QWidget* window);

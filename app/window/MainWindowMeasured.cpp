@@ -22,8 +22,9 @@
 #include "app/window/ColorShape.h"
 #include "app/window/FileDialogs.h"
 #include "app/window/MainWindow.h"
-#include "app/window/OverrideCursor.h"
+#include "app/window/BackgroundRun.h"
 #include "app/window/PageControls.h"
+#include "app/window/RunStages.h"
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "app/window/WidgetText.h"
@@ -73,11 +74,22 @@ bool TfmMain::ApplyMeasured(const std::string& file) {
         ShowAppMessage(e.Message(), msWarning);
         return false;
     }
+    ClearMeasuredView();
+    FCloseAfterRun = false;
     {
-        const TOverrideCursor hourglass(Qt::WaitCursor);
+        // As a run: on worker threads, the progress window after a while, Esc to stop.
         TRunControl control;
-        ClearMeasuredView();
-        RunMeasuredPass(std::move(series), FResults, control);
+        FRunControl = &control;
+        struct TRunEnd {
+            TRunControl*& Run;
+            ~TRunEnd() { Run = nullptr; }
+        } end{FRunControl};
+        RunWorkInBackground([&] { RunMeasuredPass(std::move(series), FResults, control); }, MeasuredPassStages(),
+                            control, this);
+    }
+    if (FCloseAfterRun) {
+        close();
+        return false;
     }
     ShowTrackSource();
     if (FResults.MeasuredFailure) {

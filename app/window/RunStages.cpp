@@ -1,5 +1,6 @@
 #include "app/window/RunStages.h"
 
+#include "app/study/MeasuredTexts.h"
 #include "app/study/OptimalTexts.h"
 #include "app/study/RunTexts.h"
 
@@ -18,5 +19,14 @@ std::vector<const std::string*> RunStages(const TStudyInput& input) {
         if (input.Optimal) stages.push_back(&t.ValidationOptimal);
         stages.push_back(&t.ValidationCriteriaPlot);
     }
+    return stages;
+}
+
+std::vector<const std::string*> MeasuredPassStages() {
+    const TRunTexts& t = RunTexts();
+    std::vector<const std::string*> stages{&t.Initialization};
+    for (const std::string& stage : t.Compiling) stages.push_back(&stage);
+    for (int index = 0; index < kFilterCount; ++index) stages.push_back(&MeasuredFilterStage(index));
+    stages.push_back(&InnovationStage());
     return stages;
 }

@@ -9,3 +9,5 @@
 #include "app/study/Study.h"
 
 std::vector<const std::string*> RunStages(const TStudyInput& input);
+// Those of the filters' pass over measured series (app/study/MeasuredRun.h).
+std::vector<const std::string*> MeasuredPassStages();

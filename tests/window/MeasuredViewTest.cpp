@@ -8,6 +8,9 @@
 #include <QProcess>
 #include <QSlider>
 #include <QStatusBar>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <fstream>
 
@@ -141,6 +144,30 @@ TEST_F(MeasuredViewTest, ASeriesOnTheTrajectoryPageAndItsEstimatesAsTirlanBatchW
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), driver->Results().FStates->Cols() - 1);
     EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Rows(), 5);
     EXPECT_TRUE(InnovationStatus().isEmpty());
+}
+
+// The pass runs as a run does, on worker threads: Esc stops it, the warning
+// says so, and the run's results stay with their realizations on the page.
+TEST_F(MeasuredViewTest, EscStopsThePassAndTheRunsResultsStay) {
+    driver->SetSteps("20");
+    driver->SetRealizations("10");
+    driver->Run();
+    std::string row;
+    for (int j = 0; j < 100000; ++j) row += j ? ",0.5" : "0.5";
+    std::string content;
+    for (int k = 0; k < 20; ++k) content += row + "\n";
+    const QString series = Series("many.csv", content);
+    // The timer fires in the first event loop, the one that waits for the pass.
+    QTimer::singleShot(0, window.get(), [this] { QTest::keyClick(window->Modeling.edIteration, Qt::Key_Escape); });
+    TMessageCatcher messages;
+    EXPECT_FALSE(window->ApplyMeasured(series.toStdString()));
+    ASSERT_EQ(messages.Messages().size(), 1u);
+    EXPECT_EQ(messages.Messages()[0].Text, QString::fromUtf8("Моделирование остановлено пользователем."));
+    EXPECT_TRUE(driver->Results().Complete());
+    EXPECT_FALSE(driver->Results().Measured);
+    EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 9);
+    EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Rows(), 5);
+    EXPECT_FALSE(window->RunInProgress());
 }
 
 }  // namespace
