@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -123,7 +124,12 @@ void TfmMain::ShowTrackSource() {
     Trajectories.shGObject->setVisible(!measured);
     Trajectories.stLegend->setText(Utf8Text(measured ? kMeasuredLegendNote : kLegendNote));
     lbInnovation->setVisible(measured && pgMain->currentWidget() == Trajectories.tsTraction);
+    // The bound has no estimates on the series: its button is off while they show.
+    QRadioButton* const bound = Trajectories.FTrackButtons[kOptimalChoice];
+    if (measured && bound->isChecked()) Trajectories.FTrackButtons[0]->setChecked(true);
+    if (measured) bound->setEnabled(false);
     if (!measured) {
+        OfferOptimalChoice();
         top.SetDataMatrix(FTrajectoryData);
         Trajectories.grMeasure->SetDataMatrix(FMeasureTrackData);
         Trajectories.trTrackNumber->setMaximum(FResults.FStates ? FResults.FStates->Cols() - 1 : 0);
@@ -147,7 +153,7 @@ void TfmMain::ShowMeasuredSeries() {
     const TMeasuredResults& measured = *FResults.Measured;
     if (!FMeasuredTrackData) return;
     const int j = Trajectories.trTrackNumber->value();
-    // The bound and other references have no estimates on the series: the AOF's stand in.
+    // The bound's button is off while the series show.
     const int chosen = SelectedTrackFilter();
     const int filter = chosen < kFilterCount ? chosen : 0;
     const QString name = Cp1251Text(measured.Names[j]);

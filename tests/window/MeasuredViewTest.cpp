@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -100,9 +101,14 @@ TEST_F(MeasuredViewTest, BadFilesAreRefusedInTheWarningBoxAndTheResultsStay) {
 
 TEST_F(MeasuredViewTest, ASeriesOnTheTrajectoryPageAndItsEstimatesAsTirlanBatchWritesThem) {
     driver->SetSteps("6");
+    driver->SetOptimal(true);
     driver->Run();
+    driver->ChooseTrackFilter(kOptimalChoice);
     const QString series = Series("ряды.csv", "first;second\n0,5;1\n1,25;-0,5\n2;0\n0,1;0,2\n");
     Apply(series);
+    // The bound has no estimates on the series.
+    EXPECT_FALSE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
+    EXPECT_TRUE(window->Trajectories.FTrackButtons[0]->isChecked());
     EXPECT_EQ(driver->ShownPage(), wpTrajectories);
     const TMeasuredResults& measured = *driver->Results().Measured;
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 1);
@@ -144,6 +150,7 @@ TEST_F(MeasuredViewTest, ASeriesOnTheTrajectoryPageAndItsEstimatesAsTirlanBatchW
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), driver->Results().FStates->Cols() - 1);
     EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Rows(), 5);
     EXPECT_TRUE(InnovationStatus().isEmpty());
+    EXPECT_TRUE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
 }
 
 // The pass runs as a run does, on worker threads: Esc stops it, the warning
