@@ -11,11 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/study/FilterGroups.h"
 #include "app/study/ModellingRun.h"
 #include "app/study/RunWorlds.h"
 #include "compiler/ExpressionAnalyzer.h"
+#include "compiler/FormulaLoop.h"
 #include "engine/FilterResult.h"
 #include "engine/FilterTable.h"
 #include "engine/ModelVariables.h"
@@ -214,6 +216,22 @@ void BM_FormulaCall(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "CallCompiled" : "bare call");
 }
 
+// The same formula over a block of 256 values in its loop (compiler/FormulaLoop.h):
+// the time per value, against BM_FormulaCall's time per call.
+void BM_FormulaLoop(benchmark::State& state) {
+    const TExpressionAnalyzer& analyzer = *Compiled().Compilers[fiObject];
+    TModelVariables& c = ModelVariables();
+    const TFormulaLoop loop(TCodeBytes(analyzer.Code(), analyzer.Code() + analyzer.CodeSize()), &c.X, &c.V);
+    constexpr int kValues = 256;
+    std::vector<double> x(kValues, 0.5), v(kValues, 0.25), out(kValues);
+    TFloatingPointTraps traps;
+    for (auto _ : state) {
+        loop.Run(x.data(), 1, v.data(), 1, out.data(), kValues);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kValues);
+}
+
 }  // namespace
 
 BENCHMARK(BM_WholeRun)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -227,5 +245,6 @@ BENCHMARK(BM_FilterOnThreads)
 BENCHMARK(BM_GaussNaiveLoop);
 BENCHMARK(BM_GaussRandom);
 BENCHMARK(BM_FormulaCall)->Arg(1)->Arg(0);
+BENCHMARK(BM_FormulaLoop);
 
 BENCHMARK_MAIN();
