@@ -39,7 +39,7 @@ struct TOutcome {
     std::string Fault;
     bool operator==(const TOutcome& other) const {
         return Fault == other.Fault && Values.size() == other.Values.size() &&
-               std::memcmp(Values.data(), other.Values.data(), Values.size() * sizeof(double)) == 0;
+               (Values.empty() || std::memcmp(Values.data(), other.Values.data(), Values.size() * sizeof(double)) == 0);
     }
 };
 
