@@ -1,5 +1,5 @@
 // --references: the reference filters beside the five, in the JSON, the CSV
-// and the table of --filter PF; --particles M: the particle filter's
+// and the tables of --filter EKF ... PF; --particles M: the particle filter's
 // particles.
 
 #include "app/study/ReferenceTexts.h"
@@ -10,8 +10,8 @@
 namespace {
 
 const bool kReferencesRegistered = RegisterBatchOption(
-    {"--references", "", "эталонные фильтры: «references» в JSON, столбцы CSV, таблица --filter PF", TBatchMode::bmRun,
-     46, [](TBatchRequest& request, const std::string&) { request.References = true; }});
+    {"--references", "", "эталонные фильтры EKF, UKF, GHF, PF: «references» в JSON, столбцы CSV, таблица --filter PF",
+     TBatchMode::bmRun, 46, [](TBatchRequest& request, const std::string&) { request.References = true; }});
 
 const bool kParticlesRegistered =
     RegisterBatchOption({"--particles", "M",

@@ -16,7 +16,10 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable() {
 
 const std::array<TReferenceFacts, kReferenceCount>& ReferenceTable() {
     static const std::array<TReferenceFacts, kReferenceCount> table = {{
-        {"PF", Cp1251("ФЧ"), Cp1251("Фильтр частиц"), kOptimalCurveSlot + 1},
+        {"EKF", Cp1251("РФК"), Cp1251("Расширенный фильтр Калмана"), kOptimalCurveSlot + 1},
+        {"UKF", Cp1251("СТФК"), Cp1251("Сигма-точечный фильтр Калмана"), kOptimalCurveSlot + 2},
+        {"GHF", Cp1251("ФГЭ"), Cp1251("Фильтр Гаусса-Эрмита"), kOptimalCurveSlot + 3},
+        {"PF", Cp1251("ФЧ"), Cp1251("Фильтр частиц"), kOptimalCurveSlot + 4},
     }};
     return table;
 }

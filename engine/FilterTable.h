@@ -37,11 +37,11 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable();
 inline constexpr int kOptimalCurveSlot = kFilterCount;
 // The reference filters researchers compare against, after the five and the
 // bound, in the order a run computes them. The app's study runs them.
-inline constexpr int kReferenceCount = 1;
+inline constexpr int kReferenceCount = 4;
 struct TReferenceFacts {
-    std::string_view Key;  // "PF": CSV and JSON, the command line (ASCII)
-    std::string Name;      // "ФЧ": beside the five's short names
-    std::string Caption;   // "Фильтр частиц": the tables' titles
+    std::string_view Key;  // "EKF": CSV and JSON, the command line (ASCII)
+    std::string Name;      // "РФК": beside the five's short names
+    std::string Caption;   // "Расширенный фильтр Калмана": the tables' titles
     int CurveSlot;         // after the bound's
 };
 const std::array<TReferenceFacts, kReferenceCount>& ReferenceTable();

@@ -84,12 +84,19 @@ void RunOptimalBound(const TStudyInput& input, const TSSList& constants, TModell
 }
 
 void RunReferences(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
-                   const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork, TProgress& progress) {
+                   const TRunWorlds& worlds, TStopWatch& watch, TProgress& progress) {
     auto references = std::make_unique<TReferenceFilters>();
-    const std::unique_ptr<TColumnWork> work = makeWork(results.FStates->Cols());
-    RunReferenceFilters(input, constants, *work, *results.FStates, *results.FMeasurements,
-                        {input.Particles, *results.Seed, TDrawSample::Training}, *references,
-                        [&](const std::string& stage) { progress.Enter(stage); });
+    const TReferenceInputs inputs{input,
+                                  constants,
+                                  *results.FStates,
+                                  *results.FMeasurements,
+                                  {input.Particles, *results.Seed, TDrawSample::Training},
+                                  worlds.Worlds(),
+                                  [&watch](const std::vector<TWorld>& each, int realizations) {
+                                      return MakeColumnWork(each, 0, static_cast<int>(each.size()), watch,
+                                                            realizations);
+                                  }};
+    RunReferenceFilters(inputs, *references, [&](const std::string& stage) { progress.Enter(stage); });
     results.References = std::move(references);
 }
 
@@ -156,7 +163,7 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     TTrainedFits& fits = results.Trained->Fits;
     RunFilters(work.get(), worlds, watch, results, progress, &fits);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
-    if (input.References) RunReferences(input, constants, results, makeWork, progress);
+    if (input.References) RunReferences(input, constants, results, worlds, watch, progress);
     BuildPlotData(results, progress);
     if (input.Validation) {
         work.reset();

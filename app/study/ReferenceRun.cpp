@@ -1,27 +1,34 @@
 #include "app/study/ReferenceRun.h"
 
+#include "app/study/DerivedReferenceRun.h"
 #include "app/study/ReferenceTexts.h"
 
 namespace {
 
-using TReferenceRun = TReferenceResult (*)(const TStudyInput&, const TSSList&, TColumnWork&, const TMatrix&,
-                                           const TMatrix&, const TParticleOptions&);
+TReferenceResult RunParticles(const TReferenceInputs& in) {
+    const std::unique_ptr<TColumnWork> work = in.MakeWork(in.RunWorlds, in.States.Cols());
+    return RunParticleFilter(in.Input, in.Constants, *work, in.States, in.Measurements, in.Particles);
+}
+
+TReferenceResult RunExtended(const TReferenceInputs& in) { return RunDerivedReference(in, {dmLinear}, 0); }
+TReferenceResult RunUnscented(const TReferenceInputs& in) { return RunDerivedReference(in, {dmUnscented}, 1); }
+TReferenceResult RunGaussHermite(const TReferenceInputs& in) {
+    return RunDerivedReference(in, {dmGaussHermite, kDefaultHermiteNodes}, 2);
+}
 
 struct TReferenceSteps {
-    TReferenceRun Run;
-    const std::string TReferenceTexts::*Stage;
+    TReferenceResult (*Run)(const TReferenceInputs&);
 };
 
 // In the order of ReferenceTable().
-const TReferenceSteps kSteps[kReferenceCount] = {{RunParticleFilter, &TReferenceTexts::ParticleStage}};
+const TReferenceSteps kSteps[kReferenceCount] = {{RunExtended}, {RunUnscented}, {RunGaussHermite}, {RunParticles}};
 
 }  // namespace
 
-void RunReferenceFilters(const TStudyInput& input, const TSSList& constants, TColumnWork& work, const TMatrix& states,
-                         const TMatrix& measurements, const TParticleOptions& options, TReferenceFilters& references,
+void RunReferenceFilters(const TReferenceInputs& inputs, TReferenceFilters& references,
                          const std::function<void(const std::string&)>& enter) {
     for (int index = 0; index < kReferenceCount; ++index) {
-        enter(ReferenceTexts().*kSteps[index].Stage);
-        references.Filters[index] = kSteps[index].Run(input, constants, work, states, measurements, options);
+        enter(ReferenceTexts().Stages[index]);
+        references.Filters[index] = kSteps[index].Run(inputs);
     }
 }

@@ -6,7 +6,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/study/ParticleRun.h"
 #include "app/study/ReferenceResult.h"
@@ -17,7 +19,19 @@ struct TReferenceFilters {
     std::array<TReferenceResult, kReferenceCount> Filters;
 };
 
-// enter(stage) is called as each filter begins; options.Particles is the study's.
-void RunReferenceFilters(const TStudyInput& input, const TSSList& constants, TColumnWork& work, const TMatrix& states,
-                         const TMatrix& measurements, const TParticleOptions& options, TReferenceFilters& references,
+// What the reference filters run on: the study, a sample of realizations, the
+// run's worlds (a and b compiled in each) and how the run spreads work over a
+// set of worlds, one per thread.
+struct TReferenceInputs {
+    const TStudyInput& Input;
+    const TSSList& Constants;
+    const TMatrix& States;
+    const TMatrix& Measurements;
+    TParticleOptions Particles;
+    const std::vector<TWorld>& RunWorlds;
+    std::function<std::unique_ptr<TColumnWork>(const std::vector<TWorld>& worlds, int realizations)> MakeWork;
+};
+
+// enter(stage) is called as each filter begins.
+void RunReferenceFilters(const TReferenceInputs& inputs, TReferenceFilters& references,
                          const std::function<void(const std::string&)>& enter);

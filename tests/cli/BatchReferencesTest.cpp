@@ -23,7 +23,7 @@ TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
     ASSERT_EQ(without.Status, 0) << without.Err;
     ASSERT_EQ(with.Status, 0) << with.Err;
     EXPECT_EQ(without.Out.find("references"), std::string::npos);
-    const std::size_t at = with.Out.find(", \"references\": {\"PF\": {\"mean_error\": [");
+    const std::size_t at = with.Out.find(", \"references\": {\"EKF\": {\"mean_error\": [");
     ASSERT_NE(at, std::string::npos) << with.Out;
     const std::size_t seed = with.Out.rfind(", \"seed\": ");
     ASSERT_NE(seed, std::string::npos);
@@ -38,7 +38,7 @@ TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
     TSSList constants;
     TModellingResults results;
     ASSERT_FALSE(RunModelling(study, constants, results));
-    const TReferenceResult& pf = results.References->Filters[0];
+    const TReferenceResult& pf = results.References->Filters[kReferenceCount - 1];
     const TVector& variance = *pf.Result.ErrorVariance;
     EXPECT_EQ(JsonArray(with.Out, "error_variance", "PF"),
               std::vector<double>(variance.Data(), variance.Data() + variance.Rows()));
@@ -46,11 +46,15 @@ TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
     EXPECT_EQ(JsonArray(with.Out, "anees", "PF"), pf.Consistency.Anees);
 }
 
-TEST(BatchReferences, CsvGetsThePfColumnsAfterTheFive) {
+TEST(BatchReferences, CsvGetsTheirColumnsAfterTheFive) {
     const TProcessResult csv =
         RunBatch({"--steps", "3", "--iterations", "200", "--references", "--particles", "100", "--csv", "-"});
     ASSERT_EQ(csv.Status, 0) << csv.Err;
-    EXPECT_EQ(csv.Out.find("I[e] MFOS,M[e] PF,D[e] PF,I[e] PF\r\n"), csv.Out.find("\r\n") - 33) << csv.Out;
+    const std::string tail =
+        "I[e] MFOS,M[e] EKF,D[e] EKF,I[e] EKF,M[e] UKF,D[e] UKF,I[e] UKF,M[e] GHF,D[e] GHF,I[e] GHF,M[e] PF,D[e] "
+        "PF,I[e] "
+        "PF\r\n";
+    EXPECT_EQ(csv.Out.find(tail) + tail.size(), csv.Out.find("\r\n") + 2) << csv.Out;
 }
 
 TEST(BatchReferences, UnavailableIsItsMessageAndTheRunSucceeds) {
@@ -58,8 +62,7 @@ TEST(BatchReferences, UnavailableIsItsMessageAndTheRunSucceeds) {
     const auto file = SaveSineMeasurementStudy(scratch.Path());
     const TProcessResult json = RunBatch({file.string(), "--references", "--json", "-"});
     ASSERT_EQ(json.Status, 0) << json.Err;
-    EXPECT_NE(json.Out.find(", \"references\": {\"PF\": {\"unavailable\": \"Фильтр частиц недоступен: b(X, W) не "
-                            "аффинна по W при X = "),
+    EXPECT_NE(json.Out.find(", \"PF\": {\"unavailable\": \"Фильтр частиц недоступен: b(X, W) не аффинна по W при X = "),
               std::string::npos)
         << json.Out;
     const TProcessResult table = RunBatch({file.string(), "--references", "--filter", "PF"});

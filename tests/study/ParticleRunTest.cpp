@@ -27,7 +27,9 @@ TStudyInput Study(const char* a, const char* b, int steps, int iterations) {
     return input;
 }
 
-const TReferenceResult& Particles(const TModellingResults& results) { return results.References->Filters[0]; }
+const TReferenceResult& Particles(const TModellingResults& results) {
+    return results.References->Filters[kReferenceCount - 1];
+}
 
 TModellingResults& RunStudy(const TStudyInput& input, TModellingResults& results, int threads = 0) {
     TRunControl control;
@@ -200,10 +202,11 @@ TEST(ParticleFilter, AStopRequestReachesIt) {
         control.Threads = threads;
         TModellingResults results;
         const auto failure = RunStoppedWhen(
-            control, input, results, [&] { return control.Stage.load() == &ReferenceTexts().ParticleStage; },
+            control, input, results,
+            [&] { return control.Stage.load() == &ReferenceTexts().Stages[kReferenceCount - 1]; },
             std::chrono::milliseconds(50));
         ASSERT_TRUE(failure);
-        EXPECT_EQ(failure->Stage, ReferenceTexts().ParticleStage);
+        EXPECT_EQ(failure->Stage, ReferenceTexts().Stages[kReferenceCount - 1]);
         EXPECT_EQ(failure->Message, RunTexts().Stopped);
         EXPECT_TRUE(Empty(results));
         EXPECT_FALSE(results.References);

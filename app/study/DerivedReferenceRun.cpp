@@ -1,0 +1,71 @@
+#include "app/study/DerivedReferenceRun.h"
+
+#include "app/study/ReferenceTexts.h"
+#include "app/study/RunFailure.h"
+#include "app/study/RunWorlds.h"
+#include "engine/FilterFits.h"
+#include "engine/Filters.h"
+#include "platform/FloatingPoint.h"
+#include "platform/StopSignal.h"
+
+namespace {
+
+struct TUnavailable {
+    std::string Reason;
+};
+
+void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int index, TReferenceResult& reference) {
+    // The derived functions in place of the study's, compiled for every thread's world.
+    std::string formulaText;
+    TRunWorlds worlds(static_cast<int>(in.RunWorlds.size()));
+    try {
+        for (int f = fiTau; f <= fiG; ++f) {
+            formulaText = derived.Formulas[f - fiTau];
+            worlds.Compile(f, formulaText, in.Constants, [] {});
+        }
+    } catch (const TStopRequest&) {
+        throw;
+    } catch (...) {
+        const auto failure = DescribeRunFailure(std::current_exception(), ReferenceTexts().Stages[index], formulaText);
+        if (!failure) throw;
+        throw TUnavailable{failure->Message};
+    }
+    const int n = in.States.Rows(), r = in.States.Cols();
+    CreateFilterResult(reference.Result, n, r, TMatrixFill::flWrittenBeforeRead);
+    reference.OwnVariance = std::make_unique<TMatrix>(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
+    // The AOF fits nothing but its prior; replayed, it traces its own variance.
+    TFilterFits fits;
+    fits.Prior = PriorOf(in.States);
+    TFilterTrace trace;
+    trace.Variance = reference.OwnVariance.get();
+    const std::unique_ptr<TColumnWork> work = in.MakeWork(worlds.Worlds(), r);
+    RunAOFIn(*work, in.States, in.Measurements, *reference.Result.Estimates, TFitLog::Replaying(fits, &trace));
+    reference.OwnVariance->Modified = true;
+    ComputeErrorStatistics(*work, reference.Result, in.States);
+    reference.Consistency = ComputeConsistency(in.States, *reference.Result.Estimates, *reference.OwnVariance);
+}
+
+}  // namespace
+
+TReferenceResult RunDerivedReference(const TReferenceInputs& in, const TDerivation& derivation, int index) {
+    const TReferenceTexts& t = ReferenceTexts();
+    TFloatingPointTraps traps;
+    TReferenceResult reference;
+    try {
+        const TDerivedStructure derived = DeriveStructure(in.Input, in.Constants, derivation, false);
+        if (!derived.Refusal.empty()) throw TUnavailable{derived.Refusal};
+        Filter(in, derived, index, reference);
+        return reference;
+    } catch (const TUnavailable& unavailable) {
+        reference = TReferenceResult{};
+        reference.Unavailable = t.Heads[index] + unavailable.Reason;
+    } catch (const TStopRequest&) {
+        throw;
+    } catch (...) {
+        const auto failure = DescribeRunFailure(std::current_exception(), t.Stages[index], {});
+        if (!failure) throw;
+        reference = TReferenceResult{};
+        reference.Unavailable = t.Heads[index] + failure->Message;
+    }
+    return reference;
+}
