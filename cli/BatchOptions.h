@@ -40,6 +40,7 @@ struct TBatchRequest {
     bool Optimal = false;          // --optimal: the optimal-filter bound after the five filters
     bool References = false;       // --references: the reference filters after the bound
     std::optional<int> Particles;  // --particles M: the particle filter's particles
+    bool Consistency = false;      // --consistency: the five filters' own variance and ANEES in the JSON
     std::optional<std::string> CsvTarget, JsonTarget;  // --csv, --json: a sweep writes its own forms there
     std::optional<std::filesystem::path> ApplySeries;  // --apply: measured series for the run's filters
     std::optional<std::string> EstimatesTarget;        // --estimates: their estimates

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/study/MeasuredResults.h"
+#include "app/study/FilterConsistency.h"
 #include "app/study/ValidationResults.h"
 #include "cli/FilterNames.h"
 #include "cli/JsonText.h"
@@ -22,13 +23,15 @@ std::string OptimalToJson(const TOptimalBound& bound) {
 
 // "state_mean": [...], "state_variance": [...], "filters": {"AOF": {...}, ...} of one sample.
 std::string SampleJson(const TVector& stateMean, const TVector& stateVariance,
-                       const std::function<const FilterResult&(int)>& filter) {
+                       const std::function<const FilterResult&(int)>& filter,
+                       const TFilterConsistency* consistency = nullptr) {
     std::string out = "\"state_mean\": " + JsonArray(stateMean) + ", \"state_variance\": " + JsonArray(stateVariance) +
                       ", \"filters\": {";
     for (int i = 0; i < kFilterCount; ++i)
         out += (i ? ", \"" : "\"") + std::string(FilterTable()[i].Key) +
                "\": {\"mean_error\": " + JsonArray(*filter(i).MeanError) +
-               ", \"error_variance\": " + JsonArray(*filter(i).ErrorVariance) + "}";
+               ", \"error_variance\": " + JsonArray(*filter(i).ErrorVariance) +
+               (consistency ? OwnVarianceJson(consistency->Filters[i]) : "") + "}";
     return out + "}";
 }
 
@@ -62,8 +65,9 @@ std::string RunToJson(const TBatchRun& run) {
     if (run.Failure) {
         out += FailureJson(*run.Failure);
     } else {
-        out += SampleJson(*results.FStateMean, *results.FStateVariance,
-                          [&](int i) -> const FilterResult& { return results.Filter(i); });
+        out += SampleJson(
+            *results.FStateMean, *results.FStateVariance,
+            [&](int i) -> const FilterResult& { return results.Filter(i); }, results.Consistency.get());
         if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal);
         if (results.References) out += ", \"references\": " + ReferencesToJson(*results.References);
         if (const TValidationResults* validation = results.Validation.get())

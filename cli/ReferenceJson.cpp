@@ -14,8 +14,13 @@ std::string ReferencesToJson(const TReferenceFilters& references) {
         }
         out += "{\"mean_error\": " + JsonArray(*reference.Result.MeanError) +
                ", \"error_variance\": " + JsonArray(*reference.Result.ErrorVariance) +
-               ", \"own_variance\": " + JsonArray(reference.Consistency.OwnVariance) +
-               ", \"anees\": " + JsonArray(reference.Consistency.Anees) + "}";
+               OwnVarianceJson(reference.Consistency) + "}";
     }
     return out + "}";
+}
+
+std::string OwnVarianceJson(const std::optional<TConsistency>& consistency) {
+    if (!consistency) return ", \"own_variance\": null, \"anees\": null";
+    return ", \"own_variance\": " + JsonArray(consistency->OwnVariance) +
+           ", \"anees\": " + JsonArray(consistency->Anees);
 }

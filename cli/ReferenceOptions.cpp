@@ -1,6 +1,6 @@
 // --references: the reference filters beside the five, in the JSON, the CSV
 // and the tables of --filter EKF ... PF; --particles M: the particle filter's
-// particles.
+// particles; --consistency: the five filters' own variance and ANEES.
 
 #include "app/study/ReferenceTexts.h"
 #include "app/study/Study.h"
@@ -21,5 +21,9 @@ const bool kParticlesRegistered =
                              request.Particles =
                                  CheckedCount(value, ReferenceTexts().ParticlesField, kMinParticles, kMaxParticles);
                          }});
+
+const bool kConsistencyRegistered = RegisterBatchOption(
+    {"--consistency", "", "собственная дисперсия АОФ и МАОФ и ANEES: «own_variance», «anees» в JSON", TBatchMode::bmRun,
+     46, [](TBatchRequest& request, const std::string&) { request.Consistency = true; }});
 
 }  // namespace

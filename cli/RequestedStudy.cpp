@@ -103,5 +103,6 @@ TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
     }
     if (request.References) study.References = true;
     if (request.Particles) study.Particles = *request.Particles;
+    if (request.Consistency) study.Consistency = true;
     return study;
 }

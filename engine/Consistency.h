@@ -3,8 +3,9 @@
 // the realizations of its own variance P(k, i), and ANEES(k), the mean over the
 // realizations of e(k, i)^2 / P(k, i) with e = x - estimate. A consistent
 // Gaussian filter has ANEES within 1 ± ConsistencyBand(R) in 95 of 100 steps.
-// A step where some P is not positive has no ANEES (NaN). Sums run over the
-// realizations in increasing order.
+// A step where some P is not positive, or some e^2 / P beyond DBL_MAX / R, has
+// no ANEES (NaN). Sums of the terms over R run over the realizations in
+// increasing order and never fault.
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "app/study/MeasuredResults.h"
 #include "app/study/ModellingRun.h"
+#include "app/study/FilterConsistency.h"
 #include "app/study/ReferenceRun.h"
 #include "app/study/RunTexts.h"
 #include "app/study/ValidationResults.h"
@@ -48,6 +49,7 @@ void TModellingResults::Clear() {
     ReleaseObject(CriteriaData);
     Optimal.reset();
     References.reset();
+    Consistency.reset();
     Validation.reset();
     ValidationFailure.reset();
     Measured.reset();

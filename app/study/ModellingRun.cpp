@@ -9,7 +9,9 @@
 #include "app/study/CriteriaData.h"
 #include "app/study/InputCheck.h"
 #include "app/study/OptimalTexts.h"
+#include "app/study/FilterConsistency.h"
 #include "app/study/ReferenceRun.h"
+#include "app/study/ReferenceTexts.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunProgress.h"
 #include "app/study/RunSeed.h"
@@ -164,6 +166,11 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     RunFilters(work.get(), worlds, watch, results, progress, &fits);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     if (input.References) RunReferences(input, constants, results, worlds, watch, progress);
+    if (input.References || input.Consistency) {
+        progress.Enter(ReferenceTexts().ConsistencyStage);
+        const std::unique_ptr<TColumnWork> own = makeWork(r);
+        results.Consistency = std::make_unique<TFilterConsistency>(ComputeFilterConsistency(*own, results));
+    }
     BuildPlotData(results, progress);
     if (input.Validation) {
         work.reset();

@@ -28,6 +28,7 @@ struct TRunFailure {
 
 struct TValidationResults;
 struct TReferenceFilters;
+struct TFilterConsistency;
 struct TMeasuredResults;
 
 // What each of the five filters fitted on the run's realizations.
@@ -58,6 +59,8 @@ struct TModellingResults {
     std::unique_ptr<TOptimalBound> Optimal;
     // The reference filters (app/study/ReferenceRun.h), present when the study asked for them.
     std::unique_ptr<TReferenceFilters> References;
+    // The five filters' own variance and ANEES, present with the references or when asked for.
+    std::unique_ptr<TFilterConsistency> Consistency;
     // Where the generator started in the last run that got as far; Clear keeps
     // it, so that a failed run can be replayed too.
     std::optional<uint32_t> Seed;

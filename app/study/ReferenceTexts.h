@@ -21,6 +21,7 @@ struct TReferenceTexts {
         Cp1251("Расширенный фильтр Калмана недоступен: "), Cp1251("Сигма-точечный фильтр Калмана недоступен: "),
         Cp1251("Фильтр Гаусса-Эрмита недоступен: "), Cp1251("Фильтр частиц недоступен: ")};
     std::string ParticleHead = Heads[kReferenceCount - 1];
+    std::string ConsistencyStage = Cp1251("расчёта собственной дисперсии фильтров");
 
     std::string ParticleFault = Cp1251("%s в вычислениях фильтра частиц.");
     std::string ParticleMemory = Cp1251("не хватает памяти для %s частиц.");

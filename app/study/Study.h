@@ -28,6 +28,8 @@ struct TStudyInput {
     std::optional<int> ValidationIterations;  // its realizations; none: as many as Iterations
     bool References = false;                  // the reference filters beside the five (app/study/ReferenceRun.h)
     int Particles = kDefaultParticles;        // the particle filter's particles per realization
+    bool Consistency = false;  // the five filters' own variance and ANEES (app/study/FilterConsistency.h),
+                               // also with References; not kept in study files
 };
 
 // The initial study of the window: the initial formulas, 8 steps, 1000 realizations, fixing on.

@@ -14,6 +14,13 @@
 
 namespace {
 
+// The JSON without the filters' own variance and ANEES.
+std::string WithoutOwnVariance(std::string json) {
+    for (std::size_t at; (at = json.find(", \"own_variance\": ")) != std::string::npos;)
+        json.erase(at, json.find('}', at) - at);
+    return json;
+}
+
 TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
     const std::vector<std::string> run{"--steps", "6", "--iterations", "300", "--json", "-"};
     std::vector<std::string> asked = run;
@@ -27,7 +34,7 @@ TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
     ASSERT_NE(at, std::string::npos) << with.Out;
     const std::size_t seed = with.Out.rfind(", \"seed\": ");
     ASSERT_NE(seed, std::string::npos);
-    EXPECT_EQ(with.Out.substr(0, at) + with.Out.substr(seed), without.Out);
+    EXPECT_EQ(WithoutOwnVariance(with.Out.substr(0, at) + with.Out.substr(seed)), without.Out);
 
     // The same numbers as the particle filter computed in this process.
     TStudyInput study = InitialStudy();
@@ -44,6 +51,18 @@ TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
               std::vector<double>(variance.Data(), variance.Data() + variance.Rows()));
     EXPECT_EQ(JsonArray(with.Out, "own_variance", "PF"), pf.Consistency.OwnVariance);
     EXPECT_EQ(JsonArray(with.Out, "anees", "PF"), pf.Consistency.Anees);
+}
+
+// --consistency adds the five filters' own variance and ANEES, null for
+// those without; removed, the output is that of the run without it.
+TEST(BatchReferences, ConsistencyAddsOwnVarianceAndNothingElse) {
+    const TProcessResult without = RunBatch({"--steps", "5", "--iterations", "300", "--json", "-"});
+    const TProcessResult with = RunBatch({"--steps", "5", "--iterations", "300", "--consistency", "--json", "-"});
+    ASSERT_EQ(with.Status, 0) << with.Err;
+    EXPECT_EQ(WithoutOwnVariance(with.Out), without.Out);
+    EXPECT_NE(with.Out.find("\"DUOF\": {\"mean_error\": ["), std::string::npos);
+    EXPECT_NE(with.Out.find(", \"own_variance\": null, \"anees\": null}, \"FOS\""), std::string::npos) << with.Out;
+    EXPECT_EQ(JsonArray(with.Out, "own_variance", "AOF").size(), 5u);
 }
 
 TEST(BatchReferences, CsvGetsTheirColumnsAfterTheFive) {

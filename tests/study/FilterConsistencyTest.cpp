@@ -1,0 +1,51 @@
+// The own variance and ANEES of the five filters on a linear Gaussian study,
+// where the AOF with the Kalman structure is the Kalman filter: its P is the
+// Riccati P of every realization, and ANEES is 1 within the band.
+
+#include "app/study/FilterConsistency.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/study/ModellingRun.h"
+#include "engine/Statistics.h"
+#include "platform/Cp1251.h"
+#include "LinearKalman.h"
+#include "SystemStudy.h"
+
+namespace {
+
+TEST(FilterConsistency, AofOwnVarianceIsTheRiccatiVariance) {
+    TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", 20, 3000);
+    input.Formulas = {
+        input.Formulas[fiObject], input.Formulas[fiMeasure], "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
+    input.Consistency = true;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    ASSERT_TRUE(results.Consistency);
+    TKalman kalman{RowMean(*results.FStates, 0), RowVariance(*results.FStates, 0), 0.5, {}};
+    std::vector<double> estimates;
+    kalman.Run(*results.FMeasurements, 0, estimates);
+    const TConsistency& aof = *results.Consistency->Filters[0];
+    for (int k = 0; k < input.Steps; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        EXPECT_NEAR(aof.OwnVariance[k], kalman.Variance[k], 1e-12 * kalman.Variance[k]);
+        EXPECT_NEAR(aof.Anees[k], 1.0, 2 * ConsistencyBand(input.Iterations));
+    }
+    // The MAOF gives the AOF formula's P; the other three have none.
+    EXPECT_TRUE(results.Consistency->Filters[1]);
+    for (int index : {2, 3, 4}) EXPECT_FALSE(results.Consistency->Filters[index]) << FilterName(index);
+}
+
+// Without the references or the request there is nothing of it.
+TEST(FilterConsistency, OnlyWhenAskedFor) {
+    TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", 4, 200);
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    EXPECT_FALSE(results.Consistency);
+}
+
+}  // namespace
