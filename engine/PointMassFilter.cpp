@@ -49,12 +49,14 @@ TPointMassFilter::TPointMassFilter(const TPointMassTable& table, TPointMassReach
     : FTable(table), FReach(reach), FLimits(limits), FPointsPerWidth(pointsPerWidth) {}
 
 void TPointMassFilter::Run(int steps, const double* measurements, int measurementStride, double* estimates,
-                           int estimateStride, TPointMassDiagnostics& diagnostics) {
+                           double* variances, int outputStride, TPointMassDiagnostics& diagnostics) {
     FInitial = true;
     FWork = 0.0;
-    for (int k = 0; k < steps; ++k)
-        Step(measurements[static_cast<std::size_t>(k) * measurementStride], k,
-             estimates[static_cast<std::size_t>(k) * estimateStride], diagnostics);
+    for (int k = 0; k < steps; ++k) {
+        const std::size_t output = static_cast<std::size_t>(k) * outputStride;
+        Step(measurements[static_cast<std::size_t>(k) * measurementStride], k, estimates[output], variances[output],
+             diagnostics);
+    }
     diagnostics.Work += FWork;
 }
 
@@ -208,7 +210,8 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
     }
 }
 
-void TPointMassFilter::Step(double y, int step, double& estimate, TPointMassDiagnostics& diagnostics) {
+void TPointMassFilter::Step(double y, int step, double& estimate, double& posteriorVariance,
+                            TPointMassDiagnostics& diagnostics) {
     const TPointMassTable& t = FTable;
     FY = y;
     try {
@@ -266,6 +269,7 @@ void TPointMassFilter::Step(double y, int step, double& estimate, TPointMassDiag
         FPrior.Values.assign(u.begin() + from, u.begin() + to);
         for (double& weight : FPrior.Values) weight /= total;
         estimate = m;
+        posteriorVariance = variance;
         FInitial = false;
     } catch (EPointMassLost& lost) {
         lost.Step = step;

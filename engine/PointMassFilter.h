@@ -70,9 +70,10 @@ public:
                      double pointsPerWidth);
 
     // One realization: y(k) = measurements[k·measurementStride], k = 0 .. steps - 1;
-    // the posterior mean of x(k) goes to estimates[k·estimateStride].
-    void Run(int steps, const double* measurements, int measurementStride, double* estimates, int estimateStride,
-             TPointMassDiagnostics& diagnostics);
+    // the posterior mean of x(k) goes to estimates[k·outputStride] and its
+    // variance to variances[k·outputStride].
+    void Run(int steps, const double* measurements, int measurementStride, double* estimates, double* variances,
+             int outputStride, TPointMassDiagnostics& diagnostics);
 
 private:
     // A window: the table points First, First + Stride, ... with their values.
@@ -101,5 +102,5 @@ private:
     // The exact posterior on the window of the given stride found around the
     // predictive, grown until both ends are negligible.
     void FillPosterior(double mean, double spread, int stride, int step, TPointMassDiagnostics& diagnostics);
-    void Step(double y, int step, double& estimate, TPointMassDiagnostics& diagnostics);
+    void Step(double y, int step, double& estimate, double& variance, TPointMassDiagnostics& diagnostics);
 };

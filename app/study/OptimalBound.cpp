@@ -57,10 +57,16 @@ int ThreadCount(int requested, int columns) {
     return std::clamp(threads, 1, std::max(columns, 1));
 }
 
-// Realization columns[p] of measurements goes to column p of estimates. The
-// realizations are independent, so chunks give the same doubles in any split.
+// The posterior means and variances of some realizations.
+struct TPosteriors {
+    TMatrix& Estimates;
+    TMatrix& Variances;
+};
+
+// Realization columns[p] of measurements goes to column p of the posteriors.
+// The realizations are independent, so chunks give the same doubles in any split.
 TPass RunColumns(const TPointMassTable& table, const TFineness& fineness, const std::vector<int>& columns,
-                 const TMatrix& measurements, TMatrix& estimates, const TOptimalOptions& options, double budget) {
+                 const TMatrix& measurements, TPosteriors posteriors, const TOptimalOptions& options, double budget) {
     const int count = static_cast<int>(columns.size());
     const int threads = ThreadCount(options.Threads, count);
     const int steps = measurements.Rows();
@@ -77,8 +83,9 @@ TPass RunColumns(const TPointMassTable& table, const TFineness& fineness, const 
                     pass.Stopped = true;
                     return;
                 }
-                filter.Run(steps, measurements.Data() + columns[p], measurements.Cols(), estimates.Data() + p,
-                           estimates.Cols(), pass.Diagnostics);
+                filter.Run(steps, measurements.Data() + columns[p], measurements.Cols(),
+                           posteriors.Estimates.Data() + p, posteriors.Variances.Data() + p,
+                           posteriors.Estimates.Cols(), pass.Diagnostics);
             }
         } catch (const EPointMassLost& lost) {
             pass.Lost = lost;
@@ -173,7 +180,8 @@ public:
         CreateFilterResult(bound.Result, FStates.Rows(), FStates.Cols());
         TMatrix sample(FStates.Rows(), static_cast<int>(FSample.size()), std::string());
         for (int attempt = 0;; ++attempt) {
-            const TPointMassDiagnostics main = RunAll(*bound.Result.Estimates);
+            bound.OwnVariances = std::make_unique<TMatrix>(FStates.Rows(), FStates.Cols(), std::string());
+            const TPointMassDiagnostics main = RunAll({*bound.Result.Estimates, *bound.OwnVariances});
             bound.GridLow = FTable.X(0);
             bound.GridHigh = FTable.X(FTable.Points() - 1);
             bound.GridPoints = FTable.Points();
@@ -232,8 +240,9 @@ private:
 
     // A pass within what is left of the budget.
     TPass Pass(const TPointMassTable& table, const TFineness& fineness, const std::vector<int>& columns,
-               TMatrix& estimates) {
-        TPass pass = RunColumns(table, fineness, columns, FMeasurements, estimates, FOptions, FOptions.MaxWork - FWork);
+               TPosteriors posteriors) {
+        TPass pass =
+            RunColumns(table, fineness, columns, FMeasurements, posteriors, FOptions, FOptions.MaxWork - FWork);
         FWork += pass.Diagnostics.Work;
         return Checked(std::move(pass));
     }
@@ -244,11 +253,12 @@ private:
     // reaches an end of the table, finer while a width is below two spacings.
     void FindSpacing() {
         TMatrix estimates(FStates.Rows(), static_cast<int>(FSample.size()), std::string());
+        TMatrix variances(FStates.Rows(), static_cast<int>(FSample.size()), std::string());
         double spacing = 1.0 / (2 * kPointsPerWidth);
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             FGrid = Spanning(FMargin, spacing);
             Build(FGrid, FTable);
-            const TPass pass = Pass(FTable, Base(), FSample, estimates);
+            const TPass pass = Pass(FTable, Base(), FSample, {estimates, variances});
             if (Escaped(pass)) {
                 if (pass.Lost && attempt + 1 == kAttempts) throw TUnavailable{LostMessage(*pass.Lost)};
                 FMargin *= 2;
@@ -269,9 +279,9 @@ private:
 
     // Every realization; a realization narrower or wider than the sample
     // showed makes the table finer or wider, and the pass is repeated.
-    TPointMassDiagnostics RunAll(TMatrix& estimates) {
+    TPointMassDiagnostics RunAll(TPosteriors posteriors) {
         for (int attempt = 0;; ++attempt) {
-            const TPass pass = Pass(FTable, Base(), FAll, estimates);
+            const TPass pass = Pass(FTable, Base(), FAll, posteriors);
             const bool escaped = Escaped(pass);
             const double needed = pass.Diagnostics.Narrowest / FPointsPerWidth;
             const bool coarse = FGrid.Spacing > needed * 1.25;
@@ -289,8 +299,8 @@ private:
     // The sample once more on half the spacing, a wider table and more reach.
     std::vector<double> Refined(const TMatrix& like) {
         Build(Spanning(FMargin * 1.5, FGrid.Spacing / 2), FRefinedTable);
-        TMatrix estimates(like.Rows(), like.Cols(), std::string());
-        const TPass pass = Pass(FRefinedTable, {kRefinedReach, 2 * FPointsPerWidth}, FSample, estimates);
+        TMatrix estimates(like.Rows(), like.Cols(), std::string()), variances(like.Rows(), like.Cols(), std::string());
+        const TPass pass = Pass(FRefinedTable, {kRefinedReach, 2 * FPointsPerWidth}, FSample, {estimates, variances});
         if (pass.Lost) throw TUnavailable{LostMessage(*pass.Lost)};
         return SampleCriteria(FStates, FSample, estimates);
     }
@@ -306,6 +316,7 @@ TOptimalBound& TOptimalBound::operator=(TOptimalBound&& other) noexcept {
     Unavailable = std::move(other.Unavailable);
     Result = other.Result;
     other.Result = FilterResult{};
+    OwnVariances = std::move(other.OwnVariances);
     GridLow = other.GridLow;
     GridHigh = other.GridHigh;
     GridPoints = other.GridPoints;

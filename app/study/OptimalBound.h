@@ -13,6 +13,7 @@
 // largest relative change of I(k) between the two is reported.
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "app/study/Study.h"
@@ -21,9 +22,10 @@
 #include "engine/FilterResult.h"
 
 struct TOptimalBound {
-    std::string Unavailable;               // the message (CP1251) when the bound is not available; empty otherwise
-    FilterResult Result{};                 // the posterior means and their error statistics, when available
-    double GridLow = 0.0, GridHigh = 0.0;  // the table's first and last point
+    std::string Unavailable;                // the message (CP1251) when the bound is not available; empty otherwise
+    FilterResult Result{};                  // the posterior means and their error statistics, when available
+    std::unique_ptr<TMatrix> OwnVariances;  // N x R: each realization's posterior variance, when available
+    double GridLow = 0.0, GridHigh = 0.0;   // the table's first and last point
     int GridPoints = 0;
     double Refinement = 0.0;  // the largest relative change of I(k) on the refined table
     double EndMass = 0.0;     // the largest posterior mass at the ends of a window
@@ -33,6 +35,9 @@ struct TOptimalBound {
     TOptimalBound& operator=(TOptimalBound&& other) noexcept;
     ~TOptimalBound();
     bool Available() const { return Unavailable.empty(); }
+    // The variance of x(k) given y(0..k) in realization i: the bound's own
+    // account of its error there, against which its error e(k, i) can be judged.
+    double OwnVariance(int k, int i) const { return OwnVariances->GetElement(k, i); }
 };
 
 struct TOptimalOptions {

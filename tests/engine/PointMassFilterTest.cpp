@@ -27,7 +27,8 @@ TPointMassTable LinearTable(double low, double high, double spacing) {
     return table;
 }
 
-std::vector<double> Kalman(const std::vector<double>& y) {
+// The posterior means, and the posterior variances in `variances`.
+std::vector<double> Kalman(const std::vector<double>& y, std::vector<double>& variances) {
     std::vector<double> estimates;
     double mean = 0.0, variance = 1.0;
     for (double measurement : y) {
@@ -35,6 +36,7 @@ std::vector<double> Kalman(const std::vector<double>& y) {
         mean += gain * (measurement - 2.0 * mean);
         variance *= 1.0 - 2.0 * gain;
         estimates.push_back(mean);
+        variances.push_back(variance);
         mean *= 0.5;
         variance = 0.25 * variance + 1.0;
     }
@@ -46,12 +48,16 @@ TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
     // The posterior is about 0.15 wide, the predictive about 1: windows take every few points.
     const TPointMassTable table = LinearTable(-30.0, 30.0, 0.01);
     const std::vector<double> y = {0.4, -1.9, 3.2, 0.0, 7.5, -2.2, 1.1, 0.3};
-    std::vector<double> estimates(y.size());
+    std::vector<double> estimates(y.size()), variances(y.size());
     TPointMassFilter filter(table, {12.0, 32.0}, {}, 1.5);
     TPointMassDiagnostics diagnostics;
-    filter.Run(static_cast<int>(y.size()), y.data(), 1, estimates.data(), 1, diagnostics);
-    const std::vector<double> kalman = Kalman(y);
-    for (std::size_t k = 0; k < y.size(); ++k) EXPECT_NEAR(estimates[k], kalman[k], 1e-9) << k;
+    filter.Run(static_cast<int>(y.size()), y.data(), 1, estimates.data(), variances.data(), 1, diagnostics);
+    std::vector<double> kalmanVariances;
+    const std::vector<double> kalman = Kalman(y, kalmanVariances);
+    for (std::size_t k = 0; k < y.size(); ++k) {
+        EXPECT_NEAR(estimates[k], kalman[k], 1e-9) << k;
+        EXPECT_NEAR(variances[k], kalmanVariances[k], 1e-11) << k;
+    }
     EXPECT_FALSE(diagnostics.Clipped);
     EXPECT_LT(diagnostics.EndMass, 1e-12);
     EXPECT_NEAR(diagnostics.Narrowest, 0.3 / 2.0 / std::sqrt(1.0 + 0.09 / 4.0), 0.02);
@@ -60,7 +66,7 @@ TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
 TEST(PointMassFilter, PosteriorOffTheTableOrTooWideIsLost) {
     TFloatingPointTraps traps;
     const std::vector<double> y = {0.4, 20.0};
-    std::vector<double> estimates(y.size());
+    std::vector<double> estimates(y.size()), variances(y.size());
     TPointMassDiagnostics diagnostics;
     struct TCase {
         TPointMassTable Table;
@@ -76,7 +82,7 @@ TEST(PointMassFilter, PosteriorOffTheTableOrTooWideIsLost) {
     for (const TCase& c : cases) {
         TPointMassFilter filter(c.Table, {12.0, 32.0}, c.Limits, 1.5);
         try {
-            filter.Run(2, y.data(), 1, estimates.data(), 1, diagnostics);
+            filter.Run(2, y.data(), 1, estimates.data(), variances.data(), 1, diagnostics);
             ADD_FAILURE() << "not lost: " << c.Reason;
         } catch (const EPointMassLost& lost) {
             EXPECT_EQ(lost.Reason, c.Reason);

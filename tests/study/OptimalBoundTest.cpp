@@ -41,13 +41,17 @@ TEST(OptimalBound, LinearGaussianIsTheKalmanFilter) {
         ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
         TKalman kalman{0.0, 1.0, c.R, {}};
         std::vector<double> estimates;
-        double worst = 0.0;
+        double worst = 0.0, worstVariance = 0.0;
         for (int i = 0; i < input.Iterations; ++i) {
             kalman.Run(*results.FMeasurements, i, estimates);
-            for (int k = 0; k < input.Steps; ++k)
+            for (int k = 0; k < input.Steps; ++k) {
                 worst = std::max(worst, std::fabs(bound.Result.Estimates->GetElement(k, i) - estimates[k]));
+                worstVariance = std::max(worstVariance,
+                                         std::fabs(bound.OwnVariance(k, i) - kalman.Variance[k]) / kalman.Variance[k]);
+            }
         }
         EXPECT_LE(worst, 1e-9);
+        EXPECT_LE(worstVariance, 1e-9);
         // The sample variance of the error has a standard error of P·sqrt(2 / (R - 1)).
         for (int k = 0; k < input.Steps; ++k) {
             const double p = kalman.Variance[k];
