@@ -1,5 +1,6 @@
 // The optimal-filter bound at the largest size (N = 100, R = 30000) on the
-// linear study, serial and on every core, and on the smooth nonlinear study.
+// linear study, serial and on every core, and on the smooth nonlinear study;
+// at N = 50, R = 30000 on the growth model, whose posteriors are often bimodal.
 
 #include <benchmark/benchmark.h>
 
@@ -11,16 +12,16 @@
 
 namespace {
 
-TStudyInput LargestStudy(const char* a, const char* b) {
+TStudyInput LargestStudy(const char* a, const char* b, int steps = 100) {
     TStudyInput input;
     input.Formulas = {a, b, "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
-    input.Steps = 100;
+    input.Steps = steps;
     input.Iterations = 30000;
     return input;
 }
 
-void Bound(benchmark::State& state, const char* a, const char* b) {
-    const TStudyInput input = LargestStudy(a, b);
+void Bound(benchmark::State& state, const char* a, const char* b, int steps = 100) {
+    const TStudyInput input = LargestStudy(a, b, steps);
     TSSList constants;
     TModellingResults results;
     if (RunModelling(input, constants, results)) {
@@ -45,10 +46,14 @@ void LinearBound(benchmark::State& state) { Bound(state, "0.9 * X + 0.5 * V", "X
 void SmoothNonlinearBound(benchmark::State& state) {
     Bound(state, "0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W");
 }
+void GrowthBound(benchmark::State& state) {
+    Bound(state, "0.5 * X + 25 * X / (1 + X * X) + 1 + 3.1622776601683795 * V", "X * X / 20 + W", 50);
+}
 
 // Threads: 1 = serial, 0 = every core.
 BENCHMARK(LinearBound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(SmoothNonlinearBound)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(GrowthBound)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
