@@ -5,71 +5,83 @@
 
 namespace {
 
-// A kernel term below this (relative to its peak) is left out: the window
-// holds the posterior down to far larger values, so the sums cannot see it.
+// A kernel term below this (relative to the largest term's peak) is left out:
+// the window holds the posterior down to far larger values, so the sums
+// cannot see it.
 constexpr double kKernelCutoff = 1e-40;
-// A window grows while the density at an end exceeds this fraction of its peak.
+// A window grows while the density at an end exceeds this fraction of its peak,
 constexpr double kEndDensity = 1e-14;
+// or while the bound on the mass beyond an end exceeds this.
+constexpr double kGrowMass = 1e-15;
 // Ends below this fraction of the peak are dropped before the next step.
 constexpr double kTrimDensity = 1e-30;
 // The bulk of a posterior, where its narrowest width is looked for.
 constexpr double kBulkDensity = 1e-8;
+// The likelihood beyond a window is looked at out to this many kernel
+// deviations beyond the prior's points; the predictive mass farther out
+// (below 1e-17) counts with the largest likelihood seen.
+constexpr double kPredictiveReach = 8.5;
+// Gaussian tails beyond this many deviations (below 1e-21 each) are not summed.
+constexpr double kTailReach = 9.5;
+// Points of the likelihood looked at on one side of a window, at most: a
+// wider side is looked at on a coarser lattice.
+constexpr int kMaxScan = 1024;
+// Windows stay this far inside the range where a lattice index is exact.
+constexpr double kMaxIndex = 4.5e15;
+
+// P(Z < z) of a standard Gaussian Z.
+double Below(double z) { return 0.5 * std::erfc(-z * 0.70710678118654752440); }
+
+// The coarsest lattice with Spacing(level) <= spacing (a positive spacing;
+// the logarithm of 0 is a division by zero).
+int LevelFor(double spacing) {
+    return static_cast<int>(std::clamp(std::ceil(-2.0 * std::log2(spacing)), -2000.0, 2000.0));
+}
 
 }  // namespace
 
-void TPointMassTable::Prepare() {
-    const int n = Points();
-    Width.assign(n, 1e300);
-    LogAbsR.resize(n);
-    InvAbsG.resize(n);
-    for (int i = 0; i < n; ++i) {
-        LogAbsR[i] = std::log(std::fabs(R[i]));
-        InvAbsG[i] = 1.0 / std::fabs(G[i]);
-        if (i == 0 || i + 1 == n) continue;
-        const double fSlope = std::fabs(F[i + 1] - F[i - 1]) / (2 * Spacing);
-        const double hSlope = std::fabs(H[i + 1] - H[i - 1]) / (2 * Spacing);
-        if (fSlope * 1e300 > std::fabs(G[i])) Width[i] = std::min(Width[i], std::fabs(G[i]) / fSlope);
-        if (hSlope * 1e300 > std::fabs(R[i])) Width[i] = std::min(Width[i], std::fabs(R[i]) / hSlope);
-    }
-    if (n > 2) {
-        Width[0] = Width[1];
-        Width[n - 1] = Width[n - 2];
-    }
-}
-
 void TPointMassDiagnostics::Merge(const TPointMassDiagnostics& other) {
     EndMass = std::max(EndMass, other.EndMass);
+    LostMass = std::max(LostMass, other.LostMass);
     Narrowest = std::min(Narrowest, other.Narrowest);
-    Clipped = Clipped || other.Clipped;
+    Low = std::min(Low, other.Low);
+    High = std::max(High, other.High);
+    Points = std::max(Points, other.Points);
     Work += other.Work;
 }
 
-TPointMassFilter::TPointMassFilter(const TPointMassTable& table, TPointMassReach reach, TPointMassLimits limits,
+TPointMassFilter::TPointMassFilter(TPointMassTerms& terms, TPointMassReach reach, TPointMassLimits limits,
                                    double pointsPerWidth)
-    : FTable(table), FReach(reach), FLimits(limits), FPointsPerWidth(pointsPerWidth) {}
+    : FTerms(terms), FReach(reach), FLimits(limits), FPointsPerWidth(pointsPerWidth) {}
 
 void TPointMassFilter::Run(int steps, const double* measurements, int measurementStride, double* estimates,
                            double* variances, int outputStride, TPointMassDiagnostics& diagnostics) {
     FInitial = true;
     FWork = 0.0;
-    for (int k = 0; k < steps; ++k) {
-        const std::size_t output = static_cast<std::size_t>(k) * outputStride;
-        Step(measurements[static_cast<std::size_t>(k) * measurementStride], k, estimates[output], variances[output],
-             diagnostics);
+    FLeftOut = 0.0;
+    for (FStep = 0; FStep < steps; ++FStep) {
+        const std::size_t output = static_cast<std::size_t>(FStep) * outputStride;
+        try {
+            Step(measurements[static_cast<std::size_t>(FStep) * measurementStride], estimates[output],
+                 variances[output], diagnostics);
+        } catch (EPointMassLost& lost) {
+            lost.Step = FStep;
+            throw;
+        }
     }
     diagnostics.Work += FWork;
+    diagnostics.LostMass = std::max(diagnostics.LostMass, FLeftOut);
 }
 
-// The predictive density (up to a common factor) at count points from first,
-// stride apart. Each kernel term is a Gaussian in x sampled on a uniform row,
-// so from its nearest point outward it follows a recurrence of products: two
-// or three exponentials per term instead of one per point.
-void TPointMassFilter::Predictive(int first, int stride, int count, double* out) {
-    const TPointMassTable& t = FTable;
-    const double spacing = stride * t.Spacing;
+// Each kernel term is a Gaussian in x sampled on a uniform row, so from its
+// nearest point outward it follows a recurrence of products: two or three
+// exponentials per term instead of one per point.
+void TPointMassFilter::Predictive(int64_t first, int count, double* out) {
+    const double spacing = FPosterior.Spacing;
+    const double x0 = static_cast<double>(first) * spacing;
     if (FInitial) {
         for (int i = 0; i < count; ++i) {
-            const double x = t.X(first + i * stride);
+            const double x = static_cast<double>(first + i) * spacing;
             out[i] = std::exp(-0.5 * x * x);
         }
         return;
@@ -77,23 +89,28 @@ void TPointMassFilter::Predictive(int first, int stride, int count, double* out)
     std::fill(out, out + count, 0.0);
     FWork += static_cast<double>(FPrior.Values.size()) * count;
     if (FWork > FLimits.MaxWork) throw EPointMassLost{EPointMassLost::rsTooLong, -1};
-    const double x0 = t.X(first);
+    double largest = 0.0;
+    for (std::size_t p = 0; p < FPrior.Values.size(); ++p)
+        largest = std::max(largest, FPrior.Values[p] * FPrior.Terms[p].InvAbsG);
     double lastInverse = 0.0, shrink = 0.0;
     for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
-        const int j = FPrior.Index(p);
-        const double inv = t.InvAbsG[j];
+        const TPointMassTerm& term = FPrior.Terms[p];
+        const double inv = term.InvAbsG;
+        const double amp = FPrior.Values[p] * inv;
+        // The term's own cutoff: light terms end sooner.
+        if (!(amp > kKernelCutoff * largest)) continue;
+        const double cutoff = kKernelCutoff * largest / amp;
         const double step = spacing * inv;
-        const double centre = std::clamp(std::nearbyint((t.F[j] - x0) / spacing), 0.0, count - 1.0);
+        const double centre = std::clamp(std::nearbyint((term.F - x0) / spacing), 0.0, count - 1.0);
         const int c = static_cast<int>(centre);
-        const double d = (x0 + c * spacing - t.F[j]) * inv;
+        const double d = (x0 + c * spacing - term.F) * inv;
         const double peak = std::exp(-0.5 * d * d);
-        if (peak < kKernelCutoff) continue;
+        if (peak < cutoff) continue;
         // Additive noise repeats the kernel's width from term to term.
         if (inv != lastInverse) {
             shrink = std::exp(-step * step);
             lastInverse = inv;
         }
-        const double amp = FPrior.Values[p] * inv;
         out[c] += amp * peak;
         // Outward both ways in one loop: two independent product chains keep
         // the multiplier busy. A ratio is taken only where it has points: the
@@ -106,15 +123,14 @@ void TPointMassFilter::Predictive(int first, int stride, int count, double* out)
                            : up && shrink > 1e-280 ? shrink / upRatio
                                                    : std::exp(d * step - 0.5 * step * step);
         double upValue = up ? peak : 0.0, downValue = down ? peak : 0.0;
-        for (int above = c + 1, below = c - 1; upValue >= kKernelCutoff || downValue >= kKernelCutoff;
-             ++above, --below) {
-            if (upValue >= kKernelCutoff) {
+        for (int above = c + 1, below = c - 1; upValue >= cutoff || downValue >= cutoff; ++above, --below) {
+            if (upValue >= cutoff) {
                 upValue *= upRatio;
                 upRatio *= shrink;
                 out[above] += amp * upValue;
                 if (above + 1 == count) upValue = 0.0;
             }
-            if (downValue >= kKernelCutoff) {
+            if (downValue >= cutoff) {
                 downValue *= downRatio;
                 downRatio *= shrink;
                 out[below] += amp * downValue;
@@ -124,41 +140,99 @@ void TPointMassFilter::Predictive(int first, int stride, int count, double* out)
     }
 }
 
-double TPointMassFilter::LogLikelihood(int i) const {
-    const double z = (FY - FTable.H[i]) / FTable.R[i];
-    return -0.5 * z * z - FTable.LogAbsR[i];
+double TPointMassFilter::LogLikelihood(const TPointMassTerm& term) const {
+    const double z = (FY - term.H) / term.R;
+    return -0.5 * z * z - term.LogAbsR;
 }
 
-// Predictive times likelihood, relative to the step's reference; the
-// log-likelihoods of the points when the caller has them already.
-void TPointMassFilter::Posterior(int first, int stride, int count, double* out, const double* logLikelihoods) {
-    Predictive(first, stride, count, out);
+void TPointMassFilter::Posterior(int64_t first, int count, const TPointMassTerm* terms, double* out,
+                                 const double* logLikelihoods) {
+    Predictive(first, count, out);
     for (int i = 0; i < count; ++i) {
-        const double exponent = (logLikelihoods ? logLikelihoods[i] : LogLikelihood(first + i * stride)) - FReference;
+        const double exponent = (logLikelihoods ? logLikelihoods[i] : LogLikelihood(terms[i])) - FReference;
         if (exponent > 600.0) throw EPointMassLost{EPointMassLost::rsVanished, -1};
         out[i] *= std::exp(exponent);
     }
 }
 
-void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int step,
-                                     TPointMassDiagnostics& diagnostics) {
-    const TPointMassTable& t = FTable;
-    const int last = t.Points() - 1;
+void TPointMassFilter::Grow(bool before, int count) {
+    TWindow& w = FPosterior;
+    const int64_t first = before ? w.First - count : w.First + static_cast<int64_t>(w.Values.size());
+    if (!(std::fabs(static_cast<double>(first)) < kMaxIndex &&
+          std::fabs(static_cast<double>(first + count)) < kMaxIndex))
+        throw EPointMassLost{EPointMassLost::rsEscaped, -1};
+    FTermScratch.resize(count);
+    FTerms.Read(FStep, w.Level, first, count, FTermScratch.data());
+    FScratch.resize(count);
+    Posterior(first, count, FTermScratch.data(), FScratch.data());
+    const auto valuesAt = before ? w.Values.begin() : w.Values.end();
+    const auto termsAt = before ? w.Terms.begin() : w.Terms.end();
+    w.Values.insert(valuesAt, FScratch.begin(), FScratch.end());
+    w.Terms.insert(termsAt, FTermScratch.begin(), FTermScratch.end());
+    if (before) w.First = first;
+}
+
+// The predictive mass beyond the window's edge times the largest likelihood
+// there, over the window's evidence (the posterior's total mass before normalizing).
+double TPointMassFilter::MassBeyond(bool before, double total) {
+    const TWindow& w = FPosterior;
+    const double s = w.Spacing;
+    const int64_t end = w.First + static_cast<int64_t>(w.Values.size());
+    const double edge = (static_cast<double>(before ? w.First : end) - 0.5) * s;
+    const double sign = before ? 1.0 : -1.0;
+    double mass = 0.0, low = -kPredictiveReach, high = kPredictiveReach;
+    if (FInitial) {
+        mass = Below(sign * edge);
+    } else {
+        low = 1e300;
+        high = -1e300;
+        for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
+            const TPointMassTerm& term = FPrior.Terms[p];
+            const double z = sign * (edge - term.F) * term.InvAbsG;
+            if (z > -kTailReach) mass += FPrior.Values[p] * Below(z);
+            low = std::min(low, term.F - kPredictiveReach / term.InvAbsG);
+            high = std::max(high, term.F + kPredictiveReach / term.InvAbsG);
+        }
+    }
+    if (mass == 0.0) return 0.0;
+    // The side's points out to the predictive's reach (at least the window's
+    // end point), on a lattice coarse enough to hold them in kMaxScan.
+    const double from = before ? std::min(low, edge) : edge, to = before ? edge : std::max(high, edge);
+    int level = w.Level;
+    while ((to - from) / TPointMassTerms::Spacing(level) > kMaxScan) level -= 2;
+    const double spacing = TPointMassTerms::Spacing(level);
+    const int64_t first = static_cast<int64_t>(std::floor(from / spacing));
+    const int count = static_cast<int>(std::ceil(to / spacing) - std::floor(from / spacing)) + 1;
+    FTermScratch.resize(count);
+    FTerms.Read(FStep, level, first, count, FTermScratch.data());
+    double largest = LogLikelihood(before ? w.Terms.front() : w.Terms.back());
+    for (const TPointMassTerm& term : FTermScratch) largest = std::max(largest, LogLikelihood(term));
+    const double logBound = std::log(mass) + 0.5 * std::log(2 * M_PI) + (largest - FReference) - std::log(s * total);
+    return logBound > 0.0 ? 1.0 : std::exp(logBound);
+}
+
+double TPointMassFilter::FillPosterior(double mean, double spread, int level) {
+    TWindow& w = FPosterior;
+    w.Level = level;
+    w.Spacing = TPointMassTerms::Spacing(level);
+    const double s = w.Spacing;
     // Where predictive (taken as Gaussian) and likelihood leave mass: the first window.
-    const double reachLow = (mean - FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
-    const double reachHigh = (mean + FReach.PredictiveSpread * spread - t.Origin) / t.Spacing;
-    if (!(reachHigh >= 0.0 && reachLow <= last)) throw EPointMassLost{EPointMassLost::rsEscaped, step};
-    const int lo = static_cast<int>(std::floor(std::max(reachLow, 0.0)));
-    const int hi = static_cast<int>(std::ceil(std::min(reachHigh, static_cast<double>(last))));
-    const int candidates = (hi - lo) / stride + 1;
-    if (candidates > 4 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, step};
+    const double reachLow = (mean - FReach.PredictiveSpread * spread) / s;
+    const double reachHigh = (mean + FReach.PredictiveSpread * spread) / s;
+    if (!(std::fabs(reachLow) < kMaxIndex && std::fabs(reachHigh) < kMaxIndex))
+        throw EPointMassLost{EPointMassLost::rsEscaped, -1};
+    const int64_t lo = static_cast<int64_t>(std::floor(reachLow));
+    const double span = std::ceil(reachHigh) - std::floor(reachLow) + 1;
+    if (span > 4.0 * FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, -1};
+    const int candidates = static_cast<int>(span);
+    FTermScratch.resize(candidates);
+    FTerms.Read(FStep, level, lo, candidates, FTermScratch.data());
     FLogLikelihoods.resize(candidates);
     FScratch.resize(candidates);
     double best = -1e300;
     for (int m = 0; m < candidates; ++m) {
-        const int i = lo + m * stride;
-        const double z = (t.X(i) - mean) / spread;
-        FLogLikelihoods[m] = LogLikelihood(i);
+        const double z = (static_cast<double>(lo + m) * s - mean) / spread;
+        FLogLikelihoods[m] = LogLikelihood(FTermScratch[m]);
         FScratch[m] = FLogLikelihoods[m] - 0.5 * z * z;
         best = std::max(best, FScratch[m]);
     }
@@ -167,112 +241,96 @@ void TPointMassFilter::FillPosterior(double mean, double spread, int stride, int
     while (FScratch[to] < best - FReach.WindowNats) --to;
     FReference = *std::max_element(FLogLikelihoods.begin() + from, FLogLikelihoods.begin() + to + 1);
 
-    TWindow& w = FPosterior;
-    w.First = lo + from * stride;
-    w.Stride = stride;
+    w.First = lo + from;
+    w.Terms.assign(FTermScratch.begin() + from, FTermScratch.begin() + to + 1);
     w.Values.resize(to - from + 1);
-    Posterior(w.First, stride, to - from + 1, w.Values.data(), FLogLikelihoods.data() + from);
+    Posterior(w.First, to - from + 1, w.Terms.data(), w.Values.data(), FLogLikelihoods.data() + from);
     for (;;) {
         const double peak = *std::max_element(w.Values.begin(), w.Values.end());
-        if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::rsVanished, step};
-        const int count = static_cast<int>(w.Values.size());
-        const int grow = std::max(4, count / 4);
-        bool grew = false;
-        if (w.Values.front() > kEndDensity * peak) {
-            const int room = w.First / stride;
-            if (room == 0) {
-                diagnostics.Clipped = true;
-            } else {
-                const int add = std::min(grow, room);
-                FScratch.resize(add);
-                Posterior(w.First - add * stride, stride, add, FScratch.data());
-                w.Values.insert(w.Values.begin(), FScratch.begin(), FScratch.end());
-                w.First -= add * stride;
-                grew = true;
-            }
+        if (!(peak > 0.0)) throw EPointMassLost{EPointMassLost::rsVanished, -1};
+        bool front = w.Values.front() > kEndDensity * peak, back = w.Values.back() > kEndDensity * peak;
+        double beyond = 0.0;
+        if (!front && !back) {
+            double total = 0.0;
+            for (double value : w.Values) total += value;
+            const double before = MassBeyond(true, total), after = MassBeyond(false, total);
+            front = before > kGrowMass;
+            back = after > kGrowMass;
+            beyond = before + after;
         }
-        if (w.Values.back() > kEndDensity * peak) {
-            const int end = w.Index(w.Values.size());
-            const int room = end > last ? 0 : (last - end) / stride + 1;
-            if (room == 0) {
-                diagnostics.Clipped = true;
-            } else {
-                const int add = std::min(grow, room);
-                FScratch.resize(add);
-                Posterior(end, stride, add, FScratch.data());
-                w.Values.insert(w.Values.end(), FScratch.begin(), FScratch.end());
-                grew = true;
-            }
-        }
-        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow)
-            throw EPointMassLost{EPointMassLost::rsTooWide, step};
-        if (!grew) break;
+        if (!front && !back) return beyond;
+        const int grow = std::max(4, static_cast<int>(w.Values.size()) / 4);
+        if (front) Grow(true, grow);
+        if (back) Grow(false, grow);
+        if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, -1};
     }
 }
 
-void TPointMassFilter::Step(double y, int step, double& estimate, double& posteriorVariance,
-                            TPointMassDiagnostics& diagnostics) {
-    const TPointMassTable& t = FTable;
+void TPointMassFilter::Step(double y, double& estimate, double& posteriorVariance, TPointMassDiagnostics& diagnostics) {
     FY = y;
-    try {
-        // The predictive moments, exact on the table.
-        double mean = 0.0, spread = 1.0;
-        if (!FInitial) {
-            double m = 0.0, second = 0.0;
-            for (std::size_t p = 0; p < FPrior.Values.size(); ++p) m += FPrior.Values[p] * t.F[FPrior.Index(p)];
-            for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
-                const int j = FPrior.Index(p);
-                const double deviation = t.F[j] - m;
-                second += FPrior.Values[p] * (t.G[j] * t.G[j] + deviation * deviation);
-            }
-            mean = m;
-            spread = std::sqrt(second);
+    // The predictive moments, exact on the lattice.
+    double mean = 0.0, spread = 1.0;
+    if (!FInitial) {
+        double m = 0.0, second = 0.0;
+        for (std::size_t p = 0; p < FPrior.Values.size(); ++p) m += FPrior.Values[p] * FPrior.Terms[p].F;
+        for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
+            const TPointMassTerm& term = FPrior.Terms[p];
+            const double deviation = term.F - m;
+            second += FPrior.Values[p] * (term.G * term.G + deviation * deviation);
         }
-        // The stride the predictive allows (a posterior is at least 1/sqrt(2) of
-        // the narrower of predictive and likelihood when both are Gaussian);
-        // finer while the posterior turns out narrower than that.
-        const double unit = FPointsPerWidth * t.Spacing;
-        int stride = static_cast<int>(std::clamp(std::floor(spread / std::sqrt(2.0) / unit), 1.0, 1e6));
-        double total = 0.0, m = 0.0, variance = 0.0, narrowest = 1e300;
-        for (;;) {
-            FillPosterior(mean, spread, stride, step, diagnostics);
-            const std::vector<double>& u = FPosterior.Values;
-            total = 0.0;
-            for (double value : u) total += value;
-            if (!(total > 0.0) || !std::isfinite(total)) throw EPointMassLost{EPointMassLost::rsVanished, step};
-            const double peak = *std::max_element(u.begin(), u.end());
-            m = 0.0;
-            for (std::size_t p = 0; p < u.size(); ++p) m += u[p] / total * t.X(FPosterior.Index(p));
-            variance = 0.0;
-            narrowest = 1e300;
-            for (std::size_t p = 0; p < u.size(); ++p) {
-                const int i = FPosterior.Index(p);
-                const double deviation = t.X(i) - m;
-                variance += u[p] / total * deviation * deviation;
-                if (u[p] >= kBulkDensity * peak) narrowest = std::min(narrowest, t.Width[i]);
-            }
-            narrowest = std::min(narrowest, std::sqrt(variance));
-            if (stride == 1 || narrowest >= stride * unit) break;
-            stride = std::clamp(static_cast<int>(std::floor(narrowest / unit)), 1, stride - 1);
-        }
-        const std::vector<double>& u = FPosterior.Values;
-        diagnostics.Narrowest = std::min(diagnostics.Narrowest, narrowest);
-        diagnostics.EndMass = std::max(diagnostics.EndMass, (u.front() + u.back()) / total);
-
-        // The next step's prior: normalized, without the negligible ends.
-        const double peak = *std::max_element(u.begin(), u.end());
-        std::size_t from = 0, to = u.size();
-        while (u[from] < kTrimDensity * peak) ++from;
-        while (u[to - 1] < kTrimDensity * peak) --to;
-        FPrior.First = FPosterior.Index(from);
-        FPrior.Stride = FPosterior.Stride;
-        FPrior.Values.assign(u.begin() + from, u.begin() + to);
-        for (double& weight : FPrior.Values) weight /= total;
-        estimate = m;
-        posteriorVariance = variance;
-        FInitial = false;
-    } catch (EPointMassLost& lost) {
-        lost.Step = step;
-        throw;
+        mean = m;
+        spread = std::sqrt(second);
     }
+    // The lattice the predictive allows (a posterior is at least 1/sqrt(2) of
+    // the narrower of predictive and likelihood when both are Gaussian); finer
+    // while the posterior turns out narrower than that.
+    int level = LevelFor(spread / std::sqrt(2.0) / FPointsPerWidth);
+    double total = 0.0, m = 0.0, variance = 0.0, narrowest = 1e300, beyond = 0.0;
+    for (;;) {
+        beyond = FillPosterior(mean, spread, level);
+        const std::vector<double>& u = FPosterior.Values;
+        total = 0.0;
+        for (double value : u) total += value;
+        if (!(total > 0.0) || !std::isfinite(total)) throw EPointMassLost{EPointMassLost::rsVanished, -1};
+        const double peak = *std::max_element(u.begin(), u.end());
+        m = 0.0;
+        for (std::size_t p = 0; p < u.size(); ++p) m += u[p] / total * FPosterior.X(p);
+        variance = 0.0;
+        narrowest = 1e300;
+        for (std::size_t p = 0; p < u.size(); ++p) {
+            const double deviation = FPosterior.X(p) - m;
+            variance += u[p] / total * deviation * deviation;
+            if (u[p] >= kBulkDensity * peak) narrowest = std::min(narrowest, FPosterior.Terms[p].Width);
+        }
+        narrowest = std::min(narrowest, std::sqrt(variance));
+        if (narrowest >= FPointsPerWidth * FPosterior.Spacing) break;
+        // At most 16 times finer at once: on a lattice far too coarse a
+        // posterior collapses onto a point or two and looks far narrower than it is.
+        level = std::max(level + 1, LevelFor(std::max(narrowest / FPointsPerWidth, FPosterior.Spacing / 16)));
+    }
+    const std::vector<double>& u = FPosterior.Values;
+    diagnostics.Narrowest = std::min(diagnostics.Narrowest, narrowest);
+    diagnostics.EndMass = std::max(diagnostics.EndMass, (u.front() + u.back()) / total);
+    diagnostics.Low = std::min(diagnostics.Low, FPosterior.X(0));
+    diagnostics.High = std::max(diagnostics.High, FPosterior.X(u.size() - 1));
+    diagnostics.Points = std::max(diagnostics.Points, static_cast<int>(u.size()));
+
+    // The next step's prior: normalized, without the negligible ends, whose
+    // mass counts as left out.
+    const double peak = *std::max_element(u.begin(), u.end());
+    std::size_t from = 0, to = u.size();
+    double trimmed = 0.0;
+    while (u[from] < kTrimDensity * peak) trimmed += u[from++];
+    while (u[to - 1] < kTrimDensity * peak) trimmed += u[--to];
+    FLeftOut += beyond + trimmed / total;
+    if (FLeftOut > FLimits.MaxLeftOut) throw EPointMassLost{EPointMassLost::rsLeftOut, -1, FLeftOut};
+    FPrior.Level = FPosterior.Level;
+    FPrior.Spacing = FPosterior.Spacing;
+    FPrior.First = FPosterior.First + static_cast<int64_t>(from);
+    FPrior.Values.assign(u.begin() + from, u.begin() + to);
+    FPrior.Terms.assign(FPosterior.Terms.begin() + from, FPosterior.Terms.begin() + to);
+    for (double& weight : FPrior.Values) weight /= total;
+    estimate = m;
+    posteriorVariance = variance;
+    FInitial = false;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The clock the random generator is seeded from.
+// The clock the random generator is seeded from, and the time a thread has worked.
 
 #include <cstdint>
 
@@ -8,3 +8,7 @@
 uint64_t PerformanceCounter();
 // Milliseconds of the monotonic clock, wrapping at 2^32.
 uint32_t TickCount();
+// Nanoseconds of processor time the calling thread has used (0 when that
+// clock cannot be read): work measured so, unlike by the wall clock, does not
+// grow with the machine's load.
+uint64_t ThreadProcessorTime();

@@ -45,12 +45,7 @@ TAffineNoise::TAffineNoise(const TStudyInput& input, const TSSList& constants)
     FB = FMeasure->Compile();
 }
 
-std::optional<std::string> TAffineNoise::StepDependence() const {
-    const TOptimalTexts& t = OptimalTexts();
-    if (FObject->ReadsCell(&FCells->K)) return OptimalUnavailable(t.StepDependent, {t.ObjectFormula});
-    if (FMeasure->ReadsCell(&FCells->K)) return OptimalUnavailable(t.StepDependent, {t.MeasureFormula});
-    return std::nullopt;
-}
+bool TAffineNoise::ReadsStep() const { return FObject->ReadsCell(&FCells->K) || FMeasure->ReadsCell(&FCells->K); }
 
 TAffineNoise::~TAffineNoise() {
     FObject.reset();
@@ -97,8 +92,9 @@ std::optional<std::string> TAffineNoise::Split(const TPart& part, double origin,
     return std::nullopt;
 }
 
-std::optional<std::string> TAffineNoise::Tabulate(double origin, double spacing, int count, TPointMassTable& table) {
-    if (auto refused = StepDependence()) return refused;
+std::optional<std::string> TAffineNoise::Tabulate(int k, double origin, double spacing, int count,
+                                                  TPointMassTable& table) {
+    FCells->K = k;
     const TOptimalTexts& t = OptimalTexts();
     table.Origin = origin;
     table.Spacing = spacing;

@@ -22,21 +22,20 @@ public:
     TAffineNoise(const TStudyInput& input, const TSSList& constants);
     ~TAffineNoise();
 
-    // f, g, h, r at count points from origin (count >= 3), with Prepare() done;
-    // or the message why the bound is not available: a formula that reads the
-    // step number, one not affine in its noise, a noise coefficient that
-    // vanishes, a fault in a formula.
-    // Runs inside the caller's floating-point trap scope.
-    std::optional<std::string> Tabulate(double origin, double spacing, int count, TPointMassTable& table);
+    // Whether a or b reads the step number (not a constant named k): their
+    // terms then change from step to step.
+    bool ReadsStep() const;
+    // f, g, h, r of step k at count points from origin (count >= 3), with
+    // Prepare() done; or the message why the bound is not available: a formula
+    // not affine in its noise, a noise coefficient that vanishes, a fault in a
+    // formula. Runs inside the caller's floating-point trap scope.
+    std::optional<std::string> Tabulate(int k, double origin, double spacing, int count, TPointMassTable& table);
     // b alone at count points from origin and steps k = 0 .. steps - 1: the
     // reason (without a head) why it is not h + r·W with r nowhere 0 there,
     // or nothing when it is.
     std::optional<std::string> CheckMeasurement(double origin, double spacing, int count, int steps);
 
 private:
-    // The table holds functions of X alone: a system whose a or b reads the
-    // step number (not a constant named k) is refused with this message.
-    std::optional<std::string> StepDependence() const;
     struct TPart;
     std::optional<std::string> Split(const TPart& part, double origin, double spacing, int count, double* base,
                                      double* slope);

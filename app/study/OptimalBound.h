@@ -6,11 +6,15 @@
 // and takes x(0), V and W as standard Gaussian. Where it cannot be computed
 // soundly it is "not available" with the reason, and nothing else is affected.
 //
-// The grid: a uniform table over the states' range and a margin, with a
-// spacing of half the narrowest width met (posterior, kernel, likelihood),
-// found on a sample of realizations and checked on every one; then the same
-// sample once more on a table of half the spacing and more reach, and the
-// largest relative change of I(k) between the two is reported.
+// The grid: each realization's posterior, at every step, takes a window of
+// its own on a lattice whose spacing is a fraction of the narrowest width met
+// there (posterior, kernel, likelihood), so whether the bound is available
+// never depends on the other realizations of the sample. A realization whose
+// windows leave out more than 1e-9 of posterior mass, summed over its steps,
+// makes it not available, named with the step. A sample of realizations is
+// then run once more with twice the points per width and more reach, and the
+// largest relative change of I(k) between the two is reported. The budget
+// counts the sums and the formulas' time alike.
 
 #include <atomic>
 #include <memory>
@@ -25,10 +29,12 @@ struct TOptimalBound {
     std::string Unavailable;                // the message (CP1251) when the bound is not available; empty otherwise
     FilterResult Result{};                  // the posterior means and their error statistics, when available
     std::unique_ptr<TMatrix> OwnVariances;  // N x R: each realization's posterior variance, when available
-    double GridLow = 0.0, GridHigh = 0.0;   // the table's first and last point
-    int GridPoints = 0;
-    double Refinement = 0.0;  // the largest relative change of I(k) on the refined table
-    double EndMass = 0.0;     // the largest posterior mass at the ends of a window
+    double GridLow = 0.0, GridHigh = 0.0;   // the lowest and highest point a window held
+    int GridPoints = 0;                     // the most points a window held
+    double Refinement = 0.0;                // the largest relative change of I(k) on the finer lattices
+    // The largest posterior mass a window held in its end points or, summed
+    // over one realization's steps, left out beyond them.
+    double EndMass = 0.0;
 
     TOptimalBound() = default;
     TOptimalBound(TOptimalBound&& other) noexcept;
@@ -43,8 +49,10 @@ struct TOptimalBound {
 struct TOptimalOptions {
     int Threads = 0;                                   // 0 = every core the process may use
     const std::atomic<bool>* StopRequested = nullptr;  // when set, the bound ends as not available
-    // Multiply-adds of the predictive sums all passes together may take; more
-    // make the bound not available as too long, so no system runs on for hours.
+    // Multiply-adds of the predictive sums all passes together may take, the
+    // formulas' time counted as the multiply-adds that take as long (about one
+    // a nanosecond); more make the bound not available as too long, so no
+    // system runs on for hours.
     double MaxWork = 3e11;
 };
 

@@ -15,17 +15,20 @@ struct TOptimalTexts {
     std::string Head = Cp1251("Оптимальный фильтр недоступен: ");
     std::string NotAffine = Cp1251("%s не аффинна по %s при X = %s.");
     std::string Vanishes = Cp1251("коэффициент при %s в %s обращается в ноль при X = %s.");
-    std::string StepDependent = Cp1251("%s зависит от номера шага k.");
     std::string FormulaFault = Cp1251("%s при вычислении %s при X = %s.");
     std::string ZeroDivide = Cp1251("деление на ноль");
     std::string Overflow = Cp1251("вещественное переполнение");
     std::string FloatingPoint = Cp1251("ошибка в операциях с плавающей точкой");
     std::string OwnFault = Cp1251("%s в вычислениях оптимального фильтра.");
-    std::string TooManyPoints = Cp1251("сетка с нужным шагом заняла бы более %s точек.");
-    std::string Escaped = Cp1251("апостериорная плотность уходит за пределы сетки на шаге %s.");
-    std::string TooWide = Cp1251("апостериорная плотность на шаге %s требует слишком широкого окна сетки.");
+    std::string OutOfMemory = Cp1251("не хватило памяти для окон сетки.");
+    // Realization (from 1) and step (from 0) come first in each of these.
+    std::string Escaped = Cp1251("апостериорная плотность реализации %s уходит за пределы сетки на шаге %s.");
+    std::string TooWide =
+        Cp1251("апостериорная плотность реализации %s на шаге %s требует слишком широкого окна сетки.");
+    std::string Vanished = Cp1251("апостериорная плотность реализации %s на шаге %s не представима на сетке.");
+    std::string LeftOut =
+        Cp1251("окна сетки реализации %s к шагу %s упустили %s апостериорной массы, больше допустимых %s.");
     std::string TooLong = Cp1251("расчёт на нужной сетке занял бы слишком много времени.");
-    std::string Vanished = Cp1251("апостериорная плотность на шаге %s не представима на сетке.");
     std::string NotConverged = Cp1251("измельчение сетки меняет I[e] на %s.");
     std::string Stopped = Cp1251("расчёт остановлен.");
     std::string ObjectFormula = "a(X, V)";

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tests/cli/BatchJson.h"
 #include "tests/cli/BatchProcess.h"
@@ -61,21 +63,23 @@ TEST(ExamplesTest, TimeVaryingLinearAofFollowsTheKalmanVarianceOfEachStep) {
 }
 
 // The growth model reads k in a(X, V): with the bound asked for, every thread
-// count gives the same doubles and the same reason why the bound is not available.
+// count gives the same doubles, the bound's included.
 TEST(ExamplesTest, GrowthModelRunsWithTheBoundOnEveryThreadCount) {
     const std::string study = (fs::path(TIRLAN_EXAMPLES_DIR) / "growth-model.sfd").string();
-    const TProcessResult serial = RunBatch({study, "--optimal", "--threads", "1", "--json", "-"});
+    const auto run = [&](std::vector<std::string> threads) {
+        std::vector<std::string> arguments = {study, "--iterations", "100", "--optimal", "--json", "-"};
+        arguments.insert(arguments.end(), threads.begin(), threads.end());
+        return RunBatch(arguments);
+    };
+    const TProcessResult serial = run({"--threads", "1"});
     ASSERT_EQ(serial.Status, 0) << serial.Err;
-    EXPECT_NE(serial.Out.find("\"unavailable\": \"Оптимальный фильтр недоступен: a(X, V) зависит от номера шага k.\""),
-              std::string::npos)
-        << serial.Out;
+    EXPECT_NE(serial.Out.find("\"optimal\": {\"mean_error\": "), std::string::npos) << serial.Out;
     for (const char* threads : {"2", "7"}) {
-        const TProcessResult parallel = RunBatch({study, "--optimal", "--threads", threads, "--json", "-"});
+        const TProcessResult parallel = run({"--threads", threads});
         EXPECT_EQ(parallel.Status, 0) << threads;
         EXPECT_EQ(parallel.Out, serial.Out) << threads;
     }
-    const TProcessResult all = RunBatch({study, "--optimal", "--json", "-"});
-    EXPECT_EQ(all.Out, serial.Out);
+    EXPECT_EQ(run({}).Out, serial.Out);
 }
 
 }  // namespace

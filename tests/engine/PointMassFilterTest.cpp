@@ -11,23 +11,25 @@
 
 namespace {
 
-// x(k+1) = 0.5 x + V, y = 2 x + 0.3 W on [low, high] with the given spacing.
-TPointMassTable LinearTable(double low, double high, double spacing) {
-    TPointMassTable table;
-    table.Origin = low;
-    table.Spacing = spacing;
-    const int points = static_cast<int>(std::lround((high - low) / spacing)) + 1;
-    for (int i = 0; i < points; ++i) {
-        table.F.push_back(0.5 * table.X(i));
-        table.G.push_back(1.0);
-        table.H.push_back(2.0 * table.X(i));
-        table.R.push_back(0.3);
-    }
-    table.Prepare();
-    return table;
+// x(k+1) = 0.5 x + shift + V, y = 2 x + 0.3 W, tabulated on demand.
+TPointMassTerms LinearTerms(double shift = 0.0) {
+    return TPointMassTerms(
+        [shift](int, double origin, double spacing, int count, TPointMassTable& table) {
+            table.Origin = origin;
+            table.Spacing = spacing;
+            table.F.resize(count);
+            table.G.assign(count, 1.0);
+            table.H.resize(count);
+            table.R.assign(count, 0.3);
+            for (int i = 0; i < count; ++i) {
+                table.F[i] = 0.5 * table.X(i) + shift;
+                table.H[i] = 2.0 * table.X(i);
+            }
+            table.Prepare();
+        },
+        false);
 }
 
-// The posterior means, and the posterior variances in `variances`.
 std::vector<double> Kalman(const std::vector<double>& y, std::vector<double>& variances) {
     std::vector<double> estimates;
     double mean = 0.0, variance = 1.0;
@@ -45,11 +47,10 @@ std::vector<double> Kalman(const std::vector<double>& y, std::vector<double>& va
 
 TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
     TFloatingPointTraps traps;
-    // The posterior is about 0.15 wide, the predictive about 1: windows take every few points.
-    const TPointMassTable table = LinearTable(-30.0, 30.0, 0.01);
+    TPointMassTerms terms = LinearTerms();
     const std::vector<double> y = {0.4, -1.9, 3.2, 0.0, 7.5, -2.2, 1.1, 0.3};
     std::vector<double> estimates(y.size()), variances(y.size());
-    TPointMassFilter filter(table, {12.0, 32.0}, {}, 1.5);
+    TPointMassFilter filter(terms, {12.0, 32.0}, {}, 1.5);
     TPointMassDiagnostics diagnostics;
     filter.Run(static_cast<int>(y.size()), y.data(), 1, estimates.data(), variances.data(), 1, diagnostics);
     std::vector<double> kalmanVariances;
@@ -58,31 +59,35 @@ TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
         EXPECT_NEAR(estimates[k], kalman[k], 1e-9) << k;
         EXPECT_NEAR(variances[k], kalmanVariances[k], 1e-11) << k;
     }
-    EXPECT_FALSE(diagnostics.Clipped);
     EXPECT_LT(diagnostics.EndMass, 1e-12);
+    EXPECT_LT(diagnostics.LostMass, 1e-13);
     EXPECT_NEAR(diagnostics.Narrowest, 0.3 / 2.0 / std::sqrt(1.0 + 0.09 / 4.0), 0.02);
 }
 
-TEST(PointMassFilter, PosteriorOffTheTableOrTooWideIsLost) {
+// Lost at the step where it happens: beyond where a lattice index is exact,
+// wider than a window may be, longer than the work allowed, or leaving out
+// more mass than allowed (any at all here).
+TEST(PointMassFilter, PosteriorBeyondTheLatticesOrTheLimitsIsLost) {
     TFloatingPointTraps traps;
-    const std::vector<double> y = {0.4, 20.0};
-    std::vector<double> estimates(y.size()), variances(y.size());
+    std::vector<double> estimates(2), variances(2);
     TPointMassDiagnostics diagnostics;
     struct TCase {
-        TPointMassTable Table;
+        double Shift;
+        std::vector<double> Y;
         TPointMassLimits Limits;
         EPointMassLost::TReason Reason;
         int Step;
     } cases[] = {
-        // The prior N(0, 1) lies far left of a table on [50, 60].
-        {LinearTable(50.0, 60.0, 0.01), {}, EPointMassLost::rsEscaped, 0},
-        {LinearTable(-30.0, 30.0, 0.01), {5, 1e9}, EPointMassLost::rsTooWide, 0},
-        {LinearTable(-30.0, 30.0, 0.01), {5000, 100.0}, EPointMassLost::rsTooLong, 1},
+        {3e15, {0.4, 6e15}, {}, EPointMassLost::rsEscaped, 1},
+        {0.0, {0.4, 20.0}, {5, 1e9, 1e-9}, EPointMassLost::rsTooWide, 0},
+        {0.0, {0.4, 20.0}, {5000, 100.0, 1e-9}, EPointMassLost::rsTooLong, 1},
+        {0.0, {0.4, 20.0}, {5000, 1e9, 0.0}, EPointMassLost::rsLeftOut, 0},
     };
     for (const TCase& c : cases) {
-        TPointMassFilter filter(c.Table, {12.0, 32.0}, c.Limits, 1.5);
+        TPointMassTerms terms = LinearTerms(c.Shift);
+        TPointMassFilter filter(terms, {12.0, 32.0}, c.Limits, 1.5);
         try {
-            filter.Run(2, y.data(), 1, estimates.data(), variances.data(), 1, diagnostics);
+            filter.Run(2, c.Y.data(), 1, estimates.data(), variances.data(), 1, diagnostics);
             ADD_FAILURE() << "not lost: " << c.Reason;
         } catch (const EPointMassLost& lost) {
             EXPECT_EQ(lost.Reason, c.Reason);

@@ -158,8 +158,9 @@ TEST(OptimalBound, NotAvailableSaysWhichFormulaAndWhy) {
         {"0.9 * X + 0.5 * V", "X + 0.5 * W + exp(100 * X - 690)", 8, 1.0,
          "вещественное переполнение при вычислении b(X, W) при X = "},
         {"0.9 * X + 0.5 * V + 1 / (X - X)", "X + 0.5 * W", 8, 1.0, "деление на ноль при вычислении a(X, V) при X = "},
-        // Explosive: the states reach 1e47, no grid of the needed spacing fits.
-        {"3 * X + V", "X + 0.5 * W", 100, 3.0, "сетка с нужным шагом заняла бы более 2000000 точек."},
+        // Explosive: measurements that 3·X + V cannot give leave no posterior.
+        {"3 * X + V", "X + 0.5 * W", 100, 3.0,
+         "апостериорная плотность реализации 1 на шаге 4 не представима на сетке."},
         // Lost below the rounding of f(x) near 1e300, the noise coefficient is 0.
         {"exp(690) * X + 0.5 * V", "X + 0.5 * W", 8, 1.0, "коэффициент при V в a(X, V) обращается в ноль при X = "},
         // A kernel 1e-304 wide: its variance underflows to 0 and the window search divides by it.

@@ -50,7 +50,7 @@ void RunOn(const TStudyInput& input, const TSSList& constants, int threads, TMod
     ASSERT_EQ(results.Validation != nullptr, input.Validation);
 }
 
-double Near(double value) { return 1e-12 * (1 + std::fabs(value)); }
+double Near(double value, double tolerance = 1e-12) { return tolerance * (1 + std::fabs(value)); }
 
 // Each realization's step from x(k) to x(k+1) and its measurement, with the
 // draws the generator gives from `state` in the run's order.
@@ -70,16 +70,18 @@ void ExpectTheSystemsSteps(const TMatrix& states, const TMatrix& measurements, u
     }
 }
 
-// The Kalman filter of every realization from the prior (mean, variance).
+// The Kalman filter of every realization from the prior (mean, variance):
+// its estimates, and its variances when asked for, within the tolerance.
 void ExpectTheKalmanEstimates(const TMatrix& measurements, const TMatrix& estimates, double mean, double variance,
-                              const char* sample) {
+                              const char* sample, double tolerance = 1e-12, const TMatrix* variances = nullptr) {
     for (int i = 0; i < measurements.Cols(); ++i) {
         double s = mean, q = variance;
         for (int k = 0; k < measurements.Rows(); ++k) {
             const double gain = C(k) * q / (C(k) * C(k) * q + kNoiseW);
             const double z = s + gain * (measurements.GetElement(k, i) - C(k) * s);
             const double p = q - C(k) * gain * q;
-            ASSERT_NEAR(estimates.GetElement(k, i), z, Near(z)) << sample << ", step " << k << ", " << i;
+            ASSERT_NEAR(estimates.GetElement(k, i), z, Near(z, tolerance)) << sample << ", step " << k << ", " << i;
+            if (variances) ASSERT_NEAR(variances->GetElement(k, i), p, tolerance * p) << sample << ", step " << k;
             s = A(k) * z;
             q = A(k) * A(k) * p + kNoiseV;
         }
@@ -156,33 +158,25 @@ TEST(TimeVaryingRun, AConstantNamedKOverridesTheStepNumber) {
     }
 }
 
-// The bound tabulates a and b as functions of X alone: a system equation that
-// reads the step number makes it not available, named in the message; the
-// structural functions may read k freely.
-TEST(TimeVaryingRun, BoundIsNotAvailableWhenTheSystemReadsTheStepNumber) {
-    struct TCase {
-        const char* A;
-        const char* B;
-        const char* Message;
-    };
-    const TCase cases[] = {
-        {"(0.8 + 0.3 * sin(0.4 * k)) * X + 0.5 * V", "X + 0.5 * W",
-         "Оптимальный фильтр недоступен: a(X, V) зависит от номера шага k."},
-        {"0.9 * X + 0.5 * V", "X + 0.5 * W * (1 + 0 * k)",
-         "Оптимальный фильтр недоступен: b(X, W) зависит от номера шага k."},
-        {"0.9 * X + 0.5 * V", "X + 0.5 * W", ""},
-    };
-    for (const TCase& c : cases) {
-        TStudyInput input = TimeVaryingStudy();
-        input.Formulas[fiObject] = c.A;
-        input.Formulas[fiMeasure] = c.B;
-        input.Iterations = 300;
-        input.Optimal = true;
-        input.Validation = false;
+// The bound reads f, g, h, r at each step with the step number set: on the
+// time-varying linear system it is the Kalman filter from x(0) ~ N(0, 1),
+// means and variances, on the run and on the validation sample, on every
+// thread count.
+TEST(TimeVaryingRun, TheBoundIsTheKalmanFilterOfEachStep) {
+    TStudyInput input = TimeVaryingStudy();
+    input.Iterations = 300;
+    input.ValidationIterations = 100;
+    input.Optimal = true;
+    for (int threads : {1, 3}) {
         TModellingResults results;
-        RunOn(input, TSSList(), 1, results);
-        ASSERT_TRUE(results.Optimal);
-        EXPECT_EQ(Cp1251ToUtf8(results.Optimal->Unavailable), c.Message) << c.A << "; " << c.B;
+        RunOn(input, TSSList(), threads, results);
+        const TOptimalBound* bounds[] = {results.Optimal.get(), results.Validation->Optimal.get()};
+        const TMatrix* measurements[] = {results.FMeasurements, results.Validation->Measurements.get()};
+        for (int sample = 0; sample < 2; ++sample) {
+            ASSERT_TRUE(bounds[sample] && bounds[sample]->Available()) << Cp1251ToUtf8(bounds[sample]->Unavailable);
+            ExpectTheKalmanEstimates(*measurements[sample], *bounds[sample]->Result.Estimates, 0, 1,
+                                     sample ? "validation" : "run", 1e-9, bounds[sample]->OwnVariances.get());
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/study/ModellingRun.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FormulaField.h"
+#include "platform/Cp1251.h"
 #include "plot/VelaGraphic.h"
 #include "tests/window/FailingAllocation.h"
 #include "tests/window/MessageCatcher.h"
@@ -247,18 +248,18 @@ TEST_F(WindowTest, EnterOnTheFocusedClearButtonClears) {
     EXPECT_FALSE(driver->Results().Complete());
 }
 
-// The growth model reads the step number in a(X, V) and tau: the window runs it
-// as the run without a window does, and says why the bound is not available for it.
+// The growth model reads the step number in a(X, V) and tau: the window runs it,
+// with the bound, as the run without a window does.
 TEST_F(WindowTest, GrowthModelRunsWithTheSameDoublesAsTheRunWithoutWindow) {
     window->LoadStudyFile(TIRLAN_SOURCE_DIR "/Examples/growth-model.sfd");
+    driver->SetRealizations("100");
     driver->SetOptimal(true);
     TMessageCatcher messages;
     driver->Run();
-    ASSERT_EQ(messages.Messages().size(), 1u);
-    EXPECT_EQ(messages.Messages()[0].Text.toStdString(),
-              "Оптимальный фильтр недоступен: a(X, V) зависит от номера шага k.");
+    EXPECT_TRUE(messages.Messages().empty());
     const TModellingResults& shown = driver->Results();
     ASSERT_TRUE(shown.Complete());
+    ASSERT_TRUE(shown.Optimal && shown.Optimal->Available()) << Cp1251ToUtf8(shown.Optimal->Unavailable);
 
     TModellingResults serial;
     TRunControl control;
