@@ -83,6 +83,13 @@ TStudyInput GrowthStudy(int steps, int iterations, uint32_t seed) {
     return input;
 }
 
+// The bound on a run of the study, its realizations in results.
+TOptimalBound BoundOfRun(const TStudyInput& input, TModellingResults& results, const TOptimalOptions& options = {}) {
+    const TSSList constants;
+    if (RunModelling(input, constants, results)) ADD_FAILURE() << "the run failed";
+    return ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
+}
+
 const TDenseGrid kGrowthGrid{[](double x) { return 0.5 * x + 25 * x / (1 + x * x) + 1; },
                              [](double x) { return x * x / 20; }, 3.1622776601683795, 1.0};
 
@@ -90,10 +97,8 @@ const TDenseGrid kGrowthGrid{[](double x) { return 0.5 * x + 25 * x / (1 + x * x
 // and so does I(k) over the realizations.
 TEST(OptimalBoundWindows, SmallSeparatedModesAreKept) {
     const TStudyInput input = GrowthStudy(30, 10, 2027);
-    TSSList constants;
     TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
-    const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+    const TOptimalBound bound = BoundOfRun(input, results);
     ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
     EXPECT_LE(bound.EndMass, 1e-9);
     const TMatrix& states = *results.FStates;
@@ -121,11 +126,8 @@ TEST(OptimalBoundWindows, SmallSeparatedModesAreKept) {
 // this sample of 10 was once refused as a whole because one posterior asked
 // for a window the common table could not give.
 TEST(OptimalBoundWindows, ASampleOnceRefusedIsAvailable) {
-    const TStudyInput input = GrowthStudy(50, 10, 19);
-    TSSList constants;
     TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
-    const TOptimalBound bound = ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements);
+    const TOptimalBound bound = BoundOfRun(GrowthStudy(50, 10, 19), results);
     ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
     EXPECT_LE(bound.EndMass, 1e-9);
     EXPECT_LE(bound.Refinement, 1e-8);
@@ -156,14 +158,11 @@ TEST(OptimalBoundWindows, ARealizationThatDoesNotFitIsNamedWithItsStep) {
 // Each call of a(X, V) takes a million multiplications: the budget, set small
 // here, counts their time and ends the bound with its message.
 TEST(OptimalBoundWindows, TheBudgetCountsTheFormulasTime) {
-    const TStudyInput input = SystemStudy("0.9 * X + 0.5 * V * (1 + 0 * X)^1000000", "X + 0.5 * W", 2, 10);
-    TSSList constants;
-    TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
     TOptimalOptions options;
     options.MaxWork = 1e8;
+    TModellingResults results;
     const TOptimalBound bound =
-        ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options);
+        BoundOfRun(SystemStudy("0.9 * X + 0.5 * V * (1 + 0 * X)^1000000", "X + 0.5 * W", 2, 10), results, options);
     EXPECT_EQ(Cp1251ToUtf8(bound.Unavailable),
               "Оптимальный фильтр недоступен: расчёт на нужной сетке занял бы слишком много времени.");
 }
