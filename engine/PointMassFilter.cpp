@@ -315,13 +315,18 @@ void TPointMassFilter::Step(double y, double& estimate, double& posteriorVarianc
     diagnostics.High = std::max(diagnostics.High, FPosterior.X(u.size() - 1));
     diagnostics.Points = std::max(diagnostics.Points, static_cast<int>(u.size()));
 
-    // The next step's prior: normalized, without the negligible ends, whose
-    // mass counts as left out.
+    // The next step's prior: normalized, without the negligible ends and with
+    // the negligible points between modes at 0, whose mass counts as left out.
     const double peak = *std::max_element(u.begin(), u.end());
     std::size_t from = 0, to = u.size();
     double trimmed = 0.0;
     while (u[from] < kTrimDensity * peak) trimmed += u[from++];
     while (u[to - 1] < kTrimDensity * peak) trimmed += u[--to];
+    for (std::size_t p = from; p < to; ++p)
+        if (u[p] < kTrimDensity * peak) {
+            trimmed += u[p];
+            FPosterior.Values[p] = 0.0;
+        }
     FLeftOut += beyond + trimmed / total;
     if (FLeftOut > FLimits.MaxLeftOut) throw EPointMassLost{EPointMassLost::rsLeftOut, -1, FLeftOut};
     FPrior.Level = FPosterior.Level;
