@@ -94,24 +94,29 @@ const TDenseGrid kGrowthGrid{[](double x) { return 0.5 * x + 25 * x / (1 + x * x
                              [](double x) { return x * x / 20; }, 3.1622776601683795, 1.0};
 
 // The posterior means agree with the dense grid, small mirror modes included,
-// and so does I(k) over the realizations.
+// and so does I(k) over the realizations. On this sample a window once sought
+// around the predictive's mean and deviation alone lost a mirror mode, and
+// I(k) moved by 4e-4.
 TEST(OptimalBoundWindows, SmallSeparatedModesAreKept) {
-    const TStudyInput input = GrowthStudy(30, 10, 2027);
+    const TStudyInput input = GrowthStudy(50, 10, 28);
     TModellingResults results;
     const TOptimalBound bound = BoundOfRun(input, results);
     ASSERT_TRUE(bound.Available()) << Cp1251ToUtf8(bound.Unavailable);
     EXPECT_LE(bound.EndMass, 1e-9);
     const TMatrix& states = *results.FStates;
-    const int realizations = 4;
-    double smallMirror = 0.0;  // the largest mirror mode of below 1 %
+    const int realizations = 10;
+    double smallMirror = 0.0;  // the largest mirror mode below 1e-3, far from 0
     std::vector<double> boundSquares(input.Steps), denseSquares(input.Steps);
     for (int i = 0; i < realizations; ++i) {
         std::vector<double> means, across;
         kGrowthGrid.Run(*results.FMeasurements, i, means, across);
         for (int k = 0; k < input.Steps; ++k) {
             const double estimate = bound.Result.Estimates->GetElement(k, i);
-            EXPECT_NEAR(estimate, means[k], 1e-9 * (1 + std::fabs(means[k]))) << "realization " << i << " step " << k;
-            if (across[k] < 1e-2) smallMirror = std::max(smallMirror, across[k]);
+            // Relative to the posterior's own scale: a mean near 0 between two
+            // modes is a difference of large parts.
+            const double scale = 1 + std::fabs(means[k]) + std::sqrt(bound.OwnVariance(k, i));
+            EXPECT_NEAR(estimate, means[k], 1e-9 * scale) << "realization " << i << " step " << k;
+            if (across[k] < 1e-3 && std::fabs(means[k]) > 8) smallMirror = std::max(smallMirror, across[k]);
             boundSquares[k] += std::pow(states.GetElement(k, i) - estimate, 2);
             denseSquares[k] += std::pow(states.GetElement(k, i) - means[k], 2);
         }
