@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(make cmake ninja-build g++ clang libclang-rt-14-dev qt6-base-dev qt6-webengine-dev qt6-svg-dev libjpeg62-turbo-dev
           qt6-base-private-dev libgtest-dev libbenchmark-dev fonts-dejavu-core locales xvfb xauth qt6-translations-l10n
           dpkg-dev file groff-base desktop-file-utils shared-mime-info
-          parallel clang-format python3-numpy)
+          parallel clang-format python3-numpy libsleef-dev)
 
 missing=()
 for p in "${packages[@]}"; do

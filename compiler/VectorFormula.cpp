@@ -1,0 +1,113 @@
+#include "compiler/VectorFormula.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+
+#include "compiler/MaskedSimdFaults.h"
+#include "compiler/TermWalk.h"
+
+namespace {
+
+// The arrays of one pass stay near 1 MB however deep the tree is, and small
+// enough for the cache on ordinary formulas.
+constexpr std::size_t kLargestChunk = 512;
+constexpr std::size_t kPassDoubles = std::size_t{1} << 17;
+
+TVectorFunction FunctionOf(const TVectorKernels& k, TFunctionKind kind) {
+    switch (kind) {
+        case fkSin: return k.Sin;
+        case fkCos: return k.Cos;
+        case fkArctg: return k.Arctg;
+        case fkAbs: return k.Abs;
+        case fkExp: return k.Exp;
+        case fkLn: return k.Ln;
+        case fkSqrt: return k.Sqrt;
+        case fkSign: return k.Sign;
+        default: return k.Neg;
+    }
+}
+
+TVectorOperator OperatorOf(const TVectorKernels& k, TOperatorKind kind) {
+    switch (kind) {
+        case okAdd: return k.Add;
+        case okSub: return k.Sub;
+        case okDiv: return k.Div;
+        case okPow: return k.Power;
+        default: return k.Mul;  // okMul, okMulHash
+    }
+}
+
+struct TAlignedFree {
+    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{32}); }
+};
+
+}  // namespace
+
+TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kernels) {
+    std::size_t depth = 0;
+    WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
+        TStep step{TStep::skConstant, nullptr, 0.0, nullptr, nullptr};
+        if (auto* variable = dynamic_cast<const TVariable*>(node)) {
+            step.Kind = TStep::skVariable;
+            step.Cell = variable->Cell;
+        } else if (auto* constant = dynamic_cast<const TConstant*>(node)) {
+            step.Value = constant->Value;
+        } else if (auto* function = dynamic_cast<const TFunction*>(node)) {
+            step.Kind = TStep::skFunction;
+            step.Function = FunctionOf(kernels, function->Kind);
+        } else {
+            step.Kind = TStep::skOperator;
+            step.Operator = OperatorOf(kernels, static_cast<const TBinaryOperator*>(node)->Kind);
+        }
+        depth = depth + 1 - node->OperandCount();
+        FDepth = std::max(FDepth, depth);
+        FSteps.push_back(step);
+    });
+    FChunk = std::clamp(kPassDoubles / FDepth / kVectorLanes * kVectorLanes, kVectorLanes, kLargestChunk);
+}
+
+bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) const {
+    std::vector<const double*> values(FSteps.size(), nullptr);
+    for (std::size_t s = 0; s < FSteps.size(); ++s)
+        for (const TVectorSource& source : sources)
+            if (FSteps[s].Kind == TStep::skVariable && FSteps[s].Cell == source.Cell) values[s] = source.Values;
+
+    const std::unique_ptr<double[], TAlignedFree> arrays(
+        static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{32})));
+    bool exact = false;
+    TMaskedSimdFaults faults;
+    for (std::size_t start = 0; start < count && !exact; start += FChunk) {
+        const std::size_t n = std::min(FChunk, count - start);
+        // The last pass fills its spare lanes with copies of its first element,
+        // so that they fault only where a real element does.
+        const std::size_t lanes = (n + kVectorLanes - 1) / kVectorLanes * kVectorLanes;
+        std::size_t height = 0;  // arrays in use; the top one is arrays[height - 1]
+        for (std::size_t s = 0; s < FSteps.size() && !exact; ++s) {
+            const TStep& step = FSteps[s];
+            switch (step.Kind) {
+                case TStep::skVariable:
+                case TStep::skConstant: {
+                    double* top = arrays.get() + FChunk * height++;
+                    if (values[s]) {
+                        std::copy(values[s] + start, values[s] + start + n, top);
+                        std::fill(top + n, top + lanes, values[s][start]);
+                    } else {
+                        std::fill(top, top + lanes, step.Kind == TStep::skVariable ? *step.Cell : step.Value);
+                    }
+                    break;
+                }
+                case TStep::skFunction: exact = step.Function(arrays.get() + FChunk * (height - 1), lanes); break;
+                case TStep::skOperator:
+                    --height;
+                    exact = step.Operator(arrays.get() + FChunk * (height - 1), arrays.get() + FChunk * height, lanes);
+                    break;
+            }
+        }
+        std::copy(arrays.get(), arrays.get() + n, results + start);
+        exact = exact || !std::all_of(results + start, results + start + n, [](double v) { return std::isfinite(v); });
+    }
+    exact = exact || faults.Raised();
+    return !exact;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The vector form of a formula: its term tree as a program over arrays, which
+// computes the formula for a block of values at once in double arithmetic.
+// Its values differ from the compiled x87 code's in the last digits (the x87
+// keeps extended precision inside a formula). A block runs with the SIMD
+// faults masked; when it raised a fault flag or made a value that is not
+// finite, Run says so and the caller computes that block again with the exact
+// engine, whose values and faults are the reference.
+
+#include <cstddef>
+#include <vector>
+
+#include "compiler/TermTree.h"
+#include "compiler/VectorKernels.h"
+
+// Where a variable's values come from: the variable bound to Cell reads
+// Values[i] for element i. A variable whose cell has no source reads the cell
+// itself for every element (a constant's value).
+struct TVectorSource {
+    const double* Cell;
+    const double* Values;
+};
+
+class TVectorFormula {
+public:
+    // The tree must be complete and every variable bound to its cell; the
+    // tree may be freed afterwards.
+    explicit TVectorFormula(const TTermItem& root, const TVectorKernels& kernels = BestVectorKernels());
+
+    // results[i] = the formula for element i, for i < count. Returns false when
+    // the block is to be computed again by the exact engine (results are then
+    // unspecified).
+    [[nodiscard]] bool Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) const;
+
+private:
+    struct TStep {
+        enum TKind { skVariable, skConstant, skFunction, skOperator } Kind;
+        const double* Cell;  // skVariable
+        double Value;        // skConstant
+        TVectorFunction Function;
+        TVectorOperator Operator;
+    };
+    std::vector<TStep> FSteps;  // postfix: operands before their node
+    std::size_t FDepth = 0;     // arrays the program needs at once
+    std::size_t FChunk = 0;     // elements per pass, a multiple of kVectorLanes
+};

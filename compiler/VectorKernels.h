@@ -1,0 +1,37 @@
+#pragma once
+// The vector form's arithmetic on arrays of doubles, in two builds: four lanes
+// of AVX where the processor has it, and a portable one (two lanes of SSE2,
+// which every x86-64 has). Both call SLEEF's builds without fused multiply-add,
+// so they give the same doubles: a run's numbers do not depend on the machine
+// it runs on (SLEEF's AVX2 build uses FMA and differs in the last bit).
+// Transcendentals are SLEEF's 1-ulp functions. Each routine works on a whole
+// array in place and returns true when it made a value that is not finite or
+// met a case the compiled code faults on (the library may return NaN for a
+// domain error without raising a flag); faults that raise flags are left to
+// the caller's flag check as well.
+//
+// The AVX build is a translation unit of its own, compiled for AVX, that
+// includes no header with inline code shared with other units: the linker
+// could otherwise keep its AVX copy of such code for the whole program.
+
+#include <cstddef>
+
+// Arrays are aligned to 32 bytes and their length is a multiple of kVectorLanes.
+using TVectorFunction = bool (*)(double* values, std::size_t count);
+using TVectorOperator = bool (*)(double* left, const double* right, std::size_t count);
+
+struct TVectorKernels {
+    const char* Name;
+    TVectorFunction Sin, Cos, Arctg, Abs, Exp, Ln, Sqrt, Neg, Sign;
+    TVectorOperator Add, Sub, Mul, Div, Power;
+};
+
+inline constexpr std::size_t kVectorLanes = 4;
+
+extern const TVectorKernels kAvxVectorKernels;
+extern const TVectorKernels kPortableVectorKernels;
+
+// Whether this processor (and its system) runs the AVX build.
+bool ProcessorHasAvx();
+// The AVX build when the processor has it, else the portable one.
+const TVectorKernels& BestVectorKernels();
