@@ -16,12 +16,12 @@
 
 namespace {
 
-const bool kFormulaRegistered =
-    RegisterBatchOption({"--formula", "TEXT", "разобрать и скомпилировать одну формулу", TBatchMode::bmFormula, 60,
-                         [](TBatchRequest& request, const std::string& value) {
-                             request.Mode = TBatchMode::bmFormula;
-                             request.FormulaText = value;
-                         }});
+const bool kFormulaRegistered = RegisterBatchOption(
+    {"--formula", "TEXT", "разобрать и скомпилировать одну формулу, показать её значение и в векторной форме",
+     TBatchMode::bmFormula, 60, [](TBatchRequest& request, const std::string& value) {
+         request.Mode = TBatchMode::bmFormula;
+         request.FormulaText = value;
+     }});
 
 const bool kSetRegistered =
     RegisterBatchOption({"--set", "NAME=VALUE", "значение переменной (X V W Z P S Q K) или константы для --formula",
@@ -84,7 +84,13 @@ int RunFormulaCommand(const TBatchRequest& request) {
     const TFormulaProbe probe = ProbeFormula(Utf8ToCp1251(request.FormulaText), bindings);
     if (!probe.Text.empty()) std::cout << "text: " << Cp1251ToUtf8(probe.Text) << '\n';
     if (!probe.Code.empty()) std::cout << "code: " << HexBytes(probe.Code) << '\n';
-    if (probe.Value) std::cout << "value: " << ExactNumberText(*probe.Value) << '\n';
+    if (probe.Value) {
+        std::cout << "value: " << ExactNumberText(*probe.Value) << '\n';
+        std::cout << "vector: "
+                  << (probe.VectorValue ? ExactNumberText(*probe.VectorValue)
+                                        : "векторная форма вернула бы значение точному движку")
+                  << '\n';
+    }
     if (!probe.Failure.empty()) {
         std::cerr << Cp1251ToUtf8(probe.Failure) << '\n';
         return esFailed;

@@ -2,6 +2,7 @@
 
 #include "compiler/ExpressionAnalyzer.h"
 #include "compiler/TermWalk.h"
+#include "compiler/VectorFormula.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
 
@@ -34,6 +35,8 @@ TFormulaProbe ProbeFormula(const std::string& text, const std::vector<TProbeBind
         if (AllVariablesHaveValues(*analyzer.Root(), bindings)) {
             TFloatingPointTraps traps;
             probe.Value = CallCompiled(function);
+            double vectorValue;
+            if (TVectorFormula(*analyzer.Root()).Run({}, &vectorValue, 1)) probe.VectorValue = vectorValue;
         }
     } catch (const Exception& failure) {
         probe.Failure = failure.Message();

@@ -17,6 +17,9 @@ struct TFormulaProbe {
     std::string Text;           // the folded tree's text form (empty when parsing failed)
     std::vector<uint8_t> Code;  // the IA-32 bytes (empty when compiling failed)
     std::optional<double> Value;
+    // The vector form's value beside Value; none when the vector form would
+    // hand the value back to the exact engine.
+    std::optional<double> VectorValue;
     std::string Failure;  // the system's message of the failing step, CP1251
 };
 
