@@ -54,6 +54,9 @@ public:
     TModellingResults FResults;     // complete or empty
     std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
     std::optional<uint32_t> FSeed;  // the generator's start the user set, whatever "Фиксация параметров" says
+    // The reference filters a loaded study asks for: the window does not run them, but saving keeps them.
+    bool FReferences = false;
+    int FParticles = kDefaultParticles;
     TDialogFolders FDialogFolders;  // where the file dialogs start
 
     // The window's frame: the page control, the status bar, the menu's drawing and the hints.

@@ -35,6 +35,8 @@ void TfmMain::miSaveClick() {
     TStudyInput input = StudyInput();
     input.Steps = System.udSteps->Position();
     input.Iterations = Modeling.udIteration->Position();
+    input.References = FReferences;
+    input.Particles = FParticles;
     SaveStudy(*file, input, *FConstants);
     FDialogFolders.StudyChosen(*file);
 }
@@ -71,6 +73,8 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     Modeling.cbOptimal->setChecked(input.Optimal);
     Modeling.cbValidation->setChecked(input.Validation);
     FSeed = input.Seed;
+    FReferences = input.References;
+    FParticles = input.Particles;
     const std::optional<int>& validation = input.ValidationIterations;
     Modeling.edValidation->setText(validation ? QString::number(*validation) : QString());
     // The defaults are shown as from any study file; the user learns they came from none.
@@ -101,5 +105,7 @@ void TfmMain::miClearClick() {
     ClearResults();
     FConstants->Clear();
     FSeed.reset();
+    FReferences = false;
+    FParticles = kDefaultParticles;
     System.dgConst->Invalidate();
 }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "app/study/StudyFile.h"
 #include "app/window/Application.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/FileDialogs.h"
@@ -397,3 +398,27 @@ TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
                                         "[Modeling]."));
     }
 }
+
+namespace {
+
+// The window does not offer the reference filters yet: a study that asks for
+// them keeps asking when the window saves it, and a cleared window asks for none.
+TEST_F(StudyCommandsTest, SavingKeepsTheReferenceFiltersOfTheLoadedStudy) {
+    TStudyInput study = InitialStudy();
+    study.References = true;
+    study.Particles = 4000;
+    SaveStudy(folder.File("references.sfd").toStdString(), study, TSSList());
+    window->LoadStudyFile(folder.File("references.sfd").toStdString());
+    {
+        TFileDialogDriver dialogs("again");
+        Deliver(&TfmMain::miSaveClick);
+    }
+    TStudyInput again = InitialStudy();
+    TSSList constants;
+    LoadStudy(folder.File("again.sfd").toStdString(), again, constants);
+    EXPECT_TRUE(again.References);
+    EXPECT_EQ(again.Particles, 4000);
+    EXPECT_FALSE(window->StudyInput().References);  // the window's own run stays the five filters'
+}
+
+}  // namespace
