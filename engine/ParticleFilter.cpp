@@ -96,8 +96,10 @@ void TParticleFilter::Resample(int k) {
     for (int m = 0; m < FParticles; ++m) {
         const double point = (u + m) * spacing;
         while (point >= cumulative && source + 1 < FParticles) cumulative += FWeights[++source];
-        std::copy_n(&FStates[static_cast<std::size_t>(source) * FStateSize], FStateSize,
-                    &FNext[static_cast<std::size_t>(m) * FStateSize]);
+        // A loop, not a library copy: a scalar state is one assignment.
+        for (int j = 0; j < FStateSize; ++j)
+            FNext[static_cast<std::size_t>(m) * FStateSize + j] =
+                FStates[static_cast<std::size_t>(source) * FStateSize + j];
     }
     FStates.swap(FNext);
 }
