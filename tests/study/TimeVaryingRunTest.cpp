@@ -81,7 +81,9 @@ void ExpectTheKalmanEstimates(const TMatrix& measurements, const TMatrix& estima
             const double z = s + gain * (measurements.GetElement(k, i) - C(k) * s);
             const double p = q - C(k) * gain * q;
             ASSERT_NEAR(estimates.GetElement(k, i), z, Near(z, tolerance)) << sample << ", step " << k << ", " << i;
-            if (variances) ASSERT_NEAR(variances->GetElement(k, i), p, tolerance * p) << sample << ", step " << k;
+            if (variances) {
+                ASSERT_NEAR(variances->GetElement(k, i), p, tolerance * p) << sample << ", step " << k;
+            }
             s = A(k) * z;
             q = A(k) * A(k) * p + kNoiseV;
         }
