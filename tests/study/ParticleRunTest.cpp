@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/study/FilterConsistency.h"
 #include "app/study/ModellingRun.h"
 #include "app/study/OptimalBound.h"
 #include "app/study/ReferenceRun.h"
@@ -121,7 +122,7 @@ TEST(ParticleFilter, NonlinearNearTheBoundAndBelowTheExtendedFilter) {
 }
 
 // Every draw is keyed by the realization: any thread count gives the same
-// doubles, and so does the same seed once more.
+// doubles, and so does the same seed once more; so do the derived references.
 TEST(ParticleFilter, SameDoublesForEveryThreadCountAndSeed) {
     TStudyInput input = Study("0.2 * X * X + 0.8 * V", "X + 0.25 * W", 8, 1500);
     input.Particles = 300;
@@ -134,8 +135,17 @@ TEST(ParticleFilter, SameDoublesForEveryThreadCountAndSeed) {
         TModellingResults other;
         RunStudy(input, other, threads);
         EXPECT_TRUE(SameResults(serial, other));
-        EXPECT_TRUE(SameFilterResult(Particles(serial).Result, Particles(other).Result));
-        EXPECT_TRUE(SameMatrix(Particles(serial).OwnVariance.get(), Particles(other).OwnVariance.get()));
+        // Every reference filter, and what the five believe of themselves.
+        for (int j = 0; j < kReferenceCount; ++j) {
+            const TReferenceResult& a = serial.References->Filters[j];
+            const TReferenceResult& b = other.References->Filters[j];
+            EXPECT_TRUE(SameFilterResult(a.Result, b.Result)) << ReferenceTable()[j].Key;
+            EXPECT_TRUE(SameMatrix(a.OwnVariance.get(), b.OwnVariance.get())) << ReferenceTable()[j].Key;
+            EXPECT_EQ(a.Consistency.Anees, b.Consistency.Anees) << ReferenceTable()[j].Key;
+        }
+        for (int f = 0; f < kFilterCount; ++f)
+            if (serial.Consistency->Filters[f])
+                EXPECT_EQ(serial.Consistency->Filters[f]->Anees, other.Consistency->Filters[f]->Anees);
     }
     // Another seed, other realizations and other draws.
     input.Seed = 78;
