@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 
 #include "app/window/HomeDir.h"
 #include "app/window/SystemHelpers.h"
@@ -30,6 +32,13 @@ std::string InitialFolder(const std::string& homeDir, const char* defaultFolder)
 
 namespace {
 
+class TRussianFileTypes : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        return info.isDir() ? Utf8Text(WindowText::kFolderType) : QFileIconProvider::type(info);
+    }
+};
+
 // What each kind of dialog says and offers; null where it has none.
 struct TFileDialogFacts {
     const char* Title;
@@ -51,11 +60,18 @@ constexpr TFileDialogFacts kFileDialogs[] = {
 
 }  // namespace
 
+void UseRussianFileTypes(QFileDialog& dialog) {
+    // The dialogs keep the provider, and never outlive the program.
+    static TRussianFileTypes types;
+    dialog.setIconProvider(&types);
+}
+
 std::optional<std::string> ExecuteFileDialog(QWidget* parent, TFileDialogKind kind, const std::string& folder) {
     const TFileDialogFacts& facts = kFileDialogs[kind];
     const bool open = kind == dkOpenStudy || kind == dkOpenMeasured;
     QFileDialog dialog(parent, Utf8Text(facts.Title), Cp1251Text(folder));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseRussianFileTypes(dialog);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (facts.NameFilter) dialog.setNameFilter(Utf8Text(facts.NameFilter));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+class QFileDialog;
 class QWidget;
 
 enum TFileDialogKind {
@@ -22,6 +23,10 @@ enum TFileDialogKind {
 // HomeDir.h) starts in its default folders while the current directory is the
 // user's home or the program's folder. Code page 1251.
 std::string InitialFolder(const std::string& homeDir, const char* defaultFolder);
+
+// The dialog's file list names folders in Russian: the toolkit's Russian
+// texts lack the word, and its list showed "Folder".
+void UseRussianFileTypes(QFileDialog& dialog);
 
 // Shows the dialog (the toolkit's own, not the desktop's) starting in `folder`
 // (code page 1251). The current directory stays as it is.

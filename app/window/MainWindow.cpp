@@ -53,6 +53,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     SetUpAdornments();
     SetUpPlotMenus();
     SetUpResultsCopy();
+    SetUpStudyTitle();
     SetUpMeasured();
 
     // FormCreate.

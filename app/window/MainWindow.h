@@ -180,6 +180,12 @@ public:
     void miLoadClick();
     // Loads a study file into the input as "Загрузить" does, discarding the results.
     void LoadStudyFile(const std::string& file);
+
+    // MainWindowTitle.cpp: the title names the study file, marked while the input has changed since.
+    void StudyChanged();
+    // The study now is that of `file` (loaded or saved; empty: none).
+    void StudyFileChosen(const std::string& file);
+    std::string FStudyFile;  // as the file system takes it
     void miClearClick();
 
     // MainWindowSeed.cpp: asks for a seed (the last run's offered) and runs from it.
@@ -190,6 +196,8 @@ public:
     // For the commands that need the last run's results: when there are none,
     // says so and shows the page "Моделирование".
     bool ResultsModelled();
+    // Says on the status line for a while that `file` (as the file system takes it) was written.
+    void ShowSavedFile(const char* what, const std::string& file);
     // The file a command writes the last run's results to, chosen in the dialog
     // of `kind` starting in the reports folder; none without results or when cancelled.
     std::optional<std::string> ChooseResultsFile(TFileDialogKind kind);
@@ -212,6 +220,9 @@ public:
     // MainWindowResultsCopy.cpp.
     // The results table's rows for the clipboard, tab-separated, the numbers in full.
     QString ResultsTableText() const;
+    // A column's heading there: M[e], D[e] and I[e] with the filter's short name,
+    // and the numbers' sample ("обучение" or "проверка") when the run had two.
+    QString ResultsHeadingText(int col) const;
     void CopyResultsTable();
 
 protected:
@@ -244,6 +255,9 @@ private:
     void SetUpPlotMenus();
     // MainWindowSeed.cpp.
     void CreateModellingMenu();
+    // MainWindowTitle.cpp.
+    void SetUpStudyTitle();
+    void ShowStudyTitle();
     // MainWindowResultsCopy.cpp.
     void SetUpResultsCopy();
     // MainWindowMeasured.cpp.

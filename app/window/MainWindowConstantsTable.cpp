@@ -35,6 +35,7 @@ void TfmMain::dgConstDrawCell(int col, int row, const QRect& rect, QPainter& pai
 }
 
 void TfmMain::dgConstSetEditText(int col, int row, const std::string& text) {
+    StudyChanged();
     const int i = row - 1;
     const int n = FConstants->Count();
     if (col == 0 && IsIdentifier(text)) {

@@ -1,6 +1,8 @@
 // Part of TfmMain: the command "Экспорт результатов…" of the menu "Файл", the
 // last run's results as a CSV table, the same file tirlan-batch --csv writes;
 // and the check and the dialog of every command that writes those results.
+#include <QFile>
+#include <QStatusBar>
 #include <QTabWidget>
 
 #include "app/study/ResultsCsv.h"
@@ -9,7 +11,15 @@
 #include "app/window/SystemHelpers.h"
 #include "app/window/Texts.h"
 #include "platform/Cp1251.h"
+#include "app/window/WidgetText.h"
 #include "platform/FileReplace.h"
+
+namespace {
+
+// How long the status line says where a file went.
+constexpr int kSavedFileMessageMs = 10000;
+
+}  // namespace
 
 bool TfmMain::ResultsModelled() {
     if (FResults.FStateMean) return true;
@@ -30,4 +40,9 @@ void TfmMain::miExportClick() {
     if (!file) return;
     // A file that cannot be written reaches the standard error message; an earlier one stays as it was.
     ReplaceFile(*file, ResultsCsv(FResults));
+    ShowSavedFile(WindowText::kResultsSaved, *file);
+}
+
+void TfmMain::ShowSavedFile(const char* what, const std::string& file) {
+    sbMain->showMessage(Utf8Text(what).arg(QFile::decodeName(file.c_str())), kSavedFileMessageMs);
 }

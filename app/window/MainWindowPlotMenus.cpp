@@ -34,6 +34,7 @@ void TfmMain::SavePictureOfPlot(TVelaGraphic& plot) {
     if (!choice) return;
     FDialogFolders.PictureChosen(choice->File);
     SavePlotPicture(plot, choice->File, choice->Format, choice->Size);
+    ShowSavedFile(WindowText::kPictureSaved, choice->File);
 }
 
 void TfmMain::CopyPictureOfPlot(TVelaGraphic& plot) { QApplication::clipboard()->setImage(plot.CreateBitmap()); }

@@ -7,11 +7,25 @@
 #include <QMenu>
 
 #include "adornments/MenuModifier.h"
+#include "app/study/OptimalTexts.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 #include "app/window/ResultsCopy.h"
 #include "app/window/Texts.h"
 #include "app/window/WidgetText.h"
+
+QString TfmMain::ResultsHeadingText(int col) const {
+    QString heading = Utf8Text(WindowText::kResultsHeaders[col]);
+    // Away from the window the table must say whose errors these are, and on which sample.
+    const int choice = SelectedFilter();
+    if (col >= 3)
+        heading +=
+            QLatin1Char(' ') + Cp1251Text(choice == kOptimalChoice ? OptimalTexts().Name : FilterTable()[choice].Name);
+    if (col >= 1 && FResults.Validation)
+        heading += QLatin1Char(' ') + Utf8Text(ShowsValidation() ? WindowText::kValidationSampleCaption
+                                                                 : WindowText::kTrainingSampleCaption);
+    return heading;
+}
 
 QString TfmMain::ResultsTableText() const {
     // A spreadsheet on this desktop reads numbers with the user's separator.
@@ -20,7 +34,9 @@ QString TfmMain::ResultsTableText() const {
     for (int row = 0; row < Modeling.dgResults->RowCount(); ++row) {
         for (int col = 0; col < Modeling.dgResults->ColCount(); ++col) {
             if (col > 0) text += QLatin1Char('\t');
-            if (row > 0 && col > 0) {
+            if (row == 0) {
+                text += ResultsHeadingText(col);
+            } else if (col > 0) {
                 if (const std::optional<double> value = ResultsCellValue(col, row))
                     text += ClipboardNumber(*value, decimalPoint);
             } else if (const std::optional<std::string> cell = ResultsCellText(col, row)) {

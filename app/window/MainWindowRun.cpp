@@ -145,6 +145,8 @@ void TfmMain::ClearResults() {
     ClearMeasuredView();
     FResults.Clear();
     OfferOptimalChoice();
+    // The next results start at their first rows, whatever was scrolled to before.
+    Modeling.dgResults->scrollToTop();
     Modeling.dgResults->Invalidate();
     Trajectories.grObject->SetDataMatrix(nullptr);
     ReleaseObject(FTrajectoryData);

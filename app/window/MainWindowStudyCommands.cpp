@@ -39,6 +39,7 @@ void TfmMain::miSaveClick() {
     input.Particles = FParticles;
     SaveStudy(*file, input, *FConstants);
     FDialogFolders.StudyChosen(*file);
+    StudyFileChosen(*file);
 }
 
 void TfmMain::miLoadClick() {
@@ -77,6 +78,7 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     FParticles = input.Particles;
     const std::optional<int>& validation = input.ValidationIterations;
     Modeling.edValidation->setText(validation ? QString::number(*validation) : QString());
+    StudyFileChosen(file);
     // The defaults are shown as from any study file; the user learns they came from none.
     if (!heldStudy) ShowAppMessage(NoStudyMessage(file), msWarning);
 }
@@ -107,5 +109,6 @@ void TfmMain::miClearClick() {
     FSeed.reset();
     FReferences = false;
     FParticles = kDefaultParticles;
+    StudyFileChosen(std::string());
     System.dgConst->Invalidate();
 }

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/window/FileDialogs.h"
 #include "app/window/Texts.h"
 #include "app/window/WidgetText.h"
 
@@ -23,6 +24,7 @@ QString SizeText(QSize size, bool own) {
 TPictureDialog::TPictureDialog(QWidget* parent, QSize plotSize, const std::string& folder)
     : QFileDialog(parent, Utf8Text(WindowText::kSavePictureTitle), Cp1251Text(folder)) {
     setOption(QFileDialog::DontUseNativeDialog);
+    UseRussianFileTypes(*this);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     setNameFilters({Utf8Text(WindowText::kPngFilter), Utf8Text(WindowText::kSvgFilter)});

@@ -144,6 +144,12 @@ inline constexpr const char* kInstalledReportsFolder = "Тирлан/Отчет�
 
 // Pictures of the plots and the results for other programs.
 inline constexpr const char* kMenuSavePicture = "Сохранить рисунок…";
+inline constexpr const char* kFolderType = "Папка";
+// The window's title with the study file's name (%1); "[*]" takes the mark of unsaved changes.
+inline constexpr const char* kStudyTitle = "Тирлан — %1[*]";
+// The status line after a file was written (%1: the file).
+inline constexpr const char* kResultsSaved = "Результаты сохранены в файл «%1»";
+inline constexpr const char* kPictureSaved = "Рисунок сохранён в файл «%1»";
 inline constexpr const char* kMenuCopyPicture = "Копировать рисунок";
 inline constexpr const char* kMenuCopyTable = "Копировать таблицу";
 inline constexpr const char* kSavePictureTitle = "Сохранить рисунок";

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QGuiApplication>
@@ -127,6 +128,22 @@ TEST_F(DialogsTest, FileDialogsSpeakRussianAndSitOnTheWindow) {
         });
         EXPECT_FALSE(ExecuteFileDialog(window.get(), c.Kind, Utf8ToCp1251(scratch.Path().string())));
     }
+}
+
+// The file list's type column calls a folder "Папка"; the toolkit's Russian
+// texts lack the word and it showed "Folder".
+TEST_F(DialogsTest, FileDialogsNameFoldersInRussian) {
+    TScratchFolder scratch;
+    std::filesystem::create_directories(scratch.Path() / "studies");
+    TModalLook<QFileDialog> look([&](QFileDialog& dialog) {
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex folder = model->index(QString::fromStdString((scratch.Path() / "studies").string()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->type(folder).isEmpty(); }, 5000));
+        EXPECT_EQ(model->type(folder), QString::fromUtf8("Папка"));
+        EXPECT_EQ(model->data(folder.siblingAtColumn(2)).toString(), QString::fromUtf8("Папка"));
+    });
+    EXPECT_FALSE(ExecuteFileDialog(window.get(), dkOpenStudy, Utf8ToCp1251(scratch.Path().string())));
 }
 
 // With a real X server and a window manager (QT_QPA_PLATFORM=xcb, see

@@ -90,3 +90,25 @@ TEST_F(GridScrollTest, ConstantsTableShowsOnlyWholeRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new run, or anything else that replaces the results, shows the table from
+// its first rows; before, it kept the rows scrolled to and hid the first ones.
+TEST_F(GridScrollTest, NewResultsShowTheirFirstRows) {
+    TDrawGrid* grid = window->Modeling.dgResults;
+    driver->ShowPage(wpModeling);
+    QApplication::processEvents();
+    for (const char* what : {"a new run", "a click on the steps spinner"}) {
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        ASSERT_GT(grid->rowAt(0), 1);
+        if (std::string(what) == "a new run")
+            driver->Run();
+        else
+            window->udStepsClick();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->rowAt(0), 0) << what;
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
+#include <QStatusBar>
 #include <QSvgRenderer>
 #include <QTest>
 
@@ -74,6 +75,8 @@ TEST_F(PlotPictureTest, SavedPngIsThePlotsOwnBitmap) {
         EXPECT_EQ(dialogs.Dialogs()[0].Title, QString::fromUtf8("Сохранить рисунок"));
         const QImage saved(folder.File(name + ".png"));
         ASSERT_FALSE(saved.isNull()) << name.toStdString();
+        EXPECT_EQ(window->sbMain->currentMessage(),
+                  QString::fromUtf8("Рисунок сохранён в файл «%1»").arg(folder.File(name + ".png")));
         EXPECT_EQ(Rgb(saved), plot->CreateBitmap()) << name.toStdString();
     }
 }

@@ -40,7 +40,9 @@ protected:
     void ExpectTableOnClipboard(QChar decimalPoint) {
         const std::vector<QStringList> rows = ClipboardRows();
         ASSERT_EQ(static_cast<int>(rows.size()), driver->ResultsRowCount());
-        EXPECT_EQ(rows[0], QStringList({"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"}));
+        // The heading names the filter the numbers are of.
+        const QString name = window->Trajectories.FTrackButtons[window->SelectedFilter()]->text();
+        EXPECT_EQ(rows[0], QStringList({"k", "M[x]", "D[x]", "M[e] " + name, "D[e] " + name, "I[e] " + name}));
         const auto& filter = driver->Results().Filter(window->SelectedFilter());
         for (int k = 0; k + 1 < static_cast<int>(rows.size()); ++k) {
             const QStringList& cells = rows[k + 1];
@@ -87,8 +89,25 @@ TEST_F(ResultsCopyTest, WithoutResultsOnlyTheHeadingsAndStepsAreCopied) {
     const std::vector<QStringList> rows = ClipboardRows();
     const int count = driver->ResultsRowCount();
     ASSERT_EQ(static_cast<int>(rows.size()), count);
-    EXPECT_EQ(rows[0][5], "I[e]");
+    EXPECT_EQ(rows[0][5], QString::fromUtf8("I[e] АОФ"));
     EXPECT_EQ(rows[count - 1], QStringList({QString::number(count - 2), "", "", "", "", ""}));
+}
+
+// With a validation sample the heading also names the sample the switch shows.
+TEST_F(ResultsCopyTest, HeadingNamesTheSampleWhenTheRunHadTwo) {
+    driver->SetValidation(true);
+    driver->Run();
+    ASSERT_NE(driver->Results().Validation, nullptr);
+    driver->ChooseFilter(3);
+    for (const auto& [button, sample] :
+         {std::pair{window->Modeling.rbTraining, "обучение"}, std::pair{window->Modeling.rbValidation, "проверка"}}) {
+        button->click();
+        window->CopyResultsTable();
+        const QString word = QString::fromUtf8(sample);
+        EXPECT_EQ(ClipboardRows()[0],
+                  QStringList({"k", "M[x] " + word, "D[x] " + word, QString::fromUtf8("M[e] ФОС ") + word,
+                               QString::fromUtf8("D[e] ФОС ") + word, QString::fromUtf8("I[e] ФОС ") + word}));
+    }
 }
 
 TEST(ClipboardNumberTest, KeepsEveryDigitAndTheExponent) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QStatusBar>
 #include <QProcess>
 #include <QPushButton>
 
@@ -74,6 +75,9 @@ TEST_F(ResultsExportTest, WritesTheFileTirlanBatchWritesForTheSameStudy) {
         EXPECT_EQ(shown.AcceptMode, QFileDialog::AcceptSave);
     }
     const std::string exported = ReadAll(folder.File("results.csv").toStdString());
+    // The status line says where the file went.
+    EXPECT_EQ(window->sbMain->currentMessage(),
+              QString::fromUtf8("Результаты сохранены в файл «%1»").arg(folder.File("results.csv")));
 
     // The window's own doubles, read back.
     const std::vector<TCsvRecord> records = ReadCsvRecords(exported);

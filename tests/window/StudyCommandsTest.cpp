@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <fstream>
+#include <functional>
 
 #include "app/study/StudyFile.h"
 #include "app/window/Application.h"
@@ -120,6 +121,43 @@ TEST_F(StudyCommandsTest, NameTypedWithoutExtensionOpensTheStudyFile) {
     EXPECT_EQ(dialogs.Dialogs()[0].DefaultSuffix, "sfd");
     EXPECT_TRUE(messages.Messages().empty());
     EXPECT_EQ(driver->ReadFormula(fiObject), "0.5 * X + a * V");
+}
+
+// The title names the study file loaded or saved, marked while the input has
+// changed since; clearing the study leaves the application's title alone.
+TEST_F(StudyCommandsTest, TitleNamesTheStudyFileAndMarksUnsavedChanges) {
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан"));
+    EnterStudy();
+    EXPECT_FALSE(window->isWindowModified());
+    {
+        TFileDialogDriver dialogs("nonlinear-sine");
+        Deliver(&TfmMain::miSaveClick);
+    }
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан — nonlinear-sine.sfd[*]"));
+    EXPECT_FALSE(window->isWindowModified());
+    struct TChange {
+        const char* What;
+        std::function<void()> Make;
+    };
+    const TChange changes[] = {
+        {"a formula", [&] { driver->TypeFormula(fiTau, "0.25 * z"); }},
+        {"the steps", [&] { driver->SetSteps("9"); }},
+        {"a switch", [&] { driver->SetFixing(true); }},
+        {"a constant", [&] { driver->TypeConstantCell(1, 1, "0.5"); }},
+    };
+    for (const TChange& change : changes) {
+        change.Make();
+        EXPECT_TRUE(window->isWindowModified()) << change.What;
+        // Loading the file again: its input, unchanged.
+        TFileDialogDriver dialogs("nonlinear-sine.sfd");
+        Deliver(&TfmMain::miLoadClick);
+        EXPECT_FALSE(window->isWindowModified()) << change.What;
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан — nonlinear-sine.sfd[*]"));
+    }
+    TMessageCatcher yes(QMessageBox::Yes);
+    window->miClearClick();
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тирлан"));
+    EXPECT_FALSE(window->isWindowModified());
 }
 
 // The dialogs never move the process's folder: they remember the study's.
