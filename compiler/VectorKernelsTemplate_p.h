@@ -60,7 +60,7 @@ struct TKernels {
     static V Mul(V a, V b) { return L::Mul(a, b); }
     static V Div(V a, V b) { return L::Div(a, b); }
 
-    // The compiled code's "^": b = 0 gives 1, then a = 0 gives 0; a whole b is
+    // The compiled code's "^": b = 0 gives 1, then a = 0 gives +0; a whole b is
     // |b| - 1 multiplications (a reciprocal for b < 0; |b| >= 2^31 does not fit
     // the integer register and faults); otherwise 2^(b*log2 a), which faults for
     // a < 0. Lanes that do not take the library's power ask it about 1^1, so
@@ -87,7 +87,9 @@ struct TKernels {
                     a[i] = base[i];
                 else if (b[i] == 0)
                     a[i] = 1.0;
-                else if (a[i] != 0) {
+                else if (a[i] == 0)
+                    a[i] = 0.0;  // +0 for a base of either sign, as the code loads it
+                else {
                     if (!(__builtin_fabs(b[i]) < 0x1p31)) {
                         exact = true;
                         continue;

@@ -131,6 +131,7 @@ TEST_F(VectorFormula, KeepsTheFormulaRulesOfTheCompiledCode) {
         {"X^Y", 0, 0, false, 1},   // b = 0 comes first
         {"X^Y", 0, -1, false, 0},  // then a zero base gives 0 for any exponent
         {"X^Y", 0, 0.5, false, 0},
+        {"X^Y", -0.0, 3, false, 0.0},  // +0, whatever the zero's sign
         {"X^Y", -7, 0, false, 1},
         {"X^Y", 2, 0.5, false, std::sqrt(2.0)},
         {"X^Y", 2, 40, false, 0x1p40},
@@ -159,6 +160,7 @@ TEST_F(VectorFormula, KeepsTheFormulaRulesOfTheCompiledCode) {
         EXPECT_EQ(!kept, c.HandedBack) << c.Text << " at X=" << c.X << " Y=" << c.Y;
         if (kept) {
             EXPECT_EQ(value[0], c.Expected) << c.Text << " at X=" << c.X << " Y=" << c.Y;
+            EXPECT_EQ(std::signbit(value[0]), std::signbit(c.Expected)) << c.Text << " at X=" << c.X << " Y=" << c.Y;
         }
     }
 }
