@@ -52,6 +52,11 @@ using TStyleTable = std::array<TPenStyle, kCurveSlots>;
 // Blue, red, lime, olive, orange, navy, teal, black.
 const TColorTable& DefaultCurveColors();
 
+// The count of grid intervals nearest `wanted` (the larger on a tie) that
+// divides a whole `width`, so that every line falls on a whole value; `wanted`
+// when the width is not whole.
+int WholeGridCount(double width, int wanted);
+
 class TCustomGraphic : public TCompleteControl {
     Q_OBJECT
 
@@ -61,6 +66,7 @@ public:
     // Plain settings: changing them repaints or recomputes nothing by itself.
     bool AutoReal = true;    // UpdateReal takes the range from the data
     bool AutoGrid = true;    // UpdateGrid takes the grid counts from the size
+    bool WholeX = false;     // the abscissae are whole (steps): vertical lines only at whole values
     bool ShowValues = true;  // the coordinate read-out is allowed
     double LabelOffsetX = 0.0;
     double LabelOffsetY = 0.0;

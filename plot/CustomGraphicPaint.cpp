@@ -9,6 +9,8 @@
 #include "core/MathFunctions.h"
 #include "platform/Cp1251.h"
 #include "plot/CustomGraphic.h"
+
+#include <cmath>
 #include "plot/Markers.h"
 #include "plot/NearestPixel.h"
 #include "plot/NumberLabels.h"
@@ -59,6 +61,16 @@ void TCustomGraphic::Paint(QPainter& canvas) {
     if (FDataMatrix) PaintCurves(canvas, range);
 }
 
+int WholeGridCount(double width, int wanted) {
+    const double whole = std::round(width);
+    if (whole < 1 || whole != width || whole > 1e6) return wanted;
+    const int span = static_cast<int>(whole);
+    int best = span;
+    for (int count = 1; count <= span; ++count)
+        if (span % count == 0 && std::abs(count - wanted) <= std::abs(best - wanted)) best = count;
+    return best;
+}
+
 void TCustomGraphic::PaintTitle(QPainter& canvas, const QColor& textColor) {
     if (width() < kTitleMinWidth) return;
     const QFontMetrics metrics = canvas.fontMetrics();
@@ -86,7 +98,7 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
         previous = place;
     };
     // Counts below 1 would divide by zero: the edges alone are drawn then.
-    const int gridX = IntMax(FGridX, 1);
+    const int gridX = WholeX ? WholeGridCount(range.XMax - range.XMin, IntMax(FGridX, 1)) : IntMax(FGridX, 1);
     const int gridY = IntMax(FGridY, 1);
 
     // The lines of one axis: count + 1 values spread evenly over [low, high]

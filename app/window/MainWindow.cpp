@@ -130,6 +130,8 @@ void TfmMain::PaintColorMarks() {
 void TfmMain::SetUpPlots() {
     for (TVelaGraphic* plot : {Modeling.grDispersion, Modeling.grCriteria}) SetUpAccuracyPlot(*plot);
     Trajectories.grObject->SetDrawMode(1);
+    // The abscissae are the steps k.
+    Trajectories.grObject->WholeX = Trajectories.grMeasure->WholeX = true;
     // Both band lines of the trajectory view share the olive of slot 3.
     Trajectories.grObject->SetColors(2, Trajectories.grObject->GetColors(3));
     Trajectories.grMeasure->SetDrawMode(1);

@@ -33,6 +33,7 @@ public:
         SetDataMatrix(plot.DataMatrix());
         SetReal(plot.RealRect());
         AutoGrid = plot.AutoGrid;
+        WholeX = plot.WholeX;
         resize(size + QSize(2 * EdgeWidth(), 2 * EdgeWidth()));
         if (AutoGrid)
             UpdateGrid();

@@ -115,3 +115,52 @@ TEST(UpdateGrid, ResizingChangesTheGridOnlyWithAutoGrid) {
     EXPECT_EQ(plot->GridY(), 5);
     EXPECT_EQ(changes.count(), 1);
 }
+
+namespace {
+
+// The steps k are whole: on such an axis the vertical lines fall on whole
+// values only, the count nearest the one asked for that divides the span.
+TEST(WholeGridCount, DividesTheSpanNearestTheCountAskedFor) {
+    const struct {
+        double Width;
+        int Wanted, Count;
+    } cases[] = {
+        {7, 4, 7},     // 1.75 apart before; 1 or 7: 7 is nearer 4
+        {7, 10, 7},    //
+        {29, 10, 1},   // a prime span: its ends alone
+        {99, 10, 11},  // 9 and 11 are as near: the larger
+        {12, 4, 4},    // already whole
+        {1, 5, 1},     //
+        {7.5, 4, 4},   // not whole: as asked
+        {0, 4, 4},     //
+        {-3, 4, 4},    //
+    };
+    for (const auto& c : cases) EXPECT_EQ(WholeGridCount(c.Width, c.Wanted), c.Count) << c.Width;
+}
+
+// The grid lines drawn on a plot of steps 0..7 asked for 4 intervals: one at
+// every step, where before every 1.75 steps.
+TEST(WholeGridCount, PlotOfStepsDrawsLinesAtWholeSteps) {
+    const auto data = MakeMatrix({{0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 1, 2, 1, 2, 1, 2}});
+    const auto plot = MakePlot(308, 170);
+    plot->AutoGrid = false;
+    plot->SetGrid(4, 5);
+    plot->SetDrawMode(2);  // no curves over the lines
+    plot->SetDataMatrix(data.get());
+    const auto linesAt = [&](bool whole) {
+        plot->WholeX = whole;
+        const QImage picture = plot->CreateBitmap();
+        std::vector<int> columns;
+        const int y = plot->PlotRect().top() + 3;
+        for (int x = 0; x < picture.width(); ++x)
+            if (PixelAt(picture, x, y) == kSilver) columns.push_back(x);
+        return columns;
+    };
+    EXPECT_EQ(linesAt(false).size(), 5u);
+    const std::vector<int> whole = linesAt(true);
+    ASSERT_EQ(whole.size(), 8u);
+    for (int k = 0; k <= 7; ++k) EXPECT_EQ(whole[k], plot->RealToScreen(k, 1).x()) << k;
+    plot->SetDataMatrix(nullptr);
+}
+
+}  // namespace
