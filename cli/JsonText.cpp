@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/study/RunTexts.h"
 #include "core/ExactNumber.h"
 #include "platform/Cp1251.h"
 
@@ -37,6 +38,13 @@ std::string JsonArray(std::span<const double> values) {
 }
 
 std::string FailureJson(const TRunFailure& failure) {
-    return "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure.Stage)) +
-           ", \"message\": " + JsonString(Cp1251ToUtf8(failure.Message)) + "}";
+    std::string out = "\"error\": {\"stage\": " + JsonString(Cp1251ToUtf8(failure.Stage)) +
+                      ", \"message\": " + JsonString(Cp1251ToUtf8(failure.Message));
+    if (const std::optional<TRunFaultPlace>& place = failure.Place) {
+        out += place->Formula >= 0 ? ", \"formula\": " + JsonString(RunTexts().Formulas[place->Formula])
+                                   : ", \"filter\": " + JsonString(std::string(FilterTable()[place->Filter].Key));
+        out += ", \"step\": " + std::to_string(place->Step);
+        if (place->Realization) out += ", \"realization\": " + std::to_string(*place->Realization);
+    }
+    return out + "}";
 }

@@ -16,5 +16,6 @@ inline std::string JsonArray(const TVector& vector) {
     return JsonArray({vector.Data(), static_cast<std::size_t>(vector.Rows())});
 }
 
-// "error": {"stage": ..., "message": ...} of a failed run.
+// "error": {"stage": ..., "message": ...} of a failed run, and where its fault
+// was met when the engine knew: "formula" (or "filter"), "step", "realization".
 std::string FailureJson(const TRunFailure& failure);

@@ -2,6 +2,7 @@
 
 #include "compiler/CompiledFunction.h"
 #include "engine/CorrectionRows.h"
+#include "engine/FaultPlace.h"
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
 #include "engine/FormulaPasses.h"
@@ -20,36 +21,42 @@ void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
     double* const innovations = log.TraceRow(&TFilterTrace::Innovation, 0);
     double* const innovationVariance = log.TraceRow(&TFilterTrace::InnovationVariance, 0);
     work.ForColumns(estimates.Cols(), [&](const TWorld& w, int first, int last) {
-        ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
-            const int m = to - from;
-            double s[kPassBlock], q[kPassBlock], gq[kPassBlock], f[kPassBlock], gain[kPassBlock],
-                innovation[kPassBlock], z[kPassBlock], p[kPassBlock];
-            for (int j = 0; j < m; ++j) {
-                s[j] = prior.Mean;
-                q[j] = prior.Variance;
-            }
-            for (int k = 0; k < n; ++k) {
-                Pass(w, fsG, k, Each(s), Each(q), gq, m);
-                for (int j = 0; j < m; ++j) gq[j] = gq[j] * q[j];
-                Pass(w, fsF, k, Each(s), Each(q), f, m);
-                for (int j = 0; j < m; ++j) gain[j] = gq[j] / f[j];
-                Pass(w, fsH, k, Each(s), Each(q), innovation, m);
-                const double* const yk = y + k * ry + from;
+        // The steps run inside each block: a fault of the filter's own is at
+        // the step of the pass before it, which its cell K still holds.
+        try {
+            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                const int m = to - from;
+                double s[kPassBlock], q[kPassBlock], gq[kPassBlock], f[kPassBlock], gain[kPassBlock],
+                    innovation[kPassBlock], z[kPassBlock], p[kPassBlock];
                 for (int j = 0; j < m; ++j) {
-                    innovation[j] = yk[j] - innovation[j];
-                    z[j] = innovation[j] * gain[j] + s[j];
+                    s[j] = prior.Mean;
+                    q[j] = prior.Variance;
                 }
-                Pass(w, fsG, k, Each(s), Each(q), p, m);
-                for (int j = 0; j < m; ++j) p[j] = q[j] - p[j] * (gain[j] * q[j]);
-                const std::size_t row = k * r + from;
-                if (variance) std::copy(p, p + m, variance + row);
-                if (innovations) std::copy(innovation, innovation + m, innovations + row);
-                if (innovationVariance) std::copy(f, f + m, innovationVariance + row);
-                Pass(w, fsTau, k, Each(z), Each(p), s, m);
-                Pass(w, fsTheta, k, Each(z), Each(p), q, m);
-                std::copy(z, z + m, est + k * r + from);
-            }
-        });
+                for (int k = 0; k < n; ++k) {
+                    Pass(w, fsG, k, Each(s), Each(q), gq, m);
+                    for (int j = 0; j < m; ++j) gq[j] = gq[j] * q[j];
+                    Pass(w, fsF, k, Each(s), Each(q), f, m);
+                    for (int j = 0; j < m; ++j) gain[j] = gq[j] / f[j];
+                    Pass(w, fsH, k, Each(s), Each(q), innovation, m);
+                    const double* const yk = y + k * ry + from;
+                    for (int j = 0; j < m; ++j) {
+                        innovation[j] = yk[j] - innovation[j];
+                        z[j] = innovation[j] * gain[j] + s[j];
+                    }
+                    Pass(w, fsG, k, Each(s), Each(q), p, m);
+                    for (int j = 0; j < m; ++j) p[j] = q[j] - p[j] * (gain[j] * q[j]);
+                    const std::size_t row = k * r + from;
+                    if (variance) std::copy(p, p + m, variance + row);
+                    if (innovations) std::copy(innovation, innovation + m, innovations + row);
+                    if (innovationVariance) std::copy(f, f + m, innovationVariance + row);
+                    Pass(w, fsTau, k, Each(z), Each(p), s, m);
+                    Pass(w, fsTheta, k, Each(z), Each(p), q, m);
+                    std::copy(z, z + m, est + k * r + from);
+                }
+            });
+        } catch (...) {
+            PlaceFaultAtStep(static_cast<int>(w.Cells->K));
+        }
     });
     estimates.Modified = true;
 }

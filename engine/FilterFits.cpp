@@ -1,5 +1,7 @@
 #include "engine/FilterFits.h"
 
+#include "engine/FaultPlace.h"
+
 TFitLog TFitLog::Recording(TFilterFits& fits, int steps) {
     fits = TFilterFits{};
     fits.Steps.resize(steps);
@@ -37,7 +39,11 @@ void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& es
                  const TFilterStep& step) {
     for (int k = 0; k < estimates.Rows(); ++k) {
         TStepFits fits = log.StepFits(k);
-        step(k, StepRows(log.Fits() ? &states : nullptr, measurements, estimates, k), fits);
+        try {
+            step(k, StepRows(log.Fits() ? &states : nullptr, measurements, estimates, k), fits);
+        } catch (...) {
+            PlaceFaultAtStep(k);
+        }
         log.Keep(k, fits);
     }
     estimates.Modified = true;

@@ -26,17 +26,22 @@ void Pass(const TWorld& world, TFormulaSlot slot, int k, TPassArgument first, TP
           int count) {
     TModelVariables& c = *world.Cells;
     c.K = k;
-    if (const TFormulaLoop* loop = world.Loops[slot]) {
-        loop->Run(first.Values, first.Step, second.Values, second.Step, out, count);
-        return;
-    }
-    static constexpr std::array<TCompiledFunction TWorld::*, fsCount> kFunctions{
-        &TWorld::A, &TWorld::B, &TWorld::Tau, &TWorld::Theta, &TWorld::H, &TWorld::F, &TWorld::G};
-    const TCompiledFunction function = world.*kFunctions[slot];
-    const TFormulaCells cells = FormulaCells(slot);
-    for (int i = 0; i < count; ++i) {
-        c.*cells.First = first.Values[i * first.Step];
-        c.*cells.Second = second.Values[i * second.Step];
-        out[i] = CallCompiled(function);
+    try {
+        if (const TFormulaLoop* loop = world.Loops[slot]) {
+            loop->Run(first.Values, first.Step, second.Values, second.Step, out, count);
+            return;
+        }
+        static constexpr std::array<TCompiledFunction TWorld::*, fsCount> kFunctions{
+            &TWorld::A, &TWorld::B, &TWorld::Tau, &TWorld::Theta, &TWorld::H, &TWorld::F, &TWorld::G};
+        const TCompiledFunction function = world.*kFunctions[slot];
+        const TFormulaCells cells = FormulaCells(slot);
+        for (int i = 0; i < count; ++i) {
+            c.*cells.First = first.Values[i * first.Step];
+            c.*cells.Second = second.Values[i * second.Step];
+            out[i] = CallCompiled(function);
+        }
+    } catch (...) {
+        const double arguments[2] = {first.Values[0], second.Values[0]};
+        PlaceFormulaFault(slot, k, count == 1 ? arguments : nullptr);
     }
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "engine/FaultPlace.h"
 #include "engine/World.h"
 #include "platform/Exceptions.h"
 
@@ -34,7 +35,8 @@ inline TPassArgument Each(const double* values) { return {values, 1}; }
 inline TPassArgument Same(const double& value) { return {&value, 0}; }
 
 // out[i] := the formula in slot with its cells at the arguments' element i,
-// i = 0 .. count - 1, and the step number k in the cell K.
+// i = 0 .. count - 1, and the step number k in the cell K. A fault leaves
+// placed at the formula and k, and with one element at its arguments.
 void Pass(const TWorld& world, TFormulaSlot slot, int k, TPassArgument first, TPassArgument second, double* out,
           int count);
 
@@ -45,6 +47,16 @@ inline constexpr int kPassBlock = 256;
 // so that the calls come exactly as one realization after another makes them.
 int PassBlock(const TWorld& world, int block = kPassBlock);
 
+// body(i, i + 1); a fault leaves placed at realization i.
+template <class Body>
+void ForPassElement(int i, Body& body) {
+    try {
+        body(i, i + 1);
+    } catch (...) {
+        PlaceFaultAtRealization(i);
+    }
+}
+
 // body(from, to) over [first, last) in blocks of at most block elements; a
 // block that ends in a floating-point fault runs again element by element.
 template <class Body>
@@ -52,13 +64,13 @@ void ForPassBlocks(int first, int last, int block, Body&& body) {
     for (int from = first; from < last; from += block) {
         const int to = std::min(from + block, last);
         if (to - from == 1) {
-            body(from, to);
+            ForPassElement(from, body);
             continue;
         }
         try {
             body(from, to);
         } catch (const EMathError&) {
-            for (int i = from; i < to; ++i) body(i, i + 1);
+            for (int i = from; i < to; ++i) ForPassElement(i, body);
             throw;
         }
     }

@@ -21,9 +21,20 @@
 #include "engine/FilterResult.h"
 #include "engine/FilterTable.h"
 
+// Where a floating-point fault of the engine was met: in a formula, or in a
+// filter's own arithmetic.
+struct TRunFaultPlace {
+    int Formula = -1;                // 0..6 in compiling order; -1: the filter's own arithmetic
+    int Filter = -1;                 // 0..4 when Formula is -1
+    int Step = 0;                    // k
+    std::optional<int> Realization;  // from 1, as the trajectories count them; none for a fit across them
+};
+
 struct TRunFailure {
     std::string Stage;    // the stage's name, e.g. "синтеза АОФ" (CP1251)
     std::string Message;  // the complete warning text the window shows (CP1251)
+    // When the engine knew where its fault was; the message's second line says it.
+    std::optional<TRunFaultPlace> Place;
 };
 
 struct TValidationResults;

@@ -1,10 +1,12 @@
 #include "app/study/RunFailure.h"
 
+#include <charconv>
 #include <new>
 
 #include "app/study/RunTexts.h"
 #include "compiler/CompilerErrors.h"
 #include "core/TextHelpers.h"
+#include "engine/FaultPlace.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -22,6 +24,49 @@ int PositionOf(const ESyntaxError& error, const std::string& text) {
     }
 }
 
+// The shortest text that reads back to the same double.
+std::string ArgumentText(double x) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, x).ptr);
+}
+
+// The filter whose stage this is, in the run or in the validation pass.
+int FilterOfStage(const std::string& stage) {
+    const TRunTexts& t = RunTexts();
+    for (int index = 0; index < kFilterCount; ++index)
+        if (stage == t.Filters[index] || stage == t.ValidationFilters[index]) return index;
+    return -1;
+}
+
+// A fault the engine placed gets the line saying where: the formula with its
+// arguments, or the filter whose own arithmetic faulted; at its step and realization.
+void AddFaultPlace(std::exception_ptr failure, const std::string& stage, TRunFailure& reported) {
+    const TRunTexts& t = RunTexts();
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EPlacedFault& fault) {
+        const TFaultPlace& at = fault.Place;
+        TRunFaultPlace place;
+        place.Formula = at.Formula;
+        place.Filter = at.Formula < 0 ? FilterOfStage(stage) : -1;
+        if (at.Step < 0 || (place.Formula < 0 && place.Filter < 0)) return;
+        place.Step = at.Step;
+        const std::string step = std::to_string(at.Step);
+        std::string line = place.Formula >= 0 ? FormatText(t.FaultInFormula, {t.Formulas[place.Formula], step})
+                                              : FormatText(t.FaultInFilter, {FilterName(place.Filter), step});
+        if (at.Realization >= 0) {
+            place.Realization = at.Realization + 1;
+            line += FormatText(t.FaultRealization, {std::to_string(*place.Realization)});
+        }
+        if (place.Formula >= 0 && at.HasArguments)
+            for (int a = 0; a < 2; ++a)
+                line +=
+                    FormatText(t.FaultArgument, {t.FormulaArguments[place.Formula][a], ArgumentText(at.Arguments[a])});
+        reported.Message += '\n' + line;
+        reported.Place = place;
+    } catch (...) {}
+}
+
 }  // namespace
 
 std::string MarkSyntaxError(const std::string& text, int position) {
@@ -35,6 +80,10 @@ std::string MarkSyntaxError(const std::string& text, int position) {
 std::optional<TRunFailure> DescribeRunFailure(std::exception_ptr failure, const std::string& stage,
                                               const std::string& formulaText) {
     const TRunTexts& t = RunTexts();
+    const auto placed = [&](TRunFailure reported) {
+        AddFaultPlace(failure, stage, reported);
+        return reported;
+    };
     try {
         std::rethrow_exception(failure);
     } catch (const EVariableUnassigned& e) {
@@ -52,11 +101,11 @@ std::optional<TRunFailure> DescribeRunFailure(std::exception_ptr failure, const 
     } catch (const std::bad_alloc&) {
         return AtStage(t.OutOfMemory, stage);
     } catch (const EZeroDivide&) {
-        return AtStage(t.ZeroDivide, stage);
+        return placed(AtStage(t.ZeroDivide, stage));
     } catch (const EOverflow&) {
-        return AtStage(t.Overflow, stage);
+        return placed(AtStage(t.Overflow, stage));
     } catch (const EMathError&) {
-        return AtStage(t.FloatingPoint, stage);
+        return placed(AtStage(t.FloatingPoint, stage));
     } catch (const EAccessViolation&) {
         return AtStage(t.FloatingPoint, stage);
     } catch (const EAbort&) {

@@ -12,7 +12,9 @@
 // first matching entry decides: the compiler's unbound name, unknown function
 // and unfinished tree carry their own message; a syntax error adds the formula
 // text with its faulty character marked; then out of memory, division by zero,
-// overflow, and any other floating-point fault, access violation or abort.
+// overflow, and any other floating-point fault, access violation or abort. A
+// floating-point fault whose place the engine knew gets a second line naming
+// the formula with its arguments (or the filter), the step and the realization.
 std::optional<TRunFailure> DescribeRunFailure(std::exception_ptr failure, const std::string& stage,
                                               const std::string& formulaText);
 

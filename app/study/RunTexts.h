@@ -30,6 +30,15 @@ struct TRunTexts {
     std::string ZeroDivide = Cp1251("Деление на ноль");
     std::string Overflow = Cp1251("Вещественное переполнение");
     std::string FloatingPoint = Cp1251("Ошибка в операциях с плавающей точкой");
+    // The line after a floating-point fault's message: where it was met.
+    std::array<std::string, fiCount> Formulas{"a(X, V)", "b(X, W)", "tau(z, P)", "theta(z, P)",
+                                              "h(s, Q)", "F(s, Q)", "G(s, Q)"};
+    std::array<std::array<std::string, 2>, fiCount> FormulaArguments{
+        {{"X", "V"}, {"X", "W"}, {"z", "P"}, {"z", "P"}, {"s", "Q"}, {"s", "Q"}, {"s", "Q"}}};
+    std::string FaultInFormula = Cp1251("Формула %s, шаг %s");
+    std::string FaultInFilter = Cp1251("Фильтр %s, шаг %s");
+    std::string FaultRealization = Cp1251(", реализация %s");
+    std::string FaultArgument = ", %s = %s";
     // Around a syntax error's character.
     std::string MarkOpen = " { ";
     std::string MarkClose = " } ";

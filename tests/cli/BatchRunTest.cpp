@@ -170,16 +170,19 @@ TEST(BatchRunTest, FailedRunGivesTheWindowsWarningAndTheErrorShape) {
     const TProcessResult batch = RunBatch({file.string(), "--json", json.string()});
     EXPECT_EQ(batch.Status, 1);
     EXPECT_EQ(batch.Out, "");
-    EXPECT_EQ(batch.Err, "Деление на ноль на этапе синтеза АОФ\n");
+    EXPECT_EQ(batch.Err, "Деление на ноль на этапе синтеза АОФ\nФильтр АОФ, шаг 0, реализация 1\n");
     EXPECT_EQ(ReadAll(json),
               "{\"steps\": 6, \"iterations\": 300, \"error\": {\"stage\": \"синтеза АОФ\", "
-              "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}, \"seed\": 0}\n");
+              "\"message\": \"Деление на ноль на этапе синтеза АОФ\\nФильтр АОФ, шаг 0, реализация 1\", "
+              "\"filter\": \"AOF\", \"step\": 0, \"realization\": 1}, \"seed\": 0}\n");
 
     // An output that cannot be written after a failed run does not hide its warning.
     const fs::path unwritable = folder.Path() / "нет папки" / "r.json";
     const TProcessResult both = RunBatch({file.string(), "--json", unwritable.string()});
     EXPECT_EQ(both.Status, 2);
-    EXPECT_EQ(both.Err.rfind("Деление на ноль на этапе синтеза АОФ\ntirlan-batch: ", 0), 0u) << both.Err;
+    EXPECT_EQ(
+        both.Err.rfind("Деление на ноль на этапе синтеза АОФ\nФильтр АОФ, шаг 0, реализация 1\ntirlan-batch: ", 0), 0u)
+        << both.Err;
 
     // A syntax error's warning has a line break, which JSON escapes.
     study.Formulas[fiF] = "Q +";

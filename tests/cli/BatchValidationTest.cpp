@@ -82,16 +82,19 @@ TEST(BatchValidationTest, FaultOfTheSampleKeepsTheRunsOutputsAndFails) {
     ASSERT_EQ(plain.Status, 0) << plain.Err;
     const TProcessResult batch = RunBatch({study, "--validation", "30000", "--json", json});
     EXPECT_EQ(batch.Status, 1);
+    // The sample's realization 210 draws V < -3 at step 1.
     const std::string message =
         "Ошибка в операциях с плавающей точкой на этапе моделирования выборки проверки\n"
+        "Формула a(X, V), шаг 1, реализация 210, X = -0.25603009570134183, V = -3.0581656292184727\n"
         "Проверочная выборка не построена; результаты обучающей выборки сохранены.";
     EXPECT_EQ(batch.Err, message + "\n");
     const std::string written = ReadAll(json);
     const std::string error =
         ", \"validation\": {\"error\": {\"stage\": \"моделирования выборки проверки\", "
         "\"message\": \"Ошибка в операциях с плавающей точкой на этапе моделирования "
-        "выборки проверки\\nПроверочная выборка не построена; результаты обучающей "
-        "выборки сохранены.\"}}";
+        "выборки проверки\\nФормула a(X, V), шаг 1, реализация 210, X = -0.25603009570134183, V = "
+        "-3.0581656292184727\\nПроверочная выборка не построена; результаты обучающей "
+        "выборки сохранены.\", \"formula\": \"a(X, V)\", \"step\": 1, \"realization\": 210}}";
     const std::size_t at = written.find(error);
     ASSERT_NE(at, std::string::npos) << written;
     EXPECT_EQ(written.substr(0, at) + written.substr(at + error.size()), plain.Out);

@@ -161,7 +161,7 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
         }
         ++failed;
         EXPECT_EQ(row[1], "0") << "only c = 0 fails";
-        EXPECT_EQ(row[row.size() - 2], "Деление на ноль на этапе синтеза АОФ");
+        EXPECT_EQ(row[row.size() - 2], "Деление на ноль на этапе синтеза АОФ\nФильтр АОФ, шаг 0, реализация 1");
         EXPECT_EQ(row.back(), "0") << "the run had started its generator";
         EXPECT_EQ(row[3], "") << "no figures for a failed point";
     }
@@ -170,7 +170,8 @@ TEST_F(SweepTest, FailingPointsAmongManyKeepTheSweepGoingAndCoresOrThreadsChange
     const std::string summary = ReadAll(Folder.Path() / "summary.json");
     EXPECT_NE(
         summary.find("{\"point\": 16, \"values\": [0, 0.10000000000000001], \"error\": {\"stage\": \"синтеза АОФ\", "
-                     "\"message\": \"Деление на ноль на этапе синтеза АОФ\"}, \"seed\": 0}"),
+                     "\"message\": \"Деление на ноль на этапе синтеза АОФ\\nФильтр АОФ, шаг 0, реализация 1\", "
+                     "\"filter\": \"AOF\", \"step\": 0, \"realization\": 1}, \"seed\": 0}"),
         std::string::npos)
         << summary;
 

@@ -141,10 +141,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultsInSeveralChunks,
                              // V > 3.3: invalid root; V < -2.73, seven times as likely: overflow.
                              TChunkFaults{
                                  "Simulation", fiObject, "0.5 * X + sqrt(3.3 - V) + exp(0 - 260 * V)",
-                                 "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы"},
+                                 "Ошибка в операциях с плавающей точкой на этапе моделирования работы системы\n"
+                                 "Формула a(X, V), шаг 3, реализация 31, X = 2.707909615790642, V = "
+                                 "3.369040844504197"},
                              // z < -1.5: invalid root; z > 2.35: a result too large for a double.
                              TChunkFaults{"Filter", fiTau, "0.2 * (z * z + P) + 0 * sqrt(z + 1.5) + exp(600 * z - 700)",
-                                          "Вещественное переполнение на этапе синтеза АОФ"}),
+                                          "Вещественное переполнение на этапе синтеза АОФ\nФормула tau(z, P), шаг 2, "
+                                          "реализация 3, z = 19593899243284928, P = 0.05704910040907718"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // --- Stop requests --------------------------------------------------------------

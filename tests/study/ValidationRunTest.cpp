@@ -163,10 +163,13 @@ struct TFaultCase {
     const char* Object;
     const char* H;
     const char* Stage;
+    const char* Place;  // the sample's realization, whose argument shows the fault
 };
 const TFaultCase kSampleFaults[] = {
-    {"0.5 * X + V + 0 * sqrt(V + 3)", "s", "моделирования выборки проверки"},
-    {"0.5 * X + V", "s + 0 * sqrt(s + 1.2)", "проверки АОФ"},
+    {"0.5 * X + V + 0 * sqrt(V + 3)", "s", "моделирования выборки проверки",
+     "Формула a(X, V), шаг 1, реализация 210, X = -0.25603009570134183, V = -3.0581656292184727"},
+    {"0.5 * X + V", "s + 0 * sqrt(s + 1.2)", "проверки АОФ",
+     "Формула h(s, Q), шаг 2, реализация 169, s = -1.2691655780601792, Q = 1.131529509664939"},
 };
 
 TEST(ValidationRun, FaultOfTheSampleKeepsTheTrainingResultsAndSaysSoInOneMessage) {
@@ -181,7 +184,7 @@ TEST(ValidationRun, FaultOfTheSampleKeepsTheTrainingResultsAndSaysSoInOneMessage
         ASSERT_TRUE(with.ValidationFailure) << c.Stage;
         EXPECT_EQ(with.ValidationFailure->Stage, Cp1251(c.Stage));
         EXPECT_EQ(Cp1251ToUtf8(with.ValidationFailure->Message),
-                  std::string("Ошибка в операциях с плавающей точкой на этапе ") + c.Stage +
+                  std::string("Ошибка в операциях с плавающей точкой на этапе ") + c.Stage + "\n" + c.Place +
                       "\nПроверочная выборка не построена; результаты обучающей выборки сохранены.");
         // The next run starts afresh.
         TModellingResults again;

@@ -129,7 +129,8 @@ TEST_F(WindowTest, ZeroDivisionInTheFilterNamesItsStage) {
     TMessageCatcher catcher;
     driver->Run();
     ASSERT_EQ(catcher.Messages().size(), 1u);
-    EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Деление на ноль на этапе синтеза АОФ"));
+    EXPECT_EQ(catcher.Messages()[0].Text,
+              QString::fromUtf8("Деление на ноль на этапе синтеза АОФ\nФильтр АОФ, шаг 0, реализация 1"));
     EXPECT_FALSE(driver->Results().Complete());
 }
 

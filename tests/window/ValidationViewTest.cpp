@@ -167,6 +167,8 @@ TEST_F(WindowTest, FaultOfTheSampleIsToldAfterTheTrainingResultsAreShown) {
     ASSERT_EQ(catcher.Messages().size(), 1u);
     EXPECT_EQ(catcher.Messages()[0].Text,
               QString::fromUtf8("Ошибка в операциях с плавающей точкой на этапе моделирования выборки проверки\n"
+                                "Формула a(X, V), шаг 1, реализация 210, X = -0.25603009570134183, V = "
+                                "-3.0581656292184727\n"
                                 "Проверочная выборка не построена; результаты обучающей выборки сохранены."));
     EXPECT_EQ(catcher.Messages()[0].Icon, QMessageBox::Warning);
     EXPECT_TRUE(driver->Results().Complete());
