@@ -3,8 +3,10 @@
 // and fills every element of estimates (N x R) with its estimate of x(k) in
 // realization i. Formulas reach their arguments through ModelVariables(), and
 // the step number k through its K while step k is corrected and its estimate
-// carried to step k+1; the cells keep the last values a filter wrote. A floating-point fault ends the
-// filter and reaches the caller as EInvalidOp, EZeroDivide or EOverflow.
+// carried to step k+1; the cells keep the last values a filter wrote. A
+// floating-point fault ends the filter and reaches the caller as EInvalidOp,
+// EZeroDivide or EOverflow, placed at its formula, step and realization
+// (engine/FaultPlace.h).
 //
 // Each filter is a sequence of per-realization phases and, between them, the
 // fits across all realizations (engine/FilterSteps.h). The forms with a
