@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "compiler/CompiledFunction.h"
@@ -162,6 +163,23 @@ TEST_F(VectorFormula, KeepsTheFormulaRulesOfTheCompiledCode) {
             EXPECT_EQ(value[0], c.Expected) << c.Text << " at X=" << c.X << " Y=" << c.Y;
             EXPECT_EQ(std::signbit(value[0]), std::signbit(c.Expected)) << c.Text << " at X=" << c.X << " Y=" << c.Y;
         }
+    }
+}
+
+// A right-nested sum keeps one array per level at once: the passes get
+// shorter, the values stay exact (whole numbers).
+TEST_F(VectorFormula, DeepTreesRunInShorterPasses) {
+    for (int levels : {1, 700}) {  // 700: as deep as the longest formula text allows
+        std::string text = "X";
+        for (int i = 0; i < levels; ++i) text = "(X+" + text + ")";
+        TExpressionAnalyzer analyzer(text);
+        Cells.BindAll(analyzer);
+        const TVectorFormula formula(*analyzer.Root());
+        std::vector<double> x(1001), values(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i) - 500;
+        TFloatingPointTraps traps;
+        ASSERT_TRUE(formula.Run({{Cells["X"], x.data()}}, values.data(), x.size())) << levels;
+        for (std::size_t i = 0; i < x.size(); ++i) ASSERT_EQ(values[i], (levels + 1) * x[i]) << levels << " at " << i;
     }
 }
 
