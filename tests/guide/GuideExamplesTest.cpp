@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -86,6 +87,30 @@ TEST_F(GuideTest, EveryFormulaExampleGivesWhatTheGuideSays) {
         }
     }
     EXPECT_GT(examples, 0) << "the pages hold no formula examples: the markup changed";
+}
+
+TEST_F(GuideTest, EveryRunMessageIsWhatTheRunSays) {
+    // The initial study with one key changed (data-formula="KEY=TEXT"): the
+    // run's message begins with the guide's text, line for line.
+    const std::string initial = ReadAll(std::filesystem::path(TIRLAN_EXAMPLES_DIR) / "initial.sfd");
+    int messages = 0;
+    for (const std::string& page : GuidePageNames()) {
+        for (const TGuideElement& message : GuideElements(page, "run-message")) {
+            ++messages;
+            SCOPED_TRACE(page + ": " + message.Text);
+            const std::string change = message.Attributes.at("data-formula");
+            const std::string key = change.substr(0, change.find('='));
+            std::string study;
+            std::istringstream in(initial);
+            for (std::string line; std::getline(in, line);)
+                study += (line.rfind(key + "=", 0) == 0 ? change : line) + "\n";
+            const std::filesystem::path file = scratch.Path() / "study.sfd";
+            std::ofstream(file, std::ios::binary) << study;
+            const TBatchAnswer answer = AskBatch({file.string()}, scratch.Path() / "err.txt");
+            EXPECT_EQ(answer.Err.substr(0, message.Text.size()), message.Text);
+        }
+    }
+    EXPECT_GT(messages, 0) << "the pages hold no run messages: the markup changed";
 }
 
 TEST_F(GuideTest, EveryBatchOptionHasItsLineInTheBatchSection) {

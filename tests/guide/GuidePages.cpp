@@ -35,7 +35,7 @@ std::string GuidePageText(const std::string& page) { return ReadAll(GuideSourceF
 
 std::vector<TGuideElement> GuideElements(const std::string& page, const std::string& cssClass) {
     const std::string text = GuidePageText(page);
-    const std::regex element("<code class=\"" + cssClass + "\"([^>]*)>([^<]*)</code>");
+    const std::regex element("<(?:code|pre) class=\"" + cssClass + "\"([^>]*)>([^<]*)</(?:code|pre)>");
     const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
     std::vector<TGuideElement> found;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it) {
