@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -33,17 +34,22 @@ std::string Quoted(const std::string& text) {
     return quoted + "'";
 }
 
-TBatchAnswer AskBatch(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
-    std::string command = Quoted(TIRLAN_BATCH);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    command += " 2>" + Quoted(errFile.string());
-    TBatchAnswer answer;
+// What a shell command prints on standard output.
+std::string Printed(const std::string& command) {
+    std::string printed;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::array<char, 4096> buffer;
         for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            answer.Out.append(buffer.data(), n);
+            printed.append(buffer.data(), n);
         ::pclose(pipe);
     }
+    return printed;
+}
+
+TBatchAnswer AskBatch(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
+    std::string command = Quoted(TIRLAN_BATCH);
+    for (const std::string& a : args) command += " " + Quoted(a);
+    TBatchAnswer answer{Printed(command + " 2>" + Quoted(errFile.string())), {}};
     answer.Err = ReadAll(errFile);
     return answer;
 }
@@ -111,6 +117,39 @@ TEST_F(GuideTest, EveryRunMessageIsWhatTheRunSays) {
         }
     }
     EXPECT_GT(messages, 0) << "the pages hold no run messages: the markup changed";
+}
+
+TEST_F(GuideTest, EveryShownOutputIsWhatTheBatchToolPrints) {
+    // A shown output's first line is the command, typed in the source tree;
+    // each further line is a line of what it prints, where "…" stands for
+    // what changes from run to run (the code's addresses).
+    int outputs = 0;
+    for (const std::string& page : GuidePageNames()) {
+        for (const TGuideElement& shown : GuideElements(page, "batch-output")) {
+            ++outputs;
+            std::istringstream lines(shown.Text);
+            std::string command;
+            std::getline(lines, command);
+            SCOPED_TRACE(page + ": " + command);
+            ASSERT_EQ(command.rfind("tirlan-batch ", 0), 0u);
+            const std::string shell = "cd " + Quoted(GuideSourceFolder().parent_path().string()) + " && " +
+                                      Quoted(TIRLAN_BATCH) + command.substr(std::string("tirlan-batch").size());
+            std::istringstream out(Printed(shell));
+            for (std::string expected, actual; std::getline(lines, expected);) {
+                ASSERT_TRUE(std::getline(out, actual)) << "missing: " << expected;
+                const std::size_t gap = expected.find("…");
+                if (gap == std::string::npos) {
+                    EXPECT_EQ(actual, expected);
+                } else {
+                    const std::string head = expected.substr(0, gap), tail = expected.substr(gap + strlen("…"));
+                    EXPECT_TRUE(actual.size() >= head.size() + tail.size() && actual.rfind(head, 0) == 0 &&
+                                actual.compare(actual.size() - tail.size(), tail.size(), tail) == 0)
+                        << actual << " is not " << expected;
+                }
+            }
+        }
+    }
+    EXPECT_GT(outputs, 0) << "the pages show no outputs: the markup changed";
 }
 
 TEST_F(GuideTest, EveryBatchOptionHasItsLineInTheBatchSection) {
