@@ -18,6 +18,14 @@ std::string Decoded(std::string text) {
     return text;
 }
 
+// The first group of every match of a pattern in a text.
+std::vector<std::string> FirstGroups(const std::string& text, const std::regex& pattern) {
+    std::vector<std::string> groups;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+        groups.push_back((*it)[1]);
+    return groups;
+}
+
 }  // namespace
 
 fs::path GuideSourceFolder() { return TIRLAN_GUIDE_SOURCE; }
@@ -50,19 +58,9 @@ std::vector<TGuideElement> GuideElements(const std::string& page, const std::str
 }
 
 std::vector<std::string> GuideLinks(const std::string& page) {
-    const std::string text = GuidePageText(page);
-    const std::regex link("(?:href|src)=\"([^\"]*)\"");
-    std::vector<std::string> links;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), link); it != std::sregex_iterator(); ++it)
-        links.push_back((*it)[1]);
-    return links;
+    return FirstGroups(GuidePageText(page), std::regex("(?:href|src)=\"([^\"]*)\""));
 }
 
 std::vector<std::string> GuideAnchors(const std::string& page) {
-    const std::string text = GuidePageText(page);
-    const std::regex id(" id=\"([^\"]*)\"");
-    std::vector<std::string> ids;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), id); it != std::sregex_iterator(); ++it)
-        ids.push_back((*it)[1]);
-    return ids;
+    return FirstGroups(GuidePageText(page), std::regex(" id=\"([^\"]*)\""));
 }
