@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -63,6 +64,17 @@ std::string Line(const std::string& text, const std::string& head) {
 
 class GuideTest : public ::testing::Test {
 protected:
+    // The initial study with one key changed ("KEY=TEXT"), as a file.
+    std::filesystem::path InitialStudyWith(const std::string& change) {
+        const std::string key = change.substr(0, change.find('='));
+        std::string study;
+        std::istringstream in(ReadAll(std::filesystem::path(TIRLAN_EXAMPLES_DIR) / "initial.sfd"));
+        for (std::string line; std::getline(in, line);) study += (line.rfind(key + "=", 0) == 0 ? change : line) + "\n";
+        const std::filesystem::path file = scratch.Path() / "study.sfd";
+        std::ofstream(file, std::ios::binary) << study;
+        return file;
+    }
+
     TScratchFolder scratch{"guide"};
 };
 
@@ -98,20 +110,12 @@ TEST_F(GuideTest, EveryFormulaExampleGivesWhatTheGuideSays) {
 TEST_F(GuideTest, EveryRunMessageIsWhatTheRunSays) {
     // The initial study with one key changed (data-formula="KEY=TEXT"): the
     // run's message begins with the guide's text, line for line.
-    const std::string initial = ReadAll(std::filesystem::path(TIRLAN_EXAMPLES_DIR) / "initial.sfd");
     int messages = 0;
     for (const std::string& page : GuidePageNames()) {
         for (const TGuideElement& message : GuideElements(page, "run-message")) {
             ++messages;
             SCOPED_TRACE(page + ": " + message.Text);
-            const std::string change = message.Attributes.at("data-formula");
-            const std::string key = change.substr(0, change.find('='));
-            std::string study;
-            std::istringstream in(initial);
-            for (std::string line; std::getline(in, line);)
-                study += (line.rfind(key + "=", 0) == 0 ? change : line) + "\n";
-            const std::filesystem::path file = scratch.Path() / "study.sfd";
-            std::ofstream(file, std::ios::binary) << study;
+            const std::filesystem::path file = InitialStudyWith(message.Attributes.at("data-formula"));
             const TBatchAnswer answer = AskBatch({file.string()}, scratch.Path() / "err.txt");
             EXPECT_EQ(answer.Err.substr(0, message.Text.size()), message.Text);
         }
@@ -152,6 +156,28 @@ TEST_F(GuideTest, EveryShownOutputIsWhatTheBatchToolPrints) {
     EXPECT_GT(outputs, 0) << "the pages show no outputs: the markup changed";
 }
 
+TEST_F(GuideTest, EveryExitCodeIsWhatTheBatchToolReturns) {
+    // Each code of the table comes with the command that gives it (data-args,
+    // typed in the source tree; STUDY is the initial study changed by
+    // data-formula) and, for a stopped run, the signal sent to it.
+    int codes = 0;
+    for (const TGuideElement& code : GuideElements("batch.html", "exit-code")) {
+        ++codes;
+        std::string args = code.Attributes.at("data-args");
+        SCOPED_TRACE(code.Text + ": " + args);
+        if (const std::size_t at = args.find("STUDY"); at != std::string::npos)
+            args.replace(at, 5, Quoted(InitialStudyWith(code.Attributes.at("data-formula")).string()));
+        const std::string run = Quoted(TIRLAN_BATCH) + " " + args + " >/dev/null 2>&1";
+        const auto signal = code.Attributes.find("data-signal");
+        const std::string shell = "cd " + Quoted(GuideSourceFolder().parent_path().string()) + " && " +
+                                  (signal == code.Attributes.end() ? run + "; echo $?"
+                                                                   : "{ " + run + " & } ; p=$!; sleep 0.2; kill -" +
+                                                                         signal->second + " $p; wait $p; echo $?");
+        EXPECT_EQ(Printed(shell), code.Text + "\n");
+    }
+    EXPECT_GT(codes, 0) << "the exit table has no codes: the markup changed";
+}
+
 TEST_F(GuideTest, EveryBatchOptionHasItsLineInTheBatchSection) {
     const std::string help = AskBatch({"--help"}, scratch.Path() / "err.txt").Out;
     const std::string section = GuidePageText("batch.html");
@@ -188,6 +214,46 @@ TEST_F(GuideTest, EveryStudyKeyIsInTheFilesSection) {
         EXPECT_TRUE(documented.count(line.substr(0, equals))) << line.substr(0, equals) << " is not in files.html";
     }
     EXPECT_GT(keys, 15);
+}
+
+TEST_F(GuideTest, EveryDefaultOfTheKeyTableIsWhatALoadedStudyGets) {
+    // Studies loaded from files that lack the keys: one with no key at all, one
+    // with a single constant and neither its name nor its value.
+    const auto load = [&](const std::string& text, TStudyInput& study, TSSList& constants) {
+        const std::filesystem::path file = scratch.Path() / "bare.sfd";
+        std::ofstream(file) << text;
+        study = InitialStudy();
+        return LoadStudy(file, study, constants);
+    };
+    TStudyInput study, withConstant;
+    TSSList constants, oneConstant;
+    ASSERT_TRUE(load("[System]\n", study, constants));
+    ASSERT_TRUE(load("[System]\nConsts=1\n", withConstant, oneConstant));
+    ASSERT_EQ(oneConstant.Count(), 1);
+    const auto& constant = *static_cast<const TScalar*>(oneConstant.Items(0));
+
+    std::map<std::string, std::string> loaded = {
+        {"Steps", std::to_string(study.Steps)},
+        {"Consts", std::to_string(constants.Count())},
+        {"Name0", constant.Name() == "Name0" ? "имя самого ключа" : constant.Name()},
+        {"Value0", (std::ostringstream() << constant.Value).str()},
+        {"Iterations", std::to_string(study.Iterations)},
+        {"Fixing", study.Fixing ? "1" : "0"}};
+    for (int index = 0; index < fiCount; ++index)
+        loaded[FormulaKey(index)] = study.Formulas[index].empty() ? "пусто" : study.Formulas[index];
+
+    // Each row: section, the key (the first one named is the one checked), what it holds, the default.
+    const std::string page = GuidePageText("files.html");
+    const std::regex row(
+        R"(<tr><td>\w+</td><td><code class="key">(\w+)</code>.*?</td><td>.*?</td><td>([^<]*)</td></tr>)");
+    int rows = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it) {
+        ++rows;
+        const std::string key = (*it)[1], stated = (*it)[2];
+        ASSERT_TRUE(loaded.count(key)) << key << ": a key the test does not load";
+        EXPECT_EQ(loaded[key], stated) << key;
+    }
+    EXPECT_GT(rows, 0) << "the key table has no rows: the markup changed";
 }
 
 TEST_F(GuideTest, EveryLinkAndPictureResolves) {

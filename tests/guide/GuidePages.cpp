@@ -43,12 +43,12 @@ std::string GuidePageText(const std::string& page) { return ReadAll(GuideSourceF
 
 std::vector<TGuideElement> GuideElements(const std::string& page, const std::string& cssClass) {
     const std::string text = GuidePageText(page);
-    const std::regex element("<(?:code|pre) class=\"" + cssClass + "\"([^>]*)>([^<]*)</(?:code|pre)>");
+    const std::regex element("<(code|pre|span) class=\"" + cssClass + "\"([^>]*)>([^<]*)</\\1>");
     const std::regex attribute("([a-z-]+)=\"([^\"]*)\"");
     std::vector<TGuideElement> found;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), element); it != std::sregex_iterator(); ++it) {
-        TGuideElement e{Decoded((*it)[2]), {}};
-        const std::string attributes = (*it)[1];
+        TGuideElement e{Decoded((*it)[3]), {}};
+        const std::string attributes = (*it)[2];
         for (auto a = std::sregex_iterator(attributes.begin(), attributes.end(), attribute);
              a != std::sregex_iterator(); ++a)
             e.Attributes[(*a)[1]] = Decoded((*a)[2]);

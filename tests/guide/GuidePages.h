@@ -17,7 +17,7 @@ std::filesystem::path GuideBuiltFolder();
 // Every page of the guide, by file name.
 std::vector<std::string> GuidePageNames();
 std::string GuidePageText(const std::string& page);
-// Every <code class="CLASS" ...>…</code> (or <pre …>) of a page.
+// Every <code class="CLASS" ...>…</code> (or <pre …>, <span …>) of a page.
 std::vector<TGuideElement> GuideElements(const std::string& page, const std::string& cssClass);
 // Every href and src of a page, as written.
 std::vector<std::string> GuideLinks(const std::string& page);
