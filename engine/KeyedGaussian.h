@@ -7,7 +7,9 @@
 //
 // The bits come from the counter-based Philox4x32-10 block function: key
 // (seed, sample), counter (realization, step, n / 2, stream). One block gives
-// two uniforms and, by the Box-Muller transform, draws 2m and 2m + 1.
+// two uniforms and, by the Box-Muller transform, draws 2m and 2m + 1; the
+// transform runs over whole batches with the vector form's logarithm, square
+// root, sine and cosine, which give the same doubles on every processor.
 
 #include <array>
 #include <cstdint>

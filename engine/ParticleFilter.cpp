@@ -3,6 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compiler/MaskedSimdFaults.h"
+#include "compiler/VectorKernels.h"
+
+namespace {
+
+// Particles weighed together: their measurement terms stay in the cache.
+constexpr int kWeighBlock = 256;
+static_assert(kWeighBlock % kVectorLanes == 0);
+
+std::size_t Padded(int count) {
+    return (static_cast<std::size_t>(count) + kVectorLanes - 1) / kVectorLanes * kVectorLanes;
+}
+
+// term(0) + ... + term(count - 1) in four interleaved sums joined at the end:
+// a fixed order, and a quarter of the latency of one running sum.
+template <class Term>
+double LaneSum(int count, Term term) {
+    double lane[4] = {0.0, 0.0, 0.0, 0.0};
+    int p = 0;
+    for (; p + 4 <= count; p += 4)
+        for (int l = 0; l < 4; ++l) lane[l] += term(p + l);
+    for (; p < count; ++p) lane[p % 4] += term(p);
+    return (lane[0] + lane[1]) + (lane[2] + lane[3]);
+}
+
+}  // namespace
+
 TParticleFilter::TParticleFilter(TParticleSystem& system, int particles, TParticlePrior prior)
     : FSystem(system),
       FParticles(particles),
@@ -14,7 +41,8 @@ TParticleFilter::TParticleFilter(TParticleSystem& system, int particles, TPartic
       FDraws(static_cast<std::size_t>(particles) * std::max(FStateSize, FNoiseSize)),
       FWeights(particles),
       FMean(FStateSize),
-      FVariance(FStateSize) {}
+      FVariance(FStateSize),
+      FSources(static_cast<std::size_t>(particles) + 1) {}
 
 void TParticleFilter::Start(const TDrawKey& key) { FKey = key; }
 
@@ -35,10 +63,7 @@ void TParticleFilter::Step(int k, double y) {
             }
     } else {
         Draw(k, FNoiseSize);
-        for (int p = 0; p < FParticles; ++p)
-            FSystem.Propagate(k - 1, &FStates[static_cast<std::size_t>(p) * FStateSize],
-                              &FDraws[static_cast<std::size_t>(p) * FNoiseSize],
-                              &FNext[static_cast<std::size_t>(p) * FStateSize]);
+        FSystem.Propagate(k - 1, FStates.data(), FDraws.data(), FNext.data(), FParticles);
         FStates.swap(FNext);
     }
     Weigh(k, y);
@@ -47,37 +72,59 @@ void TParticleFilter::Step(int k, double y) {
 }
 
 void TParticleFilter::Weigh(int k, double y) {
+    const TVectorKernels& kernels = BestVectorKernels();
+    alignas(32) double h[kWeighBlock], r[kWeighBlock];
     double largest = -HUGE_VAL;
-    // Most systems have one noise coefficient for every state: its logarithm is taken once.
-    double lastAbsR = 0.0, lastLog = 0.0;
-    for (int p = 0; p < FParticles; ++p) {
-        const double* state = &FStates[static_cast<std::size_t>(p) * FStateSize];
-        double h = 0.0, r = 0.0;
-        FSystem.Measurement(k, state, h, r);
-        if (r == 0.0) throw EParticleNoiseVanishes{state[0], k};
-        const double standardized = (y - h) / r;
-        if (std::fabs(r) != lastAbsR) {
-            lastAbsR = std::fabs(r);
-            lastLog = std::log(lastAbsR);
+    for (int from = 0; from < FParticles; from += kWeighBlock) {
+        const int count = std::min(kWeighBlock, FParticles - from);
+        const double* states = &FStates[static_cast<std::size_t>(from) * FStateSize];
+        FSystem.Measurement(k, states, h, r, count);
+        for (int i = 0; i < count; ++i)
+            if (r[i] == 0.0) throw EParticleNoiseVanishes{states[static_cast<std::size_t>(i) * FStateSize], k};
+        for (int i = 0; i < count; ++i) {
+            const double standardized = (y - h[i]) / r[i];
+            h[i] = -0.5 * (standardized * standardized);
+            r[i] = std::fabs(r[i]);
         }
-        FWeights[p] = -0.5 * (standardized * standardized) - lastLog;
-        largest = std::max(largest, FWeights[p]);
+        // Most systems have one noise coefficient for every state: its logarithm is taken once.
+        const bool same = std::all_of(r, r + count, [&](double v) { return v == r[0]; });
+        const std::size_t logs = same ? kVectorLanes : Padded(count);
+        std::fill(r + (same ? 1 : count), r + logs, 1.0);
+        {
+            // The library's inner steps may raise flags that mean nothing for a positive finite argument.
+            TMaskedSimdFaults masked;
+            kernels.Ln(r, logs);
+        }
+        if (same) std::fill(r + 1, r + count, r[0]);
+        for (int i = 0; i < count; ++i) {
+            const double weight = h[i] - r[i];
+            FWeights[from + i] = weight;
+            largest = std::max(largest, weight);
+        }
     }
-    for (double& weight : FWeights) weight = std::exp(weight - largest);
+    for (int from = 0; from < FParticles; from += kWeighBlock) {
+        const int count = std::min(kWeighBlock, FParticles - from);
+        const std::size_t padded = Padded(count);
+        for (int i = 0; i < count; ++i) h[i] = FWeights[from + i] - largest;
+        std::fill(h + count, h + padded, 0.0);
+        {
+            // An argument far below zero underflows to 0, which is the weight it stands for.
+            TMaskedSimdFaults masked;
+            kernels.Exp(h, padded);
+        }
+        std::copy(h, h + count, &FWeights[from]);
+    }
 }
 
 void TParticleFilter::TakeMoments() {
-    FTotal = 0.0;
-    for (double weight : FWeights) FTotal += weight;
+    FTotal = LaneSum(FParticles, [&](int p) { return FWeights[p]; });
     for (int j = 0; j < FStateSize; ++j) {
-        double sum = 0.0;
-        for (int p = 0; p < FParticles; ++p) sum += FWeights[p] * FStates[static_cast<std::size_t>(p) * FStateSize + j];
-        const double mean = sum / FTotal;
-        double spread = 0.0;
-        for (int p = 0; p < FParticles; ++p) {
-            const double deviation = FStates[static_cast<std::size_t>(p) * FStateSize + j] - mean;
-            spread += FWeights[p] * (deviation * deviation);
-        }
+        const auto state = [&](int p) { return FStates[static_cast<std::size_t>(p) * FStateSize + j]; };
+        const double mean = LaneSum(FParticles, [&](int p) { return FWeights[p] * state(p); }) / FTotal;
+        const double spread = LaneSum(FParticles, [&](int p) {
+            const double deviation = state(p) - mean;
+            return FWeights[p] * (deviation * deviation);
+        });
         FMean[j] = mean;
         FVariance[j] = spread / FTotal;
     }
@@ -85,17 +132,27 @@ void TParticleFilter::TakeMoments() {
 
 // Particle p is copied as often as the points (u + m) / M, m = 0 .. M - 1,
 // fall into its share of the cumulative weight; one uniform u per step.
+// Without a branch on the data: N(p), the number of points below particle p's
+// cumulative weight, counts in a histogram, and the particle point m copies is
+// the number of particles (the last one aside) with N(p) <= m.
 void TParticleFilter::Resample(int k) {
     TDrawKey key = FKey;
     key.Step = static_cast<uint32_t>(k);
     key.Stream = kResamplingStream;
     const double u = KeyedUniform(key, 0);
-    const double spacing = FTotal / FParticles;
-    double cumulative = FWeights[0];
+    const double scale = FParticles / FTotal, particles = FParticles;
+    std::fill(FSources.begin(), FSources.end(), 0);
+    double cumulative = 0.0;
+    for (int p = 0; p + 1 < FParticles; ++p) {
+        cumulative += FWeights[p];
+        // The points m with u + m < cumulative·scale: the ceiling, within 0 .. M.
+        const double bound = std::min(std::max(cumulative * scale - u, 0.0), particles);
+        const int whole = static_cast<int>(bound);
+        ++FSources[whole + (whole < bound)];
+    }
     int source = 0;
     for (int m = 0; m < FParticles; ++m) {
-        const double point = (u + m) * spacing;
-        while (point >= cumulative && source + 1 < FParticles) cumulative += FWeights[++source];
+        source += FSources[m];
         // A loop, not a library copy: a scalar state is one assignment.
         for (int j = 0; j < FStateSize; ++j)
             FNext[static_cast<std::size_t>(m) * FStateSize + j] =

@@ -7,6 +7,10 @@
 // -(y - h)^2 / (2 r^2) - ln|r| with their largest subtracted before
 // exponentiating. The estimate (the weighted mean) and the weighted variance
 // are taken before the systematic resampling that follows every step.
+// Particles go through the system in blocks, so its formulas loop over a
+// block instead of being called once per particle; the logarithms and
+// exponentials of the weights are the vector form's functions, which give the
+// same doubles on every processor.
 //
 // Every draw is keyed by (seed, sample, realization, step, particle), so a
 // realization's figures depend on nothing else: not on the thread, not on the
@@ -17,16 +21,17 @@
 
 #include "engine/KeyedGaussian.h"
 
-// One thread's view of the system; its calls may raise the formulas' faults.
+// One thread's view of the system over a block of particles (count of them,
+// each with its coordinates side by side); its calls may raise the formulas' faults.
 class TParticleSystem {
 public:
     virtual ~TParticleSystem() = default;
     virtual int StateSize() const = 0;
     virtual int NoiseSize() const = 0;
-    // next := x(k + 1) = a(state, noise) at step k.
-    virtual void Propagate(int k, const double* state, const double* noise, double* next) = 0;
-    // The mean h(state) and noise coefficient r(state) of the measurement y(k).
-    virtual void Measurement(int k, const double* state, double& h, double& r) = 0;
+    // next := x(k + 1) = a(state, noise) at step k, particle by particle.
+    virtual void Propagate(int k, const double* states, const double* noises, double* next, int count) = 0;
+    // The mean h(state) and noise coefficient r(state) of the measurement y(k), particle by particle.
+    virtual void Measurement(int k, const double* states, double* h, double* r, int count) = 0;
 };
 
 // Thrown when r(x) = 0 at a particle: the measurement density has no weight there.
@@ -60,9 +65,11 @@ private:
     TParticlePrior FPrior;
     TDrawKey FKey;
     std::vector<double> FStates, FNext, FDraws, FWeights, FMean, FVariance;
-    double FTotal = 0.0;  // the sum of the weights
+    std::vector<int> FSources;  // resampling: the particle each new one copies
+    double FTotal = 0.0;        // the sum of the weights
 
     void Draw(int k, int perParticle);
+    void Propagate(int k);
     void Weigh(int k, double y);
     void TakeMoments();
     void Resample(int k);

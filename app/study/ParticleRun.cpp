@@ -9,6 +9,7 @@
 #include "app/study/ReferenceTexts.h"
 #include "core/TextHelpers.h"
 #include "engine/FilterSteps.h"
+#include "engine/FormulaPasses.h"
 #include "engine/ParticleFilter.h"
 #include "platform/Exceptions.h"
 #include "platform/FloatingPoint.h"
@@ -18,24 +19,22 @@ namespace {
 // Points of the states' range at which b is checked to be affine in W.
 constexpr int kCheckedPoints = 257;
 
-// The scalar system on one world's cells and compiled a and b.
+// The scalar system on one world's cells and compiled a and b, each over a
+// block of particles in one pass. b's base and slope are b(X, 0) and
+// b(X, 1) - b(X, 0), as the affinity check reads them (AffineParts).
 class TWorldSystem : public TParticleSystem {
 public:
     explicit TWorldSystem(const TWorld& world) : FWorld(world) {}
     int StateSize() const override { return 1; }
     int NoiseSize() const override { return 1; }
-    void Propagate(int k, const double* state, const double* noise, double* next) override {
-        FWorld.Cells->K = k;
-        FWorld.Cells->X = state[0];
-        FWorld.Cells->V = noise[0];
-        next[0] = CallCompiled(FWorld.A);
+    void Propagate(int k, const double* states, const double* noises, double* next, int count) override {
+        Pass(FWorld, fsA, k, Each(states), Each(noises), next, count);
     }
-    void Measurement(int k, const double* state, double& h, double& r) override {
-        FWorld.Cells->K = k;
-        FWorld.Cells->X = state[0];
-        const TAffineParts parts = AffineParts(FWorld.B, FWorld.Cells->W);
-        h = parts.Base;
-        r = parts.Slope;
+    void Measurement(int k, const double* states, double* h, double* r, int count) override {
+        static constexpr double kZero = 0.0, kOne = 1.0;
+        Pass(FWorld, fsB, k, Each(states), Same(kZero), h, count);
+        Pass(FWorld, fsB, k, Each(states), Same(kOne), r, count);
+        for (int i = 0; i < count; ++i) r[i] -= h[i];
     }
 
 private:

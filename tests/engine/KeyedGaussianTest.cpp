@@ -28,10 +28,11 @@ TEST(Philox4x32, KnownAnswers) {
 // A draw depends on its key and number alone, not on which others were drawn with it.
 TEST(KeyedGaussian, DrawNIsTheSameInAnyBatch) {
     const TDrawKey key{12345, TDrawSample::Validation, 7, 3, 0};
-    std::vector<double> all(9);
-    FillKeyedGaussians(key, 0, 9, all.data());
-    for (uint32_t first : {0u, 1u, 4u, 5u})
-        for (int count : {1, 2, 3}) {
+    // Past 512 draws the transform works on a second batch of pairs.
+    std::vector<double> all(1200);
+    FillKeyedGaussians(key, 0, 1200, all.data());
+    for (uint32_t first : {0u, 1u, 4u, 5u, 510u, 511u, 512u, 513u})
+        for (int count : {1, 2, 3, 600}) {
             std::vector<double> part(count);
             FillKeyedGaussians(key, first, count, part.data());
             for (int j = 0; j < count; ++j) EXPECT_EQ(part[j], all[first + j]) << first << " " << j;
