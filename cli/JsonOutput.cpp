@@ -12,13 +12,15 @@
 
 namespace {
 
-std::string OptimalToJson(const TOptimalBound& bound) {
+// consistency: the bound's own variance and ANEES, when asked for.
+std::string OptimalToJson(const TOptimalBound& bound, const TFilterConsistency* consistency = nullptr) {
     if (!bound.Available()) return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(bound.Unavailable)) + "}";
     return "{\"mean_error\": " + JsonArray(*bound.Result.MeanError) +
            ", \"error_variance\": " + JsonArray(*bound.Result.ErrorVariance) +
            ", \"grid\": {\"lo\": " + JsonNumber(bound.GridLow) + ", \"hi\": " + JsonNumber(bound.GridHigh) +
            ", \"points\": " + std::to_string(bound.GridPoints) + "}, \"refinement\": " + JsonNumber(bound.Refinement) +
-           ", \"end_mass\": " + JsonNumber(bound.EndMass) + "}";
+           ", \"end_mass\": " + JsonNumber(bound.EndMass) + (consistency ? OwnVarianceJson(consistency->Optimal) : "") +
+           "}";
 }
 
 // "state_mean": [...], "state_variance": [...], "filters": {"AOF": {...}, ...} of one sample.
@@ -68,7 +70,7 @@ std::string RunToJson(const TBatchRun& run) {
         out += SampleJson(
             *results.FStateMean, *results.FStateVariance,
             [&](int i) -> const FilterResult& { return results.Filter(i); }, results.Consistency.get());
-        if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal);
+        if (results.Optimal) out += ", \"optimal\": " + OptimalToJson(*results.Optimal, results.Consistency.get());
         if (results.References) out += ", \"references\": " + ReferencesToJson(*results.References);
         if (const TValidationResults* validation = results.Validation.get())
             out += ", \"validation\": {\"iterations\": " + std::to_string(validation->Iterations) + ", " +

@@ -1,5 +1,6 @@
 #include "app/study/FilterConsistency.h"
 
+#include "app/study/OptimalBound.h"
 #include "engine/FilterFits.h"
 
 TFilterConsistency ComputeFilterConsistency(TColumnWork& work, const TModellingResults& results) {
@@ -19,5 +20,7 @@ TFilterConsistency ComputeFilterConsistency(TColumnWork& work, const TModellingR
         facts.Run(work, states, measurements, estimates, TFitLog::Replaying(fits, &trace));
         consistency.Filters[index] = ComputeConsistency(states, *results.Filter(index).Estimates, variance);
     }
+    if (const TOptimalBound* bound = results.Optimal.get(); bound && bound->Available())
+        consistency.Optimal = ComputeConsistency(states, *bound->Result.Estimates, *bound->OwnVariances);
     return consistency;
 }

@@ -4,7 +4,8 @@
 // (FilterTable()[i].OwnVariance: the AOF's P, and the MAOF's P, which is the
 // AOF formula and not the variance of its refitted estimate), the mean of P
 // per step and ANEES. P is traced by replaying what the filter fitted, which
-// gives its very estimates again; the others have none.
+// gives its very estimates again; the others have none. The optimal bound,
+// when the run computed it, carries its posterior variance as its own.
 
 #include <array>
 #include <optional>
@@ -15,6 +16,7 @@
 
 struct TFilterConsistency {
     std::array<std::optional<TConsistency>, kFilterCount> Filters;  // none where the filter has no own variance
+    std::optional<TConsistency> Optimal;                            // when the bound is available
 };
 
 // On complete results' realizations, with work's worlds (the study's formulas).

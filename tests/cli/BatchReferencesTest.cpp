@@ -54,15 +54,26 @@ TEST(BatchReferences, JsonGetsTheReferencesAndNothingElseChanges) {
 }
 
 // --consistency adds the five filters' own variance and ANEES, null for
-// those without; removed, the output is that of the run without it.
+// those without, and the bound's when it runs; removed, the output is that of
+// the run without it.
 TEST(BatchReferences, ConsistencyAddsOwnVarianceAndNothingElse) {
-    const TProcessResult without = RunBatch({"--steps", "5", "--iterations", "300", "--json", "-"});
-    const TProcessResult with = RunBatch({"--steps", "5", "--iterations", "300", "--consistency", "--json", "-"});
-    ASSERT_EQ(with.Status, 0) << with.Err;
-    EXPECT_EQ(WithoutOwnVariance(with.Out), without.Out);
-    EXPECT_NE(with.Out.find("\"DUOF\": {\"mean_error\": ["), std::string::npos);
-    EXPECT_NE(with.Out.find(", \"own_variance\": null, \"anees\": null}, \"FOS\""), std::string::npos) << with.Out;
-    EXPECT_EQ(JsonArray(with.Out, "own_variance", "AOF").size(), 5u);
+    for (const bool optimal : {false, true}) {
+        SCOPED_TRACE(optimal);
+        std::vector<std::string> run{"--steps", "5", "--iterations", "300", "--json", "-"};
+        if (optimal) run.push_back("--optimal");
+        const TProcessResult without = RunBatch(run);
+        run.push_back("--consistency");
+        const TProcessResult with = RunBatch(run);
+        ASSERT_EQ(with.Status, 0) << with.Err;
+        EXPECT_EQ(WithoutOwnVariance(with.Out), without.Out);
+        EXPECT_NE(with.Out.find("\"DUOF\": {\"mean_error\": ["), std::string::npos);
+        EXPECT_NE(with.Out.find(", \"own_variance\": null, \"anees\": null}, \"FOS\""), std::string::npos) << with.Out;
+        EXPECT_EQ(JsonArray(with.Out, "own_variance", "AOF").size(), 5u);
+        if (optimal)
+            EXPECT_EQ(JsonArray(with.Out, "anees", "optimal").size(), 5u) << with.Out;
+        else
+            EXPECT_EQ(with.Out.find("\"optimal\""), std::string::npos);
+    }
 }
 
 TEST(BatchReferences, CsvGetsTheirColumnsAfterTheFive) {

@@ -39,6 +39,29 @@ TEST(FilterConsistency, AofOwnVarianceIsTheRiccatiVariance) {
     for (int index : {2, 3, 4}) EXPECT_FALSE(results.Consistency->Filters[index]) << FilterName(index);
 }
 
+// The bound's own variance is its posterior variance: on the linear Gaussian
+// study the Riccati P of every realization, and ANEES is 1 within the band.
+TEST(FilterConsistency, OptimalOwnVarianceIsTheRiccatiVariance) {
+    TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", 12, 2000);
+    input.Optimal = true;
+    input.Consistency = true;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    ASSERT_TRUE(results.Optimal && results.Optimal->Available()) << Cp1251ToUtf8(results.Optimal->Unavailable);
+    ASSERT_TRUE(results.Consistency && results.Consistency->Optimal);
+    // The bound starts from x(0) ~ N(0, 1), the model's own start.
+    TKalman kalman{0.0, 1.0, 0.5, {}};
+    std::vector<double> estimates;
+    kalman.Run(*results.FMeasurements, 0, estimates);
+    const TConsistency& optimal = *results.Consistency->Optimal;
+    for (int k = 0; k < input.Steps; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        EXPECT_NEAR(optimal.OwnVariance[k], kalman.Variance[k], 1e-6 * kalman.Variance[k]);
+        EXPECT_NEAR(optimal.Anees[k], 1.0, 2 * ConsistencyBand(input.Iterations));
+    }
+}
+
 // Without the references or the request there is nothing of it.
 TEST(FilterConsistency, OnlyWhenAskedFor) {
     TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", 4, 200);
@@ -46,6 +69,12 @@ TEST(FilterConsistency, OnlyWhenAskedFor) {
     TModellingResults results;
     ASSERT_FALSE(RunModelling(input, constants, results));
     EXPECT_FALSE(results.Consistency);
+    // Nor of the bound's, though it ran.
+    input.Optimal = true;
+    TModellingResults bound;
+    ASSERT_FALSE(RunModelling(input, constants, bound));
+    EXPECT_TRUE(bound.Optimal && bound.Optimal->Available());
+    EXPECT_FALSE(bound.Consistency);
 }
 
 }  // namespace
