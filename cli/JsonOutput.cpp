@@ -74,9 +74,15 @@ std::string RunToJson(const TBatchRun& run) {
         if (results.References) out += ", \"references\": " + ReferencesToJson(*results.References);
         if (const TValidationResults* validation = results.Validation.get())
             out += ", \"validation\": {\"iterations\": " + std::to_string(validation->Iterations) + ", " +
-                   SampleJson(*validation->StateMean, *validation->StateVariance,
-                              [&](int i) -> const FilterResult& { return validation->Filters[i]; }) +
-                   (validation->Optimal ? ", \"optimal\": " + OptimalToJson(*validation->Optimal) : "") + "}";
+                   SampleJson(
+                       *validation->StateMean, *validation->StateVariance,
+                       [&](int i) -> const FilterResult& { return validation->Filters[i]; },
+                       validation->Consistency.get()) +
+                   (validation->Optimal
+                        ? ", \"optimal\": " + OptimalToJson(*validation->Optimal, validation->Consistency.get())
+                        : "") +
+                   (validation->References ? ", \"references\": " + ReferencesToJson(*validation->References) : "") +
+                   "}";
         else if (results.ValidationFailure)
             out += ", \"validation\": {" + FailureJson(*results.ValidationFailure) + "}";
         if (results.Measured)

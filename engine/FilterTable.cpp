@@ -8,8 +8,8 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable() {
         {"AOF", Cp1251("АОФ"), Cp1251("Абсолютно оптимальный фильтр"), "aof", RunAOFIn, 0, true},
         {"MAOF", Cp1251("МАОФ"), Cp1251("Модифицированный абсолютно опт. фильтр"), "maof", RunMAOFIn, 1, true},
         {"DUOF", Cp1251("ДУОФ"), Cp1251("Двухшаговый условно оптимальный фильтр "), "duof", RunDUOFIn, 2},
-        {"FOS", Cp1251("ФОС"), Cp1251("Фильтр оптимальной структуры"), "fos", RunFOSIn, 3},
-        {"MFOS", Cp1251("МФОС"), Cp1251("Модифицированный фильтр опт. структуры"), "mfos", RunMFOSIn, 4},
+        {"FOS", Cp1251("ФОС"), Cp1251("Фильтр оптимальной структуры"), "fos", RunFOSIn, 3, false, true},
+        {"MFOS", Cp1251("МФОС"), Cp1251("Модифицированный фильтр опт. структуры"), "mfos", RunMFOSIn, 4, false, true},
     }};
     return table;
 }

@@ -29,6 +29,10 @@ struct TFilterFacts {
     int CurveSlot;
     // Whether the filter gives its estimate a variance of its own (TFilterTrace::Variance).
     bool OwnVariance = false;
+    // Whether it fits the line of the state on its estimate with the line's
+    // residual variance as P (TStepFits::StateOnEstimate): 1 by construction
+    // on the realizations it was fitted on, a figure of its own on others.
+    bool FittedLineVariance = false;
 };
 
 const std::array<TFilterFacts, kFilterCount>& FilterTable();

@@ -35,7 +35,7 @@ void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int in
     reference.OwnVariance = std::make_unique<TMatrix>(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
     // The AOF fits nothing but its prior; replayed, it traces its own variance.
     TFilterFits fits;
-    fits.Prior = PriorOf(in.States);
+    fits.Prior = in.Prior;
     TFilterTrace trace;
     trace.Variance = reference.OwnVariance.get();
     const std::unique_ptr<TColumnWork> work = in.MakeWork(worlds.Worlds(), r);

@@ -85,21 +85,28 @@ void RunOptimalBound(const TStudyInput& input, const TSSList& constants, TModell
         ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, options));
 }
 
-void RunReferences(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
-                   const TRunWorlds& worlds, TStopWatch& watch, TProgress& progress) {
-    auto references = std::make_unique<TReferenceFilters>();
-    const TReferenceInputs inputs{input,
-                                  constants,
-                                  *results.FStates,
-                                  *results.FMeasurements,
-                                  {input.Particles, *results.Seed, TDrawSample::Training},
-                                  worlds.Worlds(),
-                                  [&watch](const std::vector<TWorld>& each, int realizations) {
-                                      return MakeColumnWork(each, 0, static_cast<int>(each.size()), watch,
-                                                            realizations);
-                                  }};
-    RunReferenceFilters(inputs, *references, [&](const std::string& stage) { progress.Enter(stage); });
-    results.References = std::move(references);
+// The reference filters on a sample of the run's realizations.
+// They start, as the five filters do, from the training realizations' prior.
+TReferenceRunner ReferenceRunner(const TStudyInput& input, const TSSList& constants, const TRunWorlds& worlds,
+                                 TStopWatch& watch, uint32_t seed, const TPrior& prior) {
+    return [&input, &constants, &worlds, &watch, seed, prior](const TMatrix& states, const TMatrix& measurements,
+                                                              TDrawSample sample,
+                                                              const std::function<void(const std::string&)>& enter) {
+        auto references = std::make_unique<TReferenceFilters>();
+        const TReferenceInputs inputs{input,
+                                      constants,
+                                      states,
+                                      measurements,
+                                      prior,
+                                      {input.Particles, seed, sample},
+                                      worlds.Worlds(),
+                                      [&watch](const std::vector<TWorld>& each, int realizations) {
+                                          return MakeColumnWork(each, 0, static_cast<int>(each.size()), watch,
+                                                                realizations);
+                                      }};
+        RunReferenceFilters(inputs, *references, enter);
+        return references;
+    };
 }
 
 void BuildPlotData(TModellingResults& results, TProgress& progress) {
@@ -165,7 +172,12 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     TTrainedFits& fits = results.Trained->Fits;
     RunFilters(work.get(), worlds, watch, results, progress, &fits);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
-    if (input.References) RunReferences(input, constants, results, worlds, watch, progress);
+    const auto enter = [&](const std::string& stage) { progress.Enter(stage); };
+    const TReferenceRunner references =
+        input.References ? ReferenceRunner(input, constants, worlds, watch, *results.Seed, PriorOf(*results.FStates))
+                         : nullptr;
+    if (references)
+        results.References = references(*results.FStates, *results.FMeasurements, TDrawSample::Training, enter);
     if (input.References || input.Consistency) {
         progress.Enter(ReferenceTexts().ConsistencyStage);
         const std::unique_ptr<TColumnWork> own = makeWork(r);
@@ -174,8 +186,7 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     BuildPlotData(results, progress);
     if (input.Validation) {
         work.reset();
-        RunValidationPass(input, constants, fits, BoundOptions(progress), results, makeWork,
-                          [&](const std::string& stage) { progress.Enter(stage); });
+        RunValidationPass(input, constants, fits, BoundOptions(progress), results, makeWork, references, enter);
     }
 }
 

@@ -54,8 +54,9 @@ void CheckMeasurement(const TStudyInput& input, const TSSList& constants, const 
         throw TUnavailable{*reason};
 }
 
-void Filter(TColumnWork& work, const TMatrix& measurements, const TPrior& prior, const TParticleOptions& options,
-            TMatrix& estimates, TMatrix& variances) {
+void Filter(TColumnWork& work, const TMatrix& measurements, const TParticleOptions& options, TMatrix& estimates,
+            TMatrix& variances) {
+    const TPrior& prior = options.Prior;
     const int n = measurements.Rows();
     const std::size_t r = estimates.Cols(), ry = measurements.Cols();
     const double* const y = measurements.Data();
@@ -96,7 +97,7 @@ TReferenceResult RunParticleFilter(const TStudyInput& input, const TSSList& cons
         const int n = states.Rows(), r = states.Cols();
         CreateFilterResult(reference.Result, n, r, TMatrixFill::flWrittenBeforeRead);
         reference.OwnVariance = std::make_unique<TMatrix>(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
-        Filter(work, measurements, PriorOf(states), options, *reference.Result.Estimates, *reference.OwnVariance);
+        Filter(work, measurements, options, *reference.Result.Estimates, *reference.OwnVariance);
         ComputeErrorStatistics(work, reference.Result, states);
         reference.Consistency = ComputeConsistency(states, *reference.Result.Estimates, *reference.OwnVariance);
     } catch (const TUnavailable& unavailable) {

@@ -7,7 +7,9 @@ namespace {
 
 TReferenceResult RunParticles(const TReferenceInputs& in) {
     const std::unique_ptr<TColumnWork> work = in.MakeWork(in.RunWorlds, in.States.Cols());
-    return RunParticleFilter(in.Input, in.Constants, *work, in.States, in.Measurements, in.Particles);
+    TParticleOptions options = in.Particles;
+    options.Prior = in.Prior;
+    return RunParticleFilter(in.Input, in.Constants, *work, in.States, in.Measurements, options);
 }
 
 TReferenceResult RunExtended(const TReferenceInputs& in) { return RunDerivedReference(in, {dmLinear}, 0); }

@@ -27,6 +27,7 @@ struct TReferenceInputs {
     const TSSList& Constants;
     const TMatrix& States;
     const TMatrix& Measurements;
+    TPrior Prior;  // of x(0), from the training realizations
     TParticleOptions Particles;
     const std::vector<TWorld>& RunWorlds;
     std::function<std::unique_ptr<TColumnWork>(const std::vector<TWorld>& worlds, int realizations)> MakeWork;
@@ -35,3 +36,9 @@ struct TReferenceInputs {
 // enter(stage) is called as each filter begins.
 void RunReferenceFilters(const TReferenceInputs& inputs, TReferenceFilters& references,
                          const std::function<void(const std::string&)>& enter);
+
+// The reference filters on a sample (its states and measurements, and which
+// sample keys the particle filter's draws), as the run sets them up.
+using TReferenceRunner = std::function<std::unique_ptr<TReferenceFilters>(
+    const TMatrix& states, const TMatrix& measurements, TDrawSample sample,
+    const std::function<void(const std::string&)>& enter)>;

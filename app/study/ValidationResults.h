@@ -6,8 +6,10 @@
 #include <array>
 #include <memory>
 
+#include "app/study/FilterConsistency.h"
 #include "app/study/ModellingRun.h"
 #include "app/study/OptimalBound.h"
+#include "app/study/ReferenceRun.h"
 #include "core/Matrix.h"
 #include "engine/FilterResult.h"
 
@@ -22,6 +24,8 @@ struct TValidationResults {
     std::unique_ptr<TOptimalBound> Optimal;  // the bound on the sample, when the study asked for it
     std::unique_ptr<TMatrix> CriteriaData;   // as the run's: 6 x N, 7 x N with an available bound;
                                              // named "Критерии I[e] на проверочной выборке"
+    std::unique_ptr<TReferenceFilters> References;    // with the references asked for
+    std::unique_ptr<TFilterConsistency> Consistency;  // with the references or the own variance asked for
     // clang-format on
 
     TValidationResults() = default;

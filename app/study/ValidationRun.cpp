@@ -1,6 +1,7 @@
 #include "app/study/ValidationRun.h"
 
 #include "app/study/CriteriaData.h"
+#include "app/study/ReferenceTexts.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunTexts.h"
 #include "app/study/ValidationResults.h"
@@ -14,7 +15,7 @@ namespace {
 void BuildValidation(const TStudyInput& input, const TSSList& constants, const TTrainedFits& fits,
                      const TOptimalOptions& options, uint32_t seed, TValidationResults& v,
                      const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork,
-                     const std::function<void(const std::string&)>& enter) {
+                     const TReferenceRunner& references, const std::function<void(const std::string&)>& enter) {
     const TRunTexts& t = RunTexts();
     const int n = input.Steps, r2 = ValidationIterations(input);
     enter(t.ValidationSimulation);
@@ -39,6 +40,12 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
             std::make_unique<TOptimalBound>(ComputeOptimalBound(input, constants, *v.States, *v.Measurements, options));
     }
 
+    if (references) v.References = references(*v.States, *v.Measurements, TDrawSample::Validation, enter);
+    if (input.References || input.Consistency) {
+        enter(ReferenceTexts().ConsistencyStage);
+        v.Consistency = std::make_unique<TFilterConsistency>(ComputeValidationConsistency(*work, v, fits));
+    }
+
     enter(t.ValidationCriteriaPlot);
     std::array<const FilterResult*, kFilterCount> filters{};
     for (int index = 0; index < kFilterCount; ++index) filters[index] = &v.Filters[index];
@@ -59,7 +66,7 @@ void FillSampleStatistics(TColumnWork& work, const TMatrix& states, TVector& mea
 void RunValidationPass(const TStudyInput& input, const TSSList& constants, const TTrainedFits& fits,
                        const TOptimalOptions& options, TModellingResults& results,
                        const std::function<std::unique_ptr<TColumnWork>(int)>& makeWork,
-                       const std::function<void(const std::string&)>& enter) {
+                       const TReferenceRunner& references, const std::function<void(const std::string&)>& enter) {
     std::string stage;
     const auto enterStage = [&](const std::string& next) {
         stage = next;
@@ -67,7 +74,7 @@ void RunValidationPass(const TStudyInput& input, const TSSList& constants, const
     };
     try {
         auto validation = std::make_unique<TValidationResults>();
-        BuildValidation(input, constants, fits, options, *results.Seed, *validation, makeWork, enterStage);
+        BuildValidation(input, constants, fits, options, *results.Seed, *validation, makeWork, references, enterStage);
         results.Validation = std::move(validation);
     } catch (...) {
         std::optional<TRunFailure> failure = DescribeRunFailure(std::current_exception(), stage, {});

@@ -76,6 +76,27 @@ TEST(BatchReferences, ConsistencyAddsOwnVarianceAndNothingElse) {
     }
 }
 
+// The validation sample gets them too: the five's own variance (the FOS and
+// MFOS among them), and the reference filters inside "validation".
+TEST(BatchReferences, ValidationGetsThemToo) {
+    std::vector<std::string> run{"--steps", "5", "--iterations", "300", "--validation", "--json", "-"};
+    const TProcessResult without = RunBatch(run);
+    run.push_back("--consistency");
+    const TProcessResult with = RunBatch(run);
+    ASSERT_EQ(with.Status, 0) << with.Err;
+    EXPECT_EQ(WithoutOwnVariance(with.Out), without.Out);
+    const std::size_t validation = with.Out.find("\"validation\": {");
+    ASSERT_NE(validation, std::string::npos);
+    EXPECT_EQ(JsonArray(with.Out.substr(validation), "anees", "FOS").size(), 5u) << with.Out;
+
+    run.insert(run.end(), {"--references", "--particles", "100"});
+    const TProcessResult references = RunBatch(run);
+    ASSERT_EQ(references.Status, 0) << references.Err;
+    const std::size_t inside = references.Out.find("\"validation\": {");
+    ASSERT_NE(inside, std::string::npos);
+    EXPECT_EQ(JsonArray(references.Out.substr(inside), "anees", "PF").size(), 5u) << references.Out;
+}
+
 TEST(BatchReferences, CsvGetsTheirColumnsAfterTheFive) {
     const TProcessResult csv =
         RunBatch({"--steps", "3", "--iterations", "200", "--references", "--particles", "100", "--csv", "-"});

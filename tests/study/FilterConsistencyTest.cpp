@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/study/ModellingRun.h"
+#include "app/study/ValidationResults.h"
 #include "engine/Statistics.h"
 #include "platform/Cp1251.h"
 #include "LinearKalman.h"
@@ -60,6 +61,41 @@ TEST(FilterConsistency, OptimalOwnVarianceIsTheRiccatiVariance) {
         EXPECT_NEAR(optimal.OwnVariance[k], kalman.Variance[k], 1e-6 * kalman.Variance[k]);
         EXPECT_NEAR(optimal.Anees[k], 1.0, 2 * ConsistencyBand(input.Iterations));
     }
+}
+
+// On the validation sample, from the training fits: the AOF's P is the
+// Riccati P from the training prior; the FOS and MFOS, judged by their
+// training line γ·estimate + δ with its residual variance, are consistent
+// within the Monte Carlo error of both samples; the DUOF has none.
+TEST(FilterConsistency, OnTheValidationSampleFromTheTrainingFits) {
+    TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.5 * W", 15, 3000);
+    input.Formulas = {
+        input.Formulas[fiObject], input.Formulas[fiMeasure], "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
+    input.Consistency = true;
+    input.Validation = true;
+    TSSList constants;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, constants, results));
+    ASSERT_TRUE(results.Validation && results.Validation->Consistency);
+    const TFilterConsistency& own = *results.Validation->Consistency;
+    TKalman kalman{RowMean(*results.FStates, 0), RowVariance(*results.FStates, 0), 0.5, {}};
+    std::vector<double> estimates;
+    kalman.Run(*results.Validation->Measurements, 0, estimates);
+    const double band = ConsistencyBand(input.Iterations);
+    for (int k = 0; k < input.Steps; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        const double p = kalman.Variance[k];
+        EXPECT_NEAR(own.Filters[0]->OwnVariance[k], p, 1e-12 * p);
+        EXPECT_NEAR(own.Filters[0]->Anees[k], 1.0, 2 * band);
+        for (int index : {3, 4}) {
+            EXPECT_NEAR(own.Filters[index]->OwnVariance[k], p, 2 * band * p) << FilterName(index);
+            EXPECT_NEAR(own.Filters[index]->Anees[k], 1.0, 3 * band) << FilterName(index);
+        }
+    }
+    EXPECT_TRUE(own.Filters[1]);
+    EXPECT_FALSE(own.Filters[2]);
+    // On the training sample theirs would be 1 by construction: none is given.
+    EXPECT_FALSE(results.Consistency->Filters[3] || results.Consistency->Filters[4]);
 }
 
 // Without the references or the request there is nothing of it.

@@ -11,6 +11,7 @@
 #include "app/study/ReferenceRun.h"
 #include "app/study/ReferenceTexts.h"
 #include "app/study/RunTexts.h"
+#include "app/study/ValidationResults.h"
 #include "engine/Consistency.h"
 #include "engine/Statistics.h"
 #include "platform/Cp1251.h"
@@ -76,6 +77,38 @@ TEST(ParticleFilter, LinearGaussianIsTheKalmanFilter) {
     }
 }
 
+// On the validation sample the references start from the training prior,
+// as the five filters do: the EKF is the Kalman filter from it, and the
+// particle filter is within the
+// Monte Carlo error of M particles of that Kalman filter in every realization.
+TEST(ParticleFilter, OnTheValidationSampleFromTheTrainingPrior) {
+    TStudyInput input = Study("0.9 * X + 0.5 * V", "X + 0.5 * W", 12, 1000);
+    input.Validation = true;
+    input.ValidationIterations = 800;
+    TModellingResults results;
+    RunStudy(input, results);
+    ASSERT_TRUE(results.Validation && results.Validation->References);
+    const TValidationResults& v = *results.Validation;
+    const TReferenceResult& ekf = v.References->Filters[0];
+    const TReferenceResult& pf = v.References->Filters[kReferenceCount - 1];
+    ASSERT_TRUE(ekf.Available() && pf.Available()) << Cp1251ToUtf8(ekf.Unavailable + pf.Unavailable);
+    ASSERT_EQ(pf.Result.Estimates->Cols(), 800);
+    TKalman kalman{RowMean(*results.FStates, 0), RowVariance(*results.FStates, 0), 0.5, {}};
+    std::vector<double> estimates;
+    double worst = 0.0;
+    std::vector<double> apart(input.Steps);
+    for (int i = 0; i < v.Iterations; ++i) {
+        kalman.Run(*v.Measurements, i, estimates);
+        for (int k = 0; k < input.Steps; ++k) {
+            worst = std::max(worst, std::fabs(ekf.Result.Estimates->GetElement(k, i) - estimates[k]));
+            const double d = pf.Result.Estimates->GetElement(k, i) - estimates[k];
+            apart[k] += d * d / v.Iterations;
+        }
+    }
+    EXPECT_LE(worst, 1e-12);
+    for (int k = 0; k < input.Steps; ++k) EXPECT_LT(apart[k], 10 * kalman.Variance[k] / kDefaultParticles) << k;
+}
+
 // The paired difference of the squared errors of two estimators per step: its mean and standard error.
 struct TPaired {
     double Mean, Error;
@@ -127,25 +160,36 @@ TEST(ParticleFilter, SameDoublesForEveryThreadCountAndSeed) {
     TStudyInput input = Study("0.2 * X * X + 0.8 * V", "X + 0.25 * W", 8, 1500);
     input.Particles = 300;
     input.Seed = 77;
+    input.Validation = true;
+    input.ValidationIterations = 700;
     TModellingResults serial;
     RunStudy(input, serial, 1);
     ASSERT_TRUE(Particles(serial).Available()) << Cp1251ToUtf8(Particles(serial).Unavailable);
+    ASSERT_TRUE(serial.Validation && serial.Validation->References && serial.Validation->Consistency);
+    // Every reference filter, and what the five believe of themselves, on both samples.
+    const auto same = [](const TReferenceFilters& one, const TFilterConsistency& oneOwn, const TReferenceFilters& other,
+                         const TFilterConsistency& otherOwn) {
+        for (int j = 0; j < kReferenceCount; ++j) {
+            const TReferenceResult& a = one.Filters[j];
+            const TReferenceResult& b = other.Filters[j];
+            EXPECT_TRUE(SameFilterResult(a.Result, b.Result)) << ReferenceTable()[j].Key;
+            EXPECT_TRUE(SameMatrix(a.OwnVariance.get(), b.OwnVariance.get())) << ReferenceTable()[j].Key;
+            EXPECT_EQ(a.Consistency.Anees, b.Consistency.Anees) << ReferenceTable()[j].Key;
+        }
+        for (int f = 0; f < kFilterCount; ++f) {
+            ASSERT_EQ(bool(oneOwn.Filters[f]), bool(otherOwn.Filters[f]));
+            if (oneOwn.Filters[f]) EXPECT_EQ(oneOwn.Filters[f]->Anees, otherOwn.Filters[f]->Anees);
+        }
+    };
     for (int threads : {3, 0, 1}) {
         SCOPED_TRACE(threads);
         TModellingResults other;
         RunStudy(input, other, threads);
         EXPECT_TRUE(SameResults(serial, other));
-        // Every reference filter, and what the five believe of themselves.
-        for (int j = 0; j < kReferenceCount; ++j) {
-            const TReferenceResult& a = serial.References->Filters[j];
-            const TReferenceResult& b = other.References->Filters[j];
-            EXPECT_TRUE(SameFilterResult(a.Result, b.Result)) << ReferenceTable()[j].Key;
-            EXPECT_TRUE(SameMatrix(a.OwnVariance.get(), b.OwnVariance.get())) << ReferenceTable()[j].Key;
-            EXPECT_EQ(a.Consistency.Anees, b.Consistency.Anees) << ReferenceTable()[j].Key;
-        }
-        for (int f = 0; f < kFilterCount; ++f)
-            if (serial.Consistency->Filters[f])
-                EXPECT_EQ(serial.Consistency->Filters[f]->Anees, other.Consistency->Filters[f]->Anees);
+        same(*serial.References, *serial.Consistency, *other.References, *other.Consistency);
+        ASSERT_TRUE(other.Validation);
+        same(*serial.Validation->References, *serial.Validation->Consistency, *other.Validation->References,
+             *other.Validation->Consistency);
     }
     // Another seed, other realizations and other draws.
     input.Seed = 78;
