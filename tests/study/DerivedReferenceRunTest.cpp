@@ -131,4 +131,37 @@ TEST(DerivedReferences, UnderivableStructureIsNotAvailable) {
     EXPECT_TRUE(results.References->Filters[kDerived].Available());
 }
 
+// A fault inside a derived reference is its own message; the run, its five
+// filters and the other references go on as without it. With c the
+// realizations' mean of x(0), where the extended filter starts, the derivative
+// of sqrt((X - c) * (X - c)) there is 0 / 0 for it alone: the sigma points and
+// nodes of the others need no derivative, and no simulated state is exactly c.
+TEST(DerivedReferences, AFaultInsideOneLeavesEverythingElse) {
+    TStudyInput input = SystemStudy("0.9 * X + 0.5 * V", "X + 0.1 * sqrt((X - c) * (X - c)) + 0.5 * W", 6, 300);
+    input.Particles = kMinParticles;
+    input.Seed = 3;  // the same realizations in every run
+    TSSList constants;
+    auto* c = new TScalar("c", 0.0);
+    constants.Add(c);
+    TModellingResults without;
+    RunStudy(input, constants, without);
+    c->Value = RowMean(*without.FStates, 0);
+    RunStudy(input, constants, without);
+    input.References = true;
+    TModellingResults with;
+    RunStudy(input, constants, with);
+    ASSERT_TRUE(with.Complete());
+    const TReferenceResult& ekf = with.References->Filters[0];
+    ASSERT_FALSE(ekf.Available());
+    EXPECT_EQ(Cp1251ToUtf8(ekf.Unavailable)
+                  .rfind("Расширенный фильтр Калмана недоступен: Ошибка в операциях с плавающей точкой на этапе "
+                         "расчёта расширенного фильтра Калмана\nФормула G(s, Q), шаг 0, реализация 1, s = ",
+                         0),
+              0u)
+        << Cp1251ToUtf8(ekf.Unavailable);
+    for (int j = 1; j < kReferenceCount; ++j)
+        EXPECT_TRUE(with.References->Filters[j].Available()) << Cp1251ToUtf8(with.References->Filters[j].Unavailable);
+    EXPECT_TRUE(SameResults(with, without));
+}
+
 }  // namespace
