@@ -49,6 +49,7 @@ int RunStudyCommand(TBatchRequest& request) {
 
     TModellingResults results;
     TRunControl control;
+    control.KeepEstimates = false;  // no output of this tool shows them
     control.Threads = request.Threads;
     const TInterruptStop interrupt(control.StopRequested);
     const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);

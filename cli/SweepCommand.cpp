@@ -67,6 +67,7 @@ std::string PointOutcome(long long point, const TSweepGrid& grid, TStudyInput st
     const std::vector<double> values = grid.PointValues(point);
     TModellingResults results;
     TRunControl control;
+    control.KeepEstimates = false;  // no output of this tool shows them
     control.Threads = 1;
     const std::optional<TRunFailure> failure = RunModelling(study, constants, results, control);
     const std::string seed = results.Seed ? ", \"seed\": " + std::to_string(*results.Seed) : "";

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "compiler/CompiledFunction.h"
 #include "engine/CorrectionRows.h"
@@ -11,59 +13,74 @@
 
 void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
               const TFitLog& log) {
-    const int n = estimates.Rows();
-    const std::size_t r = estimates.Cols(), ry = measurements.Cols();
+    const int n = log.Steps(estimates);
+    const int r = estimates.Cols();
+    const std::size_t ry = measurements.Cols();
     // Every realization starts from the same prior: mean and variance of x(0).
-    const TPrior prior = log.Prior(states);
-    const double* const y = measurements.Data();
-    double* const est = estimates.Data();
-    double* const variance = log.TraceRow(&TFilterTrace::Variance, 0);
-    double* const innovations = log.TraceRow(&TFilterTrace::Innovation, 0);
-    double* const innovationVariance = log.TraceRow(&TFilterTrace::InnovationVariance, 0);
-    work.ForColumns(estimates.Cols(), [&](const TWorld& w, int first, int last) {
-        // The steps run inside each block: a fault of the filter's own is at
-        // the step of the pass before it, which its cell K still holds.
+    // A step reads one pair of rows and writes the other, so that a block that
+    // faults can run again from its inputs.
+    const TWorkingRow rows[4] = {MakeWorkingRow(r), MakeWorkingRow(r), MakeWorkingRow(r), MakeWorkingRow(r)};
+    double *s = rows[0]->Data(), *q = rows[1]->Data(), *sNext = rows[2]->Data(), *qNext = rows[3]->Data();
+    StartFromPrior(log.Prior(states), s, q, r);
+    // Each realization runs on its own from step 0, and the serial order is
+    // realization after realization: the fault reported is that of the first
+    // realization to fault, at its first faulting step. Here each step goes
+    // over the realizations, so a fault at step k ends the realizations from
+    // its own on; those before it go on, and one of them may fault later.
+    int live = r;
+    std::exception_ptr fault;
+    for (int k = 0; k < n && live > 0; ++k) {
+        const double* const y = measurements.Data() + k * ry;
+        double* const est = EstimateRow(estimates, k);
+        double* const variance = log.TraceRow(&TFilterTrace::Variance, k);
+        double* const innovations = log.TraceRow(&TFilterTrace::Innovation, k);
+        double* const innovationVariance = log.TraceRow(&TFilterTrace::InnovationVariance, k);
         try {
-            ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
-                const int m = to - from;
-                double s[kPassBlock], q[kPassBlock], gq[kPassBlock], f[kPassBlock], gain[kPassBlock],
-                    innovation[kPassBlock], z[kPassBlock], p[kPassBlock];
-                for (int j = 0; j < m; ++j) {
-                    s[j] = prior.Mean;
-                    q[j] = prior.Variance;
-                }
-                for (int k = 0; k < n; ++k) {
-                    Pass(w, fsG, k, Each(s), Each(q), gq, m);
-                    for (int j = 0; j < m; ++j) gq[j] = gq[j] * q[j];
-                    Pass(w, fsF, k, Each(s), Each(q), f, m);
-                    for (int j = 0; j < m; ++j) gain[j] = gq[j] / f[j];
-                    Pass(w, fsH, k, Each(s), Each(q), innovation, m);
-                    const double* const yk = y + k * ry + from;
-                    for (int j = 0; j < m; ++j) {
-                        innovation[j] = yk[j] - innovation[j];
-                        z[j] = innovation[j] * gain[j] + s[j];
-                    }
-                    Pass(w, fsG, k, Each(s), Each(q), p, m);
-                    for (int j = 0; j < m; ++j) p[j] = q[j] - p[j] * (gain[j] * q[j]);
-                    const std::size_t row = k * r + from;
-                    if (variance) std::copy(p, p + m, variance + row);
-                    if (innovations) std::copy(innovation, innovation + m, innovations + row);
-                    if (innovationVariance) std::copy(f, f + m, innovationVariance + row);
-                    Pass(w, fsTau, k, Each(z), Each(p), s, m);
-                    Pass(w, fsTheta, k, Each(z), Each(p), q, m);
-                    std::copy(z, z + m, est + k * r + from);
+            work.ForColumns(live, [&](const TWorld& w, int first, int last) {
+                try {
+                    ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
+                        const int m = to - from;
+                        const double * const sk = s + from, * const qk = q + from;
+                        double* const z = est + from;
+                        double g[kPassBlock], gq[kPassBlock], f[kPassBlock], gain[kPassBlock], innovation[kPassBlock],
+                            p[kPassBlock];
+                        // G once: the filter's second call of it has the same cells, so the same double.
+                        Pass(w, fsG, k, Each(sk), Each(qk), g, m);
+                        for (int j = 0; j < m; ++j) gq[j] = g[j] * qk[j];
+                        Pass(w, fsF, k, Each(sk), Each(qk), f, m);
+                        for (int j = 0; j < m; ++j) gain[j] = gq[j] / f[j];
+                        Pass(w, fsH, k, Each(sk), Each(qk), innovation, m);
+                        for (int j = 0; j < m; ++j) {
+                            innovation[j] = y[from + j] - innovation[j];
+                            z[j] = innovation[j] * gain[j] + sk[j];
+                        }
+                        for (int j = 0; j < m; ++j) p[j] = qk[j] - g[j] * (gain[j] * qk[j]);
+                        if (variance) std::copy(p, p + m, variance + from);
+                        if (innovations) std::copy(innovation, innovation + m, innovations + from);
+                        if (innovationVariance) std::copy(f, f + m, innovationVariance + from);
+                        Pass(w, fsTau, k, Each(z), Each(p), sNext + from, m);
+                        Pass(w, fsTheta, k, Each(z), Each(p), qNext + from, m);
+                    });
+                } catch (...) {
+                    PlaceFaultAtStep(k);
                 }
             });
-        } catch (...) {
-            PlaceFaultAtStep(static_cast<int>(w.Cells->K));
+        } catch (const EPlacedFault& placed) {
+            if (placed.Place.Realization < 0) throw;
+            live = placed.Place.Realization;
+            fault = std::current_exception();
         }
-    });
+        std::swap(s, sNext);
+        std::swap(q, qNext);
+        if (!fault) log.Finished(k);
+    }
+    if (fault) std::rethrow_exception(fault);
     estimates.Modified = true;
 }
 
 void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log) {
-    const int n = estimates.Rows();
+    const int n = log.Steps(estimates);
     const int r = estimates.Cols();
     const TCorrectionRows rows(log.Prior(states), r);
     double* const pv = rows.Handed;
@@ -75,17 +92,14 @@ void RunMAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurem
         work.ForColumns(r, [&](const TWorld& w, int first, int last) {
             ForPassBlocks(first, last, PassBlock(w), [&](int from, int to) {
                 const int m = to - from;
-                double square[kPassBlock], f[kPassBlock];
                 for (int i = from; i < to; ++i)
                     est[i] = fits.Correction.Slope * rows.D[i] + rows.S[i] + fits.Correction.Offset;
-                Pass(w, fsG, k, Each(rows.S + from), Each(rows.Q + from), square, m);
-                for (int j = 0; j < m; ++j) {
-                    // Squared before F is called: a square too large for a double faults first.
-                    const double gq = square[j] * rows.Q[from + j];
-                    square[j] = gq * gq;
+                // G and F as the correction had them at these cells; the square
+                // still comes before the division.
+                for (int i = from; i < to; ++i) {
+                    const double square = rows.GQ[i] * rows.GQ[i];
+                    pv[i] = rows.Q[i] - square / rows.F[i];
                 }
-                Pass(w, fsF, k, Each(rows.S + from), Each(rows.Q + from), f, m);
-                for (int j = 0; j < m; ++j) pv[from + j] = rows.Q[from + j] - square[j] / f[j];
                 if (variance) std::copy(pv + from, pv + to, variance + from);
                 Pass(w, fsTau, k, Each(est + from), Each(pv + from), rows.E + from, m);
             });

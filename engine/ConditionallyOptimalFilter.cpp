@@ -12,7 +12,7 @@ constexpr double kNoNoise = 0.0;
 
 void RunDUOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log) {
-    const int n = estimates.Rows();
+    const int n = log.Steps(estimates);
     const int r = estimates.Cols();
     const TWorkingRow xpRow = MakeWorkingRow(r), cRow = MakeWorkingRow(r), dRow = MakeWorkingRow(r),
                       eRow = MakeWorkingRow(r);

@@ -10,12 +10,16 @@ TCorrectionRows::TCorrectionRows(const TPrior& prior, int realizations)
       FD(MakeWorkingRow(realizations)),
       FE(MakeWorkingRow(realizations)),
       FHanded(MakeWorkingRow(realizations)),
+      FGQ(MakeWorkingRow(realizations)),
+      FF(MakeWorkingRow(realizations)),
       S(FS->Data()),
       Q(FQ->Data()),
       C(FC->Data()),
       D(FD->Data()),
       E(FE->Data()),
-      Handed(FHanded->Data()) {
+      Handed(FHanded->Data()),
+      GQ(FGQ->Data()),
+      F(FF->Data()) {
     StartFromPrior(prior, S, Q, realizations);
 }
 
@@ -25,7 +29,9 @@ void TCorrectionRows::Correct(TColumnWork& work, const TStepRows& step, const TF
     work.ForColumns(FC->Cols(), [&](const TWorld& world, int first, int last) {
         ForPassBlocks(first, last, PassBlock(world), [&](int from, int to) {
             const int m = to - from;
-            double innovation[kPassBlock], gq[kPassBlock], f[kPassBlock];
+            double innovation[kPassBlock];
+            double* const gq = GQ + from;
+            double* const f = F + from;
             if (fitting)
                 for (int i = from; i < to; ++i) C[i] = step.X[i] - S[i];
             Pass(world, fsH, step.K, Each(S + from), Each(Q + from), innovation, m);

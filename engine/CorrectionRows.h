@@ -10,7 +10,7 @@
 #include "engine/WorkingRow.h"
 
 class TCorrectionRows {
-    const TWorkingRow FS, FQ, FC, FD, FE, FHanded;  // own the rows below
+    const TWorkingRow FS, FQ, FC, FD, FE, FHanded, FGQ, FF;  // own the rows below
 
 public:
     // Every realization starts from the prior: S := M[x](0), Q := D[x](0).
@@ -20,7 +20,7 @@ public:
     // G*Q / F at the cells S := S[i], Q := Q[i], into D and the prediction
     // error x - S into C; then, unless log replays, the line of C on D as
     // fits.Correction (a replay leaves C as it is). Calls the world's h, G and
-    // F in that order.
+    // F in that order, and keeps G*Q and F in GQ and F.
     void Correct(TColumnWork& work, const TStepRows& step, const TFitLog& log, TStepFits& fits) const;
     // Unless log replays, the line of the true state x(k+1) on E as fits.Prediction.
     void FitPrediction(const TMatrix& states, int k, const TFitLog& log, TStepFits& fits) const;
@@ -33,4 +33,8 @@ public:
     // The argument of tau and theta that the filter keeps per realization: P in
     // the MAOF (whose z is the estimate), z in the MFOS (whose P is one per step).
     double* const Handed;
+    // G(S, Q) * Q and F(S, Q) of this step: a filter that calls G and F again
+    // at the same cells would get these doubles.
+    double* const GQ;
+    double* const F;
 };

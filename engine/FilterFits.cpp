@@ -1,6 +1,7 @@
 #include "engine/FilterFits.h"
 
 #include "engine/FaultPlace.h"
+#include "engine/StepStatistics.h"
 
 TFitLog TFitLog::Recording(TFilterFits& fits, int steps) {
     fits = TFilterFits{};
@@ -35,9 +36,22 @@ double* TFitLog::TraceRow(TMatrix* TFilterTrace::*member, int k) const {
     return matrix ? matrix->Data() + static_cast<std::size_t>(k) * matrix->Cols() : nullptr;
 }
 
+TFitLog TFitLog::Measured(TStepStatistics& statistics) const {
+    TFitLog log = *this;
+    log.FStatistics = &statistics;
+    return log;
+}
+
+int TFitLog::Steps(const TMatrix& estimates) const { return FStatistics ? FStatistics->Steps() : estimates.Rows(); }
+
+void TFitLog::Finished(int k) const {
+    if (FStatistics) FStatistics->Finished(k);
+}
+
 void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, const TFitLog& log,
                  const TFilterStep& step) {
-    for (int k = 0; k < estimates.Rows(); ++k) {
+    const int n = log.Steps(estimates);
+    for (int k = 0; k < n; ++k) {
         TStepFits fits = log.StepFits(k);
         try {
             step(k, StepRows(log.Fits() ? &states : nullptr, measurements, estimates, k), fits);
@@ -45,6 +59,7 @@ void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& es
             PlaceFaultAtStep(k);
         }
         log.Keep(k, fits);
+        log.Finished(k);
     }
     estimates.Modified = true;
 }

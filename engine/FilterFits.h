@@ -10,6 +10,8 @@
 #include "core/Matrix.h"
 #include "engine/FilterSteps.h"
 
+class TStepStatistics;
+
 struct TFilterFits {
     TPrior Prior{};                // AOF, MAOF, FOS, MFOS: M[x](0), D[x](0)
     std::vector<TStepFits> Steps;  // N entries once recorded
@@ -46,14 +48,24 @@ public:
     // Row k of a traced quantity (trace member member), or null when not asked for.
     double* TraceRow(TMatrix* TFilterTrace::*member, int k) const;
 
+    // The same log, and each step the filter finishes goes to statistics
+    // (engine/StepStatistics.h), whose estimates may be a window of the latest steps.
+    TFitLog Measured(TStepStatistics& statistics) const;
+    // The steps the filter runs: those of the statistics, else the estimates' rows.
+    int Steps(const TMatrix& estimates) const;
+    // Steps 0 .. k of the estimates are final.
+    void Finished(int k) const;
+
 private:
     TFilterFits* FRecord = nullptr;
     const TFilterFits* FReplay = nullptr;
     const TFilterTrace* FTrace = nullptr;
+    TStepStatistics* FStatistics = nullptr;
 };
 
 // The step loop of the filters that fit: step k = 0 .. N-1 gets its rows and
-// the fits the log starts it with, and the log keeps what the step fitted.
+// the fits the log starts it with, and the log keeps what the step fitted and
+// hears that the step is finished.
 using TFilterStep = std::function<void(int k, const TStepRows& rows, TStepFits& fits)>;
 void ForEachStep(const TMatrix& states, const TMatrix& measurements, TMatrix& estimates, const TFitLog& log,
                  const TFilterStep& step);

@@ -13,10 +13,11 @@ struct FilterResult {
 };
 
 // Creates Estimates (N x R, zeros unless a filter is to write every element
-// anyway), then MeanError and ErrorVariance (N each), all with empty names. The
-// record must be empty beforehand.
+// anyway; with window, only that many rows for the latest steps, at most N),
+// then MeanError and ErrorVariance (N each), all with empty names. The record
+// must be empty beforehand.
 void CreateFilterResult(FilterResult& result, int steps, int realizations,
-                        TMatrixFill estimatesFill = TMatrixFill::flZero);
+                        TMatrixFill estimatesFill = TMatrixFill::flZero, int window = 0);
 
 // Frees MeanError, ErrorVariance and Estimates in this order, those present, and
 // empties the record. Harmless on an empty record.
@@ -28,6 +29,9 @@ void ReleaseFilterResult(FilterResult& result);
 // TColumnWork spreads the rows over its threads; the same doubles.
 void ComputeErrorStatistics(FilterResult& result, const TMatrix& states);
 void ComputeErrorStatistics(TColumnWork& work, FilterResult& result, const TMatrix& states);
+// Rows [first, last) of them alone, the vectors not marked modified. Estimates
+// may be a window of the latest steps (step k in row k mod its rows) holding them.
+void FillErrorStatistics(FilterResult& result, const TMatrix& states, int first, int last);
 
 // The criterion I[e](k) = M[e](k)^2 + D[e](k) of a filled record.
 double Criterion(const FilterResult& result, int k);

@@ -14,11 +14,11 @@ void StartFromPrior(const TPrior& prior, double* s, double* q, int realizations)
 TStepRows StepRows(const TMatrix* states, const TMatrix& measurements, TMatrix& estimates, int k) {
     const std::size_t row = static_cast<std::size_t>(k);
     return {states ? states->Data() + row * states->Cols() : nullptr, measurements.Data() + row * measurements.Cols(),
-            estimates.Data() + row * estimates.Cols(), k};
+            EstimateRow(estimates, k), k};
 }
 
 void FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k, TStepFits& fits) {
-    fits.StateOnEstimate = FitLine(states, k, estimates, k);
+    fits.StateOnEstimate = FitLine(states, k, estimates, k % estimates.Rows());
     fits.ResidualVariance = RowVarianceAbout(states, k, fits.StateOnEstimate.MeanU) -
                             fits.StateOnEstimate.Slope * fits.StateOnEstimate.Covariance;
 }

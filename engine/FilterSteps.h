@@ -24,9 +24,16 @@ struct TStepFits {
     TLineFit Prediction{};        // MAOF, DUOF, MFOS: the next true state on the prediction (not in the last step)
 };
 
+// Step k's row of a filter's estimates. A matrix of fewer rows than steps is a
+// window of the latest steps: step k is its row k mod Rows().
+inline double* EstimateRow(TMatrix& estimates, int k) {
+    return estimates.Data() + static_cast<std::size_t>(k % estimates.Rows()) * estimates.Cols();
+}
+
 // Step k's rows of a filter's N x R matrices: the true states x(k) (null
 // without states), the measurements y(k) (a wider measurement matrix keeps its
-// own stride) and the estimates the filter fills; and k, for the formulas' cell K.
+// own stride) and the estimates the filter fills (EstimateRow); and k, for the
+// formulas' cell K.
 struct TStepRows {
     const double* X;
     const double* Y;
@@ -35,6 +42,6 @@ struct TStepRows {
 };
 TStepRows StepRows(const TMatrix* states, const TMatrix& measurements, TMatrix& estimates, int k);
 
-// FOS and MFOS: the line of the true state on the estimate at step k, and its
-// residual variance RowVarianceAbout(states) - Slope * Covariance.
+// FOS and MFOS: the line of the true state on the estimate at step k (in its
+// EstimateRow), and its residual variance RowVarianceAbout(states) - Slope * Covariance.
 void FitStateOnEstimate(const TMatrix& states, const TMatrix& estimates, int k, TStepFits& fits);

@@ -46,7 +46,7 @@ void RunFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measureme
 
 void RunMFOSIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
                const TFitLog& log) {
-    const int n = estimates.Rows();
+    const int n = log.Steps(estimates);
     const int r = estimates.Cols();
     const TCorrectionRows rows(log.Prior(states), r);
     double* const zv = rows.Handed;

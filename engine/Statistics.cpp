@@ -90,10 +90,18 @@ auto ElementsOf(const TMatrix& m) {
     return [&m](int row, int count) { return [x = GroupRows(m, row, count)](int g, int j) { return x[g][j]; }; };
 }
 
+// Rows row .. row + count - 1 of a's steps in a window of the latest ones.
+TGroupRows WindowRows(const TMatrix& window, int row, int count) {
+    TGroupRows x{};
+    for (int g = 0; g < count; ++g) x[g] = RowOf(window, (row + g) % window.Rows());
+    return x;
+}
+
 // The differences a - b element by element, each formed where it is used.
 auto DifferencesOf(const TMatrix& a, const TMatrix& b) {
     return [&a, &b](int row, int count) {
-        return [x = GroupRows(a, row, count), y = GroupRows(b, row, count)](int g, int j) { return x[g][j] - y[g][j]; };
+        return
+            [x = GroupRows(a, row, count), y = WindowRows(b, row, count)](int g, int j) { return x[g][j] - y[g][j]; };
     };
 }
 

@@ -25,6 +25,7 @@ void FillRowVariances(const TMatrix& m, TVector& vec);
 void FillRowStatistics(const TMatrix& m, int first, int last, TVector& means, TVector& variances);
 // The same for the difference a - b element by element, without forming it;
 // false when a mean is not finite (a difference may then be, which the caller
-// must report as the subtraction would).
+// must report as the subtraction would). b may be a window of a's latest rows,
+// fewer than a's: row i of a meets row i mod b.Rows() of b.
 bool FillDifferenceStatistics(const TMatrix& a, const TMatrix& b, int first, int last, TVector& means,
                               TVector& variances);

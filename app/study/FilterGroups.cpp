@@ -11,6 +11,7 @@
 #include "engine/FilterResult.h"
 #include "engine/FilterTable.h"
 #include "engine/ParallelWork.h"
+#include "engine/StepStatistics.h"
 #include "platform/FloatingPoint.h"
 #include "platform/StopSignal.h"
 
@@ -133,21 +134,23 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
 }
 
 void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,
-                 const TFitLog& log) {
+                 const TFitLog& log, bool keepEstimates) {
     // Every filter writes each of its estimates before anything reads it.
-    CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::flWrittenBeforeRead);
-    TMatrix& estimates = *record.Estimates;
-    FilterTable()[index].Run(work, states, measurements, estimates, log);
-    ComputeErrorStatistics(work, record, states);
+    CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::flWrittenBeforeRead,
+                       keepEstimates ? 0 : kRowChunk);
+    TStepStatistics statistics(record, states);
+    FilterTable()[index].Run(work, states, measurements, *record.Estimates, log.Measured(statistics));
+    statistics.Complete();
+    if (!keepEstimates) ReleaseObject(record.Estimates);
 }
 
-void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits) {
+void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits, bool keepEstimates) {
     const TFitLog log = fits ? TFitLog::Recording((*fits)[index], results.FStates->Rows()) : TFitLog();
-    RunFilterOn(work, index, *results.FStates, *results.FMeasurements, results.Filter(index), log);
+    RunFilterOn(work, index, *results.FStates, *results.FMeasurements, results.Filter(index), log, keepEstimates);
 }
 
 void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     TTrainedFits* fits, const std::function<void(int index)>& shown, int& failed) {
+                     TTrainedFits* fits, bool keepEstimates, const std::function<void(int index)>& shown, int& failed) {
     const std::vector<TFilterGroup> plan = PlanFilterGroups(static_cast<int>(worlds.size()));
     const int realizations = results.FStates->Cols();
     std::mutex mutex;
@@ -178,7 +181,7 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
                 } else {
                     board.Next(static_cast<int>(g), index);
                 }
-                RunFilter(*pool, index, results, fits);
+                RunFilter(*pool, index, results, fits, keepEstimates);
             } catch (const TStopRequest&) {
                 outcome = TFilterState::fsStopped;
             } catch (...) {

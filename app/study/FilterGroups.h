@@ -34,12 +34,15 @@ std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, i
                                             int realizations);
 
 // One filter (0..4 = AOF..MFOS) on the given realizations with its error
-// statistics into record; what it fits goes through log.
+// statistics into record; what it fits goes through log. Without
+// keepEstimates the record's Estimates are left empty: the statistics are taken
+// step by step on a window of the latest steps, which saves the matrix.
 void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,
-                 const TFitLog& log);
+                 const TFitLog& log, bool keepEstimates = true);
 // One filter on the run's realizations into results.Filter(index); with fits
 // given, what it fitted is kept there (which changes none of its doubles).
-void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits = nullptr);
+void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits = nullptr,
+               bool keepEstimates = true);
 
 // Runs every filter in its group on worlds (one per thread, in group order;
 // the calling thread takes the first group). shown(index) is called, under a
@@ -47,4 +50,4 @@ void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTraine
 // with the failure of the first failing filter, or TStopRequest; failed says
 // at which filter.
 void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     TTrainedFits* fits, const std::function<void(int index)>& shown, int& failed);
+                     TTrainedFits* fits, bool keepEstimates, const std::function<void(int index)>& shown, int& failed);

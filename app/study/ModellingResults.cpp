@@ -12,7 +12,8 @@ FilterResult TModellingResults::* const kFilterRecords[kFilterCount] = {
     &TModellingResults::FResultAOF, &TModellingResults::FResultMAOF, &TModellingResults::FResultDUOF,
     &TModellingResults::FResultFOS, &TModellingResults::FResultMFOS};
 
-bool Filled(const FilterResult& result) { return result.MeanError && result.ErrorVariance && result.Estimates; }
+// The estimates are there only when the run was asked to keep them.
+bool Filled(const FilterResult& result) { return result.MeanError && result.ErrorVariance; }
 
 }  // namespace
 

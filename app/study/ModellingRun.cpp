@@ -47,11 +47,11 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
 // side by side in groups, the stage showing the first filter not yet done.
 // With fits given, each filter keeps what it fitted there.
 void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch, TModellingResults& results,
-                TProgress& progress, TTrainedFits* fits) {
+                TProgress& progress, TTrainedFits* fits, bool keepEstimates) {
     if (serial) {
         for (int index = 0; index < kFilterCount; ++index) {
             progress.Enter(RunTexts().Filters[index]);
-            RunFilter(*serial, index, results, fits);
+            RunFilter(*serial, index, results, fits, keepEstimates);
         }
         return;
     }
@@ -59,7 +59,7 @@ void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch
     int failed = -1;
     try {
         RunFilterGroups(
-            worlds.Worlds(), watch, results, fits,
+            worlds.Worlds(), watch, results, fits, keepEstimates,
             [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
     } catch (...) {
         if (failed >= 0) progress.Stage = RunTexts().Filters[failed];
@@ -170,7 +170,9 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     // Recording the fits changes none of the filters' doubles.
     results.Trained = KeepInput(input, constants);
     TTrainedFits& fits = results.Trained->Fits;
-    RunFilters(work.get(), worlds, watch, results, progress, &fits);
+    // The consistency compares with the run's own estimates.
+    const bool keepEstimates = control.KeepEstimates || input.References || input.Consistency;
+    RunFilters(work.get(), worlds, watch, results, progress, &fits, keepEstimates);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     const auto enter = [&](const std::string& stage) { progress.Enter(stage); };
     const TReferenceRunner references =

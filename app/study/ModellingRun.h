@@ -61,6 +61,7 @@ struct TModellingResults {
     TMatrix* FMeasurements = nullptr;  // N x R simulated measurements
     TVector* FStateMean = nullptr;     // M[x](k)
     TVector* FStateVariance = nullptr; // D[x](k)
+    // Their Estimates are empty unless the run kept them (TRunControl::KeepEstimates).
     FilterResult FResultAOF{}, FResultMAOF{}, FResultDUOF{}, FResultFOS{}, FResultMFOS{};
     TMatrix* DispersionData = nullptr; // 2 x N: row 0 the steps k, row 1 D[x](k); named "Дисперсия состояния D[x]"
     TMatrix* CriteriaData = nullptr;   // 6 x N: row 0 the steps k, rows 1..5 I[e](k) of AOF, MAOF, DUOF, FOS, MFOS;
@@ -113,6 +114,11 @@ const std::string& FilterName(int index);
 // a progress window to show.
 struct TRunControl {
     int Threads = 0;  // worker threads: 0 = every core the process may use, 1 = the serial run
+    // Whether the five filters' Estimates stay with the results (the window's
+    // trajectories show them). Without them a run needs little more memory
+    // than its states and measurements; the studies that read them (the
+    // references, the consistency) keep them anyway.
+    bool KeepEstimates = true;
     std::atomic<bool> StopRequested{false};
     std::atomic<const std::string*> Stage{nullptr};
 };

@@ -90,11 +90,13 @@ const std::string kStepCorrection = Times(3, "hGF");
 INSTANTIATE_TEST_SUITE_P(
     Filters, FilterCallOrder,
     testing::Values(
-        // Realization after realization; tau and theta after the last step too.
-        TCallOrderCase{"AOF", [](const TSimulated& s) { RunFilter(RunAOF, s, kLogged); }, Times(6, "GFhGtT")},
-        // In step; the prediction is fitted (theta called) only before the last step.
+        // Step after step, each realization on its own; tau and theta after the
+        // last step too. G once: its second use has the same cells.
+        TCallOrderCase{"AOF", [](const TSimulated& s) { RunFilter(RunAOF, s, kLogged); }, Times(6, "GFhtT")},
+        // In step; the prediction is fitted (theta called) only before the last
+        // step. G and F of the correction serve the variance too.
         TCallOrderCase{"MAOF", [](const TSimulated& s) { RunFilter(RunMAOF, s, kLogged); },
-                       kStepCorrection + Times(3, "GFt") + "TTT" + kStepCorrection + Times(3, "GFt")},
+                       kStepCorrection + "ttt" + "TTT" + kStepCorrection + "ttt"},
         TCallOrderCase{"DUOF", [](const TSimulated& s) { RunDuof(s, LogA, LogB); }, "bbbaaabbbaaa"},
         TCallOrderCase{"FOS", [](const TSimulated& s) { RunFilter(RunFOS, s, kLogged); },
                        kStepCorrection + Times(3, "tT") + kStepCorrection + Times(3, "tT")},

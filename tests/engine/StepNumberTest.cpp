@@ -83,8 +83,8 @@ struct TStage {
 
 const TStage kStages[] = {
     {"simulation", {{fiObject, 1, false}, {fiMeasure, 1, true}}},
-    {"AOF", {{fiTau, 1, true}, {fiTheta, 1, true}, {fiH, 1, true}, {fiF, 1, true}, {fiG, 2, true}}},
-    {"MAOF", {{fiTau, 1, true}, {fiTheta, 1, false}, {fiH, 1, true}, {fiF, 2, true}, {fiG, 2, true}}},
+    {"AOF", {{fiTau, 1, true}, {fiTheta, 1, true}, {fiH, 1, true}, {fiF, 1, true}, {fiG, 1, true}}},
+    {"MAOF", {{fiTau, 1, true}, {fiTheta, 1, false}, {fiH, 1, true}, {fiF, 1, true}, {fiG, 1, true}}},
     {"DUOF", {{fiObject, 1, true}, {fiMeasure, 1, true}}},
     {"FOS", {{fiTau, 1, true}, {fiTheta, 1, true}, {fiH, 1, true}, {fiF, 1, true}, {fiG, 1, true}}},
     {"MFOS", {{fiTau, 1, true}, {fiTheta, 1, false}, {fiH, 1, true}, {fiF, 1, true}, {fiG, 1, true}}},

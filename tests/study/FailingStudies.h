@@ -37,6 +37,11 @@ inline const TFailureCase kFailingStudies[] = {
                  "моделирования работы системы",
                  "Вещественное переполнение на этапе моделирования работы системы\n"
                  "Формула a(X, V), шаг 24, реализация 10175, X = 3.799495058528853e+300, V = -0.36596998396840746"},
+    // The AOF's realization 4 meets its fault at step 4, realization 1 only at
+    // step 8; realization after realization, realization 1's comes first.
+    TFailureCase{"EarlierRealizationFaultsAtALaterStep", fiH, "ln(s + 0.3 - 0.1 * K)", 9, 1000, "синтеза АОФ",
+                 "Ошибка в операциях с плавающей точкой на этапе синтеза АОФ\n"
+                 "Формула h(s, Q), шаг 8, реализация 1, s = 0.08644298681134258, Q = 0.6436982398620226"},
     TFailureCase{"HugeProduct", fiMeasure, "X * 10 ^ 200 * 10 ^ 200", 8, 1000, "моделирования работы системы",
                  "Вещественное переполнение на этапе моделирования работы системы\n"
                  "Формула b(X, W), шаг 0, реализация 1, X = -0.41934261872491835, W = -0.4934870559999033"},

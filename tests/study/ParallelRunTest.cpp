@@ -6,7 +6,10 @@
 #include <cctype>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/study/ModellingRun.h"
 #include "app/study/RunTexts.h"
@@ -40,31 +43,51 @@ struct TOutcome {
     uint32_t StateAfter = 0;
 };
 
-TOutcome RunOn(int threads, const TStudyInput& input, const TSSList& constants, TModellingResults& results) {
+TOutcome RunOn(int threads, const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+               bool keepEstimates = true) {
     TRunControl control;
     control.Threads = threads;
+    control.KeepEstimates = keepEstimates;
     TOutcome outcome;
     outcome.Failure = RunModelling(input, constants, results, control);
     outcome.StateAfter = RandomState;
     return outcome;
 }
 
-// Runs on one thread, then on each other count: everything equal, or the same failure and nothing left.
+// Results without the filters' estimates: all else as in full.
+bool SameWithoutEstimates(const TModellingResults& full, TModellingResults& without) {
+    for (int f = 0; f < kFilterCount; ++f) {
+        if (without.Filter(f).Estimates) return false;
+        without.Filter(f).Estimates = full.Filter(f).Estimates;
+    }
+    const bool same = SameResults(full, without);
+    for (int f = 0; f < kFilterCount; ++f) without.Filter(f).Estimates = nullptr;
+    return same;
+}
+
+// Runs on one thread, then on each other count, and on every count without
+// keeping the estimates (the statistics are then taken on a window of steps):
+// everything equal, or the same failure and nothing left.
 void ExpectTheSameOnEveryThreadCount(const TStudyInput& input, const TSSList& constants) {
     TModellingResults serial;
     const TOutcome expected = RunOn(1, input, constants, serial);
-    for (int threads : kThreadCounts) {
+    std::vector<std::pair<int, bool>> runs;
+    for (int threads : kThreadCounts) runs.push_back({threads, true});
+    for (int threads : {1, 2, 3, 7, 0}) runs.push_back({threads, false});
+    for (const auto& [threads, keep] : runs) {
+        const std::string run = std::to_string(threads) + " threads" + (keep ? "" : ", no estimates kept");
         TModellingResults parallel;
-        const TOutcome got = RunOn(threads, input, constants, parallel);
+        const TOutcome got = RunOn(threads, input, constants, parallel, keep);
         if (expected.Failure) {
-            ASSERT_TRUE(got.Failure) << threads << " threads";
-            EXPECT_EQ(Cp1251ToUtf8(got.Failure->Stage), Cp1251ToUtf8(expected.Failure->Stage)) << threads;
-            EXPECT_EQ(Cp1251ToUtf8(got.Failure->Message), Cp1251ToUtf8(expected.Failure->Message)) << threads;
-            EXPECT_TRUE(Empty(parallel)) << threads << " threads";
+            ASSERT_TRUE(got.Failure) << run;
+            EXPECT_EQ(Cp1251ToUtf8(got.Failure->Stage), Cp1251ToUtf8(expected.Failure->Stage)) << run;
+            EXPECT_EQ(Cp1251ToUtf8(got.Failure->Message), Cp1251ToUtf8(expected.Failure->Message)) << run;
+            EXPECT_TRUE(Empty(parallel)) << run;
         } else {
-            ASSERT_FALSE(got.Failure) << threads << " threads: " << Cp1251ToUtf8(got.Failure->Message);
-            EXPECT_TRUE(SameResults(serial, parallel)) << threads << " threads";
-            EXPECT_EQ(got.StateAfter, expected.StateAfter) << threads << " threads";
+            ASSERT_FALSE(got.Failure) << run << ": " << Cp1251ToUtf8(got.Failure->Message);
+            EXPECT_TRUE(parallel.Complete()) << run;
+            EXPECT_TRUE(keep ? SameResults(serial, parallel) : SameWithoutEstimates(serial, parallel)) << run;
+            EXPECT_EQ(got.StateAfter, expected.StateAfter) << run;
         }
         EXPECT_EQ(X87StackDepth(), 0);
     }
