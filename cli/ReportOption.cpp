@@ -10,6 +10,7 @@
 #include "app/study/ValidationResults.h"
 #include "cli/BatchOptions.h"
 #include "cli/ReportApplication.h"
+#include "app/views/AccuracyPlots.h"
 #include "cli/ReportPictures.h"
 #include "platform/Cp1251.h"
 #include "platform/Exceptions.h"
@@ -44,9 +45,12 @@ void TReportOutput::Write(const TBatchRun& run) {
     try {
         const TReportApplication qt;
         const TRgbImage dispersion = AccuracyPlotPicture(run.Results.DispersionData);
-        const TRgbImage criteria = AccuracyPlotPicture(run.Results.CriteriaData);
+        const TRgbImage criteria =
+            AccuracyPlotPicture(run.Results.CriteriaData, CriteriaLegend(run.Results, /*validation=*/false));
         std::optional<TRgbImage> validation;
-        if (run.Results.Validation) validation = AccuracyPlotPicture(run.Results.Validation->CriteriaData.get());
+        if (run.Results.Validation)
+            validation = AccuracyPlotPicture(run.Results.Validation->CriteriaData.get(),
+                                             CriteriaLegend(run.Results, /*validation=*/true));
         WriteReport(FStem, ReportTemplatePage(), run.Study, run.Results, dispersion, criteria,
                     validation ? &*validation : nullptr);
     } catch (const Exception& e) {

@@ -17,9 +17,10 @@ const std::array<TFilterFacts, kFilterCount>& FilterTable() {
 const std::array<TReferenceFacts, kReferenceCount>& ReferenceTable() {
     static const std::array<TReferenceFacts, kReferenceCount> table = {{
         {"EKF", Cp1251("РФК"), Cp1251("Расширенный фильтр Калмана"), kOptimalCurveSlot + 1},
-        {"UKF", Cp1251("СТФК"), Cp1251("Сигма-точечный фильтр Калмана"), kOptimalCurveSlot + 2},
-        {"GHF", Cp1251("ФГЭ"), Cp1251("Фильтр Гаусса-Эрмита"), kOptimalCurveSlot + 3},
-        {"PF", Cp1251("ФЧ"), Cp1251("Фильтр частиц"), kOptimalCurveSlot + 4},
+        // Slot 7's black is left out: beside the bound's navy it could not be told apart.
+        {"UKF", Cp1251("СТФК"), Cp1251("Сигма-точечный фильтр Калмана"), kOptimalCurveSlot + 3},
+        {"GHF", Cp1251("ФГЭ"), Cp1251("Фильтр Гаусса-Эрмита"), kOptimalCurveSlot + 4},
+        {"PF", Cp1251("ФЧ"), Cp1251("Фильтр частиц"), kOptimalCurveSlot + 5},
     }};
     return table;
 }

@@ -30,8 +30,10 @@ void CheckSlot(int index) {
 }  // namespace
 
 const TColorTable& DefaultCurveColors() {
-    static const TColorTable colors = {QColor(0, 0, 255),   QColor(255, 0, 0), QColor(0, 255, 0),   QColor(128, 128, 0),
-                                       QColor(255, 128, 0), QColor(0, 0, 128), QColor(0, 128, 128), QColor(0, 0, 0)};
+    static const TColorTable colors = {QColor(0, 0, 255),    QColor(255, 0, 0),   QColor(0, 255, 0),
+                                       QColor(128, 128, 0),  QColor(255, 128, 0), QColor(0, 0, 128),
+                                       QColor(0, 128, 128),  QColor(0, 0, 0),     QColor(128, 0, 128),
+                                       QColor(153, 102, 51), QColor(255, 0, 255), QColor(128, 0, 0)};
     return colors;
 }
 
@@ -125,6 +127,16 @@ QColor TCustomGraphic::GetColors(int index) const {
     return FColors[index];
 }
 
+void TCustomGraphic::SetCurveKeys(std::vector<TCurveKey> keys) {
+    for (const TCurveKey& key : keys) CheckSlot(key.Slot);
+    FCurveKeys = std::move(keys);
+    Repaint();
+}
+
+int TCustomGraphic::CurveSlotOf(int row) const {
+    return row - 1 < static_cast<int>(FCurveKeys.size()) ? FCurveKeys[row - 1].Slot : (row - 1) % kCurveSlots;
+}
+
 void TCustomGraphic::AssignColors(const TColorTable& colors) {
     FColors = colors;
     Repaint();
@@ -156,7 +168,9 @@ QImage TCustomGraphic::CreateBitmap() {
 }
 
 QRect TCustomGraphic::PlotRect() const {
-    return QRect(QPoint(kPlotLeft, kPlotTop), QPoint(width() - kPlotRightMargin, height() - kPlotBottomMargin));
+    const TLegendLayout legend = LegendLayout();
+    const int right = width() - kPlotRightMargin - legend.Columns * legend.ColumnWidth;
+    return QRect(QPoint(kPlotLeft, kPlotTop), QPoint(right, height() - kPlotBottomMargin));
 }
 
 QPoint TCustomGraphic::MapToScreen(const TRealRect& range, double x, double y) const {

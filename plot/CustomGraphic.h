@@ -1,11 +1,11 @@
 #pragma once
-// All plotting behaviour of the plot control: up to eight styled curves of a
-// data matrix over one abscissa, a silver grid with value labels, a title, and
-// the coordinate read-out while the left button is held.
+// All plotting behaviour of the plot control: styled curves of a data matrix
+// over one abscissa in twelve slots, a silver grid with value labels, a title,
+// an optional legend, and the coordinate read-out while the left button is held.
 //
 // Data matrix layout: row 0 holds the abscissae in ascending order, every
-// further row r one curve drawn in slot (r - 1) mod 8. The matrix's name is
-// the title. The control never owns the matrix and reads it without checks:
+// further row r one curve drawn in slot (r - 1) mod 12, unless the curve keys
+// give it another. The matrix's name is the title. The control never owns the matrix and reads it without checks:
 // it must have at least one column and outlive its use here.
 //
 // Pixels are client coordinates (see TCompleteControl).
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QImage>
@@ -44,13 +45,19 @@ struct TRealPoint {
 
 enum TPenStyle : uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
 
-inline constexpr int kCurveSlots = 8;
+inline constexpr int kCurveSlots = 12;
 using TColorTable = std::array<QColor, kCurveSlots>;
 using TWidthTable = std::array<uint8_t, kCurveSlots>;
 using TStyleTable = std::array<TPenStyle, kCurveSlots>;
 
-// Blue, red, lime, olive, orange, navy, teal, black.
+// Blue, red, lime, olive, orange, navy, teal, black, purple, brown, fuchsia, maroon.
 const TColorTable& DefaultCurveColors();
+
+// A curve's entry in the legend and the slot it is drawn in.
+struct TCurveKey {
+    QString Name;
+    int Slot = 0;  // 0 ... kCurveSlots - 1
+};
 
 // The count of grid intervals nearest `wanted` (the larger on a tie) that
 // divides a whole `width`, so that every line falls on a whole value; `wanted`
@@ -66,7 +73,7 @@ public:
     // Plain settings: changing them repaints or recomputes nothing by itself.
     bool AutoReal = true;    // UpdateReal takes the range from the data
     bool AutoGrid = true;    // UpdateGrid takes the grid counts from the size
-    bool WholeX = false;     // the abscissae are whole (steps): vertical lines only at whole values
+    bool WholeX = false;     // the abscissae are whole (steps): vertical lines only at whole values, labelled «3»
     bool ShowValues = true;  // the coordinate read-out is allowed
     double LabelOffsetX = 0.0;
     double LabelOffsetY = 0.0;
@@ -101,7 +108,7 @@ public:
     // 0 lines, 1 lines with markers, anything else no curves; repaints on a change.
     void SetDrawMode(uint8_t mode);
 
-    // Slot 0 ... 7; another index fails with EAccessViolation and changes nothing.
+    // Slot 0 ... kCurveSlots - 1; another index fails with EAccessViolation and changes nothing.
     void SetColors(int index, const QColor& color);
     QColor GetColors(int index) const;
     const TColorTable& Colors() const { return FColors; }
@@ -112,10 +119,18 @@ public:
     void AssignWidths(const TWidthTable& widths);
     void AssignStyles(const TStyleTable& styles);
 
+    // Key i belongs to curve row i + 1: its slot, and its line in the legend at
+    // the plotting area's top right. Rows past the keys keep their own slot;
+    // without keys there is no legend. A slot outside the table fails with
+    // EAccessViolation and changes nothing; repaints.
+    const std::vector<TCurveKey>& CurveKeys() const { return FCurveKeys; }
+    void SetCurveKeys(std::vector<TCurveKey> keys);
+
     // The control's current picture without its client edge (24-bit RGB).
     QImage CreateBitmap();
 
     // Left 60, top 24, right Width - 20, bottom Height - 30; edges included.
+    // A legend takes its width off the right.
     QRect PlotRect() const;
     QPoint RealToScreen(double x, double y) const;
     TRealPoint ScreenToReal(const QPoint& pixel) const;
@@ -158,6 +173,17 @@ private:
     void PaintTitle(QPainter& canvas, const QColor& textColor);
     void PaintGrid(QPainter& canvas, const TRealRect& range, const QColor& textColor);
     void PaintCurves(QPainter& canvas, const TRealRect& range);
+    void PaintLegend(QPainter& canvas, const QColor& textColor);
+    int CurveSlotOf(int row) const;
+    // CurveLegend.cpp: where the legend's lines go; no columns without keys.
+    struct TLegendLayout {
+        int Columns = 0;
+        int Rows = 0;
+        int ColumnWidth = 0;
+        int LineHeight = 0;
+    };
+    TLegendLayout LegendLayout() const;
+    static constexpr int kLegendTop = 24;  // level with the plotting area's top
     void ShowReadout(const QString& text);
     void HideReadout();
     // Client rectangle that the read-out text covers.
@@ -173,6 +199,7 @@ private:
     TColorTable FColors;
     TWidthTable FPenWidths;
     TStyleTable FPenStyles;
+    std::vector<TCurveKey> FCurveKeys;
     bool FTracking = false;
     bool FDoubleClicked = false;
     bool FPressed = false;

@@ -59,6 +59,7 @@ void TCustomGraphic::Paint(QPainter& canvas) {
     PaintTitle(canvas, textColor);
     PaintGrid(canvas, range, textColor);
     if (FDataMatrix) PaintCurves(canvas, range);
+    if (!FCurveKeys.empty()) PaintLegend(canvas, textColor);
 }
 
 int WholeGridCount(double width, int wanted) {
@@ -112,7 +113,8 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
     };
     drawGrid(gridX, range.XMin, range.XMax, left, right, [&](double value, int px) {
         canvas.drawLine(px, top, px, bottom);
-        const QString label = GridLabelX(LabelScaleX * value + LabelOffsetX);
+        const double labelValue = LabelScaleX * value + LabelOffsetX;
+        const QString label = WholeX ? WholeLabelX(labelValue) : GridLabelX(labelValue);
         writeLabel(QPoint(IntMin(px - 10, clientWidth - metrics.horizontalAdvance(label)), bottom + 4), label);
     });
     drawGrid(gridY, range.YMin, range.YMax, bottom, top, [&](double value, int py) {
@@ -138,7 +140,7 @@ void TCustomGraphic::PaintCurves(QPainter& canvas, const TRealRect& range) {
     QPolygon line;
     QPolygon points;
     for (int r = 1; r < data.Rows(); ++r) {
-        const int slot = (r - 1) % kCurveSlots;
+        const int slot = CurveSlotOf(r);
         line.clear();
         points.clear();
         for (int j = first; j <= last; ++j) {

@@ -13,6 +13,15 @@ void Polygon(QPainter& canvas, std::initializer_list<QPoint> corners) {
     canvas.drawPoints(polygon);
 }
 
+// Two strokes two pixels wide, in the marker's colour (a pen of one pixel would hardly show them).
+void Cross(QPainter& canvas, const QLine& one, const QLine& other) {
+    const QPen pen = canvas.pen();
+    canvas.setPen(QPen(canvas.brush().color(), 2));
+    canvas.drawLine(one);
+    canvas.drawLine(other);
+    canvas.setPen(pen);
+}
+
 }  // namespace
 
 // Shapes span their two corners inclusively, so each is centred on the point.
@@ -28,6 +37,10 @@ void DrawMarker(QPainter& canvas, int slot, const QPoint& p) {
         case 5: Polygon(canvas, {{x - 2, y - 4}, {x - 2, y + 4}, {x + 5, y}}); break;
         case 6: Polygon(canvas, {{x + 2, y - 4}, {x + 2, y + 4}, {x - 5, y}}); break;
         case 7: canvas.drawRect(x - 1, y - 3, 2, 6); break;
+        case 8: Cross(canvas, {{x - 4, y - 4}, {x + 4, y + 4}}, {{x - 4, y + 4}, {x + 4, y - 4}}); break;
+        case 9: Cross(canvas, {{x - 4, y}, {x + 4, y}}, {{x, y - 4}, {x, y + 4}}); break;
+        case 10: canvas.drawRect(x - 3, y - 1, 6, 2); break;
+        case 11: Polygon(canvas, {{x - 4, y - 4}, {x + 4, y - 4}, {x - 4, y + 4}, {x + 4, y + 4}}); break;
         default: break;
     }
 }

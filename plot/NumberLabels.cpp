@@ -1,6 +1,7 @@
 #include "plot/NumberLabels.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include <QLocale>
@@ -29,6 +30,12 @@ QString WithLocaleSeparator(const std::string& text) {
 }  // namespace
 
 QString GridLabelX(double value) { return WithLocaleSeparator(FixedText(value, 2) + kShortSuffix); }
+
+QString WholeLabelX(double value) {
+    if (std::abs(value) >= 1e15 || std::round(value) != value) return GridLabelX(value);
+    // Adding zero turns -0 into 0.
+    return QString::fromLatin1(FixedText(value + 0.0, 0));
+}
 
 QString GridLabelY(double value) {
     return WithLocaleSeparator(ShortenText(FixedText(value, 4) + kShortSuffix, kShortSuffix, kYLabelLength));

@@ -121,7 +121,8 @@ void BuildPlotData(TModellingResults& results, TProgress& progress) {
     progress.Enter(t.CriteriaPlot);
     std::array<const FilterResult*, kFilterCount> filters{};
     for (int index = 0; index < kFilterCount; ++index) filters[index] = &results.Filter(index);
-    results.CriteriaData = MakeCriteriaData(t.CriteriaTitle, filters, results.Optimal.get()).release();
+    results.CriteriaData =
+        MakeCriteriaData(t.CriteriaTitle, filters, results.Optimal.get(), results.References.get()).release();
 }
 
 void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress) {

@@ -41,6 +41,19 @@ public:
         }
     }
 
+    void SetColCount(int colCount) {
+        colCount = std::max(colCount, 1);
+        if (colCount > FColCount) {
+            beginInsertColumns({}, FColCount, colCount - 1);
+            FColCount = colCount;
+            endInsertColumns();
+        } else if (colCount < FColCount) {
+            beginRemoveColumns({}, colCount, FColCount - 1);
+            FColCount = colCount;
+            endRemoveColumns();
+        }
+    }
+
 private:
     TDrawGrid* FGrid;
     int FColCount;
@@ -178,4 +191,6 @@ int TDrawGrid::RowCount() const { return FModel->GridRows(); }
 QModelIndex TDrawGrid::CellIndex(int col, int row) const { return FModel->index(row - 1, col); }
 int TDrawGrid::ColCount() const { return FModel->columnCount({}); }
 void TDrawGrid::SetRowCount(int rowCount) { FModel->SetRowCount(rowCount); }
+void TDrawGrid::SetColCount(int colCount) { FModel->SetColCount(colCount); }
+void TDrawGrid::SetColWidth(int col, int width) { horizontalHeader()->resizeSection(col, width); }
 void TDrawGrid::Invalidate() { viewport()->update(); }

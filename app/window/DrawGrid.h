@@ -23,6 +23,9 @@ public:
     // Adds or removes rows at the end; an open editor stays open.
     void SetRowCount(int rowCount);
     int ColCount() const;
+    // Adds or removes columns at the end; added ones have the default width.
+    void SetColCount(int colCount);
+    void SetColWidth(int col, int width);
     int FixedCols() const { return FFixedCols; }
     int DefaultColWidth() const { return FDefaultColWidth; }
     int DefaultRowHeight() const { return FDefaultRowHeight; }

@@ -50,6 +50,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     CreateModelingPage();
     CreateTrajectoryPage();
     CreateReportPage();
+    CreateReferenceControls();
     SetUpAdornments();
     SetUpPlotMenus();
     SetUpResultsCopy();
@@ -121,6 +122,8 @@ void TfmMain::PaintColorMarks() {
     // Each mark has the colour of its curve in the criteria plot.
     for (int choice = 0; choice < kChoiceCount; ++choice)
         Modeling.FResultShapes[choice]->SetColor(colors[CurveSlot(choice)]);
+    for (int j = 0; j < kReferenceCount; ++j)
+        Modeling.FReferenceShapes[j]->SetColor(colors[ReferenceTable()[j].CurveSlot]);
     Trajectories.shGObject->SetColor(colors[0]);
     Trajectories.shGEstimate->SetColor(colors[1]);
     Trajectories.shGPipe->SetColor(colors[3]);

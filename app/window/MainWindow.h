@@ -26,6 +26,7 @@
 #include "app/window/MainWindowPages.h"
 #include "app/window/UpDown.h"
 #include "core/Objects.h"
+#include "engine/Consistency.h"
 #include "plot/CustomGraphic.h"
 
 class QLabel;
@@ -54,8 +55,7 @@ public:
     TModellingResults FResults;     // complete or empty
     std::string FHomeDir;           // the program's folder with a trailing "/", or empty (CP1251)
     std::optional<uint32_t> FSeed;  // the generator's start the user set, whatever "Фиксация параметров" says
-    // The reference filters a loaded study asks for: the window does not run them, but saving keeps them.
-    bool FReferences = false;
+    // The particle filter's particles a loaded study asks for: no field shows them, saving keeps them.
     int FParticles = kDefaultParticles;
     TDialogFolders FDialogFolders;  // where the file dialogs start
 
@@ -120,11 +120,12 @@ public:
     std::optional<std::string> ResultsShownText(int col, int row) const;
     // The number of a results cell below the headings (columns 1 to 5), none for an empty cell.
     std::optional<double> ResultsCellValue(int col, int row) const;
-    // The result whose results radio button is on (0..4 = AOF..MFOS, kOptimalChoice = the bound).
+    // The result whose results radio button is on (0..4 = AOF..MFOS, kOptimalChoice = the bound,
+    // kReferenceChoice + j = reference filter j).
     int SelectedFilter() const;
     // The result whose trajectory radio button is on.
     int SelectedTrackFilter() const;
-    // The record of a choice: a filter, or the bound when the run has it available (else none).
+    // The record of a choice: a filter, or the bound or a reference filter when the run has it available (else none).
     const FilterResult* ChosenResult(int choice) const;
     // The bound's radio buttons are on offer only while the run has the bound available.
     void OfferOptimalChoice();
@@ -155,6 +156,21 @@ public:
 
     // MainWindowTrajectoryView.cpp.
     void trTrackNumberChange();
+
+    // MainWindowReferences.cpp: the reference filters and the filters' own variance, beyond the design.
+    // A choice's short name: "АОФ" ... "МФОС", "ОПТ", "РФК" ... "ФЧ" (CP1251).
+    static const std::string& ChoiceName(int choice);
+    // Reference filter j's results when the run has it available, else none.
+    const FilterResult* ChosenReference(int j) const;
+    // The reference choices show while asked for or held by the results, on offer where available.
+    void ShowReferenceChoices();
+    // The results table under the choices, with the design's margin below.
+    void PlaceResultsTable();
+    // After a run: the criteria plot's legend, the own variance column, the references not available told.
+    void ShowReferenceResults();
+    void ClearReferenceResults();
+    // The chosen result's own variance per step (mean over the realizations), where it has one.
+    const std::vector<double>* ShownOwnVariance() const;
 
     // MainWindowDerivation.cpp: the five structural functions derived from the
     // system, typed over the fields (their own undo takes it back).
@@ -249,6 +265,8 @@ private:
     void CreateReportPage();
     // MainWindowValidation.cpp.
     void CreateValidationControls();
+    // MainWindowReferences.cpp: on "Моделирование" and "Траектории", once both pages are made.
+    void CreateReferenceControls();
     // MainWindowAdornments.cpp.
     void SetUpAdornments();
     // MainWindowPlotMenus.cpp.
@@ -294,6 +312,8 @@ private:
     TMatrix* FMeasureTrackData = nullptr;
     // The state variance plot's data of the validation sample (MainWindowValidation.cpp).
     std::unique_ptr<TMatrix> FValidationDispersion;
+    // The bound's own variance and ANEES, while the run has the filters' own variances (MainWindowReferences.cpp).
+    std::optional<TConsistency> FBoundConsistency;
     // The trajectory view of a measured series (MainWindowMeasured.cpp): the
     // estimate and its band without the unknown state, and the measurement; the
     // innovation check on the status bar; the trajectory plot's colours for realizations.

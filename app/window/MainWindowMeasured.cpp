@@ -128,6 +128,7 @@ void TfmMain::ShowTrackSource() {
     QRadioButton* const bound = Trajectories.FTrackButtons[kOptimalChoice];
     if (measured && bound->isChecked()) Trajectories.FTrackButtons[0]->setChecked(true);
     if (measured) bound->setEnabled(false);
+    ShowReferenceChoices();
     if (!measured) {
         OfferOptimalChoice();
         top.SetDataMatrix(FTrajectoryData);

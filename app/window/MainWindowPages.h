@@ -28,9 +28,13 @@ class TLetterPicture;
 class TUpDown;
 class TVelaGraphic;
 
-// The choices of the results table and the trajectory view: the five filters, then the bound.
+// The choices of the results table and the trajectory view: the five filters,
+// then the bound, then the reference filters (ReferenceTable order), which have
+// buttons of their own.
 inline constexpr int kOptimalChoice = kFilterCount;
 inline constexpr int kChoiceCount = kFilterCount + 1;
+inline constexpr int kReferenceChoice = kChoiceCount;
+inline constexpr int kAllChoices = kChoiceCount + kReferenceCount;
 
 // The menus "Файл", "Моделирование" and "Справка".
 struct TMainMenu {
@@ -119,6 +123,14 @@ struct TModelingPage {
     QRadioButton* rbTraining = nullptr;
     QRadioButton* rbValidation = nullptr;
     QLabel* lbValidationLoss = nullptr;
+
+    // The reference filters, beyond the design's controls: their switch in the
+    // title line of "Сравнение точности", their choices in a row of their own
+    // above the results table while they are asked for or shown.
+    QWidget* pnReferencesOption = nullptr;
+    QCheckBox* cbReferences = nullptr;
+    std::array<QRadioButton*, kReferenceCount> FReferenceButtons{};
+    std::array<TColorShape*, kReferenceCount> FReferenceShapes{};
 };
 
 // Page "Траектории": one realization with a filter's estimate, and its measurements.
@@ -130,7 +142,8 @@ struct TTrajectoryPage {
     TColorShape* shGObject = nullptr;
     QLabel* lbGEstimate = nullptr;
     TColorShape* shGEstimate = nullptr;
-    std::array<QRadioButton*, kChoiceCount> FTrackButtons{};  // rbGAOF ... rbGMFOS, then the bound's
+    std::array<QRadioButton*, kChoiceCount> FTrackButtons{};              // rbGAOF ... rbGMFOS, then the bound's
+    std::array<QRadioButton*, kReferenceCount> FReferenceTrackButtons{};  // beyond the design, under the bound's
     QLabel* lbGPipe = nullptr;
     TColorShape* shGPipe = nullptr;
     QLabel* lbGMeasure = nullptr;

@@ -16,6 +16,7 @@
 #include "app/study/Report.h"
 #include "app/study/ValidationResults.h"
 #include "app/views/RgbImage.h"
+#include "app/views/AccuracyPlots.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
 #include "app/window/Texts.h"
@@ -124,13 +125,17 @@ void TfmMain::btReportClick() {
     const TRgbImage dispersion = ToRgbImage(Modeling.grDispersion->CreateBitmap());
     Modeling.grDispersion->SetDataMatrix(shownDispersion);
     TMatrix* const shown = Modeling.grCriteria->DataMatrix();
+    const std::vector<TCurveKey> shownKeys = Modeling.grCriteria->CurveKeys();
+    Modeling.grCriteria->SetCurveKeys(CriteriaLegend(FResults, /*validation=*/false));
     Modeling.grCriteria->SetDataMatrix(FResults.CriteriaData);
     const TRgbImage criteria = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     std::optional<TRgbImage> validation;
     if (FResults.Validation) {
+        Modeling.grCriteria->SetCurveKeys(CriteriaLegend(FResults, /*validation=*/true));
         Modeling.grCriteria->SetDataMatrix(FResults.Validation->CriteriaData.get());
         validation = ToRgbImage(Modeling.grCriteria->CreateBitmap());
     }
+    Modeling.grCriteria->SetCurveKeys(shownKeys);
     Modeling.grCriteria->SetDataMatrix(shown);
     WriteReport(*stem, ReportTemplatePage(), input, FResults, dispersion, criteria,
                 validation ? &*validation : nullptr);

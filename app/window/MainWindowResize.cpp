@@ -51,7 +51,7 @@ void TfmMain::FormResize() {
         SetWidth(field, Structure.gbCorrector->width() - 20);
 
     SetHeight(Modeling.gbResults, H - 149);
-    SetHeight(Modeling.dgResults, Modeling.gbResults->height() - 128);
+    PlaceResultsTable();
     Modeling.gbGraphics->resize(W - 304, H - 43);
     Modeling.pnGraphics->resize(Modeling.gbGraphics->width() - 20, Modeling.gbGraphics->height() - 29);
     const int upperHeight = Modeling.pnGraphics->height() / 2 - 1;

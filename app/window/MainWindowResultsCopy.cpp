@@ -7,7 +7,6 @@
 #include <QMenu>
 
 #include "adornments/MenuModifier.h"
-#include "app/study/OptimalTexts.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 #include "app/window/ResultsCopy.h"
@@ -15,12 +14,10 @@
 #include "app/window/WidgetText.h"
 
 QString TfmMain::ResultsHeadingText(int col) const {
-    QString heading = Utf8Text(WindowText::kResultsHeaders[col]);
+    QString heading = Utf8Text(col < 6 ? WindowText::kResultsHeaders[col] : WindowText::kOwnVarianceHeader);
     // Away from the window the table must say whose errors these are, and on which sample.
     const int choice = SelectedFilter();
-    if (col >= 3)
-        heading +=
-            QLatin1Char(' ') + Cp1251Text(choice == kOptimalChoice ? OptimalTexts().Name : FilterTable()[choice].Name);
+    if (col >= 3) heading += QLatin1Char(' ') + Cp1251Text(ChoiceName(choice));
     if (col >= 1 && FResults.Validation)
         heading += QLatin1Char(' ') + Utf8Text(ShowsValidation() ? WindowText::kValidationSampleCaption
                                                                  : WindowText::kTrainingSampleCaption);

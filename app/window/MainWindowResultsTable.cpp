@@ -17,10 +17,19 @@ namespace {
 
 constexpr int kResultCellChars = 6;
 
-int CheckedButton(const std::array<QRadioButton*, kChoiceCount>& buttons) {
+int CheckedButton(const std::array<QRadioButton*, kChoiceCount>& buttons,
+                  const std::array<QRadioButton*, kReferenceCount>& references) {
     for (int choice = 0; choice < kChoiceCount; ++choice)
         if (buttons[choice]->isChecked()) return choice;
+    for (int j = 0; j < kReferenceCount; ++j)
+        if (references[j]->isChecked()) return kReferenceChoice + j;
     return 0;
+}
+
+// Element k of the vector, when there is one and it holds it.
+std::optional<double> ElementOf(const std::vector<double>* vector, int k) {
+    if (!vector || k >= static_cast<int>(vector->size())) return std::nullopt;
+    return (*vector)[k];
 }
 
 // Element k of the vector, when the vector exists and holds it.
@@ -31,10 +40,13 @@ std::optional<double> ElementOf(const TVector* vector, int k) {
 
 }  // namespace
 
-int TfmMain::SelectedFilter() const { return CheckedButton(Modeling.FResultButtons); }
-int TfmMain::SelectedTrackFilter() const { return CheckedButton(Trajectories.FTrackButtons); }
+int TfmMain::SelectedFilter() const { return CheckedButton(Modeling.FResultButtons, Modeling.FReferenceButtons); }
+int TfmMain::SelectedTrackFilter() const {
+    return CheckedButton(Trajectories.FTrackButtons, Trajectories.FReferenceTrackButtons);
+}
 
 const FilterResult* TfmMain::ChosenResult(int choice) const {
+    if (choice >= kReferenceChoice) return ChosenReference(choice - kReferenceChoice);
     if (choice != kOptimalChoice) return &FResults.Filter(choice);
     return FResults.Optimal && FResults.Optimal->Available() ? &FResults.Optimal->Result : nullptr;
 }
@@ -45,6 +57,7 @@ void TfmMain::OfferOptimalChoice() {
         if (!offered && (*buttons)[kOptimalChoice]->isChecked()) (*buttons)[0]->setChecked(true);
         (*buttons)[kOptimalChoice]->setEnabled(offered);
     }
+    ShowReferenceChoices();
 }
 
 TVector* TfmMain::SelectedMeanError() const {
@@ -63,7 +76,7 @@ const TVector* TfmMain::ShownErrorVariance() const {
 }
 
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
-    if (row == 0) return Cp1251(WindowText::kResultsHeaders[col]);
+    if (row == 0) return Cp1251(col < 6 ? WindowText::kResultsHeaders[col] : WindowText::kOwnVarianceHeader);
     if (col == 0) return std::to_string(row - 1);
     const std::optional<double> value = ResultsCellValue(col, row);
     if (!value) return std::nullopt;
@@ -85,6 +98,7 @@ std::optional<double> TfmMain::ResultsCellValue(int col, int row) const {
             if (mean && variance) return *mean * *mean + *variance;
             return std::nullopt;
         }
+        case 6: return ElementOf(ShownOwnVariance(), k);
     }
     return std::nullopt;
 }
@@ -93,7 +107,9 @@ std::optional<std::string> TfmMain::ResultsShownText(int col, int row) const {
     const std::optional<double> value = row > 0 && col > 0 ? ResultsCellValue(col, row) : std::nullopt;
     if (!value) {
         const std::optional<std::string> text = ResultsCellText(col, row);
-        return text ? std::optional(text->substr(0, kResultCellChars)) : std::nullopt;
+        // The own variance's heading is beyond the design's cut, in a column wide enough for it.
+        const std::size_t chars = col < 6 ? kResultCellChars : std::string::npos;
+        return text ? std::optional(text->substr(0, chars)) : std::nullopt;
     }
     // An exponent keeps within the cell's default box, with a pixel to spare on each side.
     const QFontMetrics metrics(Modeling.dgResults->font());
@@ -104,6 +120,7 @@ std::optional<std::string> TfmMain::ResultsShownText(int col, int row) const {
 
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ResultsShownText(col, row))
-        DrawCentredCellText(painter, *text, rect, static_cast<int>(text->size()), Modeling.dgResults->DefaultColWidth(),
+        DrawCentredCellText(painter, *text, rect, static_cast<int>(text->size()),
+                            col < 6 ? Modeling.dgResults->DefaultColWidth() : rect.width(),
                             Modeling.dgResults->DefaultRowHeight());
 }

@@ -55,6 +55,8 @@ TStudyInput TfmMain::StudyInput() const {
     input.Fixing = Modeling.cbFixing->isChecked();
     input.Optimal = Modeling.cbOptimal->isChecked();
     input.Validation = Modeling.cbValidation->isChecked();
+    input.References = Modeling.cbReferences->isChecked();
+    input.Particles = FParticles;
     if (!Modeling.edValidation->text().isEmpty()) input.ValidationIterations = CountOf(Modeling.edValidation);
     input.Seed = FSeed;
     return input;
@@ -125,6 +127,7 @@ void TfmMain::RunModelling() {
         // The bound's own failure leaves the run's results as they are; it is only told.
         if (FResults.Optimal && !FResults.Optimal->Available())
             ShowAppMessage(FResults.Optimal->Unavailable, msInformation);
+        ShowReferenceResults();
     } catch (...) {
         ClearResults();
         const std::optional<TRunFailure> viewFailure =
@@ -142,6 +145,7 @@ void TfmMain::ClearResults() {
     Modeling.grDispersion->SetDataMatrix(nullptr);
     Modeling.grCriteria->SetDataMatrix(nullptr);
     ClearRunExtras();
+    ClearReferenceResults();
     ClearMeasuredView();
     FResults.Clear();
     OfferOptimalChoice();

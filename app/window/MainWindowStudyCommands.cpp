@@ -35,8 +35,6 @@ void TfmMain::miSaveClick() {
     TStudyInput input = StudyInput();
     input.Steps = System.udSteps->Position();
     input.Iterations = Modeling.udIteration->Position();
-    input.References = FReferences;
-    input.Particles = FParticles;
     SaveStudy(*file, input, *FConstants);
     FDialogFolders.StudyChosen(*file);
     StudyFileChosen(*file);
@@ -74,7 +72,7 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     Modeling.cbOptimal->setChecked(input.Optimal);
     Modeling.cbValidation->setChecked(input.Validation);
     FSeed = input.Seed;
-    FReferences = input.References;
+    Modeling.cbReferences->setChecked(input.References);
     FParticles = input.Particles;
     const std::optional<int>& validation = input.ValidationIterations;
     Modeling.edValidation->setText(validation ? QString::number(*validation) : QString());
@@ -107,7 +105,7 @@ void TfmMain::miClearClick() {
     ClearResults();
     FConstants->Clear();
     FSeed.reset();
-    FReferences = false;
+    Modeling.cbReferences->setChecked(false);
     FParticles = kDefaultParticles;
     StudyFileChosen(std::string());
     System.dgConst->Invalidate();

@@ -17,6 +17,7 @@
 #include <charconv>
 
 #include "app/study/ValidationResults.h"
+#include "app/views/AccuracyPlots.h"
 #include "app/window/DrawGrid.h"
 #include "app/window/MainWindow.h"
 #include "app/window/PageControls.h"
@@ -26,18 +27,6 @@
 #include "plot/VelaGraphic.h"
 
 using namespace WindowText;
-
-namespace {
-
-// A strip over a group box's top frame line, opaque so the line stops at its edges.
-QWidget* NewTitleStrip(QGroupBox* group, int left, int width) {
-    auto* strip = new QWidget(group);
-    strip->setAutoFillBackground(true);
-    strip->setGeometry(left, 0, width, 16);
-    return strip;
-}
-
-}  // namespace
 
 void TfmMain::CreateValidationControls() {
     Modeling.pnValidationOptions = NewTitleStrip(Modeling.gbFilterOptions, 72, 204);
@@ -134,6 +123,7 @@ void TfmMain::ShowSample() {
         Modeling.grDispersion->AutoReal = true;
         Modeling.grCriteria->AutoReal = true;
     }
+    if (FResults.Complete()) Modeling.grCriteria->SetCurveKeys(CriteriaLegend(FResults, ShowsValidation()));
     Modeling.dgResults->Invalidate();
 }
 

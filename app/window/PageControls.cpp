@@ -38,6 +38,13 @@ QLabel* NewLabel(QWidget* parent, const char* caption, int left, int top) {
     return label;
 }
 
+QWidget* NewTitleStrip(QGroupBox* group, int left, int width) {
+    auto* strip = new QWidget(group);
+    strip->setAutoFillBackground(true);
+    strip->setGeometry(left, 0, width, 16);
+    return strip;
+}
+
 QLineEdit* NewEdit(QWidget* parent, const char* text, const char* hint, int left, int top, int width, int height) {
     auto* edit = new QLineEdit(Utf8Text(text), parent);
     edit->setGeometry(left, top, width, height);

@@ -23,6 +23,9 @@ QGroupBox* NewGroupBox(QWidget* parent, const char* caption, int left, int top, 
 // A label that sizes itself to its caption.
 QLabel* NewLabel(QWidget* parent, const char* caption, int left, int top);
 QRadioButton* NewRadioButton(QWidget* parent, const QString& caption, QRect place);
+// A strip over a group box's top frame line, opaque so the line stops at its
+// edges: the place of controls beyond the design, right of the caption.
+QWidget* NewTitleStrip(QGroupBox* group, int left, int width);
 QLineEdit* NewEdit(QWidget* parent, const char* text, const char* hint, int left, int top, int width, int height);
 // Sets both the tooltip and the status bar hint. The status bar shows a hint
 // when the mouse enters its control; a hint that changes while the mouse is

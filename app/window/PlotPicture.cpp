@@ -21,6 +21,7 @@ public:
         AssignColors(plot.Colors());
         AssignWidths(plot.PenWidths());
         AssignStyles(plot.PenStyles());
+        SetCurveKeys(plot.CurveKeys());
         SetDrawMode(plot.DrawMode());
         LabelOffsetX = plot.LabelOffsetX;
         LabelOffsetY = plot.LabelOffsetY;

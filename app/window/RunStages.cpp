@@ -2,6 +2,7 @@
 
 #include "app/study/MeasuredTexts.h"
 #include "app/study/OptimalTexts.h"
+#include "app/study/ReferenceTexts.h"
 #include "app/study/RunTexts.h"
 
 std::vector<const std::string*> RunStages(const TStudyInput& input) {
@@ -11,6 +12,9 @@ std::vector<const std::string*> RunStages(const TStudyInput& input) {
     stages.push_back(&t.Simulation);
     for (const std::string& stage : t.Filters) stages.push_back(&stage);
     if (input.Optimal) stages.push_back(&OptimalTexts().Stage);
+    if (input.References)
+        for (const std::string& stage : ReferenceTexts().Stages) stages.push_back(&stage);
+    if (input.References || input.Consistency) stages.push_back(&ReferenceTexts().ConsistencyStage);
     stages.push_back(&t.DispersionPlot);
     stages.push_back(&t.CriteriaPlot);
     if (input.Validation) {

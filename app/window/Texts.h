@@ -86,6 +86,14 @@ inline constexpr const char* kClearCaption = "Сброс";
 inline constexpr const char* kGroupResults = "Результаты";
 inline constexpr const char* kResultsHint = "Результаты моделирования системы и фильтров";
 inline constexpr const char* kResultsHeaders[6] = {"k", "M[x]", "D[x]", "M[e]", "D[e]", "I[e]"};
+// The results table's seventh column, while the run has the filters' own variances.
+inline constexpr const char* kOwnVarianceHeader = "P (собств.)";
+inline constexpr const char* kOwnVarianceHint =
+    "Собственная дисперсия оценки, которую фильтр рассчитывает сам (среднее по реализациям); пусто, если её нет";
+inline constexpr const char* kReferencesCaption = "Эталонные фильтры";
+inline constexpr const char* kReferencesHint =
+    "Рассчитать на тех же реализациях эталонные фильтры: расширенный и сигма-точечный фильтры Калмана, фильтр "
+    "Гаусса-Эрмита и фильтр частиц";
 inline constexpr const char* kGroupGraphics = "Сравнение точности";
 inline constexpr const char* kValidationCaption = "Проверочная выборка";
 inline constexpr const char* kValidationHint =

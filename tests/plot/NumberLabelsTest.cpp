@@ -26,6 +26,15 @@ TEST(NumberLabels, UseTheCommaOfARussianUser) {
     for (const TLabelCase& c :
          {TLabelCase{0.5, "0,50.."}, {-3.256, "-3,26.."}, {1234567.891, "1234567,89.."}, {0, "0,00.."}})
         EXPECT_EQ(GridLabelX(c.Value).toStdString(), c.Text) << c.Value;
+    // Steps are whole: no separator to show, and a value between steps keeps its decimals.
+    for (const TLabelCase& c : {TLabelCase{3, "3"},
+                                {0, "0"},
+                                {-0.0, "0"},
+                                {-12, "-12"},
+                                {100000, "100000"},
+                                {2.5, "2,50.."},
+                                {1e15, "1000000000000000,00.."}})
+        EXPECT_EQ(WholeLabelX(c.Value).toStdString(), c.Text) << c.Value;
     for (const TLabelCase& c : {TLabelCase{0.25, "0,2500..."},
                                 {12.5, "12,5000.."},
                                 {0.5, "0,5000..."},

@@ -35,7 +35,12 @@ const TMarkerShape kShapes[] = {
     {"triangle right", {{-2, -4}, {-2, 4}, {-2, -2}, {1, -2}, {1, 2}}, {{-3, -2}, {-3, 2}, {3, -3}, {-2, -5}, {-2, 5}}},
     {"triangle left", {{2, -4}, {2, 4}, {2, -2}, {-1, -2}, {-1, 2}}, {{3, -2}, {3, 2}, {-3, -3}, {2, -5}, {2, 5}}},
     {"upright bar", {{-1, -3}, {1, -3}, {-1, 3}, {1, 3}, {0, -2}}, {{-2, -2}, {2, 2}, {0, -4}, {0, 4}, {2, -3}}},
+    {"cross", {{0, 0}, {-3, -3}, {3, 3}, {-3, 3}, {3, -3}}, {{0, -3}, {0, 3}, {-1, -4}, {1, 4}, {-6, -6}}},
+    {"plus", {{0, 0}, {0, -4}, {0, 4}, {-4, 0}, {4, 0}}, {{-3, -3}, {3, 3}, {-3, 3}, {3, -3}, {0, -6}}},
+    {"flat bar", {{-3, -1}, {3, -1}, {-3, 1}, {3, 1}, {0, 0}}, {{0, -2}, {0, 2}, {-2, -3}, {2, 3}}},
+    {"hourglass", {{0, -4}, {0, 4}, {-4, -4}, {4, 4}, {0, -3}, {0, 3}}, {{-3, -1}, {3, 1}, {-4, 2}, {0, -5}, {0, 5}}},
 };
+static_assert(std::size(kShapes) == kCurveSlots);
 
 // Five flat curves at heights 1 ... 5 over the abscissae 0, 1, 2, range fixed to 0 ... 6.
 struct TFiveCurves {
@@ -354,20 +359,21 @@ TEST(Picture, PenTablesShapeTheLines) {
     }
 }
 
-TEST(Picture, EverySlotHasItsMarkerAndTheNinthCurveRepeatsTheFirst) {
-    const auto data = std::make_unique<TMatrix>(10, 3, "");
+TEST(Picture, EverySlotHasItsMarkerAndTheThirteenthCurveRepeatsTheFirst) {
+    constexpr int rows = kCurveSlots + 2;
+    const auto data = std::make_unique<TMatrix>(rows, 3, "");
     for (int c = 0; c < 3; ++c) data->SetElement(0, c, c);
-    for (int r = 1; r < 10; ++r)
+    for (int r = 1; r < rows; ++r)
         for (int c = 0; c < 3; ++c) data->SetElement(r, c, r);
-    const auto plot = MakePlot(400, 400);
+    const auto plot = MakePlot(400, 500);
     plot->AutoReal = false;
-    plot->SetReal({0, 0, 2, 10});
+    plot->SetReal({0, 0, 2, rows});
     plot->SetGrid(1, 1);
     plot->SetDrawMode(1);
     plot->SetDataMatrix(data.get());
     const QImage picture = plot->CreateBitmap();
-    SavePicture(picture, "nine_curves");
-    for (int row = 1; row < 10; ++row) {
+    SavePicture(picture, "thirteen_curves");
+    for (int row = 1; row < rows; ++row) {
         const int slot = (row - 1) % kCurveSlots;
         const QColor colour = DefaultCurveColors()[slot];
         const QPoint centre = plot->RealToScreen(1, row);

@@ -7,14 +7,15 @@
 
 TEST(Colors, DefaultTableTiesSlotsToColours) {
     const auto plot = MakePlot(200, 100);
-    const QColor expected[] = {{0, 0, 255},   {255, 0, 0}, {0, 255, 0},   {128, 128, 0},
-                               {255, 128, 0}, {0, 0, 128}, {0, 128, 128}, {0, 0, 0}};
+    const QColor expected[kCurveSlots] = {{0, 0, 255},   {255, 0, 0},    {0, 255, 0},   {128, 128, 0},
+                                          {255, 128, 0}, {0, 0, 128},    {0, 128, 128}, {0, 0, 0},
+                                          {128, 0, 128}, {153, 102, 51}, {255, 0, 255}, {128, 0, 0}};
     for (int slot = 0; slot < kCurveSlots; ++slot) EXPECT_EQ(plot->GetColors(slot), expected[slot]) << slot;
 }
 
 TEST(Colors, SlotOutsideTheTableFailsAndChangesNothing) {
     const auto plot = MakePlot(200, 100);
-    for (int slot : {8, 255, -1}) {
+    for (int slot : {kCurveSlots, 255, -1}) {
         try {
             plot->SetColors(slot, Qt::magenta);
             ADD_FAILURE() << "slot " << slot << " accepted";
@@ -24,8 +25,8 @@ TEST(Colors, SlotOutsideTheTableFailsAndChangesNothing) {
         EXPECT_THROW(plot->GetColors(slot), EAccessViolation);
     }
     EXPECT_EQ(plot->Colors(), DefaultCurveColors());
-    plot->SetColors(7, Qt::magenta);
-    EXPECT_EQ(plot->GetColors(7), QColor(Qt::magenta));
+    plot->SetColors(kCurveSlots - 1, Qt::magenta);
+    EXPECT_EQ(plot->GetColors(kCurveSlots - 1), QColor(Qt::magenta));
 }
 
 TEST(Colors, AssignCopiesWholeTables) {

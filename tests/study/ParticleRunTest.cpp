@@ -206,7 +206,11 @@ TEST(ParticleFilter, LeavesTheFiveFiltersAsTheyAre) {
     RunStudy(input, with);
     input.References = false;
     RunStudy(input, without);
-    EXPECT_TRUE(SameResults(with, without));
+    EXPECT_TRUE(SameFiveFilterResults(with, without));
+    // The criteria data adds the references' curves under the five's.
+    ASSERT_TRUE(with.CriteriaData && without.CriteriaData);
+    EXPECT_EQ(with.CriteriaData->Rows(), without.CriteriaData->Rows() + kReferenceCount);
+    EXPECT_TRUE(SameLeadingRows(with.CriteriaData, without.CriteriaData));
     EXPECT_FALSE(without.References);
 }
 

@@ -10,15 +10,26 @@ inline bool SameMatrix(const TMatrix* a, const TMatrix* b) {
            std::memcmp(a->Data(), b->Data(), sizeof(double) * a->Rows() * a->Cols()) == 0;
 }
 
-inline bool SameResults(const TModellingResults& a, const TModellingResults& b) {
+// The rows of b are a's first rows, element for element.
+inline bool SameLeadingRows(const TMatrix* a, const TMatrix* b) {
+    return a && b && a->Rows() >= b->Rows() && a->Cols() == b->Cols() &&
+           std::memcmp(a->Data(), b->Data(), sizeof(double) * b->Rows() * b->Cols()) == 0;
+}
+
+// Everything but the criteria plot's data, which gains a curve for each filter run beside the five.
+inline bool SameFiveFilterResults(const TModellingResults& a, const TModellingResults& b) {
     bool same = SameMatrix(a.FStates, b.FStates) && SameMatrix(a.FMeasurements, b.FMeasurements) &&
                 SameMatrix(a.FStateMean, b.FStateMean) && SameMatrix(a.FStateVariance, b.FStateVariance) &&
-                SameMatrix(a.DispersionData, b.DispersionData) && SameMatrix(a.CriteriaData, b.CriteriaData);
+                SameMatrix(a.DispersionData, b.DispersionData);
     for (int f = 0; f < kFilterCount; ++f)
         same = same && SameMatrix(a.Filter(f).Estimates, b.Filter(f).Estimates) &&
                SameMatrix(a.Filter(f).MeanError, b.Filter(f).MeanError) &&
                SameMatrix(a.Filter(f).ErrorVariance, b.Filter(f).ErrorVariance);
     return same;
+}
+
+inline bool SameResults(const TModellingResults& a, const TModellingResults& b) {
+    return SameFiveFilterResults(a, b) && SameMatrix(a.CriteriaData, b.CriteriaData);
 }
 
 inline bool Empty(const TModellingResults& r) {

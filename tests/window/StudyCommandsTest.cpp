@@ -439,14 +439,20 @@ TEST_F(StudyCommandsTest, FileWithoutAStudyLoadsTheDefaultsAndSaysSo) {
 
 namespace {
 
-// The window does not offer the reference filters yet: a study that asks for
-// them keeps asking when the window saves it, and a cleared window asks for none.
+// A study that asks for the reference filters ticks their switch, keeps its
+// particles (no field shows them) when the window saves it, and the switch's
+// change marks the study as changed.
 TEST_F(StudyCommandsTest, SavingKeepsTheReferenceFiltersOfTheLoadedStudy) {
     TStudyInput study = InitialStudy();
     study.References = true;
     study.Particles = 4000;
     SaveStudy(folder.File("references.sfd").toStdString(), study, TSSList());
     window->LoadStudyFile(folder.File("references.sfd").toStdString());
+    EXPECT_TRUE(window->Modeling.cbReferences->isChecked());
+    EXPECT_FALSE(window->isWindowModified());
+    window->Modeling.cbReferences->setChecked(false);
+    EXPECT_TRUE(window->isWindowModified());
+    window->Modeling.cbReferences->setChecked(true);
     {
         TFileDialogDriver dialogs("again");
         Deliver(&TfmMain::miSaveClick);
@@ -456,7 +462,12 @@ TEST_F(StudyCommandsTest, SavingKeepsTheReferenceFiltersOfTheLoadedStudy) {
     LoadStudy(folder.File("again.sfd").toStdString(), again, constants);
     EXPECT_TRUE(again.References);
     EXPECT_EQ(again.Particles, 4000);
-    EXPECT_FALSE(window->StudyInput().References);  // the window's own run stays the five filters'
+    EXPECT_EQ(window->StudyInput().Particles, 4000);
+    EXPECT_FALSE(window->isWindowModified());
+    TMessageCatcher yes(QMessageBox::Yes);
+    Deliver(&TfmMain::miClearClick);
+    EXPECT_FALSE(window->StudyInput().References);
+    EXPECT_EQ(window->StudyInput().Particles, kDefaultParticles);
 }
 
 }  // namespace

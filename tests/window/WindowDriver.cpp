@@ -41,6 +41,7 @@ void TWindowDriver::SetRealizations(const QString& text) { FWindow.Modeling.edIt
 QString TWindowDriver::RealizationsText() const { return FWindow.Modeling.edIteration->text(); }
 void TWindowDriver::SetFixing(bool on) { FWindow.Modeling.cbFixing->setChecked(on); }
 void TWindowDriver::SetOptimal(bool on) { FWindow.Modeling.cbOptimal->setChecked(on); }
+void TWindowDriver::SetReferences(bool on) { FWindow.Modeling.cbReferences->setChecked(on); }
 void TWindowDriver::SetValidation(bool on) { FWindow.Modeling.cbValidation->setChecked(on); }
 void TWindowDriver::SetValidationRealizations(const QString& text) { FWindow.Modeling.edValidation->setText(text); }
 
@@ -65,8 +66,16 @@ QString TWindowDriver::ResultsText(int col, int row) const { return Shown(FWindo
 QString TWindowDriver::ConstantsText(int col, int row) const { return Shown(FWindow.ConstantsCellText(col, row)); }
 int TWindowDriver::ResultsRowCount() const { return FWindow.Modeling.dgResults->RowCount(); }
 int TWindowDriver::ConstantsRowCount() const { return FWindow.System.dgConst->RowCount(); }
-void TWindowDriver::ChooseFilter(int choice) { FWindow.Modeling.FResultButtons[choice]->setChecked(true); }
-void TWindowDriver::ChooseTrackFilter(int choice) { FWindow.Trajectories.FTrackButtons[choice]->setChecked(true); }
+void TWindowDriver::ChooseFilter(int choice) {
+    (choice < kReferenceChoice ? FWindow.Modeling.FResultButtons[choice]
+                               : FWindow.Modeling.FReferenceButtons[choice - kReferenceChoice])
+        ->setChecked(true);
+}
+void TWindowDriver::ChooseTrackFilter(int choice) {
+    (choice < kReferenceChoice ? FWindow.Trajectories.FTrackButtons[choice]
+                               : FWindow.Trajectories.FReferenceTrackButtons[choice - kReferenceChoice])
+        ->setChecked(true);
+}
 void TWindowDriver::ShowRealization(int index) { FWindow.Trajectories.trTrackNumber->setValue(index); }
 QString TWindowDriver::ValidationLossText() const { return FWindow.Modeling.lbValidationLoss->text(); }
 QString TWindowDriver::Status() const { return FWindow.sbMain->currentMessage(); }

@@ -35,6 +35,7 @@ public:
     QString RealizationsText() const;
     void SetFixing(bool on);
     void SetOptimal(bool on);
+    void SetReferences(bool on);
     void SetValidation(bool on);
     void SetValidationRealizations(const QString& text);
     // A cell of the constants table as its editor reports it, keystroke by keystroke (CP1251).
@@ -58,7 +59,8 @@ public:
     // The tables' rows, the heading row included.
     int ResultsRowCount() const;
     int ConstantsRowCount() const;
-    // The radio buttons of the results table and of the trajectory view (0..4 the filters, then the bound).
+    // The radio buttons of the results table and of the trajectory view (0..4 the
+    // filters, then the bound, then from kReferenceChoice the reference filters).
     void ChooseFilter(int choice);
     void ChooseTrackFilter(int choice);
     // The track bar's realization, from 0.
