@@ -161,7 +161,11 @@ TEST(DerivedReferences, AFaultInsideOneLeavesEverythingElse) {
         << Cp1251ToUtf8(ekf.Unavailable);
     for (int j = 1; j < kReferenceCount; ++j)
         EXPECT_TRUE(with.References->Filters[j].Available()) << Cp1251ToUtf8(with.References->Filters[j].Unavailable);
-    EXPECT_TRUE(SameResults(with, without));
+    EXPECT_TRUE(SameFiveFilterResults(with, without));
+    // The criteria data adds the curves of the three available references under the five's.
+    ASSERT_TRUE(with.CriteriaData && without.CriteriaData);
+    EXPECT_EQ(with.CriteriaData->Rows(), without.CriteriaData->Rows() + kReferenceCount - 1);
+    EXPECT_TRUE(SameLeadingRows(with.CriteriaData, without.CriteriaData));
 }
 
 }  // namespace
