@@ -55,7 +55,18 @@ std::string AppliedJson(const TMeasuredResults& measured) {
         if (check.ChiSquareTail) out += ", \"chi_square_p_value\": " + JsonNumber(*check.ChiSquareTail);
         out += "}}";
     }
-    return out + "]}";
+    out += "]";
+    if (measured.References) {
+        out += ", \"references\": {";
+        for (int j = 0; j < kReferenceCount; ++j) {
+            const TReferenceResult& reference = measured.References->Filters[j];
+            out += (j ? ", \"" : "\"") + std::string(ReferenceTable()[j].Key) + "\": ";
+            out += reference.Available() ? "{\"available\": true}"
+                                         : "{\"unavailable\": " + JsonString(Cp1251ToUtf8(reference.Unavailable)) + "}";
+        }
+        out += "}";
+    }
+    return out + "}";
 }
 
 }  // namespace

@@ -15,7 +15,8 @@
 #include <cstdint>
 
 // Which realizations a draw belongs to.
-enum class TDrawSample : uint32_t { Training = 0, Validation = 1 };
+// Measured: the series a finished run's filters are applied to, one per realization.
+enum class TDrawSample : uint32_t { Training = 0, Validation = 1, Measured = 2 };
 
 struct TDrawKey {
     uint32_t Seed = 0;

@@ -30,7 +30,7 @@ void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int in
         if (!failure) throw;
         throw TUnavailable{failure->Message};
     }
-    const int n = in.States.Rows(), r = in.States.Cols();
+    const int n = in.Measurements.Rows(), r = in.Measurements.Cols();
     CreateFilterResult(reference.Result, n, r, TMatrixFill::flWrittenBeforeRead);
     reference.OwnVariance = std::make_unique<TMatrix>(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
     // The AOF fits nothing but its prior; replayed, it traces its own variance.
@@ -41,6 +41,7 @@ void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int in
     const std::unique_ptr<TColumnWork> work = in.MakeWork(worlds.Worlds(), r);
     RunAOFIn(*work, in.States, in.Measurements, *reference.Result.Estimates, TFitLog::Replaying(fits, &trace));
     reference.OwnVariance->Modified = true;
+    if (in.StatesUnknown) return;
     ComputeErrorStatistics(*work, reference.Result, in.States);
     reference.Consistency = ComputeConsistency(in.States, *reference.Result.Estimates, *reference.OwnVariance);
 }

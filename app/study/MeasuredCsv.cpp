@@ -24,6 +24,18 @@ void WriteMeasuredCsv(const TMeasuredResults& measured, const std::function<void
                 fields[7] = ExactNumberText(estimate + half);
                 csv += CsvRecord(fields);
             }
+            for (int f = 0; measured.References && f < kReferenceCount; ++f) {
+                const TReferenceResult& reference = measured.References->Filters[f];
+                if (!reference.Available()) continue;
+                const double estimate = reference.Result.Estimates->GetElement(k, j);
+                const double half = measured.ReferenceBandHalfWidth(f, k);
+                fields[3] = ReferenceTable()[f].Key;
+                fields[4] = ExactNumberText(estimate);
+                fields[5] = ExactNumberText(reference.OwnVariance->GetElement(k, j));
+                fields[6] = ExactNumberText(estimate - half);
+                fields[7] = ExactNumberText(estimate + half);
+                csv += CsvRecord(fields);
+            }
         }
         append(csv);
     }

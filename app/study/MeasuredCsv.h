@@ -3,7 +3,7 @@
 // the same for the window's export and tirlan-batch --estimates: a heading row
 // "series", "k", "y", "filter", "estimate", "own_variance", "band_low",
 // "band_high", then one row per series, step and filter, in that order of
-// nesting. own_variance is empty for a filter without one; the band is the
+// nesting; the available reference filters follow the five when the run had them. own_variance is empty for a filter without one; the band is the
 // estimate +- 2 sqrt(D[e](k)). Numbers have 17 significant digits and "."
 // whatever the locale.
 

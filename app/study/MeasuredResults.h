@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/study/ReferenceRun.h"
 #include "core/Matrix.h"
 #include "engine/FilterTable.h"
 
@@ -38,10 +39,16 @@ struct TMeasuredResults {
     // One per series; empty when F(s, Q) <= 0 somewhere, where nu is undefined.
     std::vector<TInnovationCheck> Innovation;
     bool LinearGaussian = false;  // the study's AOF is a Kalman filter
+    // With the run's reference filters: each on the series (its estimates and
+    // own variance), its band from the same sample as the five's; or the
+    // message why it is not available. Empty without them.
+    std::unique_ptr<TReferenceFilters> References;
+    std::array<std::vector<double>, kReferenceCount> ReferenceBandVariance;
     // clang-format on
 
     int Steps() const { return Measurements->Rows(); }
     int Count() const { return Measurements->Cols(); }
     // Half the band's width at step k: 2 sqrt(D[e](k)).
     double BandHalfWidth(int filter, int k) const;
+    double ReferenceBandHalfWidth(int reference, int k) const;
 };

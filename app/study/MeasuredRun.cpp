@@ -58,6 +58,7 @@ public:
             m->BandVariance[index] = BandVariance(FResults, index, steps);
         }
         m->BandFromValidation = FResults.Validation != nullptr;
+        if (FResults.References) RunReferences(*m);
 
         FProgress.Enter(InnovationStage());
         m->LinearGaussian = IsLinearGaussian(FWorlds.Worlds()[0], steps);
@@ -75,6 +76,40 @@ public:
 private:
     std::unique_ptr<TColumnWork> MakeWork(int columns) const {
         return MakeColumnWork(FWorlds.Worlds(), 0, FWorlds.Count(), FWatch, columns);
+    }
+
+    // The run's reference filters on the series, from the training prior; a
+    // reference not available on the sample its band comes from is not
+    // available here either, with that sample's message.
+    void RunReferences(TMeasuredResults& m) const {
+        const TTrainedRun& trained = *FResults.Trained;
+        const TMatrix& states = *FResults.FStates;
+        const TReferenceInputs inputs{trained.Input,
+                                      trained.Constants,
+                                      states,
+                                      *m.Measurements,
+                                      PriorOf(states),
+                                      {trained.Input.Particles, *FResults.Seed, TDrawSample::Measured},
+                                      FWorlds.Worlds(),
+                                      [this](const std::vector<TWorld>& each, int realizations) {
+                                          return MakeColumnWork(each, 0, static_cast<int>(each.size()), FWatch,
+                                                                realizations);
+                                      },
+                                      true};
+        m.References = std::make_unique<TReferenceFilters>();
+        RunReferenceFilters(inputs, *m.References, [this](const std::string& stage) { FProgress.Enter(stage); });
+        const TReferenceFilters& band = FResults.Validation ? *FResults.Validation->References : *FResults.References;
+        for (int j = 0; j < kReferenceCount; ++j) {
+            TReferenceResult& reference = m.References->Filters[j];
+            const TReferenceResult& sample = band.Filters[j];
+            if (!sample.Available()) {
+                reference = TReferenceResult{};
+                reference.Unavailable = sample.Unavailable;
+            }
+            if (!reference.Available()) continue;
+            for (int k = 0; k < m.Steps(); ++k)
+                m.ReferenceBandVariance[j].push_back(sample.Result.ErrorVariance->GetElement(k));
+        }
     }
 
     static TInnovations TraceInnovations(TFilterTrace& trace, const TMatrix& shape) {
@@ -117,6 +152,10 @@ private:
 }  // namespace
 
 double TMeasuredResults::BandHalfWidth(int filter, int k) const { return 2 * std::sqrt(BandVariance[filter][k]); }
+
+double TMeasuredResults::ReferenceBandHalfWidth(int reference, int k) const {
+    return 2 * std::sqrt(ReferenceBandVariance[reference][k]);
+}
 
 void RunMeasuredPass(TMeasuredSeries series, TModellingResults& results, TRunControl& control) {
     results.Measured.reset();

@@ -4,7 +4,9 @@
 // everything it fitted on the run's realizations frozen, on the run's own
 // formulas and constants (results.Trained), whatever the caller holds by now;
 // nothing that needs the states is computed. Then the AOF's innovations check
-// every series against the same statistic of the run's realizations.
+// every series against the same statistic of the run's realizations. With the
+// run's reference filters they run on the series too: from the training prior,
+// the particle filter's draws keyed by the series.
 
 #include "app/study/MeasuredSeries.h"
 #include "app/study/ModellingRun.h"

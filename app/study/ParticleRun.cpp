@@ -94,10 +94,11 @@ TReferenceResult RunParticleFilter(const TStudyInput& input, const TSSList& cons
     TReferenceResult reference;
     try {
         CheckMeasurement(input, constants, states);
-        const int n = states.Rows(), r = states.Cols();
+        const int n = measurements.Rows(), r = measurements.Cols();
         CreateFilterResult(reference.Result, n, r, TMatrixFill::flWrittenBeforeRead);
         reference.OwnVariance = std::make_unique<TMatrix>(n, r, std::string(), TMatrixFill::flWrittenBeforeRead);
         Filter(work, measurements, options, *reference.Result.Estimates, *reference.OwnVariance);
+        if (options.StatesUnknown) return reference;
         ComputeErrorStatistics(work, reference.Result, states);
         reference.Consistency = ComputeConsistency(states, *reference.Result.Estimates, *reference.OwnVariance);
     } catch (const TUnavailable& unavailable) {

@@ -21,6 +21,9 @@ struct TParticleOptions {
     uint32_t Seed = 0;  // the run's seed: with Sample it keys every draw
     TDrawSample Sample = TDrawSample::Training;
     TPrior Prior{};  // of x(0): the training realizations' mean and variance, as the five filters start
+    // Measured series: states are the training realizations, for b's range
+    // alone; only the estimates and their own variance are computed.
+    bool StatesUnknown = false;
 };
 
 // work's worlds carry a and b; the same doubles for every spread of the work.

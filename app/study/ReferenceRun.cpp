@@ -6,9 +6,10 @@
 namespace {
 
 TReferenceResult RunParticles(const TReferenceInputs& in) {
-    const std::unique_ptr<TColumnWork> work = in.MakeWork(in.RunWorlds, in.States.Cols());
+    const std::unique_ptr<TColumnWork> work = in.MakeWork(in.RunWorlds, in.Measurements.Cols());
     TParticleOptions options = in.Particles;
     options.Prior = in.Prior;
+    options.StatesUnknown = in.StatesUnknown;
     return RunParticleFilter(in.Input, in.Constants, *work, in.States, in.Measurements, options);
 }
 

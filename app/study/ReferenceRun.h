@@ -31,6 +31,10 @@ struct TReferenceInputs {
     TParticleOptions Particles;
     const std::vector<TWorld>& RunWorlds;
     std::function<std::unique_ptr<TColumnWork>(const std::vector<TWorld>& worlds, int realizations)> MakeWork;
+    // Measured series: their states are unknown, States are the training
+    // realizations (the range b is checked on), and no error statistics or
+    // consistency are computed, only the estimates and their own variance.
+    bool StatesUnknown = false;
 };
 
 // enter(stage) is called as each filter begins.

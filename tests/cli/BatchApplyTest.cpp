@@ -51,6 +51,25 @@ TEST(BatchApplyTest, EstimatesAndTheInnovationCheckOfEverySeries) {
         << linear.Out;
 }
 
+// With --references their rows follow the five's, and "applied" says which are available.
+TEST(BatchApplyTest, TheReferenceFiltersOnlyWithReferences) {
+    const TScratchFolder folder;
+    const std::string series = (folder.Path() / "ряды.csv").string();
+    std::ofstream(series) << "a;b\n0,5;1\n1,25;-0,5\n";
+    const TProcessResult run =
+        RunBatch({"--steps", "4", "--iterations", "50", "--apply", series, "--references", "--particles", "100",
+                  "--estimates", "-", "--json", (folder.Path() / "run.json").string()});
+    ASSERT_EQ(0, run.Status) << run.Err;
+    // Two series, two steps, five filters and four references.
+    EXPECT_EQ(37, std::count(run.Out.begin(), run.Out.end(), '\n'));
+    EXPECT_TRUE(std::regex_search(run.Out, std::regex("\r\nb,1,-0.5,MFOS,[^\r]+\r\nb,1,-0.5,EKF,[^,]+,[^,]+,")));
+    EXPECT_TRUE(std::regex_search(run.Out, std::regex("\r\nb,1,-0.5,PF,[^,]+,[^,]+,[^,]+,[^,]+\r\n$")));
+    EXPECT_NE(std::string::npos, ReadAll(folder.Path() / "run.json")
+                                     .find("}}], \"references\": {\"EKF\": {\"available\": true}, \"UKF\": "
+                                           "{\"available\": true}, \"GHF\": {\"available\": true}, \"PF\": "
+                                           "{\"available\": true}}}"));
+}
+
 TEST(BatchApplyTest, BadSeriesAreRefusedWithWhereAndNothingIsWritten) {
     const TScratchFolder folder;
     const struct {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/study/MeasuredCsv.h"
 #include "app/study/MeasuredResults.h"
 #include "app/study/MeasuredRun.h"
 #include "app/study/StudyFile.h"
@@ -94,6 +95,70 @@ TEST(MeasuredRun, TheValidationMeasurementsGiveTheValidationEstimatesOnEveryThre
                 SameMatrix(Top(*validation.Filters[f].Estimates, 5).get(), results.Measured->Estimates[f].get()))
                 << FilterTable()[f].Key;
     }
+}
+
+// The reference filters on the series: the extended, unscented and
+// Gauss-Hermite filters fed the validation measurements give the validation
+// pass's doubles; the particle filter, its draws keyed by the series, is within
+// the Monte Carlo error of M particles of the extended filter (the Kalman
+// filter here) and the same on every thread count. Bands come from the
+// validation sample; a reference not available there is not available here.
+TEST(MeasuredRun, TheReferenceFiltersRunOnTheSeriesToo) {
+    const TScratchFolder folder;
+    TStudyInput input = Study("linear-gaussian.sfd", 10, 600, 300);
+    input.References = true;
+    input.Particles = 500;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    const TValidationResults& validation = *results.Validation;
+    const std::filesystem::path file = WriteSeries(folder, *validation.Measurements, 10);
+    Apply(file, results, 1);
+    const std::unique_ptr<TMeasuredResults> serial = std::move(results.Measured);
+    for (int threads : {3, 0}) {
+        SCOPED_TRACE(threads);
+        Apply(file, results, threads);
+        const TMeasuredResults& measured = *results.Measured;
+        ASSERT_TRUE(measured.References);
+        for (int j = 0; j < kReferenceCount; ++j) {
+            SCOPED_TRACE(std::string(ReferenceTable()[j].Key));
+            const TReferenceResult& on = measured.References->Filters[j];
+            const TReferenceResult& sample = validation.References->Filters[j];
+            ASSERT_TRUE(on.Available()) << Cp1251ToUtf8(on.Unavailable);
+            for (int k = 0; k < 10; ++k)
+                EXPECT_EQ(measured.ReferenceBandVariance[j][k], sample.Result.ErrorVariance->GetElement(k));
+            if (j + 1 < kReferenceCount) {
+                EXPECT_TRUE(SameMatrix(sample.Result.Estimates, on.Result.Estimates));
+                EXPECT_TRUE(SameMatrix(sample.OwnVariance.get(), on.OwnVariance.get()));
+            }
+        }
+        const TMatrix& pf = *measured.References->Filters[kReferenceCount - 1].Result.Estimates;
+        EXPECT_TRUE(SameMatrix(serial->References->Filters[kReferenceCount - 1].Result.Estimates, &pf));
+        const TReferenceResult& ekf = measured.References->Filters[0];
+        for (int k = 0; k < 10; ++k) {
+            double apart = 0.0;
+            for (int i = 0; i < pf.Cols(); ++i)
+                apart += std::pow(pf.GetElement(k, i) - ekf.Result.Estimates->GetElement(k, i), 2) / pf.Cols();
+            EXPECT_LT(apart, 10 * ekf.OwnVariance->GetElement(k, 0) / input.Particles) << k;
+        }
+    }
+    // The CSV has their rows after the five's.
+    std::string csv;
+    WriteMeasuredCsv(*results.Measured, [&](std::string_view piece) { csv += piece; });
+    EXPECT_NE(csv.find(",MFOS,"), std::string::npos);
+    EXPECT_LT(csv.find(",MFOS,"), csv.find(",EKF,"));
+    EXPECT_LT(csv.find(",GHF,"), csv.find(",PF,"));
+
+    // b not affine in W: no particle filter on the validation sample, nor here, nor in the CSV.
+    input.Formulas[fiMeasure] = "X + 0.5 * sin(W)";
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    Apply(WriteSeries(folder, *results.Validation->Measurements, 10), results, 2);
+    const TReferenceResult& pf = results.Measured->References->Filters[kReferenceCount - 1];
+    ASSERT_FALSE(pf.Available());
+    EXPECT_EQ(pf.Unavailable, results.Validation->References->Filters[kReferenceCount - 1].Unavailable);
+    csv.clear();
+    WriteMeasuredCsv(*results.Measured, [&](std::string_view piece) { csv += piece; });
+    EXPECT_EQ(csv.find(",PF,"), std::string::npos);
+    EXPECT_NE(csv.find(",GHF,"), std::string::npos);
 }
 
 TEST(MeasuredRun, WithoutAValidationSampleTheBandIsTheTrainingOnesAndANewRunClearsTheSeries) {
