@@ -1,6 +1,7 @@
 #include "app/study/Report.h"
 
 #include "app/study/OptimalTexts.h"
+#include "app/study/ReferenceRun.h"
 #include "app/study/ReportJpeg.h"
 #include "app/study/ReportScript.h"
 #include "platform/Cp1251.h"
@@ -63,6 +64,47 @@ std::string WithBound(std::string page) {
     return page;
 }
 
+// The report's arrays of reference filter j: "ekf" for meekf, deekf and ieekf;
+// unekf holds the message of one that is not available.
+std::string ReferenceArrays(int j) {
+    std::string name(ReferenceTable()[j].Key);
+    for (char& c : name) c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+// The criteria plot's colours of the references' slots (plot/CustomGraphic.cpp).
+const char* const kReferenceColours[kReferenceCount] = {"#008080", "#800080", "#996633", "#FF00FF"};
+
+// The reference filters' tables after the five's and the bound's, or the
+// message of one not available in their place; their names in the legend.
+std::string WithReferences(std::string page, const TReferenceFilters& references, bool bound) {
+    std::string tables;
+    for (int j = 0; j < kReferenceCount; ++j) {
+        const std::string name = ReferenceArrays(j);
+        if (references.Filters[j].Available())
+            tables += "writeTable(\"" + ReferenceTable()[j].Caption + "\", me" + name + ", de" + name + ", ie" + name +
+                      ");\r\n";
+        else
+            tables += "document.write('<p>'); writeText(un" + name + "); document.write('</p>');\r\n";
+    }
+    const std::string after = bound ? "meopt, deopt, ieopt);\r\n" : "memfos, demfos, iemfos);\r\n";
+    if (const auto at = page.find(after); at != std::string::npos) page.insert(at + after.size(), tables);
+    std::string names;
+    for (int j = 0; j < kReferenceCount; ++j)
+        names += std::string(j == 0 ? "," : "") + "</font> <font color=\"" + kReferenceColours[j] + "\">" +
+                 ReferenceTable()[j].Name + (j + 1 < kReferenceCount ? "," : "");
+    const std::string legendEnd = ".</font></b></font></p>";
+    if (const auto at = page.find(legendEnd); at != std::string::npos) page.insert(at, names);
+    return page;
+}
+
+// Its message on one line: a script text holds no line break.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    return text;
+}
+
 }  // namespace
 
 TReportFiles ReportFiles(const std::string& stem) {
@@ -110,6 +152,13 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
     };
     script += filters(
         "", [&](int i) -> const FilterResult& { return results.Filter(i); }, results.Optimal.get());
+    if (results.References)
+        for (int j = 0; j < kReferenceCount; ++j) {
+            const TReferenceResult& reference = results.References->Filters[j];
+            const std::string name = ReferenceArrays(j);
+            script += reference.Available() ? arrays("", name, reference.Result) + criteria("", name, reference.Result)
+                                            : ScriptTextLine("un" + name, OneLine(reference.Unavailable));
+        }
     if (const TValidationResults* validation = results.Validation.get()) {
         script += ScriptNumberLine("viterations", validation->Iterations) +
                   ScriptArrayLine("vxmean", validation->StateMean.get()) +
@@ -127,7 +176,9 @@ void WriteReport(const std::string& stem, const std::string& templatePage, const
     const std::string page = ReportPage(templatePage, stem);
     // Another writer of the same report waits until this one's files are all in place.
     const TFolderLock lock(FolderOf(stem));
-    ReplaceFile(files.Page, HasBound(results) ? WithBound(page) : page);
+    std::string shown = HasBound(results) ? WithBound(page) : page;
+    if (results.References) shown = WithReferences(shown, *results.References, HasBound(results));
+    ReplaceFile(files.Page, shown);
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);
     if (validationCriteria) WriteJpeg(files.ValidationCriteria, *validationCriteria);
