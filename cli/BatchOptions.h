@@ -17,6 +17,7 @@
 #include "app/study/StructureDerivation.h"
 #include "cli/RunOutput.h"
 #include "cli/SweepGrid.h"
+#include "engine/FormulaEngine.h"
 
 enum class TBatchMode { bmRun, bmFormula, bmDerive, bmMerge, bmHelp, bmVersion, bmGuide };
 
@@ -28,6 +29,7 @@ struct TBatchRequest {
     std::optional<bool> Fixing;
     int Threads = 0;  // --threads: 1..256; 0 every core the process may use
     std::optional<uint32_t> Seed;
+    std::optional<TFormulaEngine> Engine;  // --engine: overrides the study's
     bool Validation = false;
     std::optional<int> ValidationIterations;  // already checked like the realizations field
     std::string FormulaText;

@@ -91,6 +91,7 @@ TStudyInput RequestedStudy(const TBatchRequest& request, TSSList& constants) {
     if (request.Iterations) study.Iterations = *request.Iterations;
     if (request.Fixing) study.Fixing = *request.Fixing;
     if (request.Seed) study.Seed = *request.Seed;
+    if (request.Engine) study.Engine = *request.Engine;
     if (request.Validation) study.Validation = true;
     if (request.ValidationIterations) study.ValidationIterations = *request.ValidationIterations;
     // The bound is asked for by the study (saved with the window's check box on) or by --optimal.

@@ -26,7 +26,8 @@ struct TFormulaCells {
 TFormulaCells FormulaCells(TFormulaSlot slot);
 
 // An argument of a pass: element i's value is Values[i * Step]; a step of 0
-// gives every element one value.
+// gives every element one value. Steps are 1 or 0 (the vector engine reads
+// nothing else).
 struct TPassArgument {
     const double* Values;
     int Step;
@@ -35,8 +36,10 @@ inline TPassArgument Each(const double* values) { return {values, 1}; }
 inline TPassArgument Same(const double& value) { return {&value, 0}; }
 
 // out[i] := the formula in slot with its cells at the arguments' element i,
-// i = 0 .. count - 1, and the step number k in the cell K. A fault leaves
-// placed at the formula and k, and with one element at its arguments.
+// i = 0 .. count - 1, and the step number k in the cell K; in vector form where
+// the world has it, each element that the vector form does not compute cleanly
+// by the exact engine. A fault leaves placed at the formula and k, and with
+// one element at its arguments.
 void Pass(const TWorld& world, TFormulaSlot slot, int k, TPassArgument first, TPassArgument second, double* out,
           int count);
 

@@ -9,6 +9,7 @@
 #include "engine/ModelVariables.h"
 
 class TFormulaLoop;
+class TVectorFormula;
 
 // The seven formulas in compiling order.
 enum TFormulaSlot { fsA, fsB, fsTau, fsTheta, fsH, fsF, fsG, fsCount };
@@ -21,4 +22,7 @@ struct TWorld {
     // without them (C++ functions, a test's probes) the engine calls one value
     // at a time, in the very order of the calls one realization after another.
     std::array<const TFormulaLoop*, fsCount> Loops{};
+    // With the vector engine, the same formulas in vector form (by TFormulaSlot);
+    // none with the exact engine.
+    std::array<const TVectorFormula*, fsCount> Vectors{};
 };

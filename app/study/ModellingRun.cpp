@@ -201,8 +201,10 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
     return RunModelling(input, constants, results, control);
 }
 
-std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
-                                        TRunControl& control) {
+namespace {
+
+std::optional<TRunFailure> RunOnce(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                                   TRunControl& control) {
     // The previous results' large blocks serve this run's matrices of the same size.
     const TMatrixBlockReuse reuse;
     results.Clear();
@@ -213,7 +215,7 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
     try {
         progress.Enter(RunTexts().Initialization);
         // The compiled code outlives every call of it and goes last, whatever happens.
-        TRunWorlds worlds(ThreadsFor(control));
+        TRunWorlds worlds(ThreadsFor(control), input.Engine);
         Run(input, constants, results, worlds, progress);
         return std::nullopt;
     } catch (const TStopRequest&) {
@@ -227,4 +229,22 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
         if (!failure) throw;
         return failure;
     }
+}
+
+}  // namespace
+
+std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList& constants, TModellingResults& results,
+                                        TRunControl& control) {
+    std::optional<TRunFailure> failure = RunOnce(input, constants, results, control);
+    if (input.Engine != feVector || !(failure || results.ValidationFailure) || control.StopRequested) return failure;
+    // The vector engine's values differ from the exact engine's in the last
+    // digits, and so would the arguments a fault is met at: the exact engine
+    // runs the study again from the same seed, and its failure (or its
+    // results) is the run's.
+    TStudyInput exact = input;
+    exact.Engine = feX87;
+    exact.Seed = results.Seed;
+    failure = RunOnce(exact, constants, results, control);
+    if (results.Trained) results.Trained->Input = input;
+    return failure;
 }

@@ -36,7 +36,8 @@ struct alignas(kCacheLine) TRunWorlds::TLine {
     int32_t PowerScratch = 0;
 };
 
-TRunWorlds::TRunWorlds(int count) : FWorlds(1), FScratch(1, nullptr), FCompilers(count), FLoops(count) {
+TRunWorlds::TRunWorlds(int count, TFormulaEngine engine)
+    : FWorlds(1), FScratch(1, nullptr), FCompilers(count), FLoops(count), FEngine(engine), FVectors(count) {
     FWorlds[0].Cells = &ModelVariables();
     if (count > 1) {
         FBlock = LowAllocate(static_cast<std::size_t>(count - 1) * sizeof(TLine) + kCacheLine);
@@ -77,5 +78,10 @@ void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constant
         loop = std::make_unique<TFormulaLoop>(TCodeBytes(compiler->Code(), compiler->Code() + compiler->CodeSize()),
                                               first, second);
         FWorlds[w].Loops[f] = loop.get();
+        if (FEngine == feVector) {
+            auto& vector = FVectors[w][f];
+            vector = std::make_unique<TVectorFormula>(*compiler->Root());
+            FWorlds[w].Vectors[f] = vector.get();
+        }
     }
 }

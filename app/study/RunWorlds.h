@@ -16,11 +16,14 @@
 #include "compiler/ExpressionAnalyzer.h"
 #include "core/Objects.h"
 #include "compiler/FormulaLoop.h"
+#include "compiler/VectorFormula.h"
+#include "engine/FormulaEngine.h"
 #include "engine/World.h"
 
 class TRunWorlds {
 public:
-    explicit TRunWorlds(int count);
+    // With the vector engine every world also gets the formulas' vector forms.
+    explicit TRunWorlds(int count, TFormulaEngine engine = feX87);
     ~TRunWorlds();
     TRunWorlds(const TRunWorlds&) = delete;
     TRunWorlds& operator=(const TRunWorlds&) = delete;
@@ -40,4 +43,6 @@ private:
     std::vector<std::array<std::unique_ptr<TExpressionAnalyzer>, fiCount>> FCompilers;
     // The same code in loops over blocks; it goes before the trees it reads.
     std::vector<std::array<std::unique_ptr<TFormulaLoop>, fiCount>> FLoops;
+    TFormulaEngine FEngine;
+    std::vector<std::array<std::unique_ptr<TVectorFormula>, fiCount>> FVectors;
 };

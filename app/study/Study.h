@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/FormulaEngine.h"
+
 // The seven formulas, in the order in which a run compiles them.
 enum TFormulaIndex : int { fiObject, fiMeasure, fiTau, fiTheta, fiH, fiF, fiG, fiCount };
 
@@ -28,6 +30,7 @@ struct TStudyInput {
     std::optional<int> ValidationIterations;  // its realizations; none: as many as Iterations
     bool References = false;                  // the reference filters beside the five (app/study/ReferenceRun.h)
     int Particles = kDefaultParticles;        // the particle filter's particles per realization
+    TFormulaEngine Engine = feX87;            // the back end of the per-realization formula work
     bool Consistency = false;  // the five filters' own variance and ANEES (app/study/FilterConsistency.h),
                                // also with References; not kept in study files
 };

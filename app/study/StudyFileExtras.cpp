@@ -14,6 +14,7 @@ const char* const kValidation = "Validation";
 const char* const kValidationIterations = "ValidationIterations";
 const char* const kReferences = "References";
 const char* const kParticles = "Particles";
+const char* const kEngine = "Engine";
 
 // No value can hold a line break, so this default means the key is missing.
 const std::string kMissing = "\n";
@@ -37,6 +38,8 @@ void ReadStudyExtras(const TIniFile& ini, TStudyInput& study) {
     const std::optional<int32_t> particles = ReadInteger(ini, kParticles);
     study.Particles =
         particles && *particles >= kMinParticles && *particles <= kMaxParticles ? *particles : kDefaultParticles;
+    // An engine this reader does not know runs the exact one: the engines differ only in the last digits.
+    study.Engine = FormulaEngineNamed(ini.ReadString(kModeling, kEngine, kMissing)).value_or(feX87);
 }
 
 void WriteStudyExtras(TIniFile& ini, const TStudyInput& study) {
@@ -49,4 +52,6 @@ void WriteStudyExtras(TIniFile& ini, const TStudyInput& study) {
         ini.WriteString(kModeling, kReferences, study.References ? "1" : "0");
     if (study.Particles != kDefaultParticles || ini.ReadString(kModeling, kParticles, kMissing) != kMissing)
         ini.WriteString(kModeling, kParticles, std::to_string(study.Particles));
+    if (study.Engine != feX87 || ini.ReadString(kModeling, kEngine, kMissing) != kMissing)
+        ini.WriteString(kModeling, kEngine, FormulaEngineName(study.Engine));
 }

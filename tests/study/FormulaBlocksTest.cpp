@@ -14,16 +14,15 @@
 #include "app/study/RunWorlds.h"
 #include "core/Matrix.h"
 #include "engine/FilterTable.h"
-#include "engine/ParallelWork.h"
 #include "engine/Random.h"
 #include "engine/Simulation.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
+#include "tests/study/OnThreads.h"
 
 namespace {
 
 constexpr int kThreadCounts[] = {1, 2, 3, 7};
-constexpr int kChunk = 500;  // not a multiple of the block: blocks end inside chunks
 
 struct TBlockCase {
     const char* Name;
@@ -58,17 +57,6 @@ TOutcome OutcomeOf(Run run, const TMatrix& result) {
 std::vector<TWorld> WithoutLoops(std::vector<TWorld> worlds) {
     for (TWorld& world : worlds) world.Loops = {};
     return worlds;
-}
-
-template <class Phase>
-void OnThreads(const std::vector<TWorld>& worlds, int threads, Phase phase) {
-    if (threads == 1) {
-        TSerialWork work(worlds[0]);
-        phase(work);
-        return;
-    }
-    TParallelWork work(std::vector<TWorld>(worlds.begin(), worlds.begin() + threads), nullptr, kChunk);
-    phase(work);
 }
 
 class FormulaBlocks : public testing::TestWithParam<TBlockCase> {};

@@ -20,6 +20,7 @@ protected:
         study.Seed = 99;
         study.Validation = true;
         study.ValidationIterations = 99;
+        study.Engine = feVector;
         TSSList constants;
         LoadStudy(File, study, constants);
         return study;
@@ -90,6 +91,29 @@ TEST_F(StudyFileExtrasTest, ReferenceFiltersGoBackAndForth) {
         EXPECT_FALSE(loaded.References) << modeling;
         EXPECT_EQ(loaded.Particles, kDefaultParticles) << modeling;
     }
+}
+
+// The engine: written only when it is the vector engine or the file has the
+// key; a missing key or a name this reader does not know is the exact engine.
+TEST_F(StudyFileExtrasTest, EngineGoesBackAndForthAndOffSticks) {
+    TStudyInput study = InitialStudy();
+    TSSList constants;
+    SaveStudy(File, study, constants);
+    EXPECT_EQ(ReadAll(File).find("Engine"), std::string::npos) << ReadAll(File);
+    study.Engine = feVector;
+    SaveStudy(File, study, constants);
+    EXPECT_NE(ReadAll(File).find("\r\nEngine=vector\r\n"), std::string::npos) << ReadAll(File);
+    EXPECT_EQ(Load().Engine, feVector);
+    study.Engine = feX87;
+    SaveStudy(File, study, constants);
+    EXPECT_NE(ReadAll(File).find("\r\nEngine=x87\r\n"), std::string::npos) << ReadAll(File);
+
+    for (const char* modeling : {"", "Engine=x87\n", "Engine=\n", "Engine=Vector\n", "Engine=avx512\n"}) {
+        std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\n" << modeling;
+        EXPECT_EQ(Load().Engine, feX87) << modeling;
+    }
+    std::ofstream(File, std::ios::binary | std::ios::trunc) << "[Modeling]\nIterations=500\nEngine=vector\n";
+    EXPECT_EQ(Load().Engine, feVector);
 }
 
 // A seed that is no seed would run the study from another start than its file

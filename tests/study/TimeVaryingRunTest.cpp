@@ -101,8 +101,12 @@ void PriorOf(const TMatrix& states, double& mean, double& variance) {
     variance /= r - 1;
 }
 
-TEST(TimeVaryingRun, SimulationAndAofFollowTheStepsOwnCoefficientsOnEveryThreadCount) {
-    const TStudyInput input = TimeVaryingStudy();
+// Both engines: the vector engine's values differ from the exact engine's only in the last digits.
+class TimeVaryingEngines : public testing::TestWithParam<TFormulaEngine> {};
+
+TEST_P(TimeVaryingEngines, SimulationAndAofFollowTheStepsOwnCoefficientsOnEveryThreadCount) {
+    TStudyInput input = TimeVaryingStudy();
+    input.Engine = GetParam();
     const TSSList constants;
     TModellingResults serial;
     RunOn(input, constants, 1, serial);
@@ -133,6 +137,9 @@ TEST(TimeVaryingRun, SimulationAndAofFollowTheStepsOwnCoefficientsOnEveryThreadC
             EXPECT_TRUE(SameFilterResult(v.Filters[f], parallel.Validation->Filters[f])) << threads << ", " << f;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, TimeVaryingEngines, testing::Values(feX87, feVector),
+                         [](const auto& info) { return std::string(FormulaEngineName(info.param)); });
 
 // A constant named k wins over the step number in every formula: the study
 // runs as the same study with the constant under another name.
