@@ -71,6 +71,7 @@ TfmMain::TfmMain(const QStringList& arguments) {
     Modeling.udIteration->SetPosition(initial.Iterations);
     Modeling.cbFixing->setChecked(initial.Fixing);
     Modeling.cbOptimal->setChecked(initial.Optimal);
+    Modeling.cbVectorEngine->setChecked(initial.Engine == feVector);
     OfferOptimalChoice();
 
     resize(DesignSize());

@@ -40,8 +40,11 @@ void TfmMain::CreateModelingPage() {
     Modeling.cbFixing = new QCheckBox(Utf8Text(kFixingCaption), Modeling.gbFilterOptions);
     Modeling.cbFixing->setGeometry(138, 22, 137, 19);
     Modeling.cbOptimal = new QCheckBox(Utf8Text(kOptimalCaption), Modeling.gbFilterOptions);
-    Modeling.cbOptimal->setGeometry(8, 44, 267, 19);
+    Modeling.cbOptimal->setGeometry(8, 44, 198, 19);
     SetHint(Modeling.cbOptimal, kOptimalHint);
+    Modeling.cbVectorEngine = new QCheckBox(Utf8Text(kVectorEngineCaption), Modeling.gbFilterOptions);
+    Modeling.cbVectorEngine->setGeometry(210, 44, 66, 19);
+    SetHint(Modeling.cbVectorEngine, kVectorEngineHint);
 
     Modeling.btModeling = new QPushButton(Utf8Text(kModelingCaption), Modeling.tsModeling);
     Modeling.btModeling->setGeometry(4, 78, 230, 25);

@@ -103,6 +103,7 @@ struct TModelingPage {
     TUpDown* udIteration = nullptr;
     QCheckBox* cbFixing = nullptr;
     QCheckBox* cbOptimal = nullptr;
+    QCheckBox* cbVectorEngine = nullptr;
     QPushButton* btModeling = nullptr;
     QPushButton* btClear = nullptr;
     QGroupBox* gbResults = nullptr;

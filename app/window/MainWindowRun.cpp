@@ -54,6 +54,7 @@ TStudyInput TfmMain::StudyInput() const {
     input.Iterations = CountOf(Modeling.edIteration);
     input.Fixing = Modeling.cbFixing->isChecked();
     input.Optimal = Modeling.cbOptimal->isChecked();
+    input.Engine = Modeling.cbVectorEngine->isChecked() ? feVector : feX87;
     input.Validation = Modeling.cbValidation->isChecked();
     input.References = Modeling.cbReferences->isChecked();
     input.Particles = FParticles;

@@ -70,6 +70,7 @@ void TfmMain::LoadStudyFile(const std::string& file) {
     Modeling.udIteration->SetPosition(input.Iterations);
     Modeling.cbFixing->setChecked(input.Fixing);
     Modeling.cbOptimal->setChecked(input.Optimal);
+    Modeling.cbVectorEngine->setChecked(input.Engine == feVector);
     Modeling.cbValidation->setChecked(input.Validation);
     FSeed = input.Seed;
     Modeling.cbReferences->setChecked(input.References);

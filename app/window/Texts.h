@@ -81,6 +81,11 @@ inline constexpr const char* kOptimalHint =
     "После пяти фильтров рассчитать оптимальный (байесовский сеточный) фильтр: нижнюю границу I[e]. "
     "x(0), V, W считаются стандартными гауссовскими (сумма 100 равномерных чисел генератора очень близка к "
     "гауссовской); подогнанные по выборке фильтры могут оказаться чуть ниже границы";
+inline constexpr const char* kVectorEngineCaption = "Вектор";
+inline constexpr const char* kVectorEngineHint =
+    "Векторный движок: формулы считаются сразу для блока реализаций; нелинейные исследования в несколько раз быстрее, "
+    "числа отличаются "
+    "от точного движка x87 в последних знаках; неудачный расчёт повторяется точным движком";
 inline constexpr const char* kModelingCaption = "Получить результаты работы фильтров";
 inline constexpr const char* kClearCaption = "Сброс";
 inline constexpr const char* kGroupResults = "Результаты";

@@ -45,6 +45,7 @@ protected:
         driver->SetRealizations("500");
         driver->SetFixing(false);
         driver->SetOptimal(true);
+        window->Modeling.cbVectorEngine->setChecked(true);
         driver->TypeConstantCell(0, 1, "a");
         driver->TypeConstantCell(1, 1, "0.3");
         driver->TypeConstantCell(0, 2, "b");
@@ -78,6 +79,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     driver->SetRealizations("100");
     driver->SetFixing(true);
     driver->SetOptimal(false);
+    window->Modeling.cbVectorEngine->setChecked(false);
     driver->TypeConstantCell(0, 3, "c");
     driver->Run();
     ASSERT_TRUE(driver->Results().Complete());
@@ -97,6 +99,7 @@ TEST_F(StudyCommandsTest, SaveThenLoadRestoresTheStudyAndDiscardsTheResults) {
     EXPECT_EQ(loaded.Iterations, 500);
     EXPECT_FALSE(loaded.Fixing);
     EXPECT_TRUE(loaded.Optimal);
+    EXPECT_EQ(loaded.Engine, feVector);
     ASSERT_EQ(driver->ConstantCount(), 2);
     EXPECT_EQ(driver->ConstantsText(0, 1), "a");
     EXPECT_EQ(static_cast<TScalar*>(window->FConstants->Items(0))->Value, 0.3);
