@@ -50,7 +50,7 @@ uint64_t GeneratorStepsOfSimulation(int steps, int realizations) {
     return static_cast<uint64_t>(realizations) * (2 * static_cast<uint64_t>(steps)) * kUniformsPerDraw;
 }
 
-void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements) {
+void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements, std::atomic<int>* simulated) {
     const uint32_t start = RandomState;
     const int n = states.Rows();
     const std::size_t r = states.Cols();
@@ -75,6 +75,7 @@ void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements) {
             for (int k = 0; k < n; ++k)
                 Pass(world, fsB, k, Each(x + k * r + from), Each(&w[k * m]), y + k * r + from, m);
         });
+        if (simulated) simulated->fetch_add(last - first, std::memory_order_relaxed);
     });
     RandomState = JumpAhead(start, GeneratorStepsOfSimulation(states.Rows(), states.Cols()));
     states.Modified = true;

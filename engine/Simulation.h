@@ -3,6 +3,7 @@
 //   x(0) = InitialState(),  x(k+1) = a(x(k), V(k)),  y(k) = b(x(k), W(k)),
 // with the step number k in the cell K while a and b are called.
 
+#include <atomic>
 #include <cstdint>
 
 #include "compiler/CompiledFunction.h"
@@ -19,7 +20,9 @@ void SimulateSystem(TCompiledFunction initialState, TCompiledFunction a, TCompil
 // each chunk of realizations starts a generator of its own where the one above
 // would be at its first draw (2N draws per realization), and RandomState ends
 // where the one above leaves it. The same doubles for every spread of the work.
-void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements);
+// Each chunk done adds its realizations to simulated, when given (relaxed: a
+// progress display reads it).
+void SimulateSystem(TColumnWork& work, TMatrix& states, TMatrix& measurements, std::atomic<int>* simulated = nullptr);
 
 // The generator steps a simulation of R realizations over N steps takes: 2N
 // Gaussian draws per realization.

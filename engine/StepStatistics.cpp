@@ -5,6 +5,7 @@
 #include "engine/ColumnWork.h"
 
 void TStepStatistics::Finished(int k) {
+    if (FFinished) FFinished->fetch_add(1, std::memory_order_relaxed);
     const int end = k + 1;
     // The groups are those of the statistics over the whole matrix, so the first fault is theirs too.
     while (!FFault && FDone < end && (end - FDone >= kRowChunk || end == Steps())) {

@@ -5,6 +5,7 @@
 // doubles are those of ComputeErrorStatistics. A fault of the statistics waits
 // until the filter has succeeded: the serial run meets the filter's own first.
 
+#include <atomic>
 #include <exception>
 
 #include "core/Matrix.h"
@@ -14,8 +15,10 @@ class TStepStatistics {
 public:
     // The record's MeanError and ErrorVariance (one element per step) are
     // filled from its Estimates: every step, or a window of the latest
-    // kRowChunk of them (step k in row k mod kRowChunk).
-    TStepStatistics(FilterResult& record, const TMatrix& states) : FRecord(record), FStates(states) {}
+    // kRowChunk of them (step k in row k mod kRowChunk). Each finished step
+    // also adds one to finished, when given (relaxed: a progress display reads it).
+    TStepStatistics(FilterResult& record, const TMatrix& states, std::atomic<int>* finished = nullptr)
+        : FRecord(record), FStates(states), FFinished(finished) {}
 
     int Steps() const { return FRecord.MeanError->Rows(); }
     // Steps 0 .. k are final; called for k = 0, 1, ... in order.
@@ -26,6 +29,7 @@ public:
 private:
     FilterResult& FRecord;
     const TMatrix& FStates;
+    std::atomic<int>* FFinished;
     int FDone = 0;  // the steps whose statistics are taken
     std::exception_ptr FFault;
 };

@@ -134,23 +134,25 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads) {
 }
 
 void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,
-                 const TFitLog& log, bool keepEstimates) {
+                 const TFitLog& log, const TFilterOptions& options) {
     // Every filter writes each of its estimates before anything reads it.
     CreateFilterResult(record, states.Rows(), states.Cols(), TMatrixFill::flWrittenBeforeRead,
-                       keepEstimates ? 0 : kRowChunk);
-    TStepStatistics statistics(record, states);
+                       options.KeepEstimates ? 0 : kRowChunk);
+    TStepStatistics statistics(record, states, options.FinishedSteps);
     FilterTable()[index].Run(work, states, measurements, *record.Estimates, log.Measured(statistics));
     statistics.Complete();
-    if (!keepEstimates) ReleaseObject(record.Estimates);
+    if (!options.KeepEstimates) ReleaseObject(record.Estimates);
 }
 
-void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits, bool keepEstimates) {
+void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits,
+               const TFilterOptions& options) {
     const TFitLog log = fits ? TFitLog::Recording((*fits)[index], results.FStates->Rows()) : TFitLog();
-    RunFilterOn(work, index, *results.FStates, *results.FMeasurements, results.Filter(index), log, keepEstimates);
+    RunFilterOn(work, index, *results.FStates, *results.FMeasurements, results.Filter(index), log, options);
 }
 
 void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     TTrainedFits* fits, bool keepEstimates, const std::function<void(int index)>& shown, int& failed) {
+                     TTrainedFits* fits, const TFilterOptions& options, const std::function<void(int index)>& shown,
+                     int& failed) {
     const std::vector<TFilterGroup> plan = PlanFilterGroups(static_cast<int>(worlds.size()));
     const int realizations = results.FStates->Cols();
     std::mutex mutex;
@@ -181,7 +183,7 @@ void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TMode
                 } else {
                     board.Next(static_cast<int>(g), index);
                 }
-                RunFilter(*pool, index, results, fits, keepEstimates);
+                RunFilter(*pool, index, results, fits, options);
             } catch (const TStopRequest&) {
                 outcome = TFilterState::fsStopped;
             } catch (...) {

@@ -9,6 +9,7 @@
 // its own first).
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -33,16 +34,23 @@ std::vector<TFilterGroup> PlanFilterGroups(int threads);
 std::unique_ptr<TColumnWork> MakeColumnWork(const std::vector<TWorld>& worlds, int first, int count, TStopWatch& watch,
                                             int realizations);
 
+// What a run asks of each filter besides its statistics.
+struct TFilterOptions {
+    // Without them the record's Estimates are left empty: the statistics are
+    // taken step by step on a window of the latest steps, which saves the matrix.
+    bool KeepEstimates = true;
+    // Each step a filter finishes adds one here, when given.
+    std::atomic<int>* FinishedSteps = nullptr;
+};
+
 // One filter (0..4 = AOF..MFOS) on the given realizations with its error
-// statistics into record; what it fits goes through log. Without
-// keepEstimates the record's Estimates are left empty: the statistics are taken
-// step by step on a window of the latest steps, which saves the matrix.
+// statistics into record; what it fits goes through log.
 void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMatrix& measurements, FilterResult& record,
-                 const TFitLog& log, bool keepEstimates = true);
+                 const TFitLog& log, const TFilterOptions& options = {});
 // One filter on the run's realizations into results.Filter(index); with fits
 // given, what it fitted is kept there (which changes none of its doubles).
 void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits = nullptr,
-               bool keepEstimates = true);
+               const TFilterOptions& options = {});
 
 // Runs every filter in its group on worlds (one per thread, in group order;
 // the calling thread takes the first group). shown(index) is called, under a
@@ -50,4 +58,5 @@ void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTraine
 // with the failure of the first failing filter, or TStopRequest; failed says
 // at which filter.
 void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     TTrainedFits* fits, bool keepEstimates, const std::function<void(int index)>& shown, int& failed);
+                     TTrainedFits* fits, const TFilterOptions& options, const std::function<void(int index)>& shown,
+                     int& failed);

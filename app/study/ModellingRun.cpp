@@ -47,11 +47,11 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
 // side by side in groups, the stage showing the first filter not yet done.
 // With fits given, each filter keeps what it fitted there.
 void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch, TModellingResults& results,
-                TProgress& progress, TTrainedFits* fits, bool keepEstimates) {
+                TProgress& progress, TTrainedFits* fits, const TFilterOptions& options) {
     if (serial) {
         for (int index = 0; index < kFilterCount; ++index) {
             progress.Enter(RunTexts().Filters[index]);
-            RunFilter(*serial, index, results, fits, keepEstimates);
+            RunFilter(*serial, index, results, fits, options);
         }
         return;
     }
@@ -59,7 +59,7 @@ void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch
     int failed = -1;
     try {
         RunFilterGroups(
-            worlds.Worlds(), watch, results, fits, keepEstimates,
+            worlds.Worlds(), watch, results, fits, options,
             [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
     } catch (...) {
         if (failed >= 0) progress.Stage = RunTexts().Filters[failed];
@@ -128,7 +128,7 @@ void BuildPlotData(TModellingResults& results, TProgress& progress) {
 void Simulate(TColumnWork& work, TModellingResults& results, TProgress& progress) {
     progress.Enter(RunTexts().Simulation);
     TMatrix& states = *results.FStates;
-    SimulateSystem(work, states, *results.FMeasurements);
+    SimulateSystem(work, states, *results.FMeasurements, &progress.Control->Simulated);
     const int n = states.Rows();
     results.FStateMean = new TVector(n, std::string());
     results.FStateVariance = new TVector(n, std::string());
@@ -172,8 +172,8 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     results.Trained = KeepInput(input, constants);
     TTrainedFits& fits = results.Trained->Fits;
     // The consistency compares with the run's own estimates.
-    const bool keepEstimates = control.KeepEstimates || input.References || input.Consistency;
-    RunFilters(work.get(), worlds, watch, results, progress, &fits, keepEstimates);
+    const TFilterOptions options{control.KeepEstimates || input.References || input.Consistency, &control.FilterSteps};
+    RunFilters(work.get(), worlds, watch, results, progress, &fits, options);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     const auto enter = [&](const std::string& stage) { progress.Enter(stage); };
     const TReferenceRunner references =
@@ -212,6 +212,10 @@ std::optional<TRunFailure> RunOnce(const TStudyInput& input, const TSSList& cons
     if (auto refused = RefuseCounts(input)) return refused;
 
     TProgress progress{RunTexts().Initialization, std::string(), &control};
+    control.Simulated = 0;
+    control.SimulationWhole = input.Iterations;
+    control.FilterSteps = 0;
+    control.FilterStepsWhole = kFilterCount * input.Steps;
     try {
         progress.Enter(RunTexts().Initialization);
         // The compiled code outlives every call of it and goes last, whatever happens.

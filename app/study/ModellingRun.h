@@ -119,6 +119,11 @@ struct TRunControl {
     // than its states and measurements; the studies that read them (the
     // references, the consistency) keep them anyway.
     bool KeepEstimates = true;
+    // How far the simulation and the five filters are, for a progress window
+    // to read at any time: realizations simulated, and steps the filters have
+    // finished all together, each with its whole. The run sets them as it starts.
+    std::atomic<int> Simulated{0}, SimulationWhole{0};
+    std::atomic<int> FilterSteps{0}, FilterStepsWhole{0};
     std::atomic<bool> StopRequested{false};
     std::atomic<const std::string*> Stage{nullptr};
 };

@@ -118,6 +118,9 @@ inline constexpr const char* kCriteriaHint = "Значения критерие�
 // The progress window of a long run: the stage's name follows the line's start.
 inline constexpr const char* kProgressStage = "Выполняется этап ";
 inline constexpr const char* kProgressStageCount = "этап %v из %m";
+// How far the simulation and the five filters are, below the bar.
+inline constexpr const char* kProgressSimulated = "Смоделировано реализаций: %1 из %2";
+inline constexpr const char* kProgressFilterSteps = "Пройдено шагов фильтров: %1 из %2";
 inline constexpr const char* kStopCaption = "Остановить";
 
 // Page "Траектории".

@@ -79,6 +79,27 @@ TEST(RunModelling, WithoutFixingTheClockSeeds) {
     EXPECT_FALSE(SameMatrix(first.FStates, second.FStates));
 }
 
+// A progress display's counts end at their wholes, however the work is spread;
+// a second run starts them again.
+TEST(RunModelling, CountsTheRealizationsSimulatedAndTheFiltersSteps) {
+    TStudyInput input = InitialStudy();
+    input.Steps = 7;
+    input.Iterations = 1500;
+    TSSList constants;
+    for (int threads : {1, 3}) {
+        TRunControl control;
+        control.Threads = threads;
+        for (int run = 0; run < 2; ++run) {
+            TModellingResults results;
+            ASSERT_FALSE(RunModelling(input, constants, results, control));
+            EXPECT_EQ(control.Simulated.load(), 1500) << threads;
+            EXPECT_EQ(control.SimulationWhole.load(), 1500) << threads;
+            EXPECT_EQ(control.FilterSteps.load(), 5 * 7) << threads;
+            EXPECT_EQ(control.FilterStepsWhole.load(), 5 * 7) << threads;
+        }
+    }
+}
+
 TEST(RunModelling, SmallestSizes) {
     TStudyInput input = InitialStudy();
     input.Steps = 2;

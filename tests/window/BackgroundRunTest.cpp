@@ -18,6 +18,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <utility>
 #include <functional>
 #include <optional>
 
@@ -319,22 +320,40 @@ TEST_F(BackgroundRunTest, ProgressWindowRendersEveryStage) {
         EXPECT_LE(width, progress.lbStage->width()) << Cp1251ToUtf8(*stage);
         if (width > widestWidth) widest = stage, widestWidth = width;
     }
+    // How far within the stage: realizations in the simulation, the filters' steps all together in theirs.
+    control.Simulated = 12000;
+    control.SimulationWhole = 30000;
+    control.FilterSteps = 230;
+    control.FilterStepsWhole = 500;
+    for (const auto& [stage, line] : {std::pair{&t.Simulation, "Смоделировано реализаций: 12000 из 30000"},
+                                      std::pair{&t.Filters[3], "Пройдено шагов фильтров: 230 из 500"},
+                                      std::pair{&t.ValidationFilters[3], ""}, std::pair{&t.CriteriaPlot, ""}}) {
+        control.Stage = stage;
+        progress.ShowStage();
+        EXPECT_EQ(progress.lbCount->text(), QString::fromUtf8(line)) << Cp1251ToUtf8(*stage);
+    }
     progress.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&progress));
-    // The window reads the stage again by itself.
+    // The window reads the stage and the counts again by itself.
     control.Stage = &t.Filters[0];
+    control.FilterSteps = 231;
     QTest::qWait(250);
     EXPECT_EQ(progress.lbStage->text(), QString::fromUtf8("Выполняется этап синтеза АОФ"));
+    EXPECT_EQ(progress.lbCount->text(), QString::fromUtf8("Пройдено шагов фильтров: 231 из 500"));
     EXPECT_EQ(progress.windowTitle(), QString::fromUtf8("Тирлан"));
     EXPECT_EQ(progress.btStop->text(), QString::fromUtf8("Остановить"));
     EXPECT_EQ(progress.pbStages->text(), QString::fromUtf8("этап 10 из %1").arg(order.size()));
     EXPECT_FALSE(progress.isModal()) << "the main window's close box must reach it";
     EXPECT_FALSE(progress.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(progress.windowFlags() & Qt::WindowCloseButtonHint);
-    // The picture shows the widest line.
-    control.Stage = widest;
-    progress.ShowStage();
-    const QImage picture = progress.grab().toImage();
-    EXPECT_EQ(picture.size(), QSize(320, 108));
-    EXPECT_TRUE(picture.save("progress-window.png"));
+    // The pictures show the widest line, and a filter's stage with its count.
+    for (const auto& [stage, file] :
+         {std::pair{widest, "progress-window.png"}, std::pair{&t.Filters[1], "progress-window-count.png"}}) {
+        control.Stage = stage;
+        progress.ShowStage();
+        EXPECT_LE(progress.lbCount->sizeHint().width(), progress.lbCount->width());
+        const QImage picture = progress.grab().toImage();
+        EXPECT_EQ(picture.size(), QSize(320, 128));
+        EXPECT_TRUE(picture.save(file));
+    }
 }
