@@ -22,7 +22,7 @@ struct TValidationResults {
     std::unique_ptr<TVector> StateVariance;
     std::array<FilterResult, kFilterCount> Filters{};  // AOF ... MFOS on the validation sample
     std::unique_ptr<TOptimalBound> Optimal;  // the bound on the sample, when the study asked for it
-    std::unique_ptr<TMatrix> CriteriaData;   // as the run's: 6 x N, 7 x N with an available bound;
+    std::unique_ptr<TMatrix> CriteriaData;   // as the run's (CriteriaCurves of the sample's bound and references);
                                              // named "Критерии I[e] на проверочной выборке"
     std::unique_ptr<TReferenceFilters> References;    // with the references asked for
     std::unique_ptr<TFilterConsistency> Consistency;  // with the references or the own variance asked for

@@ -49,7 +49,7 @@ void BuildValidation(const TStudyInput& input, const TSSList& constants, const T
     enter(t.ValidationCriteriaPlot);
     std::array<const FilterResult*, kFilterCount> filters{};
     for (int index = 0; index < kFilterCount; ++index) filters[index] = &v.Filters[index];
-    v.CriteriaData = MakeCriteriaData(t.ValidationCriteriaTitle, filters, v.Optimal.get(), nullptr);
+    v.CriteriaData = MakeCriteriaData(t.ValidationCriteriaTitle, filters, v.Optimal.get(), v.References.get());
 }
 
 }  // namespace

@@ -17,8 +17,9 @@ void SetUpAccuracyPlot(TVelaGraphic& plot) {
 std::vector<TCurveKey> CriteriaLegend(const TModellingResults& results, bool validation) {
     if (!results.References) return {};
     const TOptimalBound* bound = validation ? results.Validation->Optimal.get() : results.Optimal.get();
+    const TReferenceFilters* references = validation ? results.Validation->References.get() : results.References.get();
     std::vector<TCurveKey> keys;
-    for (int curve : CriteriaCurves(bound, validation ? nullptr : results.References.get())) {
+    for (int curve : CriteriaCurves(bound, references)) {
         const std::string& name = curve < kFilterCount    ? FilterName(curve)
                                   : curve == kFilterCount ? OptimalTexts().Name
                                                           : ReferenceTable()[curve - kFilterCount - 1].Name;

@@ -26,7 +26,6 @@
 #include "app/window/MainWindowPages.h"
 #include "app/window/UpDown.h"
 #include "core/Objects.h"
-#include "engine/Consistency.h"
 #include "plot/CustomGraphic.h"
 
 class QLabel;
@@ -312,8 +311,6 @@ private:
     TMatrix* FMeasureTrackData = nullptr;
     // The state variance plot's data of the validation sample (MainWindowValidation.cpp).
     std::unique_ptr<TMatrix> FValidationDispersion;
-    // The bound's own variance and ANEES, while the run has the filters' own variances (MainWindowReferences.cpp).
-    std::optional<TConsistency> FBoundConsistency;
     // The trajectory view of a measured series (MainWindowMeasured.cpp): the
     // estimate and its band without the unknown state, and the measurement; the
     // innovation check on the status bar; the trajectory plot's colours for realizations.

@@ -154,15 +154,19 @@ void TfmMain::ShowMeasuredSeries() {
     const TMeasuredResults& measured = *FResults.Measured;
     if (!FMeasuredTrackData) return;
     const int j = Trajectories.trTrackNumber->value();
-    // The bound's button is off while the series show.
+    // The bound's button is off while the series show, and so is a reference's that has no estimates there.
     const int chosen = SelectedTrackFilter();
     const int filter = chosen < kFilterCount ? chosen : 0;
+    const int reference = chosen >= kReferenceChoice ? chosen - kReferenceChoice : -1;
+    const TMatrix& estimates =
+        reference >= 0 ? *measured.References->Filters[reference].Result.Estimates : *measured.Estimates[filter];
     const QString name = Cp1251Text(measured.Names[j]);
     FMeasuredTrackData->SetName(Utf8ToCp1251(Utf8Text(kMeasuredTrackTitle).arg(name).toStdString()));
     FMeasuredMeasureData->SetName(Utf8ToCp1251(Utf8Text(kMeasuredMeasureTitle).arg(name).toStdString()));
     for (int k = 0; k < measured.Steps(); ++k) {
-        const double estimate = measured.Estimates[filter]->GetElement(k, j);
-        const double half = measured.BandHalfWidth(filter, k);
+        const double estimate = estimates.GetElement(k, j);
+        const double half =
+            reference >= 0 ? measured.ReferenceBandHalfWidth(reference, k) : measured.BandHalfWidth(filter, k);
         FMeasuredTrackData->SetElement(0, k, k);
         FMeasuredTrackData->SetElement(1, k, estimate);
         FMeasuredTrackData->SetElement(2, k, estimate + half);

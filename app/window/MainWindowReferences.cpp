@@ -15,6 +15,7 @@
 #include "app/study/MeasuredResults.h"
 #include "app/study/OptimalTexts.h"
 #include "app/study/ReferenceRun.h"
+#include "app/study/ValidationResults.h"
 #include "app/views/AccuracyPlots.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
@@ -86,8 +87,9 @@ void TfmMain::ShowReferenceChoices() {
     const bool shown = Modeling.cbReferences->isChecked() || FResults.References;
     for (int j = 0; j < kReferenceCount; ++j) {
         const bool offered = ChosenReference(j) != nullptr;
-        // Measured series have the five filters' estimates only.
-        const bool tracked = offered && !FResults.Measured;
+        // On measured series, where it has estimates there.
+        const TReferenceFilters* measured = FResults.Measured ? FResults.Measured->References.get() : nullptr;
+        const bool tracked = FResults.Measured ? measured && measured->Filters[j].Available() : offered;
         const std::pair<QRadioButton*, bool> choices[] = {{Modeling.FReferenceButtons[j], offered},
                                                           {Trajectories.FReferenceTrackButtons[j], tracked}};
         for (const auto& [button, on] : choices) {
@@ -116,10 +118,6 @@ void TfmMain::PlaceResultsTable() {
 
 void TfmMain::ShowReferenceResults() {
     Modeling.grCriteria->SetCurveKeys(CriteriaLegend(FResults, ShowsValidation()));
-    FBoundConsistency.reset();
-    const TOptimalBound* bound = FResults.Optimal.get();
-    if (FResults.Consistency && bound && bound->Available() && bound->OwnVariances)
-        FBoundConsistency = ComputeConsistency(*FResults.FStates, *bound->Result.Estimates, *bound->OwnVariances);
     // The seventh column while there are own variances to show.
     const bool ownVariances = FResults.Consistency != nullptr;
     Modeling.dgResults->SetColCount(ownVariances ? kOwnVarianceCol + 1 : kOwnVarianceCol);
@@ -137,19 +135,23 @@ void TfmMain::ShowReferenceResults() {
 
 void TfmMain::ClearReferenceResults() {
     Modeling.grCriteria->SetCurveKeys({});
-    FBoundConsistency.reset();
     Modeling.dgResults->SetColCount(kOwnVarianceCol);
 }
 
 const std::vector<double>* TfmMain::ShownOwnVariance() const {
-    // The validation sample has no own variances yet.
-    if (ShowsValidation() || RunInProgress()) return nullptr;
+    if (RunInProgress()) return nullptr;
+    const bool validation = ShowsValidation();
+    const TFilterConsistency* consistency =
+        validation ? FResults.Validation->Consistency.get() : FResults.Consistency.get();
     const int choice = SelectedFilter();
-    if (choice < kFilterCount) {
-        if (!FResults.Consistency || !FResults.Consistency->Filters[choice]) return nullptr;
-        return &FResults.Consistency->Filters[choice]->OwnVariance;
+    if (choice < kReferenceChoice) {
+        if (!consistency) return nullptr;
+        const std::optional<TConsistency>& own =
+            choice == kOptimalChoice ? consistency->Optimal : consistency->Filters[choice];
+        return own ? &own->OwnVariance : nullptr;
     }
-    if (choice == kOptimalChoice) return FBoundConsistency ? &FBoundConsistency->OwnVariance : nullptr;
-    const int j = choice - kReferenceChoice;
-    return ChosenReference(j) ? &FResults.References->Filters[j].Consistency.OwnVariance : nullptr;
+    const TReferenceFilters* references =
+        validation ? FResults.Validation->References.get() : FResults.References.get();
+    const TReferenceResult* reference = references ? &references->Filters[choice - kReferenceChoice] : nullptr;
+    return reference && reference->Available() ? &reference->Consistency.OwnVariance : nullptr;
 }

@@ -75,9 +75,15 @@ const TVector* TfmMain::ShownStateVariance() const {
 
 namespace {
 
-// The sample's result of a choice (0..4 the filters, kOptimalChoice the bound when available).
+// The sample's result of a choice (0..4 the filters, kOptimalChoice the bound
+// and from kReferenceChoice the reference filters, when available).
 const FilterResult* SampleResult(const TValidationResults& sample, int choice) {
     if (choice < kFilterCount) return &sample.Filters[choice];
+    if (choice >= kReferenceChoice) {
+        const TReferenceResult* reference =
+            sample.References ? &sample.References->Filters[choice - kReferenceChoice] : nullptr;
+        return reference && reference->Available() ? &reference->Result : nullptr;
+    }
     return sample.Optimal && sample.Optimal->Available() ? &sample.Optimal->Result : nullptr;
 }
 

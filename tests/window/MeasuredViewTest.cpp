@@ -177,4 +177,27 @@ TEST_F(MeasuredViewTest, EscStopsThePassAndTheRunsResultsStay) {
     EXPECT_FALSE(window->RunInProgress());
 }
 
+// With the reference filters, the trajectory page offers theirs on the series
+// too: the particle filter's estimate of the second series and its band.
+TEST_F(MeasuredViewTest, AReferenceFiltersEstimateOfASeries) {
+    driver->SetSteps("4");
+    driver->SetReferences(true);
+    driver->Run();
+    Apply(Series("ряды.csv", "first;second\n0,5;1\n1,25;-0,5\n2;0\n0,1;0,2\n"));
+    const TMeasuredResults& measured = *driver->Results().Measured;
+    ASSERT_TRUE(measured.References);
+    const TReferenceResult& particles = measured.References->Filters[3];
+    ASSERT_TRUE(particles.Available());
+    ASSERT_TRUE(window->Trajectories.FReferenceTrackButtons[3]->isEnabled());
+    driver->ChooseTrackFilter(kReferenceChoice + 3);
+    driver->ShowRealization(1);
+    const TMatrix& track = *window->Trajectories.grObject->DataMatrix();
+    for (int k = 0; k < 4; ++k) {
+        const double estimate = particles.Result.Estimates->GetElement(k, 1);
+        EXPECT_EQ(track.GetElement(1, k), estimate);
+        EXPECT_EQ(track.GetElement(2, k), estimate + measured.ReferenceBandHalfWidth(3, k));
+    }
+    EXPECT_TRUE(window->grab().save(QCoreApplication::applicationDirPath() + "/measured-series-particles.png"));
+}
+
 }  // namespace

@@ -6,13 +6,16 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <set>
 
 #include "app/study/FilterConsistency.h"
 #include "app/study/ReferenceRun.h"
+#include "app/study/ValidationResults.h"
 #include "app/window/ColorShape.h"
 #include "app/window/DrawGrid.h"
+#include "app/window/ProgressWindow.h"
 #include "app/window/WidgetText.h"
 #include "core/NumberText.h"
 #include "plot/VelaGraphic.h"
@@ -125,6 +128,38 @@ TEST_F(WindowTest, ReferencesAddTheirCurvesLegendChoicesAndOwnVariance) {
     EXPECT_EQ(window->Modeling.dgResults->geometry(), QRect(10, 122, 260, 138));
 }
 
+// On the validation sample the FOS and MFOS have an own variance too (their
+// training line's residual variance), and the references run there as well.
+TEST_F(WindowTest, ValidationSampleShowsItsOwnReferencesAndOwnVariances) {
+    driver->SetReferences(true);
+    driver->SetValidation(true);
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    const TValidationResults& validation = *driver->Results().Validation;
+    ASSERT_TRUE(validation.References && validation.Consistency);
+    window->Modeling.rbValidation->setChecked(true);
+    EXPECT_EQ(window->Modeling.grCriteria->DataMatrix(), validation.CriteriaData.get());
+    EXPECT_EQ(validation.CriteriaData->Rows(), 1 + kFilterCount + kReferenceCount);
+    EXPECT_EQ(window->Modeling.grCriteria->CurveKeys().size(), static_cast<size_t>(kFilterCount + kReferenceCount));
+    for (int filter : {3, 4}) {
+        driver->ChooseFilter(filter);
+        ASSERT_TRUE(validation.Consistency->Filters[filter]);
+        for (int row = 1; row < 9; ++row)
+            EXPECT_EQ(window->ResultsCellValue(6, row), validation.Consistency->Filters[filter]->OwnVariance[row - 1]);
+    }
+    driver->ChooseFilter(kReferenceChoice + 3);
+    const TReferenceResult& particles = validation.References->Filters[3];
+    for (int row = 1; row < 9; ++row) {
+        EXPECT_EQ(driver->ResultsText(3, row), Number(particles.Result.MeanError->GetElement(row - 1)));
+        EXPECT_EQ(window->ResultsCellValue(6, row), particles.Consistency.OwnVariance[row - 1]);
+    }
+    // Back on the training sample: the training run's.
+    window->Modeling.rbTraining->setChecked(true);
+    EXPECT_EQ(window->Modeling.grCriteria->CurveKeys().size(), static_cast<size_t>(kFilterCount + kReferenceCount));
+    const TReferenceResult& training = driver->Results().References->Filters[3];
+    EXPECT_EQ(window->ResultsCellValue(6, 1), training.Consistency.OwnVariance[0]);
+}
+
 TEST_F(WindowTest, AReferenceThatIsNotAvailableIsToldWithItsReason) {
     driver->SetReferences(true);
     driver->SetFormula(fiMeasure, "X + 0.25 * sin(W)");
@@ -145,6 +180,34 @@ TEST_F(WindowTest, AReferenceThatIsNotAvailableIsToldWithItsReason) {
     EXPECT_FALSE(references.Filters[3].Available());
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows() - 1,
               static_cast<int>(window->Modeling.grCriteria->CurveKeys().size()));
+}
+
+// Esc in the progress window while the particle filter runs stops the run as
+// at any other stage: the stop message, no results, and the next run works.
+TEST_F(WindowTest, EscDuringTheParticleFilterStopsTheRun) {
+    driver->SetReferences(true);
+    window->FParticles = kMaxParticles;  // seconds of work, long enough to be stopped in
+    QTimer watch;
+    bool pressed = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (TfmProgress* progress : window->findChildren<TfmProgress*>())
+            if (!pressed && progress->isVisible() && progress->lbStage->text().contains(QString::fromUtf8("частиц"))) {
+                pressed = true;
+                QTest::keyClick(progress, Qt::Key_Escape);
+            }
+    });
+    watch.start(5);
+    TMessageCatcher catcher;
+    driver->Run();
+    watch.stop();
+    ASSERT_TRUE(pressed);
+    ASSERT_EQ(catcher.Messages().size(), 1u);
+    EXPECT_EQ(catcher.Messages()[0].Text, QString::fromUtf8("Моделирование остановлено пользователем."));
+    ExpectNoResults();
+    window->FParticles = kMinParticles;
+    driver->Run();
+    EXPECT_TRUE(driver->Results().Complete());
+    EXPECT_TRUE(driver->Results().References->Filters[3].Available());
 }
 
 TEST_F(WindowTest, ModellingPageWithTheReferencesRenders) {
