@@ -28,6 +28,21 @@ double LaneSum(int count, Term term) {
     return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
+// The largest of values[0 .. count - 1] and below, in four interleaved runs
+// (the largest is the same in any order).
+double LaneMax(const double* values, int count, double below) {
+    double m0 = below, m1 = below, m2 = below, m3 = below;
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        m0 = values[i] > m0 ? values[i] : m0;
+        m1 = values[i + 1] > m1 ? values[i + 1] : m1;
+        m2 = values[i + 2] > m2 ? values[i + 2] : m2;
+        m3 = values[i + 3] > m3 ? values[i + 3] : m3;
+    }
+    for (; i < count; ++i) m0 = values[i] > m0 ? values[i] : m0;
+    return std::max(std::max(m0, m1), std::max(m2, m3));
+}
+
 }  // namespace
 
 TParticleFilter::TParticleFilter(TParticleSystem& system, int particles, TParticlePrior prior)
@@ -73,7 +88,7 @@ void TParticleFilter::Step(int k, double y) {
 
 void TParticleFilter::Weigh(int k, double y) {
     const TVectorKernels& kernels = BestVectorKernels();
-    alignas(32) double h[kWeighBlock], r[kWeighBlock];
+    alignas(32) double h[kWeighBlock], r[kWeighBlock], square[kWeighBlock];
     double largest = -HUGE_VAL;
     for (int from = 0; from < FParticles; from += kWeighBlock) {
         const int count = std::min(kWeighBlock, FParticles - from);
@@ -81,14 +96,21 @@ void TParticleFilter::Weigh(int k, double y) {
         FSystem.Measurement(k, states, h, r, count);
         for (int i = 0; i < count; ++i)
             if (r[i] == 0.0) throw EParticleNoiseVanishes{states[static_cast<std::size_t>(i) * FStateSize], k};
+        // The squared standardized error ((y - h) / r)^2, four lanes at a time
+        // with the doubles of one at a time; an overflow traps as in scalar code.
+        const std::size_t padded = Padded(count);
+        for (int i = 0; i < count; ++i) square[i] = y - h[i];
+        std::fill(square + count, square + padded, 0.0);
+        std::fill(r + count, r + padded, 1.0);
+        kernels.Div(square, r, padded);
+        kernels.Mul(square, square, padded);
         for (int i = 0; i < count; ++i) {
-            const double standardized = (y - h[i]) / r[i];
-            h[i] = -0.5 * (standardized * standardized);
+            h[i] = -0.5 * square[i];
             r[i] = std::fabs(r[i]);
         }
         // Most systems have one noise coefficient for every state: its logarithm is taken once.
         const bool same = std::all_of(r, r + count, [&](double v) { return v == r[0]; });
-        const std::size_t logs = same ? kVectorLanes : Padded(count);
+        const std::size_t logs = same ? kVectorLanes : padded;
         std::fill(r + (same ? 1 : count), r + logs, 1.0);
         {
             // The library's inner steps may raise flags that mean nothing for a positive finite argument.
@@ -96,11 +118,9 @@ void TParticleFilter::Weigh(int k, double y) {
             kernels.Ln(r, logs);
         }
         if (same) std::fill(r + 1, r + count, r[0]);
-        for (int i = 0; i < count; ++i) {
-            const double weight = h[i] - r[i];
-            FWeights[from + i] = weight;
-            largest = std::max(largest, weight);
-        }
+        double* const weights = &FWeights[from];
+        for (int i = 0; i < count; ++i) weights[i] = h[i] - r[i];
+        largest = LaneMax(weights, count, largest);
     }
     for (int from = 0; from < FParticles; from += kWeighBlock) {
         const int count = std::min(kWeighBlock, FParticles - from);
@@ -141,22 +161,25 @@ void TParticleFilter::Resample(int k) {
     key.Stream = kResamplingStream;
     const double u = KeyedUniform(key, 0);
     const double scale = FParticles / FTotal, particles = FParticles;
-    std::fill(FSources.begin(), FSources.end(), 0);
+    int* const counts = FSources.data();
+    const double* const weights = FWeights.data();
+    std::fill(counts, counts + FParticles + 1, 0);
     double cumulative = 0.0;
     for (int p = 0; p + 1 < FParticles; ++p) {
-        cumulative += FWeights[p];
+        cumulative += weights[p];
         // The points m with u + m < cumulative·scale: the ceiling, within 0 .. M.
         const double bound = std::min(std::max(cumulative * scale - u, 0.0), particles);
         const int whole = static_cast<int>(bound);
-        ++FSources[whole + (whole < bound)];
+        ++counts[whole + (whole < bound)];
     }
+    const std::size_t size = FStateSize;
+    const double* const states = FStates.data();
+    double* const next = FNext.data();
     int source = 0;
     for (int m = 0; m < FParticles; ++m) {
-        source += FSources[m];
+        source += counts[m];
         // A loop, not a library copy: a scalar state is one assignment.
-        for (int j = 0; j < FStateSize; ++j)
-            FNext[static_cast<std::size_t>(m) * FStateSize + j] =
-                FStates[static_cast<std::size_t>(source) * FStateSize + j];
+        for (std::size_t j = 0; j < size; ++j) next[m * size + j] = states[source * size + j];
     }
     FStates.swap(FNext);
 }
