@@ -29,6 +29,13 @@ struct TDrawKey {
 // The Philox4x32-10 block of counter under key.
 std::array<uint32_t, 4> Philox4x32(std::array<uint32_t, 4> counter, std::array<uint32_t, 2> key);
 
+// The words of blocks first .. first + count - 1 of key (count at most
+// kKeyedBlockBatch), word w of block first + i at words[w][i]: eight blocks at
+// a time where the processor has AVX2, the words Philox4x32 gives one by one.
+inline constexpr int kKeyedBlockBatch = 256;
+using TBlockWords = uint32_t[4][kKeyedBlockBatch];
+void KeyedBlocks(const TDrawKey& key, uint32_t first, int count, TBlockWords& words);
+
 // Standard Gaussian draws first .. first + count - 1 of key into out.
 void FillKeyedGaussians(const TDrawKey& key, uint32_t first, int count, double* out);
 

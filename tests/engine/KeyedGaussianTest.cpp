@@ -25,6 +25,23 @@ TEST(Philox4x32, KnownAnswers) {
     for (const TCase& c : cases) EXPECT_EQ(Philox4x32(c.Counter, c.Key), c.Block);
 }
 
+// The blocks side by side are the blocks one by one, whatever the count and
+// wherever the block number wraps around.
+TEST(KeyedBlocks, AreThePhiloxBlocksOneByOne) {
+    const TDrawKey key{2027, TDrawSample::Measured, 11, 42, 1};
+    for (const uint32_t first : {0u, 5u, 0xFFFFFFFAu})
+        for (const int count : {1, 7, 8, 9, kKeyedBlockBatch}) {
+            alignas(32) TBlockWords words;
+            KeyedBlocks(key, first, count, words);
+            for (int i = 0; i < count; ++i) {
+                const uint32_t block = first + static_cast<uint32_t>(i);
+                const std::array<uint32_t, 4> expected = Philox4x32({key.Realization, key.Step, block, key.Stream},
+                                                                    {key.Seed, static_cast<uint32_t>(key.Sample)});
+                for (int w = 0; w < 4; ++w) ASSERT_EQ(words[w][i], expected[w]) << first << " " << count << " " << i;
+            }
+        }
+}
+
 // A draw depends on its key and number alone, not on which others were drawn with it.
 TEST(KeyedGaussian, DrawNIsTheSameInAnyBatch) {
     const TDrawKey key{12345, TDrawSample::Validation, 7, 3, 0};
