@@ -115,7 +115,10 @@ void TCustomGraphic::PaintGrid(QPainter& canvas, const TRealRect& range, const Q
         canvas.drawLine(px, top, px, bottom);
         const double labelValue = LabelScaleX * value + LabelOffsetX;
         const QString label = WholeX ? WholeLabelX(labelValue) : GridLabelX(labelValue);
-        writeLabel(QPoint(IntMin(px - 10, clientWidth - metrics.horizontalAdvance(label)), bottom + 4), label);
+        // A step's short number stands centred under its line.
+        const int width = metrics.horizontalAdvance(label);
+        const int start = WholeX ? px - width / 2 : px - 10;
+        writeLabel(QPoint(IntMin(start, clientWidth - width), bottom + 4), label);
     });
     drawGrid(gridY, range.YMin, range.YMax, bottom, top, [&](double value, int py) {
         canvas.drawLine(left, py, right, py);

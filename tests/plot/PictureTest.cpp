@@ -432,3 +432,25 @@ TEST(Picture, LabelsAndTitleSitAtTheirCorners) {
     }
     plot->SetDataMatrix(nullptr);
 }
+
+// On a plot of steps each label is the step itself, centred under its line
+// (the last one kept inside the picture).
+TEST(Picture, StepLabelsAreWholeNumbersCentredUnderTheirLines) {
+    const auto data = MakeMatrix({{0, 7}, {0, 1}});
+    const auto plot = MakePlot(308, 170);
+    plot->AutoGrid = false;
+    plot->SetGrid(4, 5);
+    plot->WholeX = true;
+    plot->SetDataMatrix(data.get());
+    const QImage picture = plot->CreateBitmap();
+    SavePicture(picture, "step_labels");
+    const QFontMetrics metrics(plot->font());
+    for (int k = 0; k <= 7; ++k) {
+        const QString label = QString::number(k);
+        const int width = metrics.horizontalAdvance(label);
+        const QPoint topLeft(std::min(plot->RealToScreen(k, 0).x() - width / 2, picture.width() - width), 144);
+        const QRect place(topLeft, QSize(width, metrics.height()));
+        EXPECT_EQ(picture.copy(place), WrittenText(*plot, picture.size(), topLeft, label).copy(place)) << k;
+    }
+    plot->SetDataMatrix(nullptr);
+}
