@@ -75,20 +75,32 @@ std::string ReferenceArrays(int j) {
 // The criteria plot's colours of the references' slots (plot/CustomGraphic.cpp).
 const char* const kReferenceColours[kReferenceCount] = {"#008080", "#800080", "#996633", "#FF00FF"};
 
-// The reference filters' tables after the five's and the bound's, or the
-// message of one not available in their place; their names in the legend.
-std::string WithReferences(std::string page, const TReferenceFilters& references, bool bound) {
+// A sample's tables of the reference filters ("" the run's, "v" the validation
+// sample's): each one's where the data have its arrays, else its message.
+std::string ReferenceTables(const std::string& sample, const std::string& states) {
     std::string tables;
     for (int j = 0; j < kReferenceCount; ++j) {
-        const std::string name = ReferenceArrays(j);
-        if (references.Filters[j].Available())
-            tables += "writeTable(\"" + ReferenceTable()[j].Caption + "\", me" + name + ", de" + name + ", ie" + name +
-                      ");\r\n";
-        else
-            tables += "document.write('<p>'); writeText(un" + name + "); document.write('</p>');\r\n";
+        const auto array = [&](const char* kind) { return sample + kind + ReferenceArrays(j); };
+        tables += "  if (typeof " + array("me") + " != \"undefined\") writeTable(\"" + ReferenceTable()[j].Caption +
+                  "\", " + array("me") + ", " + array("de") + ", " + array("ie") + states + ");\r\n" +
+                  "  else if (typeof " + array("un") + " != \"undefined\") { document.write('<p>'); writeText(" +
+                  array("un") + "); document.write('</p>'); }\r\n";
     }
-    const std::string after = bound ? "meopt, deopt, ieopt);\r\n" : "memfos, demfos, iemfos);\r\n";
-    if (const auto at = page.find(after); at != std::string::npos) page.insert(at + after.size(), tables);
+    return tables;
+}
+
+void InsertAfter(std::string& page, const std::string& anchor, const std::string& text) {
+    if (const auto at = page.find(anchor); at != std::string::npos) page.insert(at + anchor.size(), text);
+}
+
+// The reference filters' tables after the five's and the bound's on each
+// sample; their names in the legend.
+std::string WithReferences(std::string page, bool bound) {
+    InsertAfter(page, bound ? "meopt, deopt, ieopt);\r\n" : "memfos, demfos, iemfos);\r\n", ReferenceTables("", ""));
+    InsertAfter(
+        page,
+        bound ? "vmeopt, vdeopt, vieopt, vxmean, vxdisp);\r\n" : "vmemfos, vdemfos, viemfos, vxmean, vxdisp);\r\n",
+        ReferenceTables("v", ", vxmean, vxdisp"));
     std::string names;
     for (int j = 0; j < kReferenceCount; ++j)
         names += std::string(j == 0 ? "," : "") + "</font> <font color=\"" + kReferenceColours[j] + "\">" +
@@ -150,21 +162,29 @@ std::string ReportScript(const TStudyInput& input, const TModellingResults& resu
             lines += arrays(sample, "opt", bound->Result) + criteria(sample, "opt", bound->Result);
         return lines;
     };
+    // A reference filter's arrays as a filter's, or "un" and its name before its message.
+    const auto references = [&](const std::string& sample, const TReferenceFilters* filters) {
+        std::string lines;
+        if (filters)
+            for (int j = 0; j < kReferenceCount; ++j) {
+                const TReferenceResult& reference = filters->Filters[j];
+                const std::string name = ReferenceArrays(j);
+                lines += reference.Available()
+                             ? arrays(sample, name, reference.Result) + criteria(sample, name, reference.Result)
+                             : ScriptTextLine(sample + "un" + name, OneLine(reference.Unavailable));
+            }
+        return lines;
+    };
     script += filters(
         "", [&](int i) -> const FilterResult& { return results.Filter(i); }, results.Optimal.get());
-    if (results.References)
-        for (int j = 0; j < kReferenceCount; ++j) {
-            const TReferenceResult& reference = results.References->Filters[j];
-            const std::string name = ReferenceArrays(j);
-            script += reference.Available() ? arrays("", name, reference.Result) + criteria("", name, reference.Result)
-                                            : ScriptTextLine("un" + name, OneLine(reference.Unavailable));
-        }
+    script += references("", results.References.get());
     if (const TValidationResults* validation = results.Validation.get()) {
         script += ScriptNumberLine("viterations", validation->Iterations) +
                   ScriptArrayLine("vxmean", validation->StateMean.get()) +
                   ScriptArrayLine("vxdisp", validation->StateVariance.get());
         script += filters(
             "v", [&](int i) -> const FilterResult& { return validation->Filters[i]; }, validation->Optimal.get());
+        script += references("v", validation->References.get());
     }
     return script;
 }
@@ -177,7 +197,7 @@ void WriteReport(const std::string& stem, const std::string& templatePage, const
     // Another writer of the same report waits until this one's files are all in place.
     const TFolderLock lock(FolderOf(stem));
     std::string shown = HasBound(results) ? WithBound(page) : page;
-    if (results.References) shown = WithReferences(shown, *results.References, HasBound(results));
+    if (results.References) shown = WithReferences(shown, HasBound(results));
     ReplaceFile(files.Page, shown);
     WriteJpeg(files.Dispersion, dispersion);
     WriteJpeg(files.Criteria, criteria);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -228,6 +229,12 @@ TEST_F(WindowTest, ModellingPageWithTheReferencesRenders) {
             EXPECT_TRUE(window->grab().save(name));
         }
     }
+    // The own variance column, scrolled into view.
+    driver->ShowPage(wpModeling);
+    window->Modeling.dgResults->horizontalScrollBar()->setValue(
+        window->Modeling.dgResults->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_TRUE(window->Modeling.dgResults->grab().save("window-references-own-variance.png"));
 }
 
 }  // namespace
