@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <tuple>
+#include <utility>
 
 #include "compiler/MaskedSimdFaults.h"
 #include "compiler/TermWalk.h"
@@ -29,6 +31,20 @@ TVectorFunction FunctionOf(const TVectorKernels& k, TFunctionKind kind) {
     }
 }
 
+constexpr std::size_t kNoLeaf = static_cast<std::size_t>(-1);
+
+// With its right operand one value, and with its left one: a sum and a product
+// are the same either way round, to the bit.
+std::pair<TVectorScalarOperator, TVectorScalarOperator> ScalarOperatorsOf(const TVectorKernels& k, TOperatorKind kind) {
+    switch (kind) {
+        case okAdd: return {k.AddScalar, k.AddScalar};
+        case okSub: return {k.SubScalar, k.ScalarSub};
+        case okDiv: return {k.DivScalar, k.ScalarDiv};
+        case okPow: return {nullptr, nullptr};
+        default: return {k.MulScalar, k.MulScalar};  // okMul, okMulHash
+    }
+}
+
 TVectorOperator OperatorOf(const TVectorKernels& k, TOperatorKind kind) {
     switch (kind) {
         case okAdd: return k.Add;
@@ -47,8 +63,10 @@ struct TAlignedFree {
 
 TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kernels) {
     std::size_t depth = 0;
+    std::vector<std::size_t> starts;  // where each operand on the stack begins in FSteps
     WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
-        TStep step{TStep::skConstant, nullptr, 0.0, nullptr, nullptr};
+        TStep step{TStep::skConstant, nullptr, 0.0, nullptr, nullptr, nullptr, nullptr, kNoLeaf, kNoLeaf};
+        const std::size_t at = FSteps.size();
         if (auto* variable = dynamic_cast<const TVariable*>(node)) {
             step.Kind = TStep::skVariable;
             step.Cell = variable->Cell;
@@ -58,9 +76,17 @@ TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kern
             step.Kind = TStep::skFunction;
             step.Function = FunctionOf(kernels, function->Kind);
         } else {
+            const TOperatorKind kind = static_cast<const TBinaryOperator*>(node)->Kind;
             step.Kind = TStep::skOperator;
-            step.Operator = OperatorOf(kernels, static_cast<const TBinaryOperator*>(node)->Kind);
+            step.Operator = OperatorOf(kernels, kind);
+            std::tie(step.RightScalar, step.LeftScalar) = ScalarOperatorsOf(kernels, kind);
+            const std::size_t right = starts.back();
+            starts.pop_back();
+            const std::size_t left = starts.back();
+            if (right - left == 1) step.LeftLeaf = left;
+            if (at - right == 1) step.RightLeaf = right;
         }
+        if (node->OperandCount() == 0) starts.push_back(at);
         depth = depth + 1 - node->OperandCount();
         FDepth = std::max(FDepth, depth);
         FSteps.push_back(step);
@@ -73,6 +99,24 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
     for (std::size_t s = 0; s < FSteps.size(); ++s)
         for (const TVectorSource& source : sources)
             if (FSteps[s].Kind == TStep::skVariable && FSteps[s].Cell == source.Cell) values[s] = source.Values;
+    // An operand that is a constant or a variable without a source is one value
+    // for every element: its operator reads it as such, and no array is filled.
+    // plan[s]: for such a leaf 1; for its operator 1 (the right operand) or 2 (the left).
+    std::vector<unsigned char> plan(FSteps.size(), 0);
+    const auto uniform = [&](std::size_t leaf) { return leaf != kNoLeaf && !values[leaf]; };
+    for (std::size_t s = 0; s < FSteps.size(); ++s) {
+        const TStep& step = FSteps[s];
+        if (step.Kind != TStep::skOperator || !step.RightScalar) continue;
+        if (uniform(step.RightLeaf)) {
+            plan[s] = plan[step.RightLeaf] = 1;
+        } else if (uniform(step.LeftLeaf)) {
+            plan[s] = 2;
+            plan[step.LeftLeaf] = 1;
+        }
+    }
+    const auto valueOf = [&](std::size_t leaf) {
+        return FSteps[leaf].Kind == TStep::skVariable ? *FSteps[leaf].Cell : FSteps[leaf].Value;
+    };
 
     const std::unique_ptr<double[], TAlignedFree> arrays(
         static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{32})));
@@ -89,6 +133,7 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
             switch (step.Kind) {
                 case TStep::skVariable:
                 case TStep::skConstant: {
+                    if (plan[s]) break;
                     double* top = arrays.get() + FChunk * height++;
                     if (values[s]) {
                         std::copy(values[s] + start, values[s] + start + n, top);
@@ -100,8 +145,15 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
                 }
                 case TStep::skFunction: exact = step.Function(arrays.get() + FChunk * (height - 1), lanes); break;
                 case TStep::skOperator:
-                    --height;
-                    exact = step.Operator(arrays.get() + FChunk * (height - 1), arrays.get() + FChunk * height, lanes);
+                    if (plan[s] == 1) {
+                        exact = step.RightScalar(arrays.get() + FChunk * (height - 1), valueOf(step.RightLeaf), lanes);
+                    } else if (plan[s] == 2) {
+                        exact = step.LeftScalar(arrays.get() + FChunk * (height - 1), valueOf(step.LeftLeaf), lanes);
+                    } else {
+                        --height;
+                        exact =
+                            step.Operator(arrays.get() + FChunk * (height - 1), arrays.get() + FChunk * height, lanes);
+                    }
                     break;
             }
         }

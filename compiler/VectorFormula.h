@@ -39,6 +39,10 @@ private:
         double Value;        // skConstant
         TVectorFunction Function;
         TVectorOperator Operator;
+        // skOperator: the same with its right or its left operand one value
+        // (null where there is none), and the operand's step when it is a leaf.
+        TVectorScalarOperator RightScalar, LeftScalar;
+        std::size_t LeftLeaf, RightLeaf;
     };
     std::vector<TStep> FSteps;  // postfix: operands before their node
     std::size_t FDepth = 0;     // arrays the program needs at once

@@ -19,11 +19,15 @@
 // Arrays are aligned to 32 bytes and their length is a multiple of kVectorLanes.
 using TVectorFunction = bool (*)(double* values, std::size_t count);
 using TVectorOperator = bool (*)(double* left, const double* right, std::size_t count);
+// An operator with one operand the same for every element: values[i] op
+// scalar, or for the Scalar... ones scalar op values[i].
+using TVectorScalarOperator = bool (*)(double* values, double scalar, std::size_t count);
 
 struct TVectorKernels {
     const char* Name;
     TVectorFunction Sin, Cos, Arctg, Abs, Exp, Ln, Sqrt, Neg, Sign;
     TVectorOperator Add, Sub, Mul, Div, Power;
+    TVectorScalarOperator AddScalar, SubScalar, MulScalar, DivScalar, ScalarSub, ScalarDiv;
 };
 
 inline constexpr std::size_t kVectorLanes = 4;

@@ -39,12 +39,31 @@ struct TKernels {
         return L::Any(bad);
     }
 
+    // values[i] op scalar, or with the scalar first scalar op values[i].
+    template <V (*F)(V, V), bool kScalarFirst>
+    static bool WithScalar(double* values, double scalar, std::size_t count) {
+        const V s = L::Set(scalar);
+        V bad = L::Zero();
+        for (std::size_t i = 0; i < count; i += L::kWidth) {
+            const V y = kScalarFirst ? F(s, L::Load(values + i)) : F(L::Load(values + i), s);
+            bad = L::Or(bad, NotFinite(y));
+            L::Store(values + i, y);
+        }
+        return L::Any(bad);
+    }
+
     // The x87 leaves an argument of magnitude 2^63 or more unchanged; the library
-    // is not asked about it at all.
+    // is not asked about it at all. From 1e14 on the library reduces arguments
+    // another way, for the whole vector when one lane needs it, and that changes
+    // the last bit of other lanes: such lanes go to it apart, so that no value
+    // depends on its neighbours (and so on where a block begins).
     template <V (*F)(V)>
     static V Trigonometric(V x) {
         const V big = L::NotLess(Abs(x), L::Set(0x1p63));
-        return Blend(F(Blend(x, L::Zero(), big)), x, big);
+        const V far = L::AndNot(big, L::NotLess(Abs(x), L::Set(1e14)));
+        V y = F(Blend(x, L::Zero(), L::Or(big, far)));
+        if (L::Any(far)) y = Blend(y, F(Blend(L::Zero(), x, far)), far);
+        return Blend(y, x, big);
     }
     static V Sin(V x) { return Trigonometric<L::Sin>(x); }
     static V Cos(V x) { return Trigonometric<L::Cos>(x); }
@@ -107,8 +126,27 @@ struct TKernels {
     }
 
     static constexpr TVectorKernels Table(const char* name) {
-        return {name,     Map<Sin>,  Map<Cos>, Map<L::Arctg>, Map<Abs>, Map<L::Exp>, Map<L::Ln>, Map<L::Sqrt>,
-                Map<Neg>, Map<Sign>, Zip<Add>, Zip<Sub>,      Zip<Mul>, Zip<Div>,    Power};
+        return {name,
+                Map<Sin>,
+                Map<Cos>,
+                Map<L::Arctg>,
+                Map<Abs>,
+                Map<L::Exp>,
+                Map<L::Ln>,
+                Map<L::Sqrt>,
+                Map<Neg>,
+                Map<Sign>,
+                Zip<Add>,
+                Zip<Sub>,
+                Zip<Mul>,
+                Zip<Div>,
+                Power,
+                WithScalar<Add, false>,
+                WithScalar<Sub, false>,
+                WithScalar<Mul, false>,
+                WithScalar<Div, false>,
+                WithScalar<Sub, true>,
+                WithScalar<Div, true>};
     }
 };
 

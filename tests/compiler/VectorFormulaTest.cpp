@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -218,6 +220,62 @@ TEST_F(VectorFormula, LeavesTheTrapSettingsAsItFoundThem) {
         EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord)) << text;
         EXPECT_EQ(ReadMxcsr() & ~0x3Fu, kTrapMxcsr) << text;
         EXPECT_EQ(X87StackDepth(), 0) << text;
+    }
+}
+
+// A variable without an array is one value that its operator reads as such:
+// the doubles are those of the same value in an array, on either side of
+// every operator.
+TEST_F(VectorFormula, AVariableReadFromItsCellGivesTheDoublesOfAnArray) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> draw(0.5, 3);
+    std::vector<double> x(301), y(301);
+    for (double& value : x) value = draw(random);
+    for (const char* text : {"X - Y", "Y - X", "X / Y", "Y / X", "Y * X + Y", "Y ^ 3 - X ^ Y", "Y / A - A * Y",
+                             "(X + Y) * sin(Y) - Y / (X + 1)", "Y - Y * Y"}) {
+        TExpressionAnalyzer analyzer(text);
+        Cells.BindAll(analyzer);
+        analyzer.Compile();
+        for (const TVectorKernels* kernels : {&kAvxVectorKernels, &kPortableVectorKernels}) {
+            if (kernels == &kAvxVectorKernels && !ProcessorHasAvx()) continue;
+            const TVectorFormula formula(*analyzer.Root(), *kernels);
+            const double value = draw(random);
+            std::fill(y.begin(), y.end(), value);
+            Cells.Set("Y", value);
+            std::vector<double> fromArray(x.size()), fromCell(x.size());
+            TFloatingPointTraps traps;
+            ASSERT_TRUE(formula.Run({{Cells["X"], x.data()}, {Cells["Y"], y.data()}}, fromArray.data(), x.size()));
+            ASSERT_TRUE(formula.Run({{Cells["X"], x.data()}}, fromCell.data(), x.size()));
+            EXPECT_EQ(0, std::memcmp(fromArray.data(), fromCell.data(), x.size() * sizeof(double)))
+                << text << ", " << kernels->Name;
+        }
+    }
+}
+
+// An element's sine or cosine is the same whatever shares its vector: the
+// library reduces arguments from 1e14 on another way, and once for the whole
+// vector, which moved the last bit of its neighbours (about 1 % of arguments
+// from 1e3 to 1e14 beside one of 1e15).
+TEST_F(VectorFormula, SineAndCosineDoNotDependOnTheirNeighbours) {
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> exponent(std::log(1e3), std::log(1e14));
+    for (const TVectorKernels* kernels : {&kAvxVectorKernels, &kPortableVectorKernels}) {
+        if (kernels == &kAvxVectorKernels && !ProcessorHasAvx()) continue;
+        for (TVectorFunction function : {kernels->Sin, kernels->Cos}) {
+            int differing = 0;
+            for (int i = 0; i < 20000; ++i) {
+                const double x = std::exp(exponent(random));
+                alignas(32) double alone[kVectorLanes], beside[kVectorLanes];
+                std::fill(alone, alone + kVectorLanes, x);
+                std::fill(beside, beside + kVectorLanes, i % 2 ? 1e15 : 3e18);
+                beside[i % kVectorLanes] = x;
+                TMaskedSimdFaults faults;
+                EXPECT_FALSE(function(alone, kVectorLanes));
+                EXPECT_FALSE(function(beside, kVectorLanes));
+                differing += std::memcmp(&alone[0], &beside[i % kVectorLanes], sizeof(double)) != 0;
+            }
+            EXPECT_EQ(differing, 0) << kernels->Name;
+        }
     }
 }
 

@@ -33,7 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool SameBytes(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 // --- One pass of a(X, V) over a block --------------------------------------------
@@ -93,7 +93,9 @@ TEST_P(VectorPasses, GiveEachElementItsOwnValueWhereverTheBlockBegins) {
             pieces.Fault = piece.Fault;
         }
         EXPECT_EQ(pieces.Fault, whole.Fault) << size;
-        if (whole.Fault.empty()) EXPECT_TRUE(SameBytes(pieces.Values, whole.Values)) << size;
+        if (whole.Fault.empty()) {
+            EXPECT_TRUE(SameBytes(pieces.Values, whole.Values)) << size;
+        }
     }
     if (c.Faults) return;
     for (int i = 0; i < kElements; ++i)
@@ -168,7 +170,9 @@ TEST(VectorEngine, FaultsInLateBlocksAreTheExactEnginesOnEveryThreadCount) {
             [&] { OnThreads(exact.Worlds(), 1, [&](TColumnWork& w) { run(w, states, measurements, estimates, {}); }); },
             estimates);
         // The AOF goes realization after realization.
-        if (index == 0) ASSERT_EQ(reference.Place.Realization, 2700);
+        if (index == 0) {
+            ASSERT_EQ(reference.Place.Realization, 2700);
+        }
         TPhaseOutcome serial;
         for (int threads : {1, 2, 3, 7}) {
             const TPhaseOutcome got = OutcomeOf(
