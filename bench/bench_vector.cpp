@@ -1,5 +1,5 @@
 // One formula of the sine example over a block of 30000 values: the compiled
-// x87 code called per value against the vector form (AVX and portable).
+// x87 code called per value against the vector form (AVX-512, AVX and portable).
 
 #include <benchmark/benchmark.h>
 
@@ -74,11 +74,17 @@ void BM_VectorAvx(benchmark::State& state) {
     VectorLoop(state, kAvxVectorKernels);
 }
 
+void BM_VectorAvx512(benchmark::State& state) {
+    if (!ProcessorHasAvx512()) return state.SkipWithError("no AVX-512 here");
+    VectorLoop(state, kAvx512VectorKernels);
+}
+
 void BM_VectorPortable(benchmark::State& state) { VectorLoop(state, kPortableVectorKernels); }
 
 }  // namespace
 
 BENCHMARK(BM_X87Calls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VectorAvx512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VectorAvx)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VectorPortable)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

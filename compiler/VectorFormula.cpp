@@ -56,7 +56,7 @@ TVectorOperator OperatorOf(const TVectorKernels& k, TOperatorKind kind) {
 }
 
 struct TAlignedFree {
-    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{32}); }
+    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{kVectorAlignment}); }
 };
 
 }  // namespace
@@ -119,7 +119,7 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
     };
 
     const std::unique_ptr<double[], TAlignedFree> arrays(
-        static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{32})));
+        static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{kVectorAlignment})));
     bool exact = false;
     TMaskedSimdFaults faults;
     for (std::size_t start = 0; start < count && !exact; start += FChunk) {

@@ -87,8 +87,8 @@ struct TKernels {
     static bool Power(double* left, const double* right, std::size_t count) {
         bool exact = false;
         constexpr std::size_t kPart = 64;
-        alignas(32) double base[kPart], exponent[kPart];
-        alignas(32) unsigned char fractional[kPart];
+        alignas(kVectorAlignment) double base[kPart], exponent[kPart];
+        unsigned char fractional[kPart];
         for (std::size_t start = 0; start < count; start += kPart) {
             const std::size_t n = count - start < kPart ? count - start : kPart;
             double* a = left + start;

@@ -29,6 +29,14 @@ bool Close(double vector, double x87) {
     return std::fabs(vector - x87) <= kUlps * 0x1p-52 * std::fabs(x87) + 0x1p-1022;
 }
 
+// Every build this processor runs, the portable one first.
+std::vector<const TVectorKernels*> RunnableKernels() {
+    std::vector<const TVectorKernels*> kernels{&kPortableVectorKernels};
+    if (ProcessorHasAvx()) kernels.push_back(&kAvxVectorKernels);
+    if (ProcessorHasAvx512()) kernels.push_back(&kAvx512VectorKernels);
+    return kernels;
+}
+
 class VectorFormula : public ::testing::Test {
 protected:
     VectorFormula() {
@@ -202,10 +210,11 @@ TEST_F(VectorFormula, KernelsReportValuesThatAreNotFiniteWhateverTheFlags) {
         double Argument;
     } cases[] = {
         {&TVectorKernels::Ln, -1}, {&TVectorKernels::Ln, 0}, {&TVectorKernels::Sqrt, -1}, {&TVectorKernels::Exp, 800}};
-    for (const TVectorKernels* kernels : {&kPortableVectorKernels, &kAvxVectorKernels}) {
-        if (kernels == &kAvxVectorKernels && !ProcessorHasAvx()) continue;
+    for (const TVectorKernels* kernels : RunnableKernels()) {
         for (const TKernelCase& c : cases) {
-            alignas(32) double values[kVectorLanes] = {1, 1, c.Argument, 1};
+            alignas(kVectorAlignment) double values[kVectorLanes];
+            std::fill(values, values + kVectorLanes, 1.0);
+            values[2] = c.Argument;
             TMaskedSimdFaults masked;
             EXPECT_TRUE((kernels->*c.Function)(values, kVectorLanes)) << kernels->Name << " " << c.Argument;
         }
@@ -236,8 +245,7 @@ TEST_F(VectorFormula, AVariableReadFromItsCellGivesTheDoublesOfAnArray) {
         TExpressionAnalyzer analyzer(text);
         Cells.BindAll(analyzer);
         analyzer.Compile();
-        for (const TVectorKernels* kernels : {&kAvxVectorKernels, &kPortableVectorKernels}) {
-            if (kernels == &kAvxVectorKernels && !ProcessorHasAvx()) continue;
+        for (const TVectorKernels* kernels : RunnableKernels()) {
             const TVectorFormula formula(*analyzer.Root(), *kernels);
             const double value = draw(random);
             std::fill(y.begin(), y.end(), value);
@@ -259,13 +267,12 @@ TEST_F(VectorFormula, AVariableReadFromItsCellGivesTheDoublesOfAnArray) {
 TEST_F(VectorFormula, SineAndCosineDoNotDependOnTheirNeighbours) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> exponent(std::log(1e3), std::log(1e14));
-    for (const TVectorKernels* kernels : {&kAvxVectorKernels, &kPortableVectorKernels}) {
-        if (kernels == &kAvxVectorKernels && !ProcessorHasAvx()) continue;
+    for (const TVectorKernels* kernels : RunnableKernels()) {
         for (TVectorFunction function : {kernels->Sin, kernels->Cos}) {
             int differing = 0;
             for (int i = 0; i < 20000; ++i) {
                 const double x = std::exp(exponent(random));
-                alignas(32) double alone[kVectorLanes], beside[kVectorLanes];
+                alignas(kVectorAlignment) double alone[kVectorLanes], beside[kVectorLanes];
                 std::fill(alone, alone + kVectorLanes, x);
                 std::fill(beside, beside + kVectorLanes, i % 2 ? 1e15 : 3e18);
                 beside[i % kVectorLanes] = x;
@@ -279,17 +286,23 @@ TEST_F(VectorFormula, SineAndCosineDoNotDependOnTheirNeighbours) {
     }
 }
 
-TEST_F(VectorFormula, PortablePathGivesTheDoublesOfTheAvxPath) {
-    if (!ProcessorHasAvx()) GTEST_SKIP() << "no AVX here";
+TEST_F(VectorFormula, EveryPathGivesTheDoublesOfThePortablePath) {
+    if (RunnableKernels().size() == 1) GTEST_SKIP() << "no AVX here";
     std::mt19937_64 random(63);
-    for (const TRange& range : kRanges) {
+    // Arguments of every size the library reduces its own way, in one vector (not the x87's results).
+    std::vector<TRange> ranges(std::begin(kRanges), std::end(kRanges));
+    ranges.insert(ranges.end(), {{"sin(X)", -3e15, 3e15}, {"cos(X) + sin(Y)", -3e14, 3e14}});
+    for (const TRange& range : ranges) {
         std::uniform_real_distribution<double> draw(range.Low, range.High);
-        std::vector<double> x(1001), y(1001), avx, portable;
+        std::vector<double> x(1001), y(1001), wide, portable;
         for (std::size_t i = 0; i < x.size(); ++i) x[i] = draw(random), y[i] = draw(random);
-        ASSERT_TRUE(VectorValues(range.Text, x, y, avx, kAvxVectorKernels)) << range.Text;
         ASSERT_TRUE(VectorValues(range.Text, x, y, portable, kPortableVectorKernels)) << range.Text;
-        for (std::size_t i = 0; i < x.size(); ++i)
-            ASSERT_EQ(avx[i], portable[i]) << range.Text << " at X=" << x[i] << " Y=" << y[i];
+        for (const TVectorKernels* kernels : RunnableKernels()) {
+            ASSERT_TRUE(VectorValues(range.Text, x, y, wide, *kernels)) << range.Text;
+            for (std::size_t i = 0; i < x.size(); ++i)
+                ASSERT_EQ(wide[i], portable[i])
+                    << range.Text << ", " << kernels->Name << " at X=" << x[i] << " Y=" << y[i];
+        }
     }
 }
 
