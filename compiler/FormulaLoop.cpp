@@ -67,6 +67,10 @@ TCodeBytes LoopCode(const TCodeBytes& ia32, double* firstCell, double* secondCel
 TFormulaLoop::TFormulaLoop(const TCodeBytes& ia32, double* firstCell, double* secondCell)
     : FCode(LoopCode(ia32, firstCell, secondCell)) {}
 
+TFormulaLoop::TFormulaLoop(const TTermItem& root, int32_t* powerScratch, double* firstCell, double* secondCell)
+    : FShared(std::make_unique<TSharedSubterms>(root, powerScratch)),
+      FCode(LoopCode(FShared->Code(), firstCell, secondCell)) {}
+
 void TFormulaLoop::Run(const double* first, std::ptrdiff_t firstStep, const double* second, std::ptrdiff_t secondStep,
                        double* out, int count) const {
     if (count <= 0) return;

@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "compiler/ExecutableCode.h"
+#include "compiler/SharedSubterms.h"
 #include "compiler/TermTree.h"
 
 class TFormulaLoop {
@@ -19,6 +21,10 @@ public:
     // cells must outlive the loop. Throws EOutOfMemory when the code cannot be
     // placed.
     TFormulaLoop(const TCodeBytes& ia32, double* firstCell, double* secondCell);
+    // The formula of the tree (compiled already, its variables bound) with its
+    // repeated subterms computed once (compiler/SharedSubterms.h): the same
+    // doubles and faults as its own code. powerScratch as for GetCode.
+    TFormulaLoop(const TTermItem& root, int32_t* powerScratch, double* firstCell, double* secondCell);
 
     // out[i] := the formula with the cells at first[i * firstStep] and
     // second[i * secondStep], for i = 0 .. count - 1 in order; a step of 0
@@ -27,5 +33,6 @@ public:
              double* out, int count) const;
 
 private:
+    std::unique_ptr<TSharedSubterms> FShared;  // the kept subterms' cells, as long as the code
     TExecutableCode FCode;
 };

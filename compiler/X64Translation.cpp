@@ -53,7 +53,9 @@ TInstruction Decode(const TCodeBytes& code, int offset) {
     case 0x83: if (second == 0xF9 || second == 0xFA) return make(3, TForm::fmCopy); break;  // CMP ECX/EDX, imm8
     case 0xBA: return make(5, TForm::fmCopy);  // MOV EDX, imm32
     case 0x8B: if (second == 0x0D) return make(6, TForm::fmAbsolute); break;  // MOV ECX, [a32]
-    case 0xDB: if (second == 0x1D) return make(6, TForm::fmAbsolute); break;  // FISTP dword [a32]
+    case 0xDB:  // FISTP dword [a32], FLD tbyte [a32], FSTP tbyte [a32]
+        if (second == 0x1D || second == 0x2D || second == 0x3D) return make(6, TForm::fmAbsolute);
+        break;
     case 0xDD: if (second == 0x05) return make(6, TForm::fmAbsolute); break;  // FLD qword [a32]
     }
     // clang-format on

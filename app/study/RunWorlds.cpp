@@ -73,10 +73,10 @@ void TRunWorlds::Compile(int f, const std::string& text, const TSSList& constant
         compiler->BindVariables(constantCells);  // after the model variables: a constant of their name wins
         if (FScratch[w]) compiler->BindPowerScratch(FScratch[w]);
         FWorlds[w].*kEntries[f] = compiler->Compile();
-        // The engine's loops over blocks of realizations run the same code.
+        // The engine's loops over blocks of realizations run the same formula,
+        // its repeated subterms computed once.
         auto& loop = FLoops[w][f];
-        loop = std::make_unique<TFormulaLoop>(TCodeBytes(compiler->Code(), compiler->Code() + compiler->CodeSize()),
-                                              first, second);
+        loop = std::make_unique<TFormulaLoop>(*compiler->Root(), FScratch[w], first, second);
         FWorlds[w].Loops[f] = loop.get();
         if (FEngine == feVector) {
             auto& vector = FVectors[w][f];

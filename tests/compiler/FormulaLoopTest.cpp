@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "compiler/ExpressionAnalyzer.h"
@@ -32,6 +33,14 @@ TEST(FormulaLoop, EveryElementIsOneCallAndAFaultStopsAtItsElement) {
         {"sqrt(X) + 1 / Y", {4, 9, -1, 16}, {1, 0, 0, 2}},     // zero divide at the second, not the third's invalid
         {"X * 10 ^ 300 * Y", {1, 2, 3, 4}, {1, 1e10, -1, 1}},  // overflow at the second element
         {"X + Y", {1, nan, 3}, {0}},                           // a NaN argument is invalid where it is used
+        // Repeated subterms, computed once in the loop built from the tree.
+        {"2 * sin(X) * sin(X) - sin(X) + (X + Y) * (X + Y)", {0.1, 1e5, -3, 2}, {0.5}},
+        {"sqrt(X - 1) * 2 + sqrt(X - 1)", {5, 2, 0.5, 3}, {0}},  // invalid at the third element
+        {"exp(X) * Y + exp(X)", {1, 700, 800, 2}, {10}},         // overflow only where stored, at the third
+        {"1 / (X - Y) + 1 / (X - Y)", {3, 2, 5}, {2}},           // zero divide at the second
+        {"(X ^ Y) * (X ^ Y) + sign(X - 1) * sign(X - 1)", {2, -0.5, 1, 3}, {3, 2, 0.5, -2}},  // jumps, scratch
+        // Right-nested too deep for the x87 registers: its own code, the registers' fault included.
+        {"X + (X + (X + (X + (X + (X + (X + (X + sin(Y) * sin(Y))))))))", {1, 2}, {0.5}},
     };
     for (const TLoopCase& c : cases) {
         TLowCells cells;
@@ -40,8 +49,6 @@ TEST(FormulaLoop, EveryElementIsOneCallAndAFaultStopsAtItsElement) {
         cells.Set("Y", 0);
         cells.BindAll(analyzer);
         const TCompiledFunction call = analyzer.Compile();
-        const TFormulaLoop loop(TCodeBytes(analyzer.Code(), analyzer.Code() + analyzer.CodeSize()), cells["X"],
-                                cells["Y"]);
 
         // One call per element until the first fault.
         std::vector<double> expected(c.X.size(), -7.0);
@@ -51,16 +58,23 @@ TEST(FormulaLoop, EveryElementIsOneCallAndAFaultStopsAtItsElement) {
             cells.Set("Y", c.Y.size() == 1 ? c.Y[0] : c.Y[i]);
             expectedOutcome = CallOutcome(call, expected[i]);
         }
-        std::vector<double> got(c.X.size(), -7.0);
-        const TOutcome outcome = RunOutcome([&] {
-            loop.Run(c.X.data(), 1, c.Y.data(), c.Y.size() == 1 ? 0 : 1, got.data(), static_cast<int>(c.X.size()));
-        });
-        EXPECT_EQ(outcome, expectedOutcome) << c.Text;
-        EXPECT_EQ(0, std::memcmp(got.data(), expected.data(), got.size() * sizeof(double))) << c.Text;
+        // The loop of the compiled bytes, and the one of the tree with its repeated subterms once.
+        const TFormulaLoop ofBytes(TCodeBytes(analyzer.Code(), analyzer.Code() + analyzer.CodeSize()), cells["X"],
+                                   cells["Y"]);
+        const TFormulaLoop ofTree(*analyzer.Root(), nullptr, cells["X"], cells["Y"]);
+        for (const TFormulaLoop* loop : {&ofBytes, &ofTree}) {
+            const std::string which = std::string(c.Text) + (loop == &ofTree ? ", from the tree" : "");
+            std::vector<double> got(c.X.size(), -7.0);
+            const TOutcome outcome = RunOutcome([&] {
+                loop->Run(c.X.data(), 1, c.Y.data(), c.Y.size() == 1 ? 0 : 1, got.data(), static_cast<int>(c.X.size()));
+            });
+            EXPECT_EQ(outcome, expectedOutcome) << which;
+            EXPECT_EQ(0, std::memcmp(got.data(), expected.data(), got.size() * sizeof(double))) << which;
 
-        TFloatingPointTraps traps;
-        EXPECT_EQ(X87StackDepth(), 0) << c.Text;
-        EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord)) << c.Text;
+            TFloatingPointTraps traps;
+            EXPECT_EQ(X87StackDepth(), 0) << which;
+            EXPECT_TRUE(SameControlWord(ReadControlWord(), kTrapControlWord)) << which;
+        }
     }
 }
 

@@ -48,6 +48,12 @@ TEST(X64Translation, PowerSequenceKeepsEveryX87Instruction) {
     EXPECT_EQ(Hex(TranslateToX64(Bytes(kPowerIa32))), kPowerX64);
 }
 
+// A subterm kept for the loops (compiler/SharedSubterms.h): stored and loaded in 80 bits.
+TEST(X64Translation, KeptSubtermCellsBecomeAbsoluteToo) {
+    EXPECT_EQ(Hex(TranslateToX64(Bytes("D9 FE DB 3D 00 20 00 00 DB 2D 00 20 00 00 C3"))),
+              "D9 FE DB 3C 25 00 20 00 00 DB 2C 25 00 20 00 00 C3");
+}
+
 TEST(X64Translation, RefusesWhatTheGeneratorNeverEmits) {
     const char* cases[] = {
         "90 C3",                       // NOP
