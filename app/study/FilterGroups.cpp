@@ -43,9 +43,12 @@ std::unique_ptr<TParallelWork> MakePool(const std::vector<TWorld>& worlds, int f
 }
 
 // The groups' pools that threads done with their own group may help. A
-// thread goes where the most is left per thread, while that is a filter that
-// gains from more threads: the groups do not end at the same time, whatever
-// the plan, and a thread that waits for the last of them is a core lost.
+// thread goes where the most is left per thread: the groups do not end at the
+// same time, whatever the plan, and a thread that waits for the last of them
+// is a core lost. Any group, the DUOF's too: the plan gives it no spare thread
+// (its phases are short in a cheap study), but where a and b are costly its
+// one thread was the run's critical path (arctg/ln/sqrt: 0.25 s of 0.25 s at
+// 15 threads, 0.15 s with help).
 class THelpBoard {
 public:
     // The group's filters from next on are still to run on pool.
@@ -78,7 +81,7 @@ private:
         TParallelWork* best = nullptr;
         double most = 0;
         for (const TEntry& entry : FEntries) {
-            if (!entry.Pool || SumOf(kSpareThreadWeight, entry.Next, entry.End - entry.Next) == 0) continue;
+            if (!entry.Pool) continue;
             const double left = static_cast<double>(CostOf(entry.Next, entry.End - entry.Next)) / entry.Pool->Threads();
             if (left > most) best = entry.Pool, most = left;
         }

@@ -42,6 +42,12 @@ inline const TFailureCase kFailingStudies[] = {
     TFailureCase{"EarlierRealizationFaultsAtALaterStep", fiH, "ln(s + 0.3 - 0.1 * K)", 9, 1000, "синтеза АОФ",
                  "Ошибка в операциях с плавающей точкой на этапе синтеза АОФ\n"
                  "Формула h(s, Q), шаг 8, реализация 1, s = 0.08644298681134258, Q = 0.6436982398620226"},
+    // Only the DUOF's noise-free a meets ln(0), at its last step: by then the
+    // threads of the other filters' groups may be helping it.
+    TFailureCase{"DuofFaultsAtItsLastStep", fiObject, "0.2 * X * X + 0.8 * V + 0 * ln(abs(V) + 10 - K)", 11, 3000,
+                 "синтеза ДУОФ",
+                 "Деление на ноль на этапе синтеза ДУОФ\n"
+                 "Формула a(X, V), шаг 10, реализация 1, X = -0.0808245924901959, V = 0"},
     TFailureCase{"HugeProduct", fiMeasure, "X * 10 ^ 200 * 10 ^ 200", 8, 1000, "моделирования работы системы",
                  "Вещественное переполнение на этапе моделирования работы системы\n"
                  "Формула b(X, W), шаг 0, реализация 1, X = -0.41934261872491835, W = -0.4934870559999033"},
