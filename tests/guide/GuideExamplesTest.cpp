@@ -102,21 +102,28 @@ TEST_F(GuideTest, EveryFormulaExampleGivesWhatTheGuideSays) {
                           std::strtod(value->second.c_str(), nullptr))
                     << answer.Out;
             }
+            // The vector form's value, or its words for a value handed back to the exact engine.
+            if (auto vector = example.Attributes.find("data-vector"); vector != example.Attributes.end())
+                EXPECT_EQ(Line(answer.Out, "vector: "), vector->second) << answer.Out;
         }
     }
     EXPECT_GT(examples, 0) << "the pages hold no formula examples: the markup changed";
 }
 
 TEST_F(GuideTest, EveryRunMessageIsWhatTheRunSays) {
-    // The initial study with one key changed (data-formula="KEY=TEXT"): the
-    // run's message begins with the guide's text, line for line.
+    // The initial study with one key changed (data-formula="KEY=TEXT"), on the
+    // engine data-engine names if any: the run's message begins with the
+    // guide's text, line for line.
     int messages = 0;
     for (const std::string& page : GuidePageNames()) {
         for (const TGuideElement& message : GuideElements(page, "run-message")) {
             ++messages;
             SCOPED_TRACE(page + ": " + message.Text);
             const std::filesystem::path file = InitialStudyWith(message.Attributes.at("data-formula"));
-            const TBatchAnswer answer = AskBatch({file.string()}, scratch.Path() / "err.txt");
+            std::vector<std::string> args = {file.string()};
+            if (const auto engine = message.Attributes.find("data-engine"); engine != message.Attributes.end())
+                args.insert(args.end(), {"--engine", engine->second});
+            const TBatchAnswer answer = AskBatch(args, scratch.Path() / "err.txt");
             EXPECT_EQ(answer.Err.substr(0, message.Text.size()), message.Text);
         }
     }
