@@ -55,7 +55,6 @@ void TfmMain::CreateReferenceControls() {
         const int left = 10 + kChoiceWidth * j;
         QRadioButton* button = NewRadioButton(Modeling.gbResults, name, {left, kChoiceRowTop, 48, 17});
         button->setFont(tight);
-        SetHint(button, Cp1251Text(ReferenceTable()[j].Caption));
         Modeling.FReferenceButtons[j] = button;
         Modeling.FReferenceShapes[j] = new TColorShape(Modeling.gbResults, {left + 49, kChoiceRowTop + 1, 14, 15});
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
@@ -63,7 +62,6 @@ void TfmMain::CreateReferenceControls() {
         });
         QRadioButton* track =
             NewRadioButton(Trajectories.gbTraction, name, {44, kTrackButtonsTop + kTrackButtonStep * j, 66, 17});
-        SetHint(track, Cp1251Text(ReferenceTable()[j].Caption));
         Trajectories.FReferenceTrackButtons[j] = track;
         connect(track, &QRadioButton::toggled, this, [this](bool on) {
             if (on) trTrackNumberChange();
@@ -92,7 +90,11 @@ void TfmMain::ShowReferenceChoices() {
         const bool tracked = FResults.Measured ? measured && measured->Filters[j].Available() : offered;
         const std::pair<QRadioButton*, bool> choices[] = {{Modeling.FReferenceButtons[j], offered},
                                                           {Trajectories.FReferenceTrackButtons[j], tracked}};
+        // The reason of one not available is the buttons' hint, beside the message after the run.
+        const std::string& reason = FResults.References ? FResults.References->Filters[j].Unavailable : std::string();
+        const QString hint = Cp1251Text(reason.empty() ? ReferenceTable()[j].Caption : reason);
         for (const auto& [button, on] : choices) {
+            SetHint(button, hint);
             if (!on && button->isChecked())
                 (button == Modeling.FReferenceButtons[j] ? Modeling.FResultButtons : Trajectories.FTrackButtons)[0]
                     ->setChecked(true);

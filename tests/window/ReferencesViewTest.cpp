@@ -176,7 +176,11 @@ TEST_F(WindowTest, AReferenceThatIsNotAvailableIsToldWithItsReason) {
         const bool available = references.Filters[j].Available();
         EXPECT_EQ(window->Modeling.FReferenceButtons[j]->isEnabled(), available) << j;
         EXPECT_EQ(window->Trajectories.FReferenceTrackButtons[j]->isEnabled(), available) << j;
-        if (!available) EXPECT_TRUE(catcher.Messages()[0].Text.contains(Cp1251Text(references.Filters[j].Unavailable)));
+        // Its hint says why; an available one's names it.
+        const QString hint = window->Modeling.FReferenceButtons[j]->toolTip();
+        EXPECT_EQ(hint, Cp1251Text(available ? ReferenceTable()[j].Caption : references.Filters[j].Unavailable));
+        EXPECT_EQ(window->Trajectories.FReferenceTrackButtons[j]->toolTip(), hint);
+        if (!available) EXPECT_TRUE(catcher.Messages()[0].Text.contains(hint));
     }
     EXPECT_FALSE(references.Filters[3].Available());
     EXPECT_EQ(window->Modeling.grCriteria->DataMatrix()->Rows() - 1,
