@@ -92,6 +92,10 @@ TEST_F(WindowTest, ReferencesAddTheirCurvesLegendChoicesAndOwnVariance) {
             EXPECT_EQ(window->ResultsCellValue(6, row), reference.Consistency.OwnVariance[row - 1]);
         }
     }
+    // The copied table names the column's filter too, and carries the value in full.
+    const QStringList copied = window->ResultsTableText().split('\n');
+    EXPECT_EQ(copied[0].split('\t').value(6), QString::fromUtf8("P (собств.) ФЧ"));
+    EXPECT_EQ(copied[1].split('\t').value(6).toDouble(), results.References->Filters[3].Consistency.OwnVariance[0]);
     // The AOF's own variance; none for the DUOF, nor for FOS and MFOS on the training sample.
     driver->ChooseFilter(0);
     for (int row = 1; row < 9; ++row)
