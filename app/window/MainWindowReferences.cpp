@@ -32,7 +32,8 @@ namespace {
 
 // The row of reference choices above the results table.
 constexpr int kChoiceRowTop = 17 + 17 * kChoiceCount;
-constexpr int kChoiceWidth = 64;
+constexpr int kChoiceRowWidth = 260;
+constexpr int kShapeWidth = 14;
 constexpr int kTableTop = 122;
 constexpr int kTableBottomMargin = 6;
 // The trajectory page: the reference buttons under the bound's, then the legend.
@@ -50,13 +51,23 @@ void TfmMain::CreateReferenceControls() {
     connect(Modeling.cbReferences, &QCheckBox::toggled, this, &TfmMain::ShowReferenceChoices);
 
     const QFont tight = Modeling.FResultButtons[0]->font();
+    // Each button as wide as its caption with its mark right after it, the room left spread between them.
+    int captions = 0;
     for (int j = 0; j < kReferenceCount; ++j) {
-        const QString name = Cp1251Text(ReferenceTable()[j].Name);
-        const int left = 10 + kChoiceWidth * j;
-        QRadioButton* button = NewRadioButton(Modeling.gbResults, name, {left, kChoiceRowTop, 48, 17});
+        QRadioButton* button = NewRadioButton(Modeling.gbResults, Cp1251Text(ReferenceTable()[j].Name), QRect());
         button->setFont(tight);
         Modeling.FReferenceButtons[j] = button;
-        Modeling.FReferenceShapes[j] = new TColorShape(Modeling.gbResults, {left + 49, kChoiceRowTop + 1, 14, 15});
+        captions += button->sizeHint().width() + 1 + kShapeWidth;
+    }
+    const int gap = (kChoiceRowWidth - captions) / (kReferenceCount - 1);
+    for (int j = 0, left = 10; j < kReferenceCount; ++j) {
+        const QString name = Cp1251Text(ReferenceTable()[j].Name);
+        QRadioButton* button = Modeling.FReferenceButtons[j];
+        const int width = button->sizeHint().width();
+        button->setGeometry(left, kChoiceRowTop, width, 17);
+        Modeling.FReferenceShapes[j] =
+            new TColorShape(Modeling.gbResults, {left + width + 1, kChoiceRowTop + 1, kShapeWidth, 15});
+        left += width + 1 + kShapeWidth + gap;
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on) Modeling.dgResults->Invalidate();
         });
