@@ -59,7 +59,7 @@ void BM_X87Calls(benchmark::State& state) {
 
 void VectorLoop(benchmark::State& state, const TVectorKernels& kernels) {
     TBlock& b = Block();
-    const TVectorFormula formula(*b.Analyzer.Root(), kernels);
+    TVectorFormula formula(*b.Analyzer.Root(), kernels);
     const std::vector<TVectorSource> sources{{b.X, b.Xs.data()}, {b.P, b.Ps.data()}};
     TFloatingPointTraps traps;
     for (auto _ : state) {

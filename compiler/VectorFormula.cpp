@@ -55,10 +55,6 @@ TVectorOperator OperatorOf(const TVectorKernels& k, TOperatorKind kind) {
     }
 }
 
-struct TAlignedFree {
-    void operator()(double* p) const { ::operator delete[](p, std::align_val_t{kVectorAlignment}); }
-};
-
 }  // namespace
 
 TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kernels) {
@@ -92,17 +88,25 @@ TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kern
         FSteps.push_back(step);
     });
     FChunk = std::clamp(kPassDoubles / FDepth / kVectorLanes * kVectorLanes, kVectorLanes, kLargestChunk);
+    FArrays.reset(
+        static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{kVectorAlignment})));
 }
 
-bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) const {
-    std::vector<const double*> values(FSteps.size(), nullptr);
+void TVectorFormula::TAlignedFree::operator()(double* p) const {
+    ::operator delete[](p, std::align_val_t{kVectorAlignment});
+}
+
+bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) {
+    std::vector<const double*>& values = FValues;
+    values.assign(FSteps.size(), nullptr);
     for (std::size_t s = 0; s < FSteps.size(); ++s)
         for (const TVectorSource& source : sources)
             if (FSteps[s].Kind == TStep::skVariable && FSteps[s].Cell == source.Cell) values[s] = source.Values;
     // An operand that is a constant or a variable without a source is one value
     // for every element: its operator reads it as such, and no array is filled.
     // plan[s]: for such a leaf 1; for its operator 1 (the right operand) or 2 (the left).
-    std::vector<unsigned char> plan(FSteps.size(), 0);
+    std::vector<unsigned char>& plan = FPlan;
+    plan.assign(FSteps.size(), 0);
     const auto uniform = [&](std::size_t leaf) { return leaf != kNoLeaf && !values[leaf]; };
     for (std::size_t s = 0; s < FSteps.size(); ++s) {
         const TStep& step = FSteps[s];
@@ -118,8 +122,9 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
         return FSteps[leaf].Kind == TStep::skVariable ? *FSteps[leaf].Cell : FSteps[leaf].Value;
     };
 
-    const std::unique_ptr<double[], TAlignedFree> arrays(
-        static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{kVectorAlignment})));
+    double* const arrays = FArrays.get();
+    // The kernels check every value they make; a program that is one leaf makes none.
+    const bool leaf = FSteps.back().Kind == TStep::skVariable || FSteps.back().Kind == TStep::skConstant;
     bool exact = false;
     TMaskedSimdFaults faults;
     for (std::size_t start = 0; start < count && !exact; start += FChunk) {
@@ -134,7 +139,7 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
                 case TStep::skVariable:
                 case TStep::skConstant: {
                     if (plan[s]) break;
-                    double* top = arrays.get() + FChunk * height++;
+                    double* top = arrays + FChunk * height++;
                     if (values[s]) {
                         std::copy(values[s] + start, values[s] + start + n, top);
                         std::fill(top + n, top + lanes, values[s][start]);
@@ -143,22 +148,23 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
                     }
                     break;
                 }
-                case TStep::skFunction: exact = step.Function(arrays.get() + FChunk * (height - 1), lanes); break;
+                case TStep::skFunction: exact = step.Function(arrays + FChunk * (height - 1), lanes); break;
                 case TStep::skOperator:
                     if (plan[s] == 1) {
-                        exact = step.RightScalar(arrays.get() + FChunk * (height - 1), valueOf(step.RightLeaf), lanes);
+                        exact = step.RightScalar(arrays + FChunk * (height - 1), valueOf(step.RightLeaf), lanes);
                     } else if (plan[s] == 2) {
-                        exact = step.LeftScalar(arrays.get() + FChunk * (height - 1), valueOf(step.LeftLeaf), lanes);
+                        exact = step.LeftScalar(arrays + FChunk * (height - 1), valueOf(step.LeftLeaf), lanes);
                     } else {
                         --height;
-                        exact =
-                            step.Operator(arrays.get() + FChunk * (height - 1), arrays.get() + FChunk * height, lanes);
+                        exact = step.Operator(arrays + FChunk * (height - 1), arrays + FChunk * height, lanes);
                     }
                     break;
             }
         }
-        std::copy(arrays.get(), arrays.get() + n, results + start);
-        exact = exact || !std::all_of(results + start, results + start + n, [](double v) { return std::isfinite(v); });
+        std::copy(arrays, arrays + n, results + start);
+        if (leaf)
+            exact =
+                exact || !std::all_of(results + start, results + start + n, [](double v) { return std::isfinite(v); });
     }
     exact = exact || faults.Raised();
     return !exact;

@@ -8,6 +8,7 @@
 // engine, whose values and faults are the reference.
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "compiler/TermTree.h"
@@ -29,10 +30,13 @@ public:
 
     // results[i] = the formula for element i, for i < count. Returns false when
     // the block is to be computed again by the exact engine (results are then
-    // unspecified).
-    [[nodiscard]] bool Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) const;
+    // unspecified). One thread at a time: it computes in arrays of its own.
+    [[nodiscard]] bool Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count);
 
 private:
+    struct TAlignedFree {
+        void operator()(double* p) const;
+    };
     struct TStep {
         enum TKind { skVariable, skConstant, skFunction, skOperator } Kind;
         const double* Cell;  // skVariable
@@ -47,4 +51,8 @@ private:
     std::vector<TStep> FSteps;  // postfix: operands before their node
     std::size_t FDepth = 0;     // arrays the program needs at once
     std::size_t FChunk = 0;     // elements per pass, a multiple of kVectorLanes
+    // Run's working space, kept from call to call.
+    std::unique_ptr<double[], TAlignedFree> FArrays;  // FDepth arrays of FChunk
+    std::vector<const double*> FValues;               // by step: a variable's source
+    std::vector<unsigned char> FPlan;                 // by step: how a uniform operand is read
 };

@@ -37,7 +37,7 @@ TPassArgument From(TPassArgument argument, int offset) {
 // not: a block that is not clean is halved until each part is clean or one
 // element. So an element's value does not depend on where its block begins,
 // which moves with the thread count.
-void VectorPass(const TWorld& world, const TVectorFormula& vector, TFormulaSlot slot, TPassArgument first,
+void VectorPass(const TWorld& world, TVectorFormula& vector, TFormulaSlot slot, TPassArgument first,
                 TPassArgument second, double* out, int count) {
     const TFormulaCells cells = FormulaCells(slot);
     TModelVariables& c = *world.Cells;
@@ -82,7 +82,7 @@ void Pass(const TWorld& world, TFormulaSlot slot, int k, TPassArgument first, TP
           int count) {
     world.Cells->K = k;
     try {
-        if (const TVectorFormula* vector = world.Vectors[slot])
+        if (TVectorFormula* vector = world.Vectors[slot])
             VectorPass(world, *vector, slot, first, second, out, count);
         else
             ExactPass(world, slot, first, second, out, count);

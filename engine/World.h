@@ -24,5 +24,5 @@ struct TWorld {
     std::array<const TFormulaLoop*, fsCount> Loops{};
     // With the vector engine, the same formulas in vector form (by TFormulaSlot);
     // none with the exact engine.
-    std::array<const TVectorFormula*, fsCount> Vectors{};
+    std::array<TVectorFormula*, fsCount> Vectors{};
 };

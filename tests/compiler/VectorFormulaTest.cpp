@@ -65,7 +65,7 @@ protected:
         TExpressionAnalyzer analyzer(text);
         Cells.BindAll(analyzer);
         analyzer.Compile();
-        const TVectorFormula formula(*analyzer.Root(), kernels);
+        TVectorFormula formula(*analyzer.Root(), kernels);
         values.assign(x.size(), 0.0);
         TFloatingPointTraps traps;
         return formula.Run({{Cells["X"], x.data()}, {Cells["Y"], y.data()}}, values.data(), x.size());
@@ -184,7 +184,7 @@ TEST_F(VectorFormula, DeepTreesRunInShorterPasses) {
         for (int i = 0; i < levels; ++i) text = "(X+" + text + ")";
         TExpressionAnalyzer analyzer(text);
         Cells.BindAll(analyzer);
-        const TVectorFormula formula(*analyzer.Root());
+        TVectorFormula formula(*analyzer.Root());
         std::vector<double> x(1001), values(x.size());
         for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i) - 500;
         TFloatingPointTraps traps;
@@ -246,7 +246,7 @@ TEST_F(VectorFormula, AVariableReadFromItsCellGivesTheDoublesOfAnArray) {
         Cells.BindAll(analyzer);
         analyzer.Compile();
         for (const TVectorKernels* kernels : RunnableKernels()) {
-            const TVectorFormula formula(*analyzer.Root(), *kernels);
+            TVectorFormula formula(*analyzer.Root(), *kernels);
             const double value = draw(random);
             std::fill(y.begin(), y.end(), value);
             Cells.Set("Y", value);
