@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 
 namespace {
 
@@ -26,8 +28,88 @@ constexpr double kTailReach = 9.5;
 // Points of the likelihood looked at on one side of a window, at most: a
 // wider side is looked at on a coarser lattice.
 constexpr int kMaxScan = 1024;
+// Kernel widths this close (relative) share their powers.
+constexpr double kSameWidth = 1e-15;
+// A step's first lattice is at most this many levels coarser than the last step's.
+constexpr int kLevelsBack = 2;
+// Points of a kernel side carried at once (four pairs), and the points
+// beyond each end of the predictive's working row for its last block.
+constexpr int kKernelBlock = 8;
+constexpr int kRowPadding = kKernelBlock;
 // Windows stay this far inside the range where a lattice index is exact.
 constexpr double kMaxIndex = 4.5e15;
+
+// Two points of a row, the width of the processor's vector registers.
+using TPair = double __attribute__((vector_size(2 * sizeof(double))));
+using TPairOrder = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
+
+template <int Direction>
+void AddPair(double* at, TPair pair) {
+    // Going down, the pair's first point is the higher address.
+    if constexpr (Direction < 0) {
+        at -= 1;
+        pair = __builtin_shuffle(pair, TPairOrder{1, 0});
+    }
+    TPair sum;
+    std::memcpy(&sum, at, sizeof sum);
+    sum += pair;
+    std::memcpy(at, &sum, sizeof sum);
+}
+
+// The powers of a kernel's shrink that its blocks of points take: shared by
+// the terms of one width.
+struct TKernelPowers {
+    TPair Head[4];  // shrink^(l(l+1)/2), point l = 0 .. 7 of the first block
+    TPair Step[4];  // shrink^(8l + 36): v(l + 8) / v(l) over ratio^8
+    double Block;   // shrink^64: how much faster each point's ratio falls a block later
+
+    // By squarings, so that a width of its own per term costs a few multiplies in a row.
+    explicit TKernelPowers(double s) {
+        const double s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16;
+        Head[0] = TPair{1.0, s};
+        Head[1] = TPair{s2 * s, s4 * s2};
+        Head[2] = TPair{s8 * s2, s8 * s4 * s2 * s};
+        Head[3] = TPair{s16 * s4 * s, s16 * s8 * s4};
+        const double s36 = s32 * s4, s68 = s36 * s32;
+        Step[0] = TPair{s36, s36 * s8};
+        Step[1] = TPair{s36 * s16, s36 * s16 * s8};
+        Step[2] = TPair{s68, s68 * s8};
+        Step[3] = TPair{s68 * s16, s68 * s16 * s8};
+        Block = s32 * s32;
+    }
+};
+
+// Adds from[Direction·m] += v(m), m = 0, 1, ..., count - 1 (and a few points
+// more into the row's padding), for the falling side of a sampled Gaussian:
+//   v(m) = start · ratio^(m + 1) · shrink^(m(m + 1)/2),
+// until v falls below cutoff. Eight points are carried at once, each stepping
+// eight ahead with a ratio of its own: their products are independent, so
+// they do not wait on each other as one chain would.
+template <int Direction>
+void AddKernelSide(double* from, int count, double start, double ratio, const TKernelPowers& powers, double cutoff) {
+    const double ratio2 = ratio * ratio, ratio4 = ratio2 * ratio2, ratio8 = ratio4 * ratio4;
+    const TPair r0{start * ratio, start * ratio2}, r1 = r0 * ratio2, r2 = r0 * ratio4, r3 = r1 * ratio4;
+    // Written out so that the block stays in registers.
+    TPair v0 = r0 * powers.Head[0], v1 = r1 * powers.Head[1], v2 = r2 * powers.Head[2], v3 = r3 * powers.Head[3];
+    TPair s0 = ratio8 * powers.Step[0], s1 = ratio8 * powers.Step[1], s2 = ratio8 * powers.Step[2],
+          s3 = ratio8 * powers.Step[3];
+    const double block = powers.Block;
+    for (int m = 0; m < count && v0[0] >= cutoff; m += kKernelBlock) {
+        double* at = from + Direction * m;
+        AddPair<Direction>(at, v0);
+        AddPair<Direction>(at + 2 * Direction, v1);
+        AddPair<Direction>(at + 4 * Direction, v2);
+        AddPair<Direction>(at + 6 * Direction, v3);
+        v0 *= s0;
+        v1 *= s1;
+        v2 *= s2;
+        v3 *= s3;
+        s0 *= block;
+        s1 *= block;
+        s2 *= block;
+        s3 *= block;
+    }
+}
 
 // P(Z < z) of a standard Gaussian Z.
 double Below(double z) { return 0.5 * std::erfc(-z * 0.70710678118654752440); }
@@ -86,13 +168,16 @@ void TPointMassFilter::Predictive(int64_t first, int count, double* out) {
         }
         return;
     }
-    std::fill(out, out + count, 0.0);
     FWork += static_cast<double>(FPrior.Values.size()) * count;
     if (FWork > FLimits.MaxWork) throw EPointMassLost{EPointMassLost::rsTooLong, -1};
+    FRow.assign(count + 2 * kRowPadding, 0.0);
+    double* row = FRow.data() + kRowPadding;
     double largest = 0.0;
     for (std::size_t p = 0; p < FPrior.Values.size(); ++p)
         largest = std::max(largest, FPrior.Values[p] * FPrior.Terms[p].InvAbsG);
+    const double perSpacing = 1.0 / spacing;
     double lastInverse = 0.0, shrink = 0.0;
+    std::optional<TKernelPowers> powers;
     for (std::size_t p = 0; p < FPrior.Values.size(); ++p) {
         const TPointMassTerm& term = FPrior.Terms[p];
         const double inv = term.InvAbsG;
@@ -101,43 +186,32 @@ void TPointMassFilter::Predictive(int64_t first, int count, double* out) {
         if (!(amp > kKernelCutoff * largest)) continue;
         const double cutoff = kKernelCutoff * largest / amp;
         const double step = spacing * inv;
-        const double centre = std::clamp(std::nearbyint((term.F - x0) / spacing), 0.0, count - 1.0);
+        const double centre = std::clamp(std::nearbyint((term.F - x0) * perSpacing), 0.0, count - 1.0);
         const int c = static_cast<int>(centre);
         const double d = (x0 + c * spacing - term.F) * inv;
         const double peak = std::exp(-0.5 * d * d);
         if (peak < cutoff) continue;
-        // Additive noise repeats the kernel's width from term to term.
-        if (inv != lastInverse) {
+        // Additive noise repeats the kernel's width from term to term, up to
+        // the rounding of g = a(x, 1) - a(x, 0): a width within a few units in
+        // the last place changes the sums far below their accuracy.
+        if (!(std::fabs(inv - lastInverse) <= kSameWidth * inv)) {
             shrink = std::exp(-step * step);
+            powers.emplace(shrink);
             lastInverse = inv;
         }
-        out[c] += amp * peak;
-        // Outward both ways in one loop: two independent product chains keep
-        // the multiplier busy. A ratio is taken only where it has points: the
-        // other one of a kernel centred beyond the row would be huge, and the
-        // two first ratios multiply to shrink (a division is cheaper than an
-        // exponential).
+        row[c] += amp * peak;
+        // A ratio is taken only where it has points: the other one of a
+        // kernel centred beyond the row would be huge, and the two first
+        // ratios multiply to shrink (a division is cheaper than an exponential).
         const bool up = c + 1 < count, down = c > 0;
-        double upRatio = up ? std::exp(-d * step - 0.5 * step * step) : 0.0;
-        double downRatio = !down                   ? 0.0
-                           : up && shrink > 1e-280 ? shrink / upRatio
-                                                   : std::exp(d * step - 0.5 * step * step);
-        double upValue = up ? peak : 0.0, downValue = down ? peak : 0.0;
-        for (int above = c + 1, below = c - 1; upValue >= cutoff || downValue >= cutoff; ++above, --below) {
-            if (upValue >= cutoff) {
-                upValue *= upRatio;
-                upRatio *= shrink;
-                out[above] += amp * upValue;
-                if (above + 1 == count) upValue = 0.0;
-            }
-            if (downValue >= cutoff) {
-                downValue *= downRatio;
-                downRatio *= shrink;
-                out[below] += amp * downValue;
-                if (below == 0) downValue = 0.0;
-            }
-        }
+        const double upRatio = up ? std::exp(-d * step - 0.5 * step * step) : 0.0;
+        const double downRatio = !down                   ? 0.0
+                                 : up && shrink > 1e-280 ? shrink / upRatio
+                                                         : std::exp(d * step - 0.5 * step * step);
+        if (up) AddKernelSide<1>(row + c + 1, count - 1 - c, amp * peak, upRatio, *powers, amp * cutoff);
+        if (down) AddKernelSide<-1>(row + c - 1, c, amp * peak, downRatio, *powers, amp * cutoff);
     }
+    std::copy(row, row + count, out);
 }
 
 double TPointMassFilter::LogLikelihood(const TPointMassTerm& term) const {
@@ -259,7 +333,7 @@ double TPointMassFilter::FillPosterior(double mean, double spread, int level) {
             beyond = before + after;
         }
         if (!front && !back) return beyond;
-        const int grow = std::max(4, static_cast<int>(w.Values.size()) / 4);
+        const int grow = std::max(4, static_cast<int>(w.Values.size()) / 32);
         if (front) Grow(true, grow);
         if (back) Grow(false, grow);
         if (static_cast<int>(w.Values.size()) > FLimits.MaxWindow) throw EPointMassLost{EPointMassLost::rsTooWide, -1};
@@ -283,8 +357,11 @@ void TPointMassFilter::Step(double y, double& estimate, double& posteriorVarianc
     }
     // The lattice the predictive allows (a posterior is at least 1/sqrt(2) of
     // the narrower of predictive and likelihood when both are Gaussian); finer
-    // while the posterior turns out narrower than that.
+    // while the posterior turns out narrower than that. Posteriors change
+    // little from step to step: starting at most twice as coarse as the last
+    // one spares the search through coarse lattices.
     int level = LevelFor(spread / std::sqrt(2.0) / FPointsPerWidth);
+    if (!FInitial) level = std::max(level, FPrior.Level - kLevelsBack);
     double total = 0.0, m = 0.0, variance = 0.0, narrowest = 1e300, beyond = 0.0;
     for (;;) {
         beyond = FillPosterior(mean, spread, level);

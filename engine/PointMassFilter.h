@@ -96,7 +96,7 @@ private:
     double FReference = 0.0;  // the step's log-likelihood scale
     TWindow FPrior;           // the previous posterior, normalized weights
     TWindow FPosterior;
-    std::vector<double> FScratch, FLogLikelihoods;
+    std::vector<double> FScratch, FLogLikelihoods, FRow;
     std::vector<TPointMassTerm> FTermScratch;
 
     // The predictive density (up to a common factor) at count points of
