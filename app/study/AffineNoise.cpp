@@ -35,6 +35,10 @@ std::unique_ptr<TExpressionAnalyzer> CompileBound(const std::string& text, const
     return analyzer;
 }
 
+std::unique_ptr<TFormulaLoop> Loop(const TExpressionAnalyzer& analyzer, double* x, double* noise) {
+    return std::make_unique<TFormulaLoop>(TCodeBytes(analyzer.Code(), analyzer.Code() + analyzer.CodeSize()), x, noise);
+}
+
 }  // namespace
 
 TAffineNoise::TAffineNoise(const TStudyInput& input, const TSSList& constants)
@@ -43,6 +47,8 @@ TAffineNoise::TAffineNoise(const TStudyInput& input, const TSSList& constants)
     FA = FObject->Compile();
     FMeasure = CompileBound(input.Formulas[fiMeasure], "W", &FCells->X, &FCells->W, &FCells->K, constants);
     FB = FMeasure->Compile();
+    FObjectLoop = Loop(*FObject, &FCells->X, &FCells->V);
+    FMeasureLoop = Loop(*FMeasure, &FCells->X, &FCells->W);
 }
 
 bool TAffineNoise::ReadsStep() const { return FObject->ReadsCell(&FCells->K) || FMeasure->ReadsCell(&FCells->K); }
@@ -61,15 +67,43 @@ TAffineParts AffineParts(TCompiledFunction formula, double& noise) {
 
 struct TAffineNoise::TPart {
     TCompiledFunction Formula;
+    const TFormulaLoop& Loop;
     double* Noise;
     const std::string& Name;
     const char* NoiseName;
 };
 
 // base and slope at each point, or the reason why the formula is not affine
-// in its noise with a slope nowhere 0 there.
+// in its noise with a slope nowhere 0 there. The formula runs over all points
+// at each noise value; a fault is found again one call at a time, so that the
+// message names the first point in order, as the calls would.
 std::optional<std::string> TAffineNoise::Split(const TPart& part, double origin, double spacing, int count,
                                                double* base, double* slope) {
+    const TOptimalTexts& t = OptimalTexts();
+    FPoints.resize(count);
+    for (int i = 0; i < count; ++i) FPoints[i] = origin + i * spacing;
+    for (std::vector<double>& values : FValues) values.resize(count);
+    try {
+        static constexpr double kNoises[] = {0.0, 1.0, kCheckNoises[0], kCheckNoises[1]};
+        double* const out[] = {base, FValues[0].data(), FValues[1].data(), FValues[2].data()};
+        for (int n = 0; n < 4; ++n) part.Loop.Run(FPoints.data(), 1, &kNoises[n], 0, out[n], count);
+    } catch (const EMathError&) {
+        return SplitByCalls(part, origin, spacing, count, base, slope);
+    }
+    for (int i = 0; i < count; ++i) {
+        slope[i] = FValues[0][i] - base[i];
+        for (int c = 0; c < 2; ++c) {
+            const double v = kCheckNoises[c];
+            const double scale = std::fabs(base[i]) + std::fabs(slope[i] * v);
+            if (!(std::fabs(FValues[c + 1][i] - (base[i] + slope[i] * v)) <= kAffineTolerance * scale))
+                return FormatText(t.NotAffine, {part.Name, part.NoiseName, ShortNumberText(FPoints[i])});
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TAffineNoise::SplitByCalls(const TPart& part, double origin, double spacing, int count,
+                                                      double* base, double* slope) {
     const TOptimalTexts& t = OptimalTexts();
     for (int i = 0; i < count; ++i) {
         const double x = origin + i * spacing;
@@ -102,7 +136,8 @@ std::optional<std::string> TAffineNoise::Tabulate(int k, double origin, double s
     table.G.resize(count);
     table.H.resize(count);
     table.R.resize(count);
-    const TPart parts[] = {{FA, &FCells->V, t.ObjectFormula, "V"}, {FB, &FCells->W, t.MeasureFormula, "W"}};
+    const TPart parts[] = {{FA, *FObjectLoop, &FCells->V, t.ObjectFormula, "V"},
+                           {FB, *FMeasureLoop, &FCells->W, t.MeasureFormula, "W"}};
     std::vector<double>* columns[][2] = {{&table.F, &table.G}, {&table.H, &table.R}};
     for (int p = 0; p < 2; ++p)
         if (auto reason = Split(parts[p], origin, spacing, count, columns[p][0]->data(), columns[p][1]->data()))
@@ -117,7 +152,7 @@ std::optional<std::string> TAffineNoise::Tabulate(int k, double origin, double s
 
 std::optional<std::string> TAffineNoise::CheckMeasurement(double origin, double spacing, int count, int steps) {
     const TOptimalTexts& t = OptimalTexts();
-    const TPart part{FB, &FCells->W, t.MeasureFormula, "W"};
+    const TPart part{FB, *FMeasureLoop, &FCells->W, t.MeasureFormula, "W"};
     std::vector<double> base(count), slope(count);
     for (int k = 0; k < steps; ++k) {
         FCells->K = k;

@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/study/Study.h"
 #include "compiler/ExpressionAnalyzer.h"
+#include "compiler/FormulaLoop.h"
 #include "core/Objects.h"
 #include "engine/PointMassFilter.h"
 
@@ -39,6 +41,9 @@ private:
     struct TPart;
     std::optional<std::string> Split(const TPart& part, double origin, double spacing, int count, double* base,
                                      double* slope);
+    // Split one call per point: finds the first point in order that fails.
+    std::optional<std::string> SplitByCalls(const TPart& part, double origin, double spacing, int count, double* base,
+                                            double* slope);
 
     struct TCells;
     struct TCellsDelete {
@@ -47,6 +52,9 @@ private:
     std::unique_ptr<TCells, TCellsDelete> FCells;  // outlives the analyzers' code
     std::unique_ptr<TExpressionAnalyzer> FObject, FMeasure;
     TCompiledFunction FA = nullptr, FB = nullptr;
+    // The same code over a table's points without a call per point.
+    std::unique_ptr<TFormulaLoop> FObjectLoop, FMeasureLoop;
+    std::vector<double> FPoints, FValues[3];
 };
 
 // A formula at noise 0 (the base) and its change from noise 0 to 1 (the
