@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
 // Blocks kept per thread before the store starts afresh (about 2 MB): a
 // posterior that wanders far only ever needs the blocks around it.
-constexpr std::size_t kMaxBlocks = 1024;
+constexpr std::size_t kMaxBlocks = 16384;
 
 }  // namespace
 
@@ -31,13 +32,26 @@ void TPointMassTable::Prepare() {
     }
 }
 
-std::size_t TPointMassTerms::TKeyHash::operator()(const std::tuple<int, int, int64_t>& key) const {
+std::size_t TPointMassStore::TKeyHash::operator()(const TKey& key) const {
     const auto [step, level, index] = key;
     return std::hash<int64_t>()(index * 1000003 + static_cast<int64_t>(level) * 7919 + step);
 }
 
-TPointMassTerms::TPointMassTerms(TTabulate tabulate, bool stepDependent)
-    : FTabulate(std::move(tabulate)), FStepDependent(stepDependent) {}
+const TPointMassStore::TBlock* TPointMassStore::Find(const TKey& key) const {
+    std::shared_lock lock(FMutex);
+    const auto found = FBlocks.find(key);
+    return found == FBlocks.end() ? nullptr : found->second.get();
+}
+
+const TPointMassStore::TBlock* TPointMassStore::Keep(const TKey& key, std::unique_ptr<TBlock>& block) {
+    std::unique_lock lock(FMutex);
+    if (const auto found = FBlocks.find(key); found != FBlocks.end()) return found->second.get();
+    if (FBlocks.size() >= FMaxBlocks) return nullptr;
+    return FBlocks.emplace(key, std::move(block)).first->second.get();
+}
+
+TPointMassTerms::TPointMassTerms(TTabulate tabulate, bool stepDependent, TPointMassStore& store)
+    : FTabulate(std::move(tabulate)), FStepDependent(stepDependent), FStore(store) {}
 
 double TPointMassTerms::Spacing(int level) {
     const int half = level >= 0 ? level / 2 : -((1 - level) / 2);
@@ -57,8 +71,9 @@ void TPointMassTerms::Read(int step, int level, int64_t first, int count, TPoint
 }
 
 const TPointMassTerms::TBlock& TPointMassTerms::Block(int step, int level, int64_t index) {
-    const auto key = std::make_tuple(step, level, index);
-    if (auto found = FBlocks.find(key); found != FBlocks.end()) return *found->second;
+    const TPointMassStore::TKey key{step, level, index};
+    if (const auto seen = FSeen.find(key); seen != FSeen.end()) return *seen->second;
+    if (const TBlock* kept = FStore.Find(key)) return *FSeen.emplace(key, kept).first->second;
     // One point beyond each end for the central differences of f and h.
     const double spacing = Spacing(level);
     FTabulate(step, static_cast<double>(index * kBlock - 1) * spacing, spacing, kBlock + 2, FTable);
@@ -68,6 +83,7 @@ const TPointMassTerms::TBlock& TPointMassTerms::Block(int step, int level, int64
         const int i = p + 1;
         block->Terms[p] = {t.F[i], t.G[i], t.H[i], t.R[i], t.Width[i], t.LogAbsR[i], t.InvAbsG[i]};
     }
-    if (FBlocks.size() >= kMaxBlocks) FBlocks.clear();
-    return *FBlocks.emplace(key, std::move(block)).first->second;
+    if (const TBlock* kept = FStore.Keep(key, block)) return *FSeen.emplace(key, kept).first->second;
+    FUnkept = std::move(block);
+    return *FUnkept;
 }

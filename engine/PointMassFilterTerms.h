@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <shared_mutex>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -36,13 +37,42 @@ struct TPointMassTerm {
     double F, G, H, R, Width, LogAbsR, InvAbsG;
 };
 
+// Tabulated terms, kept for all threads: each point is tabulated once,
+// whichever thread first needs it, and stays while the store lives.
+class TPointMassStore {
+public:
+    static constexpr int kBlock = 32;  // points tabulated together
+    struct TBlock {
+        TPointMassTerm Terms[kBlock];
+    };
+    using TKey = std::tuple<int, int, int64_t>;  // step, level, block index
+    struct TKeyHash {
+        std::size_t operator()(const TKey& key) const;
+    };
+    // maxBlocks: blocks kept at most (about 1.8 kB each); past them, blocks
+    // are tabulated again wherever they are needed.
+    explicit TPointMassStore(std::size_t maxBlocks) : FMaxBlocks(maxBlocks) {}
+
+    const TBlock* Find(const TKey& key) const;
+    // The block kept under the key: the one given (taken from the caller), or
+    // one another thread kept first (the same values); null, leaving the
+    // caller its block, when the store is full.
+    const TBlock* Keep(const TKey& key, std::unique_ptr<TBlock>& block);
+
+private:
+    std::size_t FMaxBlocks;
+    mutable std::shared_mutex FMutex;
+    std::unordered_map<TKey, std::unique_ptr<TBlock>, TKeyHash> FBlocks;
+};
+
 class TPointMassTerms {
 public:
     // The prepared table of the given step at count points from origin, or an
     // exception saying why it cannot be had (it passes through the filter).
     using TTabulate = std::function<void(int step, double origin, double spacing, int count, TPointMassTable& table)>;
-    // stepDependent: the terms change with the step (otherwise step 0 stands for all).
-    TPointMassTerms(TTabulate tabulate, bool stepDependent);
+    // stepDependent: the terms change with the step (otherwise step 0 stands
+    // for all). tabulate: this thread's own formulas; store: shared by the threads.
+    TPointMassTerms(TTabulate tabulate, bool stepDependent, TPointMassStore& store);
 
     // 2^(-level/2): consecutive lattices differ by a factor sqrt(2) in spacing.
     static double Spacing(int level);
@@ -50,17 +80,15 @@ public:
     void Read(int step, int level, int64_t first, int count, TPointMassTerm* out);
 
 private:
-    static constexpr int kBlock = 32;  // points tabulated together
-    struct TBlock {
-        TPointMassTerm Terms[kBlock];
-    };
-    struct TKeyHash {
-        std::size_t operator()(const std::tuple<int, int, int64_t>& key) const;
-    };
+    using TBlock = TPointMassStore::TBlock;
+    static constexpr int kBlock = TPointMassStore::kBlock;
 
     TTabulate FTabulate;
     bool FStepDependent;
-    std::unordered_map<std::tuple<int, int, int64_t>, std::unique_ptr<TBlock>, TKeyHash> FBlocks;
+    TPointMassStore& FStore;
+    // The store's blocks this thread has seen, found again without a lock.
+    std::unordered_map<TPointMassStore::TKey, const TBlock*, TPointMassStore::TKeyHash> FSeen;
+    std::unique_ptr<TBlock> FUnkept;  // the last block a full store did not take
     TPointMassTable FTable;
 
     const TBlock& Block(int step, int level, int64_t index);

@@ -24,6 +24,10 @@ constexpr double kPointsPerWidth = 1.25;  // lattice points per narrowest width
 constexpr int kSampleSize = 64;           // realizations whose I(k) the refinement compares
 constexpr double kAcceptedRefinement = 1e-4;
 constexpr int kAttempts = 12;
+// Blocks of tabulated terms the threads keep together (about 120 MB at most):
+// a system that reads the step number needs each step's blocks again for
+// every realization.
+constexpr std::size_t kStoreBlocks = 65536;
 // A formula's time counts in the budget as the multiply-adds of the sums that
 // take as long on this machine: about one a nanosecond.
 constexpr double kWorkPerNanosecond = 1.0;
@@ -57,8 +61,8 @@ struct TBudget {
 struct TWorker {
     TAffineNoise Noise;
     TPointMassTerms Terms;
-    TWorker(const TStudyInput& input, const TSSList& constants, TBudget& budget)
-        : Noise(input, constants), Terms(Tabulation(budget), Noise.ReadsStep()) {}
+    TWorker(const TStudyInput& input, const TSSList& constants, TBudget& budget, TPointMassStore& store)
+        : Noise(input, constants), Terms(Tabulation(budget), Noise.ReadsStep(), store) {}
 
 private:
     TPointMassTerms::TTabulate Tabulation(TBudget& budget) {
@@ -213,7 +217,7 @@ public:
         for (int s = 0; s < samples; ++s) FSample.push_back(static_cast<int>(static_cast<long long>(s) * r / samples));
         for (int i = 0; i < r; ++i) FAll.push_back(i);
         for (int thread = ThreadCount(options.Threads, r); thread > 0; --thread)
-            FWorkers.push_back(std::make_unique<TWorker>(input, constants, FBudget));
+            FWorkers.push_back(std::make_unique<TWorker>(input, constants, FBudget, FStore));
     }
 
     void Compute(TOptimalBound& bound) {
@@ -250,6 +254,7 @@ private:
     const TMatrix& FStates;
     const TMatrix& FMeasurements;
     TBudget FBudget;
+    TPointMassStore FStore{kStoreBlocks};
     std::vector<std::unique_ptr<TWorker>> FWorkers;
     std::vector<int> FSample, FAll;
     double FPointsPerWidth = kPointsPerWidth;

@@ -12,7 +12,7 @@
 namespace {
 
 // x(k+1) = 0.5 x + shift + V, y = 2 x + 0.3 W, tabulated on demand.
-TPointMassTerms LinearTerms(double shift = 0.0) {
+TPointMassTerms LinearTerms(TPointMassStore& store, double shift = 0.0) {
     return TPointMassTerms(
         [shift](int, double origin, double spacing, int count, TPointMassTable& table) {
             table.Origin = origin;
@@ -27,7 +27,7 @@ TPointMassTerms LinearTerms(double shift = 0.0) {
             }
             table.Prepare();
         },
-        false);
+        false, store);
 }
 
 std::vector<double> Kalman(const std::vector<double>& y, std::vector<double>& variances) {
@@ -47,7 +47,8 @@ std::vector<double> Kalman(const std::vector<double>& y, std::vector<double>& va
 
 TEST(PointMassFilter, LinearGaussianTableGivesTheKalmanEstimates) {
     TFloatingPointTraps traps;
-    TPointMassTerms terms = LinearTerms();
+    TPointMassStore store(1024);
+    TPointMassTerms terms = LinearTerms(store);
     const std::vector<double> y = {0.4, -1.9, 3.2, 0.0, 7.5, -2.2, 1.1, 0.3};
     std::vector<double> estimates(y.size()), variances(y.size());
     TPointMassFilter filter(terms, {12.0, 32.0}, {}, 1.5);
@@ -84,7 +85,8 @@ TEST(PointMassFilter, PosteriorBeyondTheLatticesOrTheLimitsIsLost) {
         {0.0, {0.4, 20.0}, {5000, 1e9, 0.0}, EPointMassLost::rsLeftOut, 0},
     };
     for (const TCase& c : cases) {
-        TPointMassTerms terms = LinearTerms(c.Shift);
+        TPointMassStore store(1024);
+        TPointMassTerms terms = LinearTerms(store, c.Shift);
         TPointMassFilter filter(terms, {12.0, 32.0}, c.Limits, 1.5);
         try {
             filter.Run(2, c.Y.data(), 1, estimates.data(), variances.data(), 1, diagnostics);
