@@ -1,6 +1,7 @@
 // The optimal-filter bound at the largest size (N = 100, R = 30000) on the
 // linear study, serial and on every core, and on the smooth nonlinear study;
-// at N = 50, R = 30000 on the growth model, whose posteriors are often bimodal.
+// at N = 50, R = 30000 on the growth model, whose posteriors are often bimodal,
+// with and without its forcing term.
 
 #include <benchmark/benchmark.h>
 
@@ -50,10 +51,17 @@ void GrowthBound(benchmark::State& state) {
     Bound(state, "0.5 * X + 25 * X / (1 + X * X) + 1 + 3.1622776601683795 * V", "X * X / 20 + W", 50);
 }
 
+// The same with a forcing term that reads the step number: f, g, h, r change
+// from step to step.
+void GrowthForcedBound(benchmark::State& state) {
+    Bound(state, "0.5 * X + 25 * X / (1 + X * X) + 8 * cos(1.2 * k) + 3.1622776601683795 * V", "X * X / 20 + W", 50);
+}
+
 // Threads: 1 = serial, 0 = every core.
 BENCHMARK(LinearBound)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(SmoothNonlinearBound)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(GrowthBound)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(GrowthForcedBound)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 
