@@ -1,6 +1,7 @@
 // The reference filters at the largest size (N = 100, R = 30000) with 1000
 // particles on every core: the whole run with them against the same run
-// without, on the linear study and on the smooth nonlinear one. And the
+// without, on the linear study and on the smooth nonlinear one, with the
+// exact engine and with the vector engine. And the
 // particle filter's own work per particle and step on one thread, with a
 // linear system in C++ in place of the compiled formulas.
 
@@ -22,6 +23,7 @@ void Run(benchmark::State& state, const char* a, const char* b) {
     input.Steps = 100;
     input.Iterations = 30000;
     input.References = state.range(0) != 0;
+    input.Engine = state.range(1) != 0 ? feVector : feX87;
     input.Particles = kDefaultParticles;
     TSSList constants;
     for (auto _ : state) {
@@ -73,9 +75,9 @@ void ParticleStep(benchmark::State& state) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// 0: the run alone; 1: with the reference filters.
-BENCHMARK(Linear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(SmoothNonlinear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// The run alone (0) or with the reference filters (1); the exact engine (0) or the vector engine (1).
+BENCHMARK(Linear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(SmoothNonlinear)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(ParticleStep)->Unit(benchmark::kMillisecond);
 
 }  // namespace
