@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
@@ -31,7 +32,7 @@ TVectorFunction FunctionOf(const TVectorKernels& k, TFunctionKind kind) {
     }
 }
 
-constexpr std::size_t kNoLeaf = static_cast<std::size_t>(-1);
+constexpr std::size_t kNoStep = static_cast<std::size_t>(-1);
 
 // With its right operand one value, and with its left one: a sum and a product
 // are the same either way round, to the bit.
@@ -61,7 +62,7 @@ TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kern
     std::size_t depth = 0;
     std::vector<std::size_t> starts;  // where each operand on the stack begins in FSteps
     WalkTerm(root, kNoVisit, kNoVisit, [&](TTermItem* node) {
-        TStep step{TStep::skConstant, nullptr, 0.0, nullptr, nullptr, nullptr, nullptr, kNoLeaf, kNoLeaf};
+        TStep step{TStep::skConstant, nullptr, 0.0, nullptr, nullptr, nullptr, nullptr, kNoStep, kNoStep};
         const std::size_t at = FSteps.size();
         if (auto* variable = dynamic_cast<const TVariable*>(node)) {
             step.Kind = TStep::skVariable;
@@ -71,6 +72,7 @@ TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kern
         } else if (auto* function = dynamic_cast<const TFunction*>(node)) {
             step.Kind = TStep::skFunction;
             step.Function = FunctionOf(kernels, function->Kind);
+            FSteps[at - 1].Parent = at;
         } else {
             const TOperatorKind kind = static_cast<const TBinaryOperator*>(node)->Kind;
             step.Kind = TStep::skOperator;
@@ -78,9 +80,8 @@ TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kern
             std::tie(step.RightScalar, step.LeftScalar) = ScalarOperatorsOf(kernels, kind);
             const std::size_t right = starts.back();
             starts.pop_back();
-            const std::size_t left = starts.back();
-            if (right - left == 1) step.LeftLeaf = left;
-            if (at - right == 1) step.RightLeaf = right;
+            step.LeftRoot = right - 1;
+            FSteps[step.LeftRoot].Parent = FSteps[at - 1].Parent = at;
         }
         if (node->OperandCount() == 0) starts.push_back(at);
         depth = depth + 1 - node->OperandCount();
@@ -88,45 +89,79 @@ TVectorFormula::TVectorFormula(const TTermItem& root, const TVectorKernels& kern
         FSteps.push_back(step);
     });
     FChunk = std::clamp(kPassDoubles / FDepth / kVectorLanes * kVectorLanes, kVectorLanes, kLargestChunk);
-    FArrays.reset(
-        static_cast<double*>(::operator new[](sizeof(double) * FDepth * FChunk, std::align_val_t{kVectorAlignment})));
+    FArrays.reset(static_cast<double*>(
+        ::operator new[](sizeof(double) * FDepth * (FChunk + kVectorLanes), std::align_val_t{kVectorAlignment})));
 }
 
 void TVectorFormula::TAlignedFree::operator()(double* p) const {
     ::operator delete[](p, std::align_val_t{kVectorAlignment});
 }
 
-bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) {
+bool TVectorFormula::Plan(const TVectorSource* sources, std::size_t sourceCount) {
     std::vector<const double*>& values = FValues;
     values.assign(FSteps.size(), nullptr);
     for (std::size_t s = 0; s < FSteps.size(); ++s)
-        for (const TVectorSource& source : sources)
-            if (FSteps[s].Kind == TStep::skVariable && FSteps[s].Cell == source.Cell) values[s] = source.Values;
-    // An operand that is a constant or a variable without a source is one value
-    // for every element: its operator reads it as such, and no array is filled.
-    // plan[s]: for such a leaf 1; for its operator 1 (the right operand) or 2 (the left).
-    std::vector<unsigned char>& plan = FPlan;
-    plan.assign(FSteps.size(), 0);
-    const auto uniform = [&](std::size_t leaf) { return leaf != kNoLeaf && !values[leaf]; };
+        for (std::size_t i = 0; i < sourceCount; ++i)
+            if (FSteps[s].Kind == TStep::skVariable && FSteps[s].Cell == sources[i].Cell) values[s] = sources[i].Values;
+
+    // A step is uniform when its value is the same for every element: a
+    // constant, a variable without a source, and what is made of them alone.
+    // Such a part is computed once, on one vector of equal lanes (so its value
+    // is the one every element would get), and its operator reads it as one
+    // value, or it is spread over an array.
+    FPlan.assign(FSteps.size(), kArray);
+    FUniform.assign(FSteps.size(), 0.0);
+    std::vector<unsigned char>& uniform = FIsUniform;
+    uniform.resize(FSteps.size());
     for (std::size_t s = 0; s < FSteps.size(); ++s) {
         const TStep& step = FSteps[s];
-        if (step.Kind != TStep::skOperator || !step.RightScalar) continue;
-        if (uniform(step.RightLeaf)) {
-            plan[s] = plan[step.RightLeaf] = 1;
-        } else if (uniform(step.LeftLeaf)) {
-            plan[s] = 2;
-            plan[step.LeftLeaf] = 1;
+        switch (step.Kind) {
+            case TStep::skVariable: uniform[s] = !values[s]; break;
+            case TStep::skConstant: uniform[s] = true; break;
+            case TStep::skFunction: uniform[s] = uniform[s - 1]; break;
+            case TStep::skOperator: uniform[s] = uniform[step.LeftRoot] && uniform[s - 1]; break;
         }
     }
-    const auto valueOf = [&](std::size_t leaf) {
-        return FSteps[leaf].Kind == TStep::skVariable ? *FSteps[leaf].Cell : FSteps[leaf].Value;
-    };
+    double* const lanes = FArrays.get() + FDepth * FChunk;  // FDepth vectors of kVectorLanes
+    std::size_t height = 0;
+    for (std::size_t s = 0; s < FSteps.size(); ++s) {
+        if (!uniform[s]) continue;
+        const TStep& step = FSteps[s];
+        bool exact = false;
+        switch (step.Kind) {
+            case TStep::skVariable:
+            case TStep::skConstant: {
+                double* const slot = lanes + kVectorLanes * height++;
+                std::fill(slot, slot + kVectorLanes, step.Kind == TStep::skVariable ? *step.Cell : step.Value);
+                break;
+            }
+            case TStep::skFunction: exact = step.Function(lanes + kVectorLanes * (height - 1), kVectorLanes); break;
+            case TStep::skOperator:
+                --height;
+                exact = step.Operator(lanes + kVectorLanes * (height - 1), lanes + kVectorLanes * height, kVectorLanes);
+                break;
+        }
+        if (exact) return false;
+        FPlan[s] = kInside;
+        if (step.Parent != kNoStep && uniform[step.Parent]) continue;
+        // The whole uniform part: its value, and how its operator takes it.
+        FUniform[s] = lanes[kVectorLanes * --height];
+        const TStep* parent = step.Parent == kNoStep ? nullptr : &FSteps[step.Parent];
+        if (parent && parent->Kind == TStep::skOperator && parent->RightScalar)
+            FPlan[step.Parent] = s == parent->LeftRoot ? kLeftScalar : kRightScalar;
+        else
+            FPlan[s] = kSpread;
+    }
+    return true;
+}
 
-    double* const arrays = FArrays.get();
-    // The kernels check every value they make; a program that is one leaf makes none.
-    const bool leaf = FSteps.back().Kind == TStep::skVariable || FSteps.back().Kind == TStep::skConstant;
-    bool exact = false;
+bool TVectorFormula::Run(const TVectorSource* sources, std::size_t sourceCount, double* results, std::size_t count) {
     TMaskedSimdFaults faults;
+    if (!Plan(sources, sourceCount)) return false;
+    double* const arrays = FArrays.get();
+    // The kernels check every value they make; a leaf or a uniform result may not have been made by one.
+    const bool unchecked = FSteps.back().Kind == TStep::skVariable || FPlan.back() == kSpread;
+    bool exact = false;
     for (std::size_t start = 0; start < count && !exact; start += FChunk) {
         const std::size_t n = std::min(FChunk, count - start);
         // The last pass fills its spare lanes with copies of its first element,
@@ -135,34 +170,32 @@ bool TVectorFormula::Run(const std::vector<TVectorSource>& sources, double* resu
         std::size_t height = 0;  // arrays in use; the top one is arrays[height - 1]
         for (std::size_t s = 0; s < FSteps.size() && !exact; ++s) {
             const TStep& step = FSteps[s];
-            switch (step.Kind) {
-                case TStep::skVariable:
-                case TStep::skConstant: {
-                    if (plan[s]) break;
-                    double* top = arrays + FChunk * height++;
-                    if (values[s]) {
-                        std::copy(values[s] + start, values[s] + start + n, top);
-                        std::fill(top + n, top + lanes, values[s][start]);
-                    } else {
-                        std::fill(top, top + lanes, step.Kind == TStep::skVariable ? *step.Cell : step.Value);
-                    }
+            double* const next = arrays + FChunk * height;  // the top array is next - FChunk
+            switch (FPlan[s]) {
+                case kInside: break;
+                case kSpread:
+                    std::fill(next, next + lanes, FUniform[s]);
+                    ++height;
                     break;
-                }
-                case TStep::skFunction: exact = step.Function(arrays + FChunk * (height - 1), lanes); break;
-                case TStep::skOperator:
-                    if (plan[s] == 1) {
-                        exact = step.RightScalar(arrays + FChunk * (height - 1), valueOf(step.RightLeaf), lanes);
-                    } else if (plan[s] == 2) {
-                        exact = step.LeftScalar(arrays + FChunk * (height - 1), valueOf(step.LeftLeaf), lanes);
+                case kRightScalar: exact = step.RightScalar(next - FChunk, FUniform[s - 1], lanes); break;
+                case kLeftScalar: exact = step.LeftScalar(next - FChunk, FUniform[step.LeftRoot], lanes); break;
+                case kArray:
+                    // A variable with a source, a function or an operator of arrays (constants are uniform).
+                    if (step.Kind == TStep::skVariable) {
+                        std::copy(FValues[s] + start, FValues[s] + start + n, next);
+                        std::fill(next + n, next + lanes, FValues[s][start]);
+                        ++height;
+                    } else if (step.Kind == TStep::skFunction) {
+                        exact = step.Function(next - FChunk, lanes);
                     } else {
                         --height;
-                        exact = step.Operator(arrays + FChunk * (height - 1), arrays + FChunk * height, lanes);
+                        exact = step.Operator(next - 2 * FChunk, next - FChunk, lanes);
                     }
                     break;
             }
         }
         std::copy(arrays, arrays + n, results + start);
-        if (leaf)
+        if (unchecked)
             exact =
                 exact || !std::all_of(results + start, results + start + n, [](double v) { return std::isfinite(v); });
     }

@@ -31,7 +31,10 @@ public:
     // results[i] = the formula for element i, for i < count. Returns false when
     // the block is to be computed again by the exact engine (results are then
     // unspecified). One thread at a time: it computes in arrays of its own.
-    [[nodiscard]] bool Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count);
+    [[nodiscard]] bool Run(const std::vector<TVectorSource>& sources, double* results, std::size_t count) {
+        return Run(sources.data(), sources.size(), results, count);
+    }
+    [[nodiscard]] bool Run(const TVectorSource* sources, std::size_t sourceCount, double* results, std::size_t count);
 
 private:
     struct TAlignedFree {
@@ -44,15 +47,28 @@ private:
         TVectorFunction Function;
         TVectorOperator Operator;
         // skOperator: the same with its right or its left operand one value
-        // (null where there is none), and the operand's step when it is a leaf.
+        // (null where there is none), and where its left operand ends (its
+        // right one ends just before it).
         TVectorScalarOperator RightScalar, LeftScalar;
-        std::size_t LeftLeaf, RightLeaf;
+        std::size_t LeftRoot;
+        std::size_t Parent;  // the step that takes this one's value; none for the last
     };
+    // How Run takes a step: as it is, not at all (inside a uniform part),
+    // spread over an array (a uniform part's value), or, for an operator, with
+    // its right or left operand as one value.
+    enum TPlan : unsigned char { kArray, kInside, kSpread, kRightScalar, kLeftScalar };
+
+    // Values and plan for the sources; false when a uniform part already
+    // hands the block back.
+    bool Plan(const TVectorSource* sources, std::size_t sourceCount);
+
     std::vector<TStep> FSteps;  // postfix: operands before their node
     std::size_t FDepth = 0;     // arrays the program needs at once
     std::size_t FChunk = 0;     // elements per pass, a multiple of kVectorLanes
     // Run's working space, kept from call to call.
-    std::unique_ptr<double[], TAlignedFree> FArrays;  // FDepth arrays of FChunk
+    std::unique_ptr<double[], TAlignedFree> FArrays;  // FDepth arrays of FChunk, then FDepth vectors of lanes
     std::vector<const double*> FValues;               // by step: a variable's source
-    std::vector<unsigned char> FPlan;                 // by step: how a uniform operand is read
+    std::vector<TPlan> FPlan;                         // by step
+    std::vector<double> FUniform;                     // by step: a uniform part's value
+    std::vector<unsigned char> FIsUniform;            // by step
 };

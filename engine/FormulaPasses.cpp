@@ -2,7 +2,6 @@
 
 #include <array>
 #include <utility>
-#include <vector>
 
 #include "compiler/FormulaLoop.h"
 #include "compiler/VectorFormula.h"
@@ -41,14 +40,15 @@ void VectorPass(const TWorld& world, TVectorFormula& vector, TFormulaSlot slot, 
                 TPassArgument second, double* out, int count) {
     const TFormulaCells cells = FormulaCells(slot);
     TModelVariables& c = *world.Cells;
-    std::vector<TVectorSource> sources;
+    TVectorSource sources[2];
+    std::size_t sourceCount = 0;
     for (const auto& [cell, argument] : {std::pair{&(c.*cells.First), first}, std::pair{&(c.*cells.Second), second}}) {
         if (argument.Step == 0)
             *cell = *argument.Values;  // the vector form reads a cell without a source for every element
         else
-            sources.push_back({cell, argument.Values});
+            sources[sourceCount++] = {cell, argument.Values};
     }
-    if (vector.Run(sources, out, static_cast<std::size_t>(count))) return;
+    if (vector.Run(sources, sourceCount, out, static_cast<std::size_t>(count))) return;
     if (count == 1) {
         ExactPass(world, slot, first, second, out, 1);
         return;

@@ -232,16 +232,18 @@ TEST_F(VectorFormula, LeavesTheTrapSettingsAsItFoundThem) {
     }
 }
 
-// A variable without an array is one value that its operator reads as such:
-// the doubles are those of the same value in an array, on either side of
-// every operator.
+// A variable without an array is one value: it and what is made of it alone
+// are computed once and read by their operator as one value; the doubles are
+// those of the same value in an array, on either side of every operator.
 TEST_F(VectorFormula, AVariableReadFromItsCellGivesTheDoublesOfAnArray) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> draw(0.5, 3);
     std::vector<double> x(301), y(301);
     for (double& value : x) value = draw(random);
-    for (const char* text : {"X - Y", "Y - X", "X / Y", "Y / X", "Y * X + Y", "Y ^ 3 - X ^ Y", "Y / A - A * Y",
-                             "(X + Y) * sin(Y) - Y / (X + 1)", "Y - Y * Y"}) {
+    for (const char* text :
+         {"X - Y", "Y - X", "X / Y", "Y / X", "Y * X + Y", "Y ^ 3 - X ^ Y", "Y / A - A * Y",
+          "(X + Y) * sin(Y) - Y / (X + 1)", "Y - Y * Y", "X * exp(-Y) + sin(Y * Y) / (Y + 1)", "exp(-Y / 2)",
+          "ln(Y) - X ^ (Y * 0.5)", "2 ^ Y * X", "A * A * (1 - cos(2 * X) * exp(-2 * Y))"}) {
         TExpressionAnalyzer analyzer(text);
         Cells.BindAll(analyzer);
         analyzer.Compile();
@@ -264,6 +266,25 @@ TEST_F(VectorFormula, AVariableReadFromItsCellGivesTheDoublesOfAnArray) {
 // library reduces arguments from 1e14 on another way, and once for the whole
 // vector, which moved the last bit of its neighbours (about 1 % of arguments
 // from 1e3 to 1e14 beside one of 1e15).
+// A part made of one value that faults, or is not finite, hands the block back
+// as it does in an array.
+TEST_F(VectorFormula, AUniformPartThatFaultsHandsTheBlockBack) {
+    const std::vector<double> x(40, 1.0);
+    Cells.Set("Y", -1);
+    for (const char* text : {"X + ln(Y)", "X * (1 / (Y + 1))", "sqrt(Y) + X", "X - exp(-800 * Y)", "X + (Y ^ 0.5)"}) {
+        TExpressionAnalyzer analyzer(text);
+        Cells.BindAll(analyzer);
+        analyzer.Compile();
+        for (const TVectorKernels* kernels : RunnableKernels()) {
+            TVectorFormula formula(*analyzer.Root(), *kernels);
+            std::vector<double> values(x.size());
+            TFloatingPointTraps traps;
+            EXPECT_FALSE(formula.Run({{Cells["X"], x.data()}}, values.data(), x.size()))
+                << text << ", " << kernels->Name;
+        }
+    }
+}
+
 TEST_F(VectorFormula, SineAndCosineDoNotDependOnTheirNeighbours) {
     std::mt19937_64 random(11);
     std::uniform_real_distribution<double> exponent(std::log(1e3), std::log(1e14));
