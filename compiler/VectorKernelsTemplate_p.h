@@ -59,8 +59,10 @@ struct TKernels {
     // depends on its neighbours (and so on where a block begins).
     template <V (*F)(V)>
     static V Trigonometric(V x) {
+        const V notNear = L::NotLess(Abs(x), L::Set(1e14));  // NaN too
+        if (!L::Any(notNear)) return F(x);
         const V big = L::NotLess(Abs(x), L::Set(0x1p63));
-        const V far = L::AndNot(big, L::NotLess(Abs(x), L::Set(1e14)));
+        const V far = L::AndNot(big, notNear);
         V y = F(Blend(x, L::Zero(), L::Or(big, far)));
         if (L::Any(far)) y = Blend(y, F(Blend(L::Zero(), x, far)), far);
         return Blend(y, x, big);
