@@ -23,7 +23,7 @@ const bool kParticlesRegistered =
                          }});
 
 const bool kConsistencyRegistered = RegisterBatchOption(
-    {"--consistency", "", "собственная дисперсия АОФ и МАОФ и ANEES: «own_variance», «anees» в JSON", TBatchMode::bmRun,
+    {"--consistency", "", "собственная дисперсия и ANEES фильтров, у которых она есть: «own_variance», «anees» в JSON", TBatchMode::bmRun,
      46, [](TBatchRequest& request, const std::string&) { request.Consistency = true; }});
 
 }  // namespace
