@@ -3,20 +3,22 @@
 // the first. Chunks are handed out in increasing order; a fault ends its
 // chunk, no chunk after the earliest faulted one is started, and every chunk
 // before it runs to its end, so the fault reported is the one the chunks in
-// order meet first. A phase ends when its chunks are taken and the workers
-// that joined it are done: a worker that wakes only after that (on a busy
-// machine, often) does not hold it up. Each worker keeps the floating-point
-// trap settings for its whole life and is watched by the stop watch, if any.
+// order meet first. Each worker keeps the floating-point trap settings for its
+// whole life and is watched by the stop watch, if any.
 //
-// Threads from outside may help: one that enlists takes chunks of the phases
-// like a worker, with a world of its own that no other thread uses meanwhile,
-// until the pool retires. Which thread runs a chunk changes none of its doubles.
+// Several phases may be open at once: tasks run side by side on the pool's
+// threads (RunTasks), each giving its phases through a lane of its own with
+// its thread's world. A thread without chunks of its own takes those of the
+// open phase with the most left; a lane whose last chunks run elsewhere takes
+// other phases' chunks one at a time meanwhile, and sleeps when there are none.
+// Which thread runs a chunk changes none of its doubles.
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -34,26 +36,41 @@ public:
     TParallelWork(const TParallelWork&) = delete;
     TParallelWork& operator=(const TParallelWork&) = delete;
 
+    // On the caller's world.
     void ForChunks(int count, int chunk, const TColumnPhase& phase) override;
     int ColumnChunk() const override { return FColumnChunk; }
     // A chunk size that gives every thread several chunks to balance.
     static int ColumnChunkFor(int columns, int threads);
 
-    // The threads taking this pool's chunks: the caller's, the workers and the helpers.
-    int Threads() const { return 1 + static_cast<int>(FThreads.size()) + FHelpers.load(); }
-    // A thread that is let in (true; never once the pool retires) calls Help
-    // next, which returns when the pool retires.
-    bool Enlist();
-    void Help(const TWorld& world);
-    // No phase follows: the helpers leave (this returns when they have), and
-    // each worker runs afterwards with its world, then ends. The destructor
-    // retires a pool that has not yet retired, and waits for its workers.
-    void Retire(std::function<void(const TWorld&)> afterwards = {});
+    // The threads taking this pool's chunks: the caller's and the workers.
+    int Threads() const { return 1 + static_cast<int>(FThreads.size()); }
+    // The caller's work over columns of that many realizations, with chunks for them.
+    std::unique_ptr<TColumnWork> Columns(int realizations);
+
+    // Runs task(lane, index) for every index in [0, count) on the pool's
+    // threads, each task on one thread from start to end (a task per thread
+    // while there are threads, the caller's among them), and returns when all
+    // are done. Ends with the exception of the first task in index order that
+    // ended with one.
+    using TTask = std::function<void(TColumnWork& lane, int index)>;
+    void RunTasks(int count, const TTask& task);
 
 private:
+    struct TPhase;
+    class TLane;
+
     void Work(int index);
-    void Serve(const TWorld& world);
-    void RunChunks(const TWorld& world);
+    void RunPhase(const TWorld& world, int count, int chunk, const TColumnPhase& phase);
+    // Runs chunks of phase until none is left to take, or only one when single.
+    void RunChunks(TPhase& phase, const TWorld& world, bool single);
+    // Under FMutex: the open phase with the most chunks left to take, if any.
+    TPhase* Busiest() const;
+    // Under lock: takes chunks of the busiest phase (one when single); false when there is none.
+    bool Help(std::unique_lock<std::mutex>& lock, const TWorld& world, bool single);
+    // Under lock: takes tasks (when tasks) and chunks, sleeping when there are none, until done().
+    void Serve(std::unique_lock<std::mutex>& lock, const TWorld& world, bool tasks, const std::function<bool()>& done);
+    void RunTask(int index, const TWorld& world);
+    bool TaskWaiting() const { return FTaskNext < FTaskCount; }
 
     std::vector<TWorld> FWorlds;
     TStopWatch* FWatch;
@@ -61,28 +78,15 @@ private:
     std::chrono::microseconds FSpin;  // how long a waiting thread spins before it sleeps
     std::vector<std::thread> FThreads;
 
-    // The phase now running: written while no worker is in a phase, read by the
-    // workers that join it.
-    const TColumnPhase* FPhase = nullptr;
-    int FCount = 0, FChunk = 1, FChunks = 0;
-
-    std::atomic<bool> FQuit{false};
-    // Moves on with each phase; idle workers wait for it.
-    std::atomic<unsigned> FGeneration{0};
-    // The generation of the phase workers may still join, 0 when none.
-    std::atomic<unsigned> FOpen{0};
-    // Workers inside the open phase (or checking whether they may join it).
-    std::atomic<int> FActive{0};
-    std::atomic<int> FNext{0};
-    std::atomic<int> FFaultChunk{0};
-    std::atomic<bool> FStopped{false};
-    std::mutex FFaultMutex;
-    std::exception_ptr FFault;
-
-    // Set before FQuit, read by the workers once they see it.
-    std::function<void(const TWorld&)> FAfterwards;
-    std::atomic<int> FHelpers{0};
-    std::mutex FHelpMutex;
-    std::condition_variable FHelpersLeft;
-    bool FRetired = false;  // under FHelpMutex
+    std::mutex FMutex;
+    // Idle workers wait here for an open phase, a task or the end.
+    std::condition_variable FWake;
+    std::vector<TPhase*> FOpen;                   // under FMutex
+    std::atomic<unsigned> FOpened{0};             // counts the phases opened, for spinning threads
+    bool FQuit = false;                           // under FMutex
+    const TTask* FTask = nullptr;                 // under FMutex, while RunTasks runs
+    int FTaskCount = 0, FTaskNext = 0;            // under FMutex
+    int FTasksLeft = 0;                           // under FMutex
+    std::condition_variable FTasksDone;           // FTasksLeft reached 0
+    std::vector<std::exception_ptr> FTaskFaults;  // by task, under FMutex
 };

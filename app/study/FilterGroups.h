@@ -1,12 +1,12 @@
 #pragma once
 // The five filters at once. They only read the states and measurements, so a
-// run on several threads splits them into groups that run side by side, each
-// group its filters in order on its own threads and worlds; the fits of
-// different filters then overlap as well. The threads of a group that is done
-// help the groups still running, each with its own world. The outcome is the
-// serial one: the filters that succeed give the same doubles, and the failure
-// reported is that of the first failing filter in run order (a group stops at
-// its own first).
+// run on several threads splits them into groups that run side by side on one
+// pool, each group its filters in order; the phases of all groups are open at
+// once and every thread takes chunks of any of them, so the fits of different
+// filters overlap and no thread waits for a group that is not its own. The
+// outcome is the serial one: the filters that succeed give the same doubles,
+// and the failure reported is that of the first failing filter in run order
+// (a group stops at its own first).
 
 #include <array>
 #include <atomic>
@@ -18,15 +18,14 @@
 #include "engine/FilterFits.h"
 #include "engine/World.h"
 
+class TParallelWork;
 class TStopWatch;
 
-// The filters first .. first + count - 1 on threads threads.
+// The filters first .. first + count - 1.
 struct TFilterGroup {
-    int First, Count, Threads;
+    int First, Count;
 };
-// At most one group per thread; groups balanced by the filters' usual cost,
-// every group at least one thread, the threads beyond that shared out by what
-// the groups' filters gain from them.
+// At most one group per thread; groups balanced by the filters' usual cost.
 std::vector<TFilterGroup> PlanFilterGroups(int threads);
 
 // The work over worlds first .. first + count - 1, for realizations columns:
@@ -52,11 +51,9 @@ void RunFilterOn(TColumnWork& work, int index, const TMatrix& states, const TMat
 void RunFilter(TColumnWork& work, int index, TModellingResults& results, TTrainedFits* fits = nullptr,
                const TFilterOptions& options = {});
 
-// Runs every filter in its group on worlds (one per thread, in group order;
-// the calling thread takes the first group). shown(index) is called, under a
-// lock, with the first filter not yet finished each time that changes. Ends
-// with the failure of the first failing filter, or TStopRequest; failed says
-// at which filter.
-void RunFilterGroups(const std::vector<TWorld>& worlds, TStopWatch& watch, TModellingResults& results,
-                     TTrainedFits* fits, const TFilterOptions& options, const std::function<void(int index)>& shown,
-                     int& failed);
+// Runs every filter in its group, the groups as tasks of pool. shown(index)
+// is called, under a lock, with the first filter not yet finished each time
+// that changes. Ends with the failure of the first failing filter, or
+// TStopRequest; failed says at which filter.
+void RunFilterGroups(TParallelWork& pool, TStopWatch& watch, TModellingResults& results, TTrainedFits* fits,
+                     const TFilterOptions& options, const std::function<void(int index)>& shown, int& failed);

@@ -44,14 +44,14 @@ std::optional<TRunFailure> RefuseCounts(const TStudyInput& input) {
 }
 
 // On one thread the filters run in order, each entering its stage; on more,
-// side by side in groups, the stage showing the first filter not yet done.
-// With fits given, each filter keeps what it fitted there.
-void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch, TModellingResults& results,
+// side by side in groups on the pool, the stage showing the first filter not
+// yet done. With fits given, each filter keeps what it fitted there.
+void RunFilters(TColumnWork& work, TParallelWork* pool, TStopWatch& watch, TModellingResults& results,
                 TProgress& progress, TTrainedFits* fits, const TFilterOptions& options) {
-    if (serial) {
+    if (!pool) {
         for (int index = 0; index < kFilterCount; ++index) {
             progress.Enter(RunTexts().Filters[index]);
-            RunFilter(*serial, index, results, fits, options);
+            RunFilter(work, index, results, fits, options);
         }
         return;
     }
@@ -59,7 +59,7 @@ void RunFilters(TColumnWork* serial, const TRunWorlds& worlds, TStopWatch& watch
     int failed = -1;
     try {
         RunFilterGroups(
-            worlds.Worlds(), watch, results, fits, options,
+            *pool, watch, results, fits, options,
             [&](int index) { progress.Control->Stage.store(&RunTexts().Filters[index]); }, failed);
     } catch (...) {
         if (failed >= 0) progress.Stage = RunTexts().Filters[failed];
@@ -160,20 +160,24 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
     TRunControl& control = *progress.Control;
     TStopWatch watch(control.StopRequested);
     TWatchedThread watched(&watch);
-    const auto makeWork = [&](int realizations) {
-        return MakeColumnWork(worlds.Worlds(), 0, worlds.Count(), watch, realizations);
+    // One pool for the whole run; the reference filters and the bound bring their own threads.
+    const std::unique_ptr<TParallelWork> pool =
+        worlds.Count() > 1
+            ? std::make_unique<TParallelWork>(worlds.Worlds(), &watch, TParallelWork::ColumnChunkFor(r, worlds.Count()))
+            : nullptr;
+    const auto makeWork = [&](int realizations) -> std::unique_ptr<TColumnWork> {
+        if (pool) return pool->Columns(realizations);
+        return std::make_unique<TSerialWork>(worlds.Worlds()[0], &watch.Requested());
     };
-    std::unique_ptr<TColumnWork> work = makeWork(r);
+    const std::unique_ptr<TColumnWork> work = makeWork(r);
     Simulate(*work, results, progress);
-    // The filter groups bring threads of their own.
-    if (worlds.Count() > 1) work.reset();
 
     // Recording the fits changes none of the filters' doubles.
     results.Trained = KeepInput(input, constants);
     TTrainedFits& fits = results.Trained->Fits;
     // The consistency compares with the run's own estimates.
     const TFilterOptions options{control.KeepEstimates || input.References || input.Consistency, &control.FilterSteps};
-    RunFilters(work.get(), worlds, watch, results, progress, &fits, options);
+    RunFilters(*work, pool.get(), watch, results, progress, &fits, options);
     if (input.Optimal) RunOptimalBound(input, constants, results, progress);
     const auto enter = [&](const std::string& stage) { progress.Enter(stage); };
     const TReferenceRunner references =
@@ -183,14 +187,11 @@ void Run(const TStudyInput& input, const TSSList& constants, TModellingResults& 
         results.References = references(*results.FStates, *results.FMeasurements, TDrawSample::Training, enter);
     if (input.References || input.Consistency) {
         progress.Enter(ReferenceTexts().ConsistencyStage);
-        const std::unique_ptr<TColumnWork> own = makeWork(r);
-        results.Consistency = std::make_unique<TFilterConsistency>(ComputeFilterConsistency(*own, results));
+        results.Consistency = std::make_unique<TFilterConsistency>(ComputeFilterConsistency(*work, results));
     }
     BuildPlotData(results, progress);
-    if (input.Validation) {
-        work.reset();
+    if (input.Validation)
         RunValidationPass(input, constants, fits, BoundOptions(progress), results, makeWork, references, enter);
-    }
 }
 
 }  // namespace

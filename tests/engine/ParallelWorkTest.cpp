@@ -1,14 +1,16 @@
 // The pool of worlds: every item once, the fault the chunks in order meet
-// first, whatever the order in time; stop requests; helpers from outside and
-// retiring; generators per thread.
+// first, whatever the order in time; stop requests; tasks side by side with
+// their lanes; generators per thread.
 
 #include "engine/ParallelWork.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -121,86 +123,125 @@ bool WaitFor(Ready ready) {
     return true;
 }
 
-// A pool of the caller alone, and a helper: the phase's first chunk waits
-// until the second has started, which only the helper can do meanwhile. The
-// helper leaves when the pool retires, and nobody enlists after that.
-TEST(ParallelWork, AnEnlistedHelperTakesChunksWithItsOwnWorldUntilThePoolRetires) {
-    TMarkedWorlds worlds(2);
-    TParallelWork work(worlds.Range(0, 1), nullptr, 1);
-    ASSERT_EQ(work.Threads(), 1);
-    ASSERT_TRUE(work.Enlist());
-    EXPECT_EQ(work.Threads(), 2);
-    std::thread helper([&] { work.Help(worlds[1]); });
-
-    for (int phase = 0; phase < 3; ++phase) {
-        std::atomic<int> started{0};
-        std::mutex mutex;
-        std::set<TModelVariables*> usedCells;
-        std::vector<int> visits(2, 0);
-        work.ForChunks(2, 1, [&](const TWorld& world, int first, int) {
-            {
-                std::lock_guard lock(mutex);
-                usedCells.insert(world.Cells);
-            }
-            ++visits[first];
-            started.fetch_add(1);
-            if (first == 0) ASSERT_TRUE(WaitFor([&] { return started.load() == 2; })) << "no helper took a chunk";
-        });
-        EXPECT_EQ(visits, (std::vector<int>{1, 1}));
-        EXPECT_EQ(usedCells, (std::set<TModelVariables*>{worlds[0].Cells, worlds[1].Cells})) << phase;
+// Which worlds a chunk body is inside now: two chunks inside one world at
+// once would share its cells.
+struct TWorldUse {
+    explicit TWorldUse(TMarkedWorlds& worlds) : Worlds(worlds), Busy(worlds.Cells.size()) {}
+    void Enter(const TWorld& world) {
+        ASSERT_FALSE(Busy[world.Cells - Worlds.Cells.data()].exchange(true)) << "a world used by two chunks at once";
     }
-    work.Retire();
-    helper.join();
-    EXPECT_EQ(work.Threads(), 1);
-    EXPECT_FALSE(work.Enlist());
-}
+    void Leave(const TWorld& world) { Busy[world.Cells - Worlds.Cells.data()].store(false); }
+    TMarkedWorlds& Worlds;
+    std::vector<std::atomic<bool>> Busy;
+};
 
-// The caller and a helper take the two chunks at once; the later chunk
-// faults first in time, yet the earlier one's fault is reported.
-TEST(ParallelWork, AHelpersFaultIsReportedInChunkOrder) {
-    TMarkedWorlds worlds(2);
-    TParallelWork work(worlds.Range(0, 1), nullptr, 1);
-    ASSERT_TRUE(work.Enlist());
-    std::thread helper([&] { work.Help(worlds[1]); });
-    std::atomic<bool> laterFaulted{false};
-    try {
-        work.ForChunks(2, 1, [&](const TWorld&, int first, int) {
-            if (first == 1) {
-                laterFaulted.store(true);
-                throw EZeroDivide("later chunk");
-            }
-            ASSERT_TRUE(WaitFor([&] { return laterFaulted.load(); }));
-            throw EOverflow("earlier chunk");
-        });
-        FAIL() << "no fault reported";
-    } catch (const EOverflow& e) {
-        EXPECT_EQ(e.Message(), "earlier chunk");
-    }
-    work.Retire();
-    helper.join();
-}
-
-// On retiring, each worker runs what comes afterwards with its own world, once;
-// a second retiring changes nothing, and the pool's end waits for them.
-TEST(ParallelWork, RetiringHandsEachWorkerItsWorldForWhatComesAfterwards) {
-    for (int threads : {1, 2, 7}) {
-        TMarkedWorlds worlds(threads);
-        std::mutex mutex;
-        std::multiset<TModelVariables*> afterwards;
-        {
-            TParallelWork work(worlds.Range(0, threads), nullptr, 1);
-            work.ForChunks(100, 1, [](const TWorld&, int, int) {});
-            work.Retire([&](const TWorld& world) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                std::lock_guard lock(mutex);
-                afterwards.insert(world.Cells);
+// Tasks that each run phases through their lanes at once: every task once,
+// every phase's items once, no world in two chunks at once, whatever the
+// thread and task counts.
+TEST(ParallelWork, TasksRunTheirPhasesSideBySideEachChunkOnAWorldOfItsOwn) {
+    for (int threads : {1, 2, 3, 5, 7, 16})
+        for (int tasks : {1, 3, 5}) {
+            TMarkedWorlds worlds(threads);
+            TWorldUse use(worlds);
+            TParallelWork work(worlds.Range(0, threads), nullptr, 3);
+            std::vector<std::atomic<int>> ran(tasks);
+            work.RunTasks(tasks, [&](TColumnWork& lane, int task) {
+                ran[task].fetch_add(1);
+                for (int phase = 0; phase < 300; ++phase) {
+                    const int count = 1 + (phase * 7 + task) % 40;
+                    std::vector<std::atomic<int>> visits(count);
+                    lane.ForChunks(count, 1 + phase % 4, [&](const TWorld& world, int first, int last) {
+                        use.Enter(world);
+                        for (int i = first; i < last; ++i) visits[i].fetch_add(1);
+                        use.Leave(world);
+                    });
+                    for (int i = 0; i < count; ++i) ASSERT_EQ(visits[i].load(), 1) << task << " " << phase;
+                }
             });
-            work.Retire([&](const TWorld&) { FAIL() << "retired twice"; });
+            for (int task = 0; task < tasks; ++task) EXPECT_EQ(ran[task].load(), 1) << threads << " " << task;
         }
-        std::multiset<TModelVariables*> expected;
-        for (int index = 1; index < threads; ++index) expected.insert(worlds[index].Cells);
-        EXPECT_EQ(afterwards, expected) << threads << " threads";
+}
+
+// Every task's phase faults in several chunks at once, the later ones first
+// in time: each lane gets its own phase's earliest fault,
+// and the pool goes on. A task that ends with an exception has it
+// reported after every task has ended, the first task's in index order first.
+TEST(ParallelWork, FaultsInSeveralLanesAtOnceEachReachTheirOwnLane) {
+    for (int threads : {2, 3, 7}) {
+        TParallelWork work(Worlds(threads), nullptr, 1);
+        constexpr int kTasks = 4;
+        std::array<std::string, kTasks> caught;
+        std::atomic<int> ended{0};
+        try {
+            work.RunTasks(kTasks, [&](TColumnWork& lane, int task) {
+                const int earliest = 5 + task;
+                try {
+                    lane.ForChunks(60, 1, [&](const TWorld&, int first, int) {
+                        if (first == earliest + 3 * task + 3) throw EOverflow("later " + std::to_string(task));
+                        if (first == earliest + 1) throw EOverflow("next " + std::to_string(task));
+                        if (first == earliest) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                            throw EZeroDivide("earliest " + std::to_string(task));
+                        }
+                    });
+                } catch (const EZeroDivide& e) {
+                    caught[task] = e.Message();
+                }
+                ended.fetch_add(1);
+                if (task >= 2) throw EOverflow("task " + std::to_string(task));
+            });
+            FAIL() << "no task's exception reported";
+        } catch (const EOverflow& e) {
+            EXPECT_EQ(e.Message(), "task 2");
+        }
+        EXPECT_EQ(ended.load(), kTasks);
+        for (int task = 0; task < kTasks; ++task) {
+            EXPECT_EQ(caught[task], "earliest " + std::to_string(task)) << threads;
+        }
+        std::atomic<int> sum{0};
+        work.RunTasks(3, [&](TColumnWork& lane, int) {
+            lane.ForChunks(10, 1, [&](const TWorld&, int, int) { sum.fetch_add(1); });
+        });
+        EXPECT_EQ(sum.load(), 30) << threads;
     }
+}
+
+// A stop requested from inside a chunk, at different moments of different
+// lanes' phases (at once, while others wait for their last chunks, between
+// phases): every lane's phase after it ends with TStopRequest, no task hangs,
+// and no chunk starts in a phase opened after the request was seen.
+TEST(ParallelWork, AStopAtAnyMomentEndsEveryLanesPhases) {
+    for (int threads : {1, 2, 3, 7, 16})
+        for (int moment : {0, 1, 7, 33, 150, 299}) {
+            std::atomic<bool> stop{false};
+            TStopWatch watch(stop);
+            TParallelWork work(Worlds(threads), &watch, 1);
+            constexpr int kTasks = 5;
+            std::array<std::atomic<int>, kTasks> stopped{};
+            std::atomic<int> lateChunks{0};
+            work.RunTasks(kTasks, [&](TColumnWork& lane, int task) {
+                // With a thread per task, until the lane has met the stop: every
+                // task is then still running when it is requested.
+                const int phases = threads >= kTasks ? 1000000 : 100;
+                for (int phase = 0; phase < phases && stopped[task].load() == 0; ++phase) {
+                    const bool seen = stop.load();
+                    try {
+                        lane.ForChunks(3 + task, 1, [&](const TWorld&, int first, int) {
+                            if (seen) lateChunks.fetch_add(1);
+                            if (task == moment % kTasks && phase * 3 + first == moment) stop.store(true);
+                            if (first == 0 && task == 1) std::this_thread::sleep_for(std::chrono::microseconds(50));
+                        });
+                    } catch (const TStopRequest&) {
+                        stopped[task].fetch_add(1);
+                    }
+                }
+            });
+            EXPECT_EQ(lateChunks.load(), 0) << threads << " threads, moment " << moment;
+            EXPECT_TRUE(stop.load());
+            if (threads >= kTasks)
+                for (int task = 0; task < kTasks; ++task)
+                    EXPECT_EQ(stopped[task].load(), 1) << threads << " " << moment;
+        }
 }
 
 TEST(JumpAhead, EqualsStepByStep) {
