@@ -66,6 +66,10 @@ std::string AppliedJson(const TMeasuredResults& measured) {
         }
         out += "}";
     }
+    if (const TOptimalBound* optimal = measured.Optimal.get())
+        out += ", \"optimal\": " +
+               (optimal->Available() ? "{\"available\": true, \"refinement\": " + JsonNumber(optimal->Refinement) + "}"
+                                     : "{\"unavailable\": " + JsonString(Cp1251ToUtf8(optimal->Unavailable)) + "}");
     return out + "}";
 }
 

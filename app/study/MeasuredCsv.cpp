@@ -1,6 +1,7 @@
 #include "app/study/MeasuredCsv.h"
 
 #include "app/study/CsvText.h"
+#include "app/study/FilterKeys.h"
 #include "core/ExactNumber.h"
 #include "platform/Cp1251.h"
 
@@ -32,6 +33,16 @@ void WriteMeasuredCsv(const TMeasuredResults& measured, const std::function<void
                 fields[3] = ReferenceTable()[f].Key;
                 fields[4] = ExactNumberText(estimate);
                 fields[5] = ExactNumberText(reference.OwnVariance->GetElement(k, j));
+                fields[6] = ExactNumberText(estimate - half);
+                fields[7] = ExactNumberText(estimate + half);
+                csv += CsvRecord(fields);
+            }
+            if (measured.Optimal && measured.Optimal->Available()) {
+                const double estimate = measured.Optimal->Result.Estimates->GetElement(k, j);
+                const double half = measured.OptimalBandHalfWidth(k);
+                fields[3] = OptimalKey;
+                fields[4] = ExactNumberText(estimate);
+                fields[5] = ExactNumberText(measured.Optimal->OwnVariance(k, j));
                 fields[6] = ExactNumberText(estimate - half);
                 fields[7] = ExactNumberText(estimate + half);
                 csv += CsvRecord(fields);

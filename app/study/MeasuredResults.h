@@ -4,11 +4,13 @@
 // at all.
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/study/OptimalBound.h"
 #include "app/study/ReferenceRun.h"
 #include "core/Matrix.h"
 #include "engine/FilterTable.h"
@@ -44,6 +46,11 @@ struct TMeasuredResults {
     // message why it is not available. Empty without them.
     std::unique_ptr<TReferenceFilters> References;
     std::array<std::vector<double>, kReferenceCount> ReferenceBandVariance;
+    // With the run's bound: its posterior means and variances on the series,
+    // its band from the bound's D[e] on the same sample as the five's; or the
+    // message why it is not available. Empty without it.
+    std::unique_ptr<TOptimalBound> Optimal;
+    std::vector<double> OptimalBandVariance;
     // clang-format on
 
     int Steps() const { return Measurements->Rows(); }
@@ -51,4 +58,5 @@ struct TMeasuredResults {
     // Half the band's width at step k: 2 sqrt(D[e](k)).
     double BandHalfWidth(int filter, int k) const;
     double ReferenceBandHalfWidth(int reference, int k) const;
+    double OptimalBandHalfWidth(int k) const { return 2 * std::sqrt(OptimalBandVariance[k]); }
 };

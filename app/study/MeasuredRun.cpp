@@ -7,6 +7,7 @@
 #include "app/study/LinearGaussian.h"
 #include "app/study/MeasuredResults.h"
 #include "app/study/MeasuredTexts.h"
+#include "app/study/OptimalTexts.h"
 #include "app/study/RunFailure.h"
 #include "app/study/RunProgress.h"
 #include "app/study/RunTexts.h"
@@ -59,6 +60,7 @@ public:
         }
         m->BandFromValidation = FResults.Validation != nullptr;
         if (FResults.References) RunReferences(*m);
+        if (FResults.Optimal) RunOptimal(*m);
 
         FProgress.Enter(InnovationStage());
         m->LinearGaussian = IsLinearGaussian(FWorlds.Worlds()[0], steps);
@@ -110,6 +112,29 @@ private:
             for (int k = 0; k < m.Steps(); ++k)
                 m.ReferenceBandVariance[j].push_back(sample.Result.ErrorVariance->GetElement(k));
         }
+    }
+
+    // The run's bound on the series, its band from the same sample as the
+    // five's; not available when it was not on that sample, with its message.
+    void RunOptimal(TMeasuredResults& m) const {
+        FProgress.Enter(OptimalTexts().MeasuredStage);
+        const TValidationResults* validation = FResults.Validation.get();
+        const TOptimalBound& band = validation && validation->Optimal ? *validation->Optimal : *FResults.Optimal;
+        m.Optimal = std::make_unique<TOptimalBound>();
+        if (!band.Available()) {
+            m.Optimal->Unavailable = band.Unavailable;
+            return;
+        }
+        TOptimalOptions options;
+        if (FProgress.Control) {
+            options.Threads = FProgress.Control->Threads;
+            options.StopRequested = &FProgress.Control->StopRequested;
+        }
+        const TTrainedRun& trained = *FResults.Trained;
+        *m.Optimal = ComputeOptimalEstimates(trained.Input, trained.Constants, *m.Measurements, options);
+        FProgress.Check();
+        if (!m.Optimal->Available()) return;
+        for (int k = 0; k < m.Steps(); ++k) m.OptimalBandVariance.push_back(band.Result.ErrorVariance->GetElement(k));
     }
 
     static TInnovations TraceInnovations(TFilterTrace& trace, const TMatrix& shape) {

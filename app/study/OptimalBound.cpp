@@ -207,12 +207,27 @@ std::vector<double> SampleCriteria(const TMatrix& states, const std::vector<int>
     return criteria;
 }
 
+// Without states: the largest change of a posterior mean on the finer
+// lattices, over that posterior's deviation.
+double EstimatesChange(const TMatrix& base, const TMatrix& variances, const std::vector<int>& columns,
+                       const TMatrix& refined) {
+    double change = 0.0;
+    for (int k = 0; k < refined.Rows(); ++k)
+        for (std::size_t p = 0; p < columns.size(); ++p) {
+            const double shift = std::fabs(refined.GetElement(k, p) - base.GetElement(k, columns[p]));
+            const double deviation = std::sqrt(variances.GetElement(k, columns[p]));
+            change = std::max(change, deviation > 0.0 ? shift / deviation : shift > 0.0 ? 1e300 : 0.0);
+        }
+    return change;
+}
+
 class TBoundComputation {
 public:
-    TBoundComputation(const TStudyInput& input, const TSSList& constants, const TMatrix& states,
+    // states: null for measured series, whose states are unknown.
+    TBoundComputation(const TStudyInput& input, const TSSList& constants, const TMatrix* states,
                       const TMatrix& measurements, const TOptimalOptions& options)
         : FStates(states), FMeasurements(measurements), FBudget{options.MaxWork, options.StopRequested} {
-        const int r = states.Cols();
+        const int r = measurements.Cols();
         const int samples = std::min(r, kSampleSize);
         for (int s = 0; s < samples; ++s) FSample.push_back(static_cast<int>(static_cast<long long>(s) * r / samples));
         for (int i = 0; i < r; ++i) FAll.push_back(i);
@@ -221,7 +236,7 @@ public:
     }
 
     void Compute(TOptimalBound& bound) {
-        const int n = FStates.Rows(), r = FStates.Cols(), samples = static_cast<int>(FSample.size());
+        const int n = FMeasurements.Rows(), r = FMeasurements.Cols(), samples = static_cast<int>(FSample.size());
         CreateFilterResult(bound.Result, n, r);
         bound.OwnVariances = std::make_unique<TMatrix>(n, r, std::string());
         TMatrix sample(n, samples, std::string()), refined(n, samples, std::string()),
@@ -233,31 +248,40 @@ public:
             bound.GridHigh = main.High;
             bound.GridPoints = main.Points;
             bound.EndMass = std::max(main.EndMass, main.LostMass);
-            for (int p = 0; p < samples; ++p)
-                for (int k = 0; k < n; ++k) sample.SetElement(k, p, bound.Result.Estimates->GetElement(k, FSample[p]));
-            const std::vector<double> base = SampleCriteria(FStates, FSample, sample);
             Pass({kRefinedReach, 2 * FPointsPerWidth}, FSample, {refined, refinedVariances});
-            const std::vector<double> finer = SampleCriteria(FStates, FSample, refined);
-            bound.Refinement = 0.0;
-            for (std::size_t k = 0; k < base.size(); ++k)
-                bound.Refinement = std::max(bound.Refinement, std::fabs(finer[k] - base[k]) / base[k]);
+            bound.Refinement = FStates
+                                   ? CriteriaChange(*bound.Result.Estimates, refined, sample)
+                                   : EstimatesChange(*bound.Result.Estimates, *bound.OwnVariances, FSample, refined);
             if (bound.Refinement <= kAcceptedRefinement) break;
             if (attempt + 1 == kAttempts)
                 throw TUnavailable{
-                    OptimalUnavailable(OptimalTexts().NotConverged, {ShortNumberText(bound.Refinement)})};
+                    OptimalUnavailable(FStates ? OptimalTexts().NotConverged : OptimalTexts().EstimateNotConverged,
+                                       {ShortNumberText(bound.Refinement)})};
             FPointsPerWidth *= 2;
         }
-        ComputeErrorStatistics(bound.Result, FStates);
+        if (FStates) ComputeErrorStatistics(bound.Result, *FStates);
     }
 
 private:
-    const TMatrix& FStates;
+    const TMatrix* FStates;
     const TMatrix& FMeasurements;
     TBudget FBudget;
     TPointMassStore FStore{kStoreBlocks};
     std::vector<std::unique_ptr<TWorker>> FWorkers;
     std::vector<int> FSample, FAll;
     double FPointsPerWidth = kPointsPerWidth;
+
+    // The largest relative change of I(k) on the finer lattices; sample: scratch.
+    double CriteriaChange(const TMatrix& estimates, const TMatrix& refined, TMatrix& sample) const {
+        for (std::size_t p = 0; p < FSample.size(); ++p)
+            for (int k = 0; k < estimates.Rows(); ++k) sample.SetElement(k, p, estimates.GetElement(k, FSample[p]));
+        const std::vector<double> base = SampleCriteria(*FStates, FSample, sample);
+        const std::vector<double> finer = SampleCriteria(*FStates, FSample, refined);
+        double change = 0.0;
+        for (std::size_t k = 0; k < base.size(); ++k)
+            change = std::max(change, std::fabs(finer[k] - base[k]) / base[k]);
+        return change;
+    }
 
     // A pass within what is left of the budget; its failure makes the bound not available.
     TPointMassDiagnostics Pass(const TFineness& fineness, const std::vector<int>& columns, TPosteriors posteriors) {
@@ -291,8 +315,10 @@ TOptimalBound& TOptimalBound::operator=(TOptimalBound&& other) noexcept {
 
 TOptimalBound::~TOptimalBound() { ReleaseFilterResult(Result); }
 
-TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& constants, const TMatrix& states,
-                                  const TMatrix& measurements, const TOptimalOptions& options) {
+namespace {
+
+TOptimalBound ComputeBound(const TStudyInput& input, const TSSList& constants, const TMatrix* states,
+                           const TMatrix& measurements, const TOptimalOptions& options) {
     TOptimalBound bound;
     TFloatingPointTraps traps;
     try {
@@ -308,4 +334,16 @@ TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& const
         bound.Unavailable = std::move(message);
     }
     return bound;
+}
+
+}  // namespace
+
+TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& constants, const TMatrix& states,
+                                  const TMatrix& measurements, const TOptimalOptions& options) {
+    return ComputeBound(input, constants, &states, measurements, options);
+}
+
+TOptimalBound ComputeOptimalEstimates(const TStudyInput& input, const TSSList& constants, const TMatrix& measurements,
+                                      const TOptimalOptions& options) {
+    return ComputeBound(input, constants, nullptr, measurements, options);
 }

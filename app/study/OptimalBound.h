@@ -62,3 +62,11 @@ struct TOptimalOptions {
 // two formulas propagate (the run reports them before it gets here).
 TOptimalBound ComputeOptimalBound(const TStudyInput& input, const TSSList& constants, const TMatrix& states,
                                   const TMatrix& measurements, const TOptimalOptions& options = {});
+
+// The same on measured series (n x S) whose states are unknown: the posterior
+// means (Result.Estimates) and variances only, no error statistics; the
+// refinement is the largest change of a posterior mean on the finer lattices
+// over that posterior's deviation. The windows need no states anyway: they
+// start from the prior of x(0) and follow each series' own posterior.
+TOptimalBound ComputeOptimalEstimates(const TStudyInput& input, const TSSList& constants, const TMatrix& measurements,
+                                      const TOptimalOptions& options = {});

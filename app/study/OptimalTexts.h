@@ -9,8 +9,9 @@
 #include "platform/Cp1251.h"
 
 struct TOptimalTexts {
-    std::string Name = Cp1251("ОПТ");                              // the bound's short name beside the five filters
-    std::string Stage = Cp1251("расчёта оптимального фильтра");    // the run's stage
+    std::string Name = Cp1251("ОПТ");                            // the bound's short name beside the five filters
+    std::string Stage = Cp1251("расчёта оптимального фильтра");  // the run's stage
+    std::string MeasuredStage = Cp1251("обработки измерений оптимальным фильтром");
     std::string Caption = Cp1251("Оптимальный фильтр (граница)");  // the report's table title
     std::string Head = Cp1251("Оптимальный фильтр недоступен: ");
     std::string NotAffine = Cp1251("%s не аффинна по %s при X = %s.");
@@ -30,6 +31,8 @@ struct TOptimalTexts {
         Cp1251("окна сетки реализации %s к шагу %s упустили %s апостериорной массы, больше допустимых %s.");
     std::string TooLong = Cp1251("расчёт на нужной сетке занял бы слишком много времени.");
     std::string NotConverged = Cp1251("измельчение сетки меняет I[e] на %s.");
+    // On measured series, whose states are unknown.
+    std::string EstimateNotConverged = Cp1251("измельчение сетки сдвигает оценку на %s её апостериорного отклонения.");
     std::string Stopped = Cp1251("расчёт остановлен.");
     std::string ObjectFormula = "a(X, V)";
     std::string MeasureFormula = "b(X, W)";

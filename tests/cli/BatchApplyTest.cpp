@@ -70,6 +70,24 @@ TEST(BatchApplyTest, TheReferenceFiltersOnlyWithReferences) {
                                            "{\"available\": true}}}"));
 }
 
+// With --optimal the bound's rows follow the five's, its own variance the
+// posterior's, and "applied" says whether it is available and its refinement.
+TEST(BatchApplyTest, TheBoundOnlyWithOptimal) {
+    const TScratchFolder folder;
+    const std::string series = (folder.Path() / "ряды.csv").string();
+    std::ofstream(series) << "a;b\n0,5;1\n1,25;-0,5\n";
+    const TProcessResult run = RunBatch({"--steps", "4", "--iterations", "50", "--apply", series, "--optimal",
+                                         "--estimates", "-", "--json", (folder.Path() / "run.json").string()});
+    ASSERT_EQ(0, run.Status) << run.Err;
+    // Two series, two steps, five filters and the bound.
+    EXPECT_EQ(25, std::count(run.Out.begin(), run.Out.end(), '\n'));
+    EXPECT_TRUE(std::regex_search(run.Out,
+                                  std::regex("\r\nb,1,-0.5,MFOS,[^\r]+\r\nb,1,-0.5,OPT,[^,]+,[^,]+,[^,]+,[^,]+\r\n$")));
+    EXPECT_NE(
+        std::string::npos,
+        Shape(ReadAll(folder.Path() / "run.json")).find("}}], \"optimal\": {\"available\": true, \"refinement\": #}}"));
+}
+
 TEST(BatchApplyTest, BadSeriesAreRefusedWithWhereAndNothingIsWritten) {
     const TScratchFolder folder;
     const struct {

@@ -161,6 +161,51 @@ TEST(MeasuredRun, TheReferenceFiltersRunOnTheSeriesToo) {
     EXPECT_NE(csv.find(",GHF,"), std::string::npos);
 }
 
+// The bound on the series: each posterior has windows of its own and needs no
+// states, so fed the validation measurements it gives the validation bound's
+// posterior means and variances to the bit, on every thread count, a shorter
+// series their first rows; its band is the validation bound's D[e], and it
+// has rows of its own in the estimates. Not available on the run, it is not
+// on the series either, with the run's message, and has no rows.
+TEST(MeasuredRun, TheBoundRunsOnTheSeriesToo) {
+    const TScratchFolder folder;
+    TStudyInput input = Study("nonlinear-sine.sfd", 10, 300, 200);
+    input.Optimal = true;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    const TOptimalBound& sample = *results.Validation->Optimal;
+    ASSERT_TRUE(sample.Available()) << Cp1251ToUtf8(sample.Unavailable);
+    for (int threads : {1, 3, 0}) {
+        SCOPED_TRACE(threads);
+        Apply(WriteSeries(folder, *results.Validation->Measurements, 10), results, threads);
+        const TMeasuredResults& measured = *results.Measured;
+        ASSERT_TRUE(measured.Optimal && measured.Optimal->Available()) << Cp1251ToUtf8(measured.Optimal->Unavailable);
+        EXPECT_TRUE(SameMatrix(sample.Result.Estimates, measured.Optimal->Result.Estimates));
+        EXPECT_TRUE(SameMatrix(sample.OwnVariances.get(), measured.Optimal->OwnVariances.get()));
+        EXPECT_LE(measured.Optimal->Refinement, 1e-4);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(measured.OptimalBandVariance[k], sample.Result.ErrorVariance->GetElement(k));
+    }
+    Apply(WriteSeries(folder, *results.Validation->Measurements, 4), results, 2);
+    EXPECT_TRUE(SameMatrix(Top(*sample.Result.Estimates, 4).get(), results.Measured->Optimal->Result.Estimates));
+    std::string csv;
+    WriteMeasuredCsv(*results.Measured, [&csv](std::string_view piece) { csv += piece; });
+    const std::string row = "y1,3," + ExactNumberText(results.Measured->Measurements->GetElement(3, 0)) + ",OPT," +
+                            ExactNumberText(sample.Result.Estimates->GetElement(3, 0)) + "," +
+                            ExactNumberText(sample.OwnVariance(3, 0)) + ",";
+    EXPECT_NE(csv.find("\n" + row), std::string::npos) << row;
+
+    input.Formulas[fiObject] = "0.9 * X + 0.5 * V * V";
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    ASSERT_FALSE(results.Optimal->Available());
+    Apply(WriteSeries(folder, *results.FMeasurements, 10), results, 2);
+    ASSERT_TRUE(results.Measured->Optimal);
+    EXPECT_EQ(results.Measured->Optimal->Unavailable, results.Validation->Optimal->Unavailable);
+    csv.clear();
+    WriteMeasuredCsv(*results.Measured, [&csv](std::string_view piece) { csv += piece; });
+    EXPECT_EQ(csv.find(",OPT,"), std::string::npos);
+}
+
 TEST(MeasuredRun, WithoutAValidationSampleTheBandIsTheTrainingOnesAndANewRunClearsTheSeries) {
     const TScratchFolder folder;
     TStudyInput input = Study(nullptr, 6, 200, 10);
