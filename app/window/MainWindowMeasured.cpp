@@ -124,10 +124,11 @@ void TfmMain::ShowTrackSource() {
     Trajectories.shGObject->setVisible(!measured);
     Trajectories.stLegend->setText(Utf8Text(measured ? kMeasuredLegendNote : kLegendNote));
     lbInnovation->setVisible(measured && pgMain->currentWidget() == Trajectories.tsTraction);
-    // The bound has no estimates on the series: its button is off while they show.
+    // While the series show, the bound's button is on only where it has estimates there.
+    const bool boundOnSeries = measured && measured->Optimal && measured->Optimal->Available();
     QRadioButton* const bound = Trajectories.FTrackButtons[kOptimalChoice];
-    if (measured && bound->isChecked()) Trajectories.FTrackButtons[0]->setChecked(true);
-    if (measured) bound->setEnabled(false);
+    if (measured && !boundOnSeries && bound->isChecked()) Trajectories.FTrackButtons[0]->setChecked(true);
+    if (measured) bound->setEnabled(boundOnSeries);
     ShowReferenceChoices();
     if (!measured) {
         OfferOptimalChoice();
@@ -154,19 +155,22 @@ void TfmMain::ShowMeasuredSeries() {
     const TMeasuredResults& measured = *FResults.Measured;
     if (!FMeasuredTrackData) return;
     const int j = Trajectories.trTrackNumber->value();
-    // The bound's button is off while the series show, and so is a reference's that has no estimates there.
+    // The bound's button and a reference's are off while the series show where they have no estimates there.
     const int chosen = SelectedTrackFilter();
     const int filter = chosen < kFilterCount ? chosen : 0;
+    const bool optimal = chosen == kOptimalChoice;
     const int reference = chosen >= kReferenceChoice ? chosen - kReferenceChoice : -1;
-    const TMatrix& estimates =
-        reference >= 0 ? *measured.References->Filters[reference].Result.Estimates : *measured.Estimates[filter];
+    const TMatrix& estimates = reference >= 0 ? *measured.References->Filters[reference].Result.Estimates
+                               : optimal      ? *measured.Optimal->Result.Estimates
+                                              : *measured.Estimates[filter];
     const QString name = Cp1251Text(measured.Names[j]);
     FMeasuredTrackData->SetName(Utf8ToCp1251(Utf8Text(kMeasuredTrackTitle).arg(name).toStdString()));
     FMeasuredMeasureData->SetName(Utf8ToCp1251(Utf8Text(kMeasuredMeasureTitle).arg(name).toStdString()));
     for (int k = 0; k < measured.Steps(); ++k) {
         const double estimate = estimates.GetElement(k, j);
-        const double half =
-            reference >= 0 ? measured.ReferenceBandHalfWidth(reference, k) : measured.BandHalfWidth(filter, k);
+        const double half = reference >= 0 ? measured.ReferenceBandHalfWidth(reference, k)
+                            : optimal      ? measured.OptimalBandHalfWidth(k)
+                                           : measured.BandHalfWidth(filter, k);
         FMeasuredTrackData->SetElement(0, k, k);
         FMeasuredTrackData->SetElement(1, k, estimate);
         FMeasuredTrackData->SetElement(2, k, estimate + half);

@@ -17,6 +17,7 @@
 
 #include "app/study/MeasuredResults.h"
 #include "app/study/StudyFile.h"
+#include "platform/Cp1251.h"
 #include "tests/support/FileText.h"
 #include "tests/window/FileDialogDriver.h"
 #include "tests/window/MessageCatcher.h"
@@ -106,12 +107,19 @@ TEST_F(MeasuredViewTest, ASeriesOnTheTrajectoryPageAndItsEstimatesAsTirlanBatchW
     driver->ChooseTrackFilter(kOptimalChoice);
     const QString series = Series("ряды.csv", "first;second\n0,5;1\n1,25;-0,5\n2;0\n0,1;0,2\n");
     Apply(series);
-    // The bound has no estimates on the series.
-    EXPECT_FALSE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
-    EXPECT_TRUE(window->Trajectories.FTrackButtons[0]->isChecked());
+    // The bound runs on the series too: its estimate and band stay shown.
+    EXPECT_TRUE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
+    EXPECT_TRUE(window->Trajectories.FTrackButtons[kOptimalChoice]->isChecked());
     EXPECT_EQ(driver->ShownPage(), wpTrajectories);
     const TMeasuredResults& measured = *driver->Results().Measured;
     EXPECT_EQ(window->Trajectories.trTrackNumber->maximum(), 1);
+    ASSERT_TRUE(measured.Optimal && measured.Optimal->Available()) << Cp1251ToUtf8(measured.Optimal->Unavailable);
+    for (int k = 0; k < 4; ++k) {
+        const double estimate = measured.Optimal->Result.Estimates->GetElement(k, 0);
+        EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->GetElement(1, k), estimate);
+        EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->GetElement(2, k),
+                  estimate + measured.OptimalBandHalfWidth(k));
+    }
     driver->ChooseTrackFilter(1);
     driver->ShowRealization(1);
     const TMatrix& shown = *window->Trajectories.grObject->DataMatrix();
@@ -151,6 +159,23 @@ TEST_F(MeasuredViewTest, ASeriesOnTheTrajectoryPageAndItsEstimatesAsTirlanBatchW
     EXPECT_EQ(window->Trajectories.grObject->DataMatrix()->Rows(), 5);
     EXPECT_TRUE(InnovationStatus().isEmpty());
     EXPECT_TRUE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
+}
+
+// A bound not available on the run is not on the series either: its button is off while they show.
+TEST_F(MeasuredViewTest, ABoundNotAvailableOnTheRunIsOffOnTheSeries) {
+    driver->SetSteps("6");
+    driver->SetFormula(fiObject, "0.9 * X + 0.5 * V * V");
+    driver->SetOptimal(true);
+    TMessageCatcher messages;  // what the run says of the bound
+    driver->Run();
+    ASSERT_TRUE(driver->Results().Complete());
+    ASSERT_FALSE(driver->Results().Optimal->Available());
+    Apply(Series("ряды.csv", "0.5\n1.25\n"));
+    const TMeasuredResults& measured = *driver->Results().Measured;
+    ASSERT_TRUE(measured.Optimal);
+    EXPECT_EQ(measured.Optimal->Unavailable, driver->Results().Optimal->Unavailable);
+    EXPECT_FALSE(window->Trajectories.FTrackButtons[kOptimalChoice]->isEnabled());
+    EXPECT_TRUE(window->Trajectories.FTrackButtons[0]->isChecked());
 }
 
 // The pass runs as a run does, on worker threads: Esc stops it, the warning
