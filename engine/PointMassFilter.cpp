@@ -41,14 +41,13 @@ constexpr double kMaxIndex = 4.5e15;
 
 // Two points of a row, the width of the processor's vector registers.
 using TPair = double __attribute__((vector_size(2 * sizeof(double))));
-using TPairOrder = int64_t __attribute__((vector_size(2 * sizeof(int64_t))));
 
 template <int Direction>
 void AddPair(double* at, TPair pair) {
     // Going down, the pair's first point is the higher address.
     if constexpr (Direction < 0) {
         at -= 1;
-        pair = __builtin_shuffle(pair, TPairOrder{1, 0});
+        pair = TPair{pair[1], pair[0]};
     }
     TPair sum;
     std::memcpy(&sum, at, sizeof sum);

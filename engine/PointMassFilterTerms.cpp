@@ -4,14 +4,6 @@
 #include <cmath>
 #include <mutex>
 
-namespace {
-
-// Blocks kept per thread before the store starts afresh (about 2 MB): a
-// posterior that wanders far only ever needs the blocks around it.
-constexpr std::size_t kMaxBlocks = 16384;
-
-}  // namespace
-
 void TPointMassTable::Prepare() {
     const int n = Points();
     Width.assign(n, 1e300);
