@@ -15,7 +15,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -49,44 +48,45 @@ public:
 
     // Runs task(lane, index) for every index in [0, count) on the pool's
     // threads, each task on one thread from start to end (a task per thread
-    // while there are threads, the caller's among them), and returns when all
-    // are done. Ends with the exception of the first task in index order that
-    // ended with one.
+    // while there are threads, the caller's among them), its lane's phases
+    // over columns in chunks of columnChunk; returns when all are done. Ends
+    // with the exception of the first task in index order that ended with one.
     using TTask = std::function<void(TColumnWork& lane, int index)>;
-    void RunTasks(int count, const TTask& task);
+    void RunTasks(int count, int columnChunk, const TTask& task);
 
 private:
-    struct TPhase;
+    struct TSlot;
     class TLane;
 
     void Work(int index);
-    void RunPhase(const TWorld& world, int count, int chunk, const TColumnPhase& phase);
-    // Runs chunks of phase until none is left to take, or only one when single.
-    void RunChunks(TPhase& phase, const TWorld& world, bool single);
-    // Under FMutex: the open phase with the most chunks left to take, if any.
-    TPhase* Busiest() const;
-    // Under lock: takes chunks of the busiest phase (one when single); false when there is none.
-    bool Help(std::unique_lock<std::mutex>& lock, const TWorld& world, bool single);
-    // Under lock: takes tasks (when tasks) and chunks, sleeping when there are none, until done().
-    void Serve(std::unique_lock<std::mutex>& lock, const TWorld& world, bool tasks, const std::function<bool()>& done);
-    void RunTask(int index, const TWorld& world);
-    bool TaskWaiting() const { return FTaskNext < FTaskCount; }
+    // Takes tasks and chunks on thread index, sleeping when there are none, until done().
+    template <class Done>
+    void Serve(int index, Done done);
+    // The phase of thread index's lane.
+    void RunPhase(int index, int count, int chunk, const TColumnPhase& phase);
+    // Runs chunks of slot's phase until none is left to take, or only one when single.
+    void RunChunks(TSlot& slot, const TColumnPhase& body, const TWorld& world, bool single);
+    // Takes chunks of the open phase of another thread with the most left, if any.
+    bool HelpBusiest(int index, bool single);
+    // Runs the next task not yet taken on thread index, if any.
+    bool TakeTask(int index);
 
     std::vector<TWorld> FWorlds;
     TStopWatch* FWatch;
     int FColumnChunk;
     std::chrono::microseconds FSpin;  // how long a waiting thread spins before it sleeps
+    std::unique_ptr<TSlot[]> FSlots;  // by thread: the phase its lane has open
     std::vector<std::thread> FThreads;
 
-    std::mutex FMutex;
-    // Idle workers wait here for an open phase, a task or the end.
-    std::condition_variable FWake;
-    std::vector<TPhase*> FOpen;                   // under FMutex
-    std::atomic<unsigned> FOpened{0};             // counts the phases opened, for spinning threads
-    bool FQuit = false;                           // under FMutex
-    const TTask* FTask = nullptr;                 // under FMutex, while RunTasks runs
-    int FTaskCount = 0, FTaskNext = 0;            // under FMutex
-    int FTasksLeft = 0;                           // under FMutex
-    std::condition_variable FTasksDone;           // FTasksLeft reached 0
-    std::vector<std::exception_ptr> FTaskFaults;  // by task, under FMutex
+    // Moves on with every phase opened, task given out or ended, and the end:
+    // idle threads wait for it.
+    std::atomic<unsigned> FWakes{0};
+    std::atomic<bool> FQuit{false};
+
+    std::mutex FTaskMutex;
+    const TTask* FTask = nullptr;                       // under FTaskMutex, while RunTasks runs
+    int FTaskCount = 0, FTaskNext = 0, FTaskChunk = 1;  // under FTaskMutex
+    std::atomic<bool> FTaskWaiting{false};              // some task is not yet taken
+    std::atomic<int> FTasksLeft{0};
+    std::vector<std::exception_ptr> FTaskFaults;  // by task, under FTaskMutex
 };

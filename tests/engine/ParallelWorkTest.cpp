@@ -145,7 +145,7 @@ TEST(ParallelWork, TasksRunTheirPhasesSideBySideEachChunkOnAWorldOfItsOwn) {
             TWorldUse use(worlds);
             TParallelWork work(worlds.Range(0, threads), nullptr, 3);
             std::vector<std::atomic<int>> ran(tasks);
-            work.RunTasks(tasks, [&](TColumnWork& lane, int task) {
+            work.RunTasks(tasks, 3, [&](TColumnWork& lane, int task) {
                 ran[task].fetch_add(1);
                 for (int phase = 0; phase < 300; ++phase) {
                     const int count = 1 + (phase * 7 + task) % 40;
@@ -173,7 +173,7 @@ TEST(ParallelWork, FaultsInSeveralLanesAtOnceEachReachTheirOwnLane) {
         std::array<std::string, kTasks> caught;
         std::atomic<int> ended{0};
         try {
-            work.RunTasks(kTasks, [&](TColumnWork& lane, int task) {
+            work.RunTasks(kTasks, 1, [&](TColumnWork& lane, int task) {
                 const int earliest = 5 + task;
                 try {
                     lane.ForChunks(60, 1, [&](const TWorld&, int first, int) {
@@ -199,7 +199,7 @@ TEST(ParallelWork, FaultsInSeveralLanesAtOnceEachReachTheirOwnLane) {
             EXPECT_EQ(caught[task], "earliest " + std::to_string(task)) << threads;
         }
         std::atomic<int> sum{0};
-        work.RunTasks(3, [&](TColumnWork& lane, int) {
+        work.RunTasks(3, 1, [&](TColumnWork& lane, int) {
             lane.ForChunks(10, 1, [&](const TWorld&, int, int) { sum.fetch_add(1); });
         });
         EXPECT_EQ(sum.load(), 30) << threads;
@@ -219,7 +219,7 @@ TEST(ParallelWork, AStopAtAnyMomentEndsEveryLanesPhases) {
             constexpr int kTasks = 5;
             std::array<std::atomic<int>, kTasks> stopped{};
             std::atomic<int> lateChunks{0};
-            work.RunTasks(kTasks, [&](TColumnWork& lane, int task) {
+            work.RunTasks(kTasks, 1, [&](TColumnWork& lane, int task) {
                 // With a thread per task, until the lane has met the stop: every
                 // task is then still running when it is requested.
                 const int phases = threads >= kTasks ? 1000000 : 100;
