@@ -11,6 +11,7 @@
 
 struct TAffineNoise::TCells {
     double X = 0.0, V = 0.0, W = 0.0, K = 0.0;
+    int32_t PowerScratch = 0;  // the powers' own cell: threads tabulate at once
 };
 
 void TAffineNoise::TCellsDelete::operator()(TCells* cells) const {
@@ -26,12 +27,14 @@ constexpr double kCheckNoises[] = {-1.5, 2.5};
 constexpr double kAffineTolerance = 1e-8;
 
 std::unique_ptr<TExpressionAnalyzer> CompileBound(const std::string& text, const char* variable, double* x,
-                                                  double* noise, double* step, const TSSList& constants) {
+                                                  double* noise, double* step, int32_t* powerScratch,
+                                                  const TSSList& constants) {
     auto analyzer = std::make_unique<TExpressionAnalyzer>(text);
     analyzer->BindVariable("X", x);
     analyzer->BindVariable(variable, noise);
     analyzer->BindVariable("K", step);
     analyzer->BindVariables(ConstantCells(constants));
+    analyzer->BindPowerScratch(powerScratch);
     return analyzer;
 }
 
@@ -43,9 +46,11 @@ std::unique_ptr<TFormulaLoop> Loop(const TExpressionAnalyzer& analyzer, double* 
 
 TAffineNoise::TAffineNoise(const TStudyInput& input, const TSSList& constants)
     : FCells(new (LowAllocate(sizeof(TCells))) TCells{}) {
-    FObject = CompileBound(input.Formulas[fiObject], "V", &FCells->X, &FCells->V, &FCells->K, constants);
+    FObject = CompileBound(input.Formulas[fiObject], "V", &FCells->X, &FCells->V, &FCells->K, &FCells->PowerScratch,
+                           constants);
     FA = FObject->Compile();
-    FMeasure = CompileBound(input.Formulas[fiMeasure], "W", &FCells->X, &FCells->W, &FCells->K, constants);
+    FMeasure = CompileBound(input.Formulas[fiMeasure], "W", &FCells->X, &FCells->W, &FCells->K, &FCells->PowerScratch,
+                            constants);
     FB = FMeasure->Compile();
     FObjectLoop = Loop(*FObject, &FCells->X, &FCells->V);
     FMeasureLoop = Loop(*FMeasure, &FCells->X, &FCells->W);

@@ -199,23 +199,30 @@ TEST(OptimalBound, FaultsAndStopsAreTheBoundsForEveryThreadCount) {
     }
 }
 
+// The second system's powers move their exponents through a cell: each
+// thread's formulas have one of their own.
 TEST(OptimalBound, SameDoublesForEveryThreadCount) {
-    const TStudyInput input = SystemStudy("0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W", 12, 500);
-    TSSList constants;
-    TModellingResults results;
-    ASSERT_FALSE(RunModelling(input, constants, results));
-    const TOptimalBound serial =
-        ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, {1, nullptr});
-    ASSERT_TRUE(serial.Available());
-    for (int threads : {2, 3, 7, 16}) {
-        const TOptimalBound parallel =
-            ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, {threads, nullptr});
-        ASSERT_TRUE(parallel.Available());
-        const TMatrix& a = *serial.Result.Estimates;
-        const TMatrix& b = *parallel.Result.Estimates;
-        EXPECT_EQ(std::memcmp(a.Data(), b.Data(), sizeof(double) * a.Rows() * a.Cols()), 0) << threads;
-        EXPECT_EQ(serial.Refinement, parallel.Refinement);
-        EXPECT_EQ(serial.EndMass, parallel.EndMass);
+    for (const auto& [a, b] :
+         {std::pair{"0.8 * X + cos(X) + 0.4 * V", "X * X * X / 10 + 0.5 * W"},
+          std::pair{"0.8 * X + 0.5 * X ^ 2 / (1 + X ^ 2) + 0.4 * V", "X + X ^ 3 / (10 + X ^ 2) + 0.5 * W"}}) {
+        SCOPED_TRACE(a);
+        const TStudyInput input = SystemStudy(a, b, 12, 500);
+        TSSList constants;
+        TModellingResults results;
+        ASSERT_FALSE(RunModelling(input, constants, results));
+        const TOptimalBound serial =
+            ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, {1, nullptr});
+        ASSERT_TRUE(serial.Available()) << Cp1251ToUtf8(serial.Unavailable);
+        for (int threads : {2, 3, 7, 16}) {
+            const TOptimalBound parallel =
+                ComputeOptimalBound(input, constants, *results.FStates, *results.FMeasurements, {threads, nullptr});
+            ASSERT_TRUE(parallel.Available());
+            const TMatrix& x = *serial.Result.Estimates;
+            const TMatrix& y = *parallel.Result.Estimates;
+            EXPECT_EQ(std::memcmp(x.Data(), y.Data(), sizeof(double) * x.Rows() * x.Cols()), 0) << threads;
+            EXPECT_EQ(serial.Refinement, parallel.Refinement);
+            EXPECT_EQ(serial.EndMass, parallel.EndMass);
+        }
     }
 }
 
