@@ -14,10 +14,11 @@ struct TUnavailable {
     std::string Reason;
 };
 
-void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int index, TReferenceResult& reference) {
+void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int index, TFormulaEngine engine,
+            TReferenceResult& reference) {
     // The derived functions in place of the study's, compiled for every thread's world.
     std::string formulaText;
-    TRunWorlds worlds(static_cast<int>(in.RunWorlds.size()));
+    TRunWorlds worlds(static_cast<int>(in.RunWorlds.size()), engine);
     try {
         for (int f = fiTau; f <= fiG; ++f) {
             formulaText = derived.Formulas[f - fiTau];
@@ -46,16 +47,14 @@ void Filter(const TReferenceInputs& in, const TDerivedStructure& derived, int in
     reference.Consistency = ComputeConsistency(in.States, *reference.Result.Estimates, *reference.OwnVariance);
 }
 
-}  // namespace
-
-TReferenceResult RunDerivedReference(const TReferenceInputs& in, const TDerivation& derivation, int index) {
+TReferenceResult RunOn(TFormulaEngine engine, const TReferenceInputs& in, const TDerivation& derivation, int index) {
     const TReferenceTexts& t = ReferenceTexts();
     TFloatingPointTraps traps;
     TReferenceResult reference;
     try {
         const TDerivedStructure derived = DeriveStructure(in.Input, in.Constants, derivation, false);
         if (!derived.Refusal.empty()) throw TUnavailable{derived.Refusal};
-        Filter(in, derived, index, reference);
+        Filter(in, derived, index, engine, reference);
         return reference;
     } catch (const TUnavailable& unavailable) {
         reference = TReferenceResult{};
@@ -68,5 +67,17 @@ TReferenceResult RunDerivedReference(const TReferenceInputs& in, const TDerivati
         reference = TReferenceResult{};
         reference.Unavailable = t.Heads[index] + failure->Message;
     }
+    return reference;
+}
+
+}  // namespace
+
+TReferenceResult RunDerivedReference(const TReferenceInputs& in, const TDerivation& derivation, int index) {
+    const TFormulaEngine engine = in.Input.Engine;
+    TReferenceResult reference = RunOn(engine, in, derivation, index);
+    // The vector engine's values differ from the exact engine's in the last
+    // digits, and so would the arguments a fault is met at: the exact engine
+    // runs a reference that is not available again, and its result is the reference's.
+    if (engine == feVector && !reference.Available()) reference = RunOn(feX87, in, derivation, index);
     return reference;
 }

@@ -4,7 +4,8 @@
 // on the run's realizations, its own variance P traced. A structure that
 // cannot be derived, a derived formula that does not compile and any fault
 // while filtering make it not available with the reason; a stop request goes
-// on to the caller.
+// on to the caller. On the vector engine, one that is not available is run
+// again by the exact engine, whose result it is.
 
 #include "app/study/ReferenceRun.h"
 #include "app/study/StructureDerivation.h"

@@ -1,5 +1,6 @@
 #include "app/study/MeasuredRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/study/FilterGroups.h"
@@ -182,15 +183,15 @@ double TMeasuredResults::ReferenceBandHalfWidth(int reference, int k) const {
     return 2 * std::sqrt(ReferenceBandVariance[reference][k]);
 }
 
-void RunMeasuredPass(TMeasuredSeries series, TModellingResults& results, TRunControl& control) {
-    results.Measured.reset();
-    results.MeasuredFailure.reset();
+namespace {
+
+void MeasureOn(TFormulaEngine engine, TMeasuredSeries series, TModellingResults& results, TRunControl& control) {
     const TTrainedRun& trained = *results.Trained;
     TProgress progress{RunTexts().Initialization, std::string(), &control};
     try {
         progress.Enter(RunTexts().Initialization);
         // The compiled code outlives every call of it and goes last, whatever happens.
-        TRunWorlds worlds(ThreadsFor(control));
+        TRunWorlds worlds(ThreadsFor(control), engine);
         TFloatingPointTraps traps;
         CompileFormulas(trained.Input, trained.Constants, worlds, progress);
         TStopWatch watch(control.StopRequested);
@@ -205,4 +206,29 @@ void RunMeasuredPass(TMeasuredSeries series, TModellingResults& results, TRunCon
         failure->Message += '\n' + MeasuredDroppedText();
         results.MeasuredFailure = std::move(failure);
     }
+}
+
+TMeasuredSeries CopyOf(const TMeasuredSeries& series) {
+    const TMatrix& values = *series.Values;
+    auto copy =
+        std::make_unique<TMatrix>(values.Rows(), values.Cols(), std::string(), TMatrixFill::flWrittenBeforeRead);
+    std::copy(values.Data(), values.Data() + static_cast<std::size_t>(values.Rows()) * values.Cols(), copy->Data());
+    return {series.Names, std::move(copy)};
+}
+
+}  // namespace
+
+void RunMeasuredPass(TMeasuredSeries series, TModellingResults& results, TRunControl& control) {
+    results.Measured.reset();
+    results.MeasuredFailure.reset();
+    const TFormulaEngine engine = results.Trained->Input.Engine;
+    if (engine != feVector) return MeasureOn(engine, std::move(series), results, control);
+    TMeasuredSeries again = CopyOf(series);
+    MeasureOn(engine, std::move(series), results, control);
+    if (!results.MeasuredFailure || control.StopRequested) return;
+    // The vector engine's values differ from the exact engine's in the last
+    // digits, and so would the arguments a fault is met at: the exact engine
+    // measures the series again, and its failure (or its results) is the pass's.
+    results.MeasuredFailure.reset();
+    MeasureOn(feX87, std::move(again), results, control);
 }

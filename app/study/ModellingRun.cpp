@@ -245,11 +245,9 @@ std::optional<TRunFailure> RunModelling(const TStudyInput& input, const TSSList&
     // The vector engine's values differ from the exact engine's in the last
     // digits, and so would the arguments a fault is met at: the exact engine
     // runs the study again from the same seed, and its failure (or its
-    // results) is the run's.
+    // results) is the run's; so measured series replay on the exact engine too.
     TStudyInput exact = input;
     exact.Engine = feX87;
     exact.Seed = results.Seed;
-    failure = RunOnce(exact, constants, results, control);
-    if (results.Trained) results.Trained->Input = input;
-    return failure;
+    return RunOnce(exact, constants, results, control);
 }

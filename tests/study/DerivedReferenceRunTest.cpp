@@ -168,4 +168,34 @@ TEST(DerivedReferences, AFaultInsideOneLeavesEverythingElse) {
     EXPECT_TRUE(SameLeadingRows(with.CriteriaData, without.CriteriaData));
 }
 
+// The vector engine: a fault met where the engines' values differ in the last
+// digits is reported as the exact engine meets it. With V's weight depending on
+// X, a(z, 0) is c itself, so the extended filter's prediction s is c from step
+// 1 on, where G's derivative is 0 / 0, while its Q = (0.5 + 0.1 sin 3z)^2 is
+// computed by each engine its own way.
+TEST(DerivedReferences, AFaultOnTheVectorEngineIsTheExactEngines) {
+    TStudyInput input =
+        SystemStudy("c + V * (0.5 + 0.1 * sin(3 * X))", "X + 0.1 * sqrt((X - c) * (X - c)) + 0.5 * W", 6, 300);
+    input.Particles = kMinParticles;
+    input.References = true;
+    input.Seed = 3;
+    TSSList constants;
+    constants.Add(new TScalar("c", 0.3));
+    TModellingResults exact;
+    RunStudy(input, constants, exact);
+    const std::string message = Cp1251ToUtf8(exact.References->Filters[0].Unavailable);
+    EXPECT_NE(message.find("Формула G(s, Q), шаг 1, "), std::string::npos) << message;
+    input.Engine = feVector;
+    for (int threads : {1, 3, 0}) {
+        TModellingResults vector;
+        TRunControl control;
+        control.Threads = threads;
+        ASSERT_FALSE(RunModelling(input, constants, vector, control));
+        EXPECT_EQ(Cp1251ToUtf8(vector.References->Filters[0].Unavailable), message) << threads;
+        for (int j = 1; j < kReferenceCount; ++j)
+            EXPECT_TRUE(vector.References->Filters[j].Available())
+                << Cp1251ToUtf8(vector.References->Filters[j].Unavailable);
+    }
+}
+
 }  // namespace

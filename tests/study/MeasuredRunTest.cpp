@@ -71,11 +71,14 @@ TStudyInput AnchorStudy(int which) {
     return input;
 }
 
+// On either engine.
 TEST(MeasuredRun, TheValidationMeasurementsGiveTheValidationEstimatesOnEveryThreadCount) {
     const TScratchFolder folder;
-    for (int which = 0; which < 3; ++which) {
+    for (int which = 0; which < 6; ++which) {
+        TStudyInput input = AnchorStudy(which % 3);
+        input.Engine = which < 3 ? feX87 : feVector;
         TModellingResults results;
-        ASSERT_FALSE(RunModelling(AnchorStudy(which), Constants(), results));
+        ASSERT_FALSE(RunModelling(input, Constants(), results));
         const TValidationResults& validation = *results.Validation;
         const std::filesystem::path whole = WriteSeries(folder, *validation.Measurements, 12);
         for (int threads : {1, 2, 3, 7, 0}) {
@@ -103,11 +106,15 @@ TEST(MeasuredRun, TheValidationMeasurementsGiveTheValidationEstimatesOnEveryThre
 // the Monte Carlo error of M particles of the extended filter (the Kalman
 // filter here) and the same on every thread count. Bands come from the
 // validation sample; a reference not available there is not available here.
-TEST(MeasuredRun, TheReferenceFiltersRunOnTheSeriesToo) {
+// On either engine.
+class MeasuredReferences : public testing::TestWithParam<TFormulaEngine> {};
+
+TEST_P(MeasuredReferences, RunOnTheSeriesToo) {
     const TScratchFolder folder;
     TStudyInput input = Study("linear-gaussian.sfd", 10, 600, 300);
     input.References = true;
     input.Particles = 500;
+    input.Engine = GetParam();
     TModellingResults results;
     ASSERT_FALSE(RunModelling(input, Constants(), results));
     const TValidationResults& validation = *results.Validation;
@@ -159,6 +166,42 @@ TEST(MeasuredRun, TheReferenceFiltersRunOnTheSeriesToo) {
     WriteMeasuredCsv(*results.Measured, [&](std::string_view piece) { csv += piece; });
     EXPECT_EQ(csv.find(",PF,"), std::string::npos);
     EXPECT_NE(csv.find(",GHF,"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MeasuredReferences, testing::Values(feX87, feVector),
+                         [](const auto& info) { return std::string(FormulaEngineName(info.param)); });
+
+// A series that makes a filter fault where its argument comes from formulas
+// the two engines round differently: the spike in one series drives the AOF's
+// prediction s, from a tau with a sine and an exponential, far below -30,
+// where F's logarithm is invalid. On the vector engine the pass fails with the
+// exact engine's stage and message, word for word, on every thread count.
+TEST(MeasuredRun, AFaultOnTheVectorEngineIsTheExactEngines) {
+    const TScratchFolder folder;
+    TStudyInput input = Study(nullptr, 6, 300, 100);
+    input.Formulas[fiTau] = Cp1251("z * (1 + 0.1 * sin(3 * z)) + 0.1 * exp(z / 7)");
+    input.Formulas[fiF] = Cp1251("Q + 0.25 + 0 * ln(s + 30)");
+    input.Engine = feVector;
+    TModellingResults results;
+    ASSERT_FALSE(RunModelling(input, Constants(), results));
+    TMatrix& measurements = *results.Validation->Measurements;
+    measurements.SetElement(3, 5, -100);
+    const std::filesystem::path file = WriteSeries(folder, measurements, 6);
+    const auto failure = [&](TFormulaEngine engine, int threads) {
+        results.Trained->Input.Engine = engine;
+        TRunControl control;
+        control.Threads = threads;
+        RunMeasuredPass(ReadMeasuredSeries(file, 6), results, control);
+        EXPECT_FALSE(results.Measured);
+        return results.MeasuredFailure.value_or(TRunFailure{});
+    };
+    const TRunFailure exact = failure(feX87, 1);
+    ASSERT_NE(Cp1251ToUtf8(exact.Message).find("s = "), std::string::npos) << Cp1251ToUtf8(exact.Message);
+    for (int threads : {1, 3, 0}) {
+        const TRunFailure vector = failure(feVector, threads);
+        EXPECT_EQ(Cp1251ToUtf8(vector.Stage), Cp1251ToUtf8(exact.Stage)) << threads;
+        EXPECT_EQ(Cp1251ToUtf8(vector.Message), Cp1251ToUtf8(exact.Message)) << threads;
+    }
 }
 
 // The bound on the series: each posterior has windows of its own and needs no

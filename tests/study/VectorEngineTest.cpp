@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "app/study/ModellingRun.h"
+#include "app/study/ReferenceRun.h"
 #include "app/study/RunWorlds.h"
 #include "app/study/StudyFile.h"
 #include "engine/FaultPlace.h"
@@ -254,6 +256,60 @@ INSTANTIATE_TEST_SUITE_P(
                     // Its FOS amplifies a last-digit difference to a factor of 10 in its variance by step 28.
                     TExampleCase{"growth-model.sfd", 0}),
     [](const auto& info) { return std::to_string(info.index); });
+
+// The extended, unscented and Gauss-Hermite filters follow the engine: on the
+// vector engine their estimates and own variances are the same doubles on
+// every thread count and the exact engine's in all but the last digits.
+TEST(VectorEngine, DerivedReferencesAreTheSameOnEveryThreadCountAndNearTheExactEngine) {
+    constexpr int kDerived = 3;  // EKF, UKF, GHF lead the reference table
+    for (const char* file : {"linear-gaussian.sfd", "nonlinear-sine.sfd"}) {
+        SCOPED_TRACE(file);
+        TStudyInput input;
+        TSSList constants;
+        ASSERT_TRUE(LoadStudy(fs::path(TIRLAN_EXAMPLES_DIR) / file, input, constants));
+        input.Iterations = 1500;
+        input.References = true;
+        input.Particles = kMinParticles;
+        input.Seed = 11;  // the same realizations on both engines
+        const auto run = [&](TFormulaEngine engine, int threads, TModellingResults& results) {
+            input.Engine = engine;
+            TRunControl control;
+            control.Threads = threads;
+            ASSERT_FALSE(RunModelling(input, constants, results, control));
+            ASSERT_TRUE(results.References);
+        };
+        TModellingResults exact, serial;
+        run(feX87, 0, exact);
+        run(feVector, 1, serial);
+        for (int j = 0; j < kDerived; ++j) {
+            SCOPED_TRACE(std::string(ReferenceTable()[j].Key));
+            const TReferenceResult& got = serial.References->Filters[j];
+            const TReferenceResult& expected = exact.References->Filters[j];
+            ASSERT_TRUE(got.Available()) << Cp1251ToUtf8(got.Unavailable);
+            bool differs = false;
+            for (const auto& [vector, x87] : {std::pair{got.Result.Estimates, expected.Result.Estimates},
+                                              std::pair{got.OwnVariance.get(), expected.OwnVariance.get()}})
+                for (int k = 0; k < x87->Rows(); ++k)
+                    for (int i = 0; i < x87->Cols(); ++i) {
+                        const double value = vector->GetElement(k, i), reference = x87->GetElement(k, i);
+                        ASSERT_NEAR(value, reference, 1e-12 * (1 + std::fabs(reference))) << k << ", " << i;
+                        differs = differs || value != reference;
+                    }
+            EXPECT_TRUE(differs) << "the vector engine did not run";
+        }
+        for (int threads : {3, 0}) {
+            TModellingResults parallel;
+            run(feVector, threads, parallel);
+            for (int j = 0; j < kDerived; ++j) {
+                const TReferenceResult& got = parallel.References->Filters[j];
+                const TReferenceResult& one = serial.References->Filters[j];
+                EXPECT_TRUE(SameFilterResult(got.Result, one.Result) &&
+                            SameMatrix(got.OwnVariance.get(), one.OwnVariance.get()))
+                    << ReferenceTable()[j].Key << " on " << threads << " threads";
+            }
+        }
+    }
+}
 
 // The sine example's system: x(k+1) = 2 sin x(k) + 0.5 V, y(k) = x(k) + 0.3 W,
 // with the generator's own draws and the C library's sine.
