@@ -6,7 +6,9 @@
 // nothing that needs the states is computed. Then the AOF's innovations check
 // every series against the same statistic of the run's realizations. With the
 // run's reference filters they run on the series too: from the training prior,
-// the particle filter's draws keyed by the series.
+// the particle filter's draws keyed by the series. All of it on the engine
+// that computed the run; on the vector engine a pass that fails is run again
+// by the exact engine, whose failure (or results) it reports.
 
 #include "app/study/MeasuredSeries.h"
 #include "app/study/ModellingRun.h"
