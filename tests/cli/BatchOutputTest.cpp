@@ -77,7 +77,10 @@ TEST_F(BatchJsonFileTest, KillAtEveryStepLeavesOldOrCompleteFile) {
         // The leak check at exit would trace the process, which is traced already.
         const char* asan = std::getenv("ASAN_OPTIONS");
         setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
-        execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", "10", "--json", Target.c_str(), static_cast<char*>(nullptr));
+        // One thread: the calls before the rename then do not depend on how other threads are
+        // scheduled, so the kills walk through the two calls between the rename and the folder's sync.
+        execl(TIRLAN_BATCH, TIRLAN_BATCH, "--iterations", "10", "--threads", "1", "--json", Target.c_str(),
+              static_cast<char*>(nullptr));
         return 127;
     };
     const std::vector<long> steps = {SYS_openat, SYS_write,    SYS_fsync,    SYS_linkat,
