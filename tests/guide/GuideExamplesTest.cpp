@@ -19,15 +19,12 @@
 #include "core/NumberText.h"
 #include "core/Matrix.h"
 #include "core/Objects.h"
+#include "tests/cli/BatchProcess.h"
 #include "tests/guide/GuidePages.h"
 #include "tests/support/FileText.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace {
-
-struct TBatchAnswer {
-    std::string Out, Err;
-};
 
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
@@ -47,12 +44,9 @@ std::string Printed(const std::string& command) {
     return printed;
 }
 
-TBatchAnswer AskBatch(const std::vector<std::string>& args, const std::filesystem::path& errFile) {
-    std::string command = Quoted(TIRLAN_BATCH);
-    for (const std::string& a : args) command += " " + Quoted(a);
-    TBatchAnswer answer{Printed(command + " 2>" + Quoted(errFile.string())), {}};
-    answer.Err = ReadAll(errFile);
-    return answer;
+// A shell command run in the source tree, as the guide's commands are typed.
+std::string InSourceTree(const std::string& command) {
+    return "cd " + Quoted(GuideSourceFolder().parent_path().string()) + " && " + command;
 }
 
 std::string Line(const std::string& text, const std::string& head) {
@@ -91,7 +85,7 @@ TEST_F(GuideTest, EveryFormulaExampleGivesWhatTheGuideSays) {
                 std::istringstream settings(set->second);
                 for (std::string s; settings >> s;) args.insert(args.end(), {"--set", s});
             }
-            const TBatchAnswer answer = AskBatch(args, scratch.Path() / "err.txt");
+            const TProcessResult answer = RunBatch(args);
             if (auto error = example.Attributes.find("data-error"); error != example.Attributes.end()) {
                 EXPECT_EQ(answer.Err, error->second + "\n");
                 continue;
@@ -123,7 +117,7 @@ TEST_F(GuideTest, EveryRunMessageIsWhatTheRunSays) {
             std::vector<std::string> args = {file.string()};
             if (const auto engine = message.Attributes.find("data-engine"); engine != message.Attributes.end())
                 args.insert(args.end(), {"--engine", engine->second});
-            const TBatchAnswer answer = AskBatch(args, scratch.Path() / "err.txt");
+            const TProcessResult answer = RunBatch(args);
             EXPECT_EQ(answer.Err.substr(0, message.Text.size()), message.Text);
         }
     }
@@ -143,8 +137,8 @@ TEST_F(GuideTest, EveryShownOutputIsWhatTheBatchToolPrints) {
             std::getline(lines, command);
             SCOPED_TRACE(page + ": " + command);
             ASSERT_EQ(command.rfind("tirlan-batch ", 0), 0u);
-            const std::string shell = "cd " + Quoted(GuideSourceFolder().parent_path().string()) + " && " +
-                                      Quoted(TIRLAN_BATCH) + command.substr(std::string("tirlan-batch").size());
+            const std::string shell =
+                InSourceTree(Quoted(TIRLAN_BATCH) + command.substr(std::string("tirlan-batch").size()));
             std::istringstream out(Printed(shell));
             for (std::string expected, actual; std::getline(lines, expected);) {
                 ASSERT_TRUE(std::getline(out, actual)) << "missing: " << expected;
@@ -176,17 +170,17 @@ TEST_F(GuideTest, EveryExitCodeIsWhatTheBatchToolReturns) {
             args.replace(at, 5, Quoted(InitialStudyWith(code.Attributes.at("data-formula")).string()));
         const std::string run = Quoted(TIRLAN_BATCH) + " " + args + " >/dev/null 2>&1";
         const auto signal = code.Attributes.find("data-signal");
-        const std::string shell = "cd " + Quoted(GuideSourceFolder().parent_path().string()) + " && " +
-                                  (signal == code.Attributes.end() ? run + "; echo $?"
-                                                                   : "{ " + run + " & } ; p=$!; sleep 0.2; kill -" +
-                                                                         signal->second + " $p; wait $p; echo $?");
+        const std::string shell =
+            InSourceTree(signal == code.Attributes.end() ? run + "; echo $?"
+                                                         : "{ " + run + " & } ; p=$!; sleep 0.2; kill -" +
+                                                               signal->second + " $p; wait $p; echo $?");
         EXPECT_EQ(Printed(shell), code.Text + "\n");
     }
     EXPECT_GT(codes, 0) << "the exit table has no codes: the markup changed";
 }
 
 TEST_F(GuideTest, EveryBatchOptionHasItsLineInTheBatchSection) {
-    const std::string help = AskBatch({"--help"}, scratch.Path() / "err.txt").Out;
+    const std::string help = RunBatch({"--help"}).Out;
     const std::string section = GuidePageText("batch.html");
     const std::regex option("^  (--[a-z0-9-]+)");
     std::set<std::string> options;
