@@ -173,8 +173,7 @@ QRect TCustomGraphic::PlotRect() const {
     return QRect(QPoint(kPlotLeft, kPlotTop), QPoint(right, height() - kPlotBottomMargin));
 }
 
-QPoint TCustomGraphic::MapToScreen(const TRealRect& range, double x, double y) const {
-    const QRect area = PlotRect();
+QPoint TCustomGraphic::MapToScreen(const QRect& area, const TRealRect& range, double x, double y) {
     double dx = range.XMax - range.XMin;
     if (dx == 0) dx = 0.001;
     double dy = range.YMax - range.YMin;
@@ -183,7 +182,7 @@ QPoint TCustomGraphic::MapToScreen(const TRealRect& range, double x, double y) c
                   area.bottom() + NearestPixel((area.top() - area.bottom()) * (y - range.YMin) / dy));
 }
 
-QPoint TCustomGraphic::RealToScreen(double x, double y) const { return MapToScreen(FRealRect, x, y); }
+QPoint TCustomGraphic::RealToScreen(double x, double y) const { return MapToScreen(PlotRect(), FRealRect, x, y); }
 
 TRealPoint TCustomGraphic::ScreenToReal(const QPoint& pixel) const {
     const QRect area = PlotRect();
@@ -195,8 +194,9 @@ TRealPoint TCustomGraphic::ScreenToReal(const QPoint& pixel) const {
             height == 0 ? r.YMin : r.YMin + (pixel.y() - area.bottom()) * (r.YMax - r.YMin) / height};
 }
 
-bool TCustomGraphic::InPlotRect(const QPoint& pixel) const {
-    const QRect area = PlotRect();
+bool TCustomGraphic::InPlotRect(const QPoint& pixel) const { return Within(PlotRect(), pixel); }
+
+bool TCustomGraphic::Within(const QRect& area, const QPoint& pixel) {
     return area.left() <= pixel.x() && pixel.x() <= area.right() && area.top() <= pixel.y() &&
            pixel.y() <= area.bottom();
 }

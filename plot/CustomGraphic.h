@@ -168,8 +168,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // Pixel of (x, y) for a given range; painting maps on the transformed range.
-    QPoint MapToScreen(const TRealRect& range, double x, double y) const;
+    // Pixel of (x, y) for a given range in a given plotting area; painting maps
+    // on the transformed range and measures the area (its legend) once.
+    static QPoint MapToScreen(const QRect& area, const TRealRect& range, double x, double y);
+    static bool Within(const QRect& area, const QPoint& pixel);
     void PaintTitle(QPainter& canvas, const QColor& textColor);
     void PaintGrid(QPainter& canvas, const TRealRect& range, const QColor& textColor);
     void PaintCurves(QPainter& canvas, const TRealRect& range);

@@ -147,7 +147,7 @@ void TCustomGraphic::PaintCurves(QPainter& canvas, const TRealRect& range) {
         line.clear();
         points.clear();
         for (int j = first; j <= last; ++j) {
-            const QPoint point = MapToScreen(range, AxisX(data.GetElement(0, j)), AxisY(data.GetElement(r, j)));
+            const QPoint point = MapToScreen(area, range, AxisX(data.GetElement(0, j)), AxisY(data.GetElement(r, j)));
             points << point;
             // Values beyond the range run along the edge.
             line << QPoint(point.x(), qBound(area.top(), point.y(), area.bottom()));
@@ -160,7 +160,7 @@ void TCustomGraphic::PaintCurves(QPainter& canvas, const TRealRect& range) {
         // polyline gives the same picture as alternating segment and marker.
         canvas.setBrush(FColors[slot]);
         for (const QPoint& point : points)
-            if (InPlotRect(point)) DrawMarker(canvas, slot, point);
+            if (Within(area, point)) DrawMarker(canvas, slot, point);
     }
 }
 
