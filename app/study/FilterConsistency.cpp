@@ -47,16 +47,12 @@ void AddOptimal(const TOptimalBound* bound, const TMatrix& states, TFilterConsis
 TFilterConsistency ComputeFilterConsistency(TColumnWork& work, const TModellingResults& results) {
     const TMatrix& states = *results.FStates;
     const TMatrix& measurements = *results.FMeasurements;
+    const TTrainedFits& fits = results.Trained->Fits;
     TFilterConsistency consistency;
-    for (int index = 0; index < kFilterCount; ++index) {
-        const TFilterFacts& facts = FilterTable()[index];
-        if (!facts.OwnVariance) continue;
-        TMatrix estimates(states.Rows(), states.Cols(), std::string(), TMatrixFill::flWrittenBeforeRead);
-        TFilterFits fits;
-        facts.Run(work, states, measurements, estimates, TFitLog::Recording(fits, states.Rows()));
-        consistency.Filters[index] =
-            TracedConsistency(work, index, states, measurements, *results.Filter(index).Estimates, fits);
-    }
+    for (int index = 0; index < kFilterCount; ++index)
+        if (FilterTable()[index].OwnVariance)
+            consistency.Filters[index] =
+                TracedConsistency(work, index, states, measurements, *results.Filter(index).Estimates, fits[index]);
     AddOptimal(results.Optimal.get(), states, consistency);
     return consistency;
 }

@@ -23,7 +23,7 @@ struct TFilterConsistency {
     std::optional<TConsistency> Optimal;                            // when the bound is available
 };
 
-// On complete results' realizations, with work's worlds (the study's formulas).
+// On complete results' realizations, with work's worlds (the study's formulas), from the fits the run recorded.
 TFilterConsistency ComputeFilterConsistency(TColumnWork& work, const TModellingResults& results);
 
 // On the validation sample, with what the filters fitted on the training realizations.
