@@ -26,3 +26,15 @@ std::optional<TRunFailure> RunInBackground(const TStudyInput& input, const TSSLi
 // stages (RunStages.h), watched the same way.
 void RunWorkInBackground(const std::function<void()>& work, std::vector<const std::string*> stages,
                          TRunControl& control, QWidget* window);
+
+// Publishes a run's control (for Esc and closing the window) for as long as the scope lasts.
+class TRunInProgress {
+public:
+    TRunInProgress(TRunControl*& slot, TRunControl& control) : FSlot(slot) { FSlot = &control; }
+    ~TRunInProgress() { FSlot = nullptr; }
+    TRunInProgress(const TRunInProgress&) = delete;
+    TRunInProgress& operator=(const TRunInProgress&) = delete;
+
+private:
+    TRunControl*& FSlot;
+};

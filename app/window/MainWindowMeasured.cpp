@@ -80,11 +80,7 @@ bool TfmMain::ApplyMeasured(const std::string& file) {
     {
         // As a run: on worker threads, the progress window after a while, Esc to stop.
         TRunControl control;
-        FRunControl = &control;
-        struct TRunEnd {
-            TRunControl*& Run;
-            ~TRunEnd() { Run = nullptr; }
-        } end{FRunControl};
+        const TRunInProgress running(FRunControl, control);
         RunWorkInBackground([&] { RunMeasuredPass(std::move(series), FResults, control); }, MeasuredPassStages(),
                             control, this);
     }

@@ -22,18 +22,6 @@
 
 namespace {
 
-// Publishes the run's control for as long as the scope lasts.
-class TRunInProgress {
-public:
-    TRunInProgress(TRunControl*& slot, TRunControl& control) : FSlot(slot) { FSlot = &control; }
-    ~TRunInProgress() { FSlot = nullptr; }
-    TRunInProgress(const TRunInProgress&) = delete;
-    TRunInProgress& operator=(const TRunInProgress&) = delete;
-
-private:
-    TRunControl*& FSlot;
-};
-
 int CountOf(const QLineEdit* edit) {
     int32_t value = 0;
     return TextToInteger(Utf8ToCp1251(edit->text().toStdString()), value) ? value : 0;
