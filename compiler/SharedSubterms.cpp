@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/RegisterArrangement.h"
 #include "compiler/TermWalk.h"
 #include "platform/LowMemory.h"
 
 namespace {
 
-constexpr int kX87Registers = 8;
 // At most this many registers beyond its operands' does any function's or
 // the power's code take (the exponential's and the power's take two).
 constexpr int kCodeExtra = 2;

@@ -1,5 +1,5 @@
 #pragma once
-// The kernels once, over a lane type L (AVX or SSE2) that supplies loads,
+// The kernels once, over a lane type L (AVX-512, AVX or SSE2) that supplies loads,
 // stores, compares, bitwise blends and SLEEF's functions. Internal linkage
 // throughout: each build keeps its own copy (see VectorKernels.h).
 

@@ -8,7 +8,6 @@
 #include "engine/FilterSteps.h"
 #include "engine/Filters.h"
 #include "engine/FormulaPasses.h"
-#include "engine/ModelVariables.h"
 #include "engine/WorkingRow.h"
 
 void RunAOFIn(TColumnWork& work, const TMatrix& states, const TMatrix& measurements, TMatrix& estimates,
