@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "app/window/Texts.h"
 #include "engine/FilterTable.h"
 
 class QAction;
@@ -35,6 +36,12 @@ inline constexpr int kOptimalChoice = kFilterCount;
 inline constexpr int kChoiceCount = kFilterCount + 1;
 inline constexpr int kReferenceChoice = kChoiceCount;
 inline constexpr int kAllChoices = kChoiceCount + kReferenceCount;
+// The results table's columns k, M[x], D[x], M[e], D[e], I[e], then, while the
+// run has own variances, this one.
+inline constexpr int kOwnVarianceCol = 6;
+inline const char* ResultsHeader(int col) {
+    return col < kOwnVarianceCol ? WindowText::kResultsHeaders[col] : WindowText::kOwnVarianceHeader;
+}
 
 // The menus "Файл", "Моделирование" and "Справка".
 struct TMainMenu {

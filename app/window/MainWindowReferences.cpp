@@ -39,7 +39,6 @@ constexpr int kTableBottomMargin = 6;
 // The trajectory page: the reference buttons under the bound's, then the legend.
 constexpr int kTrackButtonsTop = 170;
 constexpr int kTrackButtonStep = 18;
-constexpr int kOwnVarianceCol = 6;
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include "app/window/WidgetText.h"
 
 QString TfmMain::ResultsHeadingText(int col) const {
-    QString heading = Utf8Text(col < 6 ? WindowText::kResultsHeaders[col] : WindowText::kOwnVarianceHeader);
+    QString heading = Utf8Text(ResultsHeader(col));
     // Away from the window the table must say whose errors these are, and on which sample.
     const int choice = SelectedFilter();
     if (col >= 3) heading += QLatin1Char(' ') + Cp1251Text(ChoiceName(choice));

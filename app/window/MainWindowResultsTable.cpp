@@ -76,7 +76,7 @@ const TVector* TfmMain::ShownErrorVariance() const {
 }
 
 std::optional<std::string> TfmMain::ResultsCellText(int col, int row) const {
-    if (row == 0) return Cp1251(col < 6 ? WindowText::kResultsHeaders[col] : WindowText::kOwnVarianceHeader);
+    if (row == 0) return Cp1251(ResultsHeader(col));
     if (col == 0) return std::to_string(row - 1);
     const std::optional<double> value = ResultsCellValue(col, row);
     if (!value) return std::nullopt;
@@ -98,7 +98,7 @@ std::optional<double> TfmMain::ResultsCellValue(int col, int row) const {
             if (mean && variance) return *mean * *mean + *variance;
             return std::nullopt;
         }
-        case 6: return ElementOf(ShownOwnVariance(), k);
+        case kOwnVarianceCol: return ElementOf(ShownOwnVariance(), k);
     }
     return std::nullopt;
 }
@@ -108,7 +108,7 @@ std::optional<std::string> TfmMain::ResultsShownText(int col, int row) const {
     if (!value) {
         const std::optional<std::string> text = ResultsCellText(col, row);
         // The own variance's heading is beyond the design's cut, in a column wide enough for it.
-        const std::size_t chars = col < 6 ? kResultCellChars : std::string::npos;
+        const std::size_t chars = col < kOwnVarianceCol ? kResultCellChars : std::string::npos;
         return text ? std::optional(text->substr(0, chars)) : std::nullopt;
     }
     // An exponent keeps within the cell's default box, with a pixel to spare on each side.
@@ -121,6 +121,6 @@ std::optional<std::string> TfmMain::ResultsShownText(int col, int row) const {
 void TfmMain::dgResultsDrawCell(int col, int row, const QRect& rect, QPainter& painter) {
     if (const std::optional<std::string> text = ResultsShownText(col, row))
         DrawCentredCellText(painter, *text, rect, static_cast<int>(text->size()),
-                            col < 6 ? Modeling.dgResults->DefaultColWidth() : rect.width(),
+                            col < kOwnVarianceCol ? Modeling.dgResults->DefaultColWidth() : rect.width(),
                             Modeling.dgResults->DefaultRowHeight());
 }
