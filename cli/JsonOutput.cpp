@@ -14,7 +14,7 @@ namespace {
 
 // consistency: the bound's own variance and ANEES, when asked for.
 std::string OptimalToJson(const TOptimalBound& bound, const TFilterConsistency* consistency = nullptr) {
-    if (!bound.Available()) return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(bound.Unavailable)) + "}";
+    if (!bound.Available()) return UnavailableJson(bound.Unavailable);
     return "{\"mean_error\": " + JsonArray(*bound.Result.MeanError) +
            ", \"error_variance\": " + JsonArray(*bound.Result.ErrorVariance) +
            ", \"grid\": {\"lo\": " + JsonNumber(bound.GridLow) + ", \"hi\": " + JsonNumber(bound.GridHigh) +
@@ -61,15 +61,14 @@ std::string AppliedJson(const TMeasuredResults& measured) {
         for (int j = 0; j < kReferenceCount; ++j) {
             const TReferenceResult& reference = measured.References->Filters[j];
             out += (j ? ", \"" : "\"") + std::string(ReferenceTable()[j].Key) + "\": ";
-            out += reference.Available() ? "{\"available\": true}"
-                                         : "{\"unavailable\": " + JsonString(Cp1251ToUtf8(reference.Unavailable)) + "}";
+            out += reference.Available() ? "{\"available\": true}" : UnavailableJson(reference.Unavailable);
         }
         out += "}";
     }
     if (const TOptimalBound* optimal = measured.Optimal.get())
         out += ", \"optimal\": " +
                (optimal->Available() ? "{\"available\": true, \"refinement\": " + JsonNumber(optimal->Refinement) + "}"
-                                     : "{\"unavailable\": " + JsonString(Cp1251ToUtf8(optimal->Unavailable)) + "}");
+                                     : UnavailableJson(optimal->Unavailable));
     return out + "}";
 }
 

@@ -3,13 +3,17 @@
 #include "cli/JsonText.h"
 #include "platform/Cp1251.h"
 
+std::string UnavailableJson(const std::string& reason) {
+    return "{\"unavailable\": " + JsonString(Cp1251ToUtf8(reason)) + "}";
+}
+
 std::string ReferencesToJson(const TReferenceFilters& references) {
     std::string out = "{";
     for (int j = 0; j < kReferenceCount; ++j) {
         const TReferenceResult& reference = references.Filters[j];
         out += (j ? ", \"" : "\"") + std::string(ReferenceTable()[j].Key) + "\": ";
         if (!reference.Available()) {
-            out += "{\"unavailable\": " + JsonString(Cp1251ToUtf8(reference.Unavailable)) + "}";
+            out += UnavailableJson(reference.Unavailable);
             continue;
         }
         out += "{\"mean_error\": " + JsonArray(*reference.Result.MeanError) +

@@ -12,6 +12,9 @@
 
 std::string ReferencesToJson(const TReferenceFilters& references);
 
+// {"unavailable": "reason"} of any filter or bound that is not available (reason in CP1251).
+std::string UnavailableJson(const std::string& reason);
+
 // ", "own_variance": [...], "anees": [...]" of a filter with an own variance;
 // ", "own_variance": null, "anees": null" of one without (the DUOF, FOS, MFOS).
 std::string OwnVarianceJson(const std::optional<TConsistency>& consistency);
