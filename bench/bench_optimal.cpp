@@ -9,17 +9,10 @@
 
 #include "app/study/ModellingRun.h"
 #include "app/study/OptimalBound.h"
+#include "bench/LargestStudy.h"
 #include "platform/Cp1251.h"
 
 namespace {
-
-TStudyInput LargestStudy(const char* a, const char* b, int steps = 100) {
-    TStudyInput input;
-    input.Formulas = {a, b, "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
-    input.Steps = steps;
-    input.Iterations = 30000;
-    return input;
-}
 
 void Bound(benchmark::State& state, const char* a, const char* b, int steps = 100) {
     const TStudyInput input = LargestStudy(a, b, steps);

@@ -11,6 +11,7 @@
 
 #include "app/study/ModellingRun.h"
 #include "app/study/ReferenceRun.h"
+#include "bench/LargestStudy.h"
 #include "engine/ParticleFilter.h"
 #include "platform/Cp1251.h"
 #include "platform/FloatingPoint.h"
@@ -18,10 +19,7 @@
 namespace {
 
 void Run(benchmark::State& state, const char* a, const char* b) {
-    TStudyInput input;
-    input.Formulas = {a, b, "0.9 * z", "0.81 * P + 0.25", "s", "Q + 0.25", "1"};
-    input.Steps = 100;
-    input.Iterations = 30000;
+    TStudyInput input = LargestStudy(a, b);
     input.References = state.range(0) != 0;
     input.Engine = state.range(1) != 0 ? feVector : feX87;
     input.Particles = kDefaultParticles;
